@@ -1,0 +1,503 @@
+#include "database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace zemko::db {
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+QString sqliteMessage(sqlite3* h) {
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+}
+
+[[noreturn]] void fail(sqlite3* h, const QString& context = {}) {
+    const QString text = sqliteMessage(h);
+    throw Error(context.isEmpty() ? text : context + u": " + text);
+}
+
+// Refuses anything that is not an existing SQLite file, before SQLite gets a chance to create or
+// silently accept it (an empty file would otherwise open as an empty database).
+void checkDatabaseFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(path + u": ファイルが見つかりません。");
+    if (info.isDir())
+        throw Error(path + u": ファイルではなくフォルダーです。");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(path + u": " + file.errorString());
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (file.read(16) != header)
+        throw Error(path + u": データベースのファイルではありません。");
+}
+
+ColumnType typeOfDeclared(const char* decl) {
+    return decl ? columnTypeFromDeclared(QString::fromUtf8(decl)) : ColumnType::Other;
+}
+
+Value readColumn(sqlite3_stmt* stmt, int i) {
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL)
+        return Value::null();
+    switch (typeOfDeclared(sqlite3_column_decltype(stmt, i))) {
+    case ColumnType::Currency:
+        if (storage == SQLITE_INTEGER)
+            return Currency::fromUnits(sqlite3_column_int64(stmt, i));
+        if (storage == SQLITE_FLOAT)
+            return Currency::fromDouble(sqlite3_column_double(stmt, i)).value_or(Currency());
+        return Currency::parse(QString::fromUtf8(
+                                   reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))))
+            .value_or(Currency());
+    case ColumnType::Boolean:
+        return sqlite3_column_int64(stmt, i) != 0;
+    case ColumnType::DateTime: {
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+        const DateTime dt = DateTime::fromStorageText(text);
+        return dt.isValid() ? Value(dt) : Value(text);
+    }
+    case ColumnType::Double:
+        return sqlite3_column_double(stmt, i);
+    case ColumnType::Integer:
+        if (storage == SQLITE_INTEGER)
+            return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+        break;
+    case ColumnType::Text:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    case ColumnType::Other:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    }
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Empty:
+    case Value::Kind::Null:
+        return sqlite3_bind_null(stmt, index);
+    case Value::Kind::Bool:
+        return sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+    case Value::Kind::Int:
+        return sqlite3_bind_int64(stmt, index, v.toInt());
+    case Value::Kind::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case Value::Kind::Currency:
+        return sqlite3_bind_int64(stmt, index, v.toCurrency().units());
+    case Value::Kind::Date:
+    case Value::Kind::Text: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, index, utf8.constData(),
+                                   static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
+    return SQLITE_MISUSE;
+}
+
+} // namespace
+
+ColumnType columnTypeFromDeclared(QStringView declared) {
+    const QString t = declared.trimmed().toString().toUpper();
+    if (t.startsWith(u"CURRENCY") || t.startsWith(u"MONEY"))
+        return ColumnType::Currency;
+    if (t.startsWith(u"DATE"))
+        return ColumnType::DateTime;
+    if (t.startsWith(u"BOOL") || t == u"BIT" || t == u"YESNO")
+        return ColumnType::Boolean;
+    if (t.startsWith(u"DOUBLE") || t.startsWith(u"REAL") || t.startsWith(u"FLOAT") ||
+        t.startsWith(u"SINGLE"))
+        return ColumnType::Double;
+    if (t.contains(u"INT") || t == u"BYTE" || t == u"LONG" || t == u"COUNTER")
+        return ColumnType::Integer;
+    if (t.startsWith(u"TEXT") || t.contains(u"CHAR") || t.startsWith(u"MEMO") ||
+        t.startsWith(u"CLOB"))
+        return ColumnType::Text;
+    return ColumnType::Other;
+}
+
+QString declaredName(ColumnType type) {
+    switch (type) {
+    case ColumnType::Text:
+        return QStringLiteral("TEXT");
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Double:
+        return QStringLiteral("DOUBLE");
+    case ColumnType::Currency:
+        return QStringLiteral("CURRENCY");
+    case ColumnType::DateTime:
+        return QStringLiteral("DATETIME");
+    case ColumnType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case ColumnType::Other:
+        break;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Database::Impl {
+    sqlite3* handle = nullptr;
+    QString path;
+    int savepointDepth = 0;
+    ~Impl() {
+        if (handle)
+            sqlite3_close_v2(handle);
+    }
+
+    sqlite3* live() const {
+        if (!handle)
+            throw Error(QStringLiteral("データベースは閉じられています。"));
+        return handle;
+    }
+
+    // Prepares exactly one statement and binds its parameters.
+    sqlite3_stmt* prepare(const QString& sql, const Params& params) const {
+        sqlite3* h = live();
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt,
+                               &tail) != SQLITE_OK)
+            fail(h);
+        if (!stmt)
+            throw Error(QStringLiteral("空の SQL 文です。"));
+        if (tail && QByteArrayView(tail).trimmed().size() > 0 &&
+            QByteArrayView(tail).trimmed() != ";") {
+            sqlite3_finalize(stmt);
+            throw Error(QStringLiteral("SQL 文は一度に一つだけ実行できます。"));
+        }
+        if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+            sqlite3_finalize(stmt);
+            throw Error(QStringLiteral("パラメーターの数が合いません: ") + sql);
+        }
+        for (int i = 0; i < params.size(); ++i) {
+            if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                fail(h);
+            }
+        }
+        return stmt;
+    }
+};
+
+Database::Database() = default;
+Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
+
+std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags) {
+    auto impl = std::make_shared<Database::Impl>();
+    impl->path = path;
+    const QByteArray name = path.toUtf8();
+    if (sqlite3_open_v2(name.constData(), &impl->handle, flags, nullptr) != SQLITE_OK)
+        fail(impl->handle, path);
+    sqlite3_extended_result_codes(impl->handle, 1);
+    sqlite3_busy_timeout(impl->handle, BusyTimeoutMs);
+    // A damaged file is only noticed on the first read, so read the schema once now.
+    if (sqlite3_exec(impl->handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        fail(impl->handle, path);
+    return impl;
+}
+
+Database Database::open(const QString& path) {
+    checkDatabaseFile(path);
+    return Database(openHandle(path, SQLITE_OPEN_READWRITE));
+}
+
+Database Database::openReadOnly(const QString& path) {
+    checkDatabaseFile(path);
+    return Database(openHandle(path, SQLITE_OPEN_READONLY));
+}
+
+Database Database::create(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw Error(path + u": ファイルが既にあります。");
+    Database db(openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    // Write-ahead logging is a property of the file: readers of the grids and lookups never block
+    // a store on another connection, and a store never blocks them.
+    db.executeScript(QStringLiteral("PRAGMA journal_mode = WAL;"));
+    return db;
+}
+
+Database Database::openMemory() {
+    return Database(openHandle(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE |
+                                                               SQLITE_OPEN_CREATE |
+                                                               SQLITE_OPEN_MEMORY));
+}
+
+bool Database::isOpen() const { return d && d->handle; }
+
+void Database::close() {
+    if (d && d->handle) {
+        sqlite3_close_v2(d->handle);
+        d->handle = nullptr;
+    }
+}
+
+QString Database::path() const { return d ? d->path : QString(); }
+sqlite3* Database::handle() const { return d ? d->handle : nullptr; }
+
+int Database::execute(const QString& sql, const Params& params) {
+    if (!d)
+        throw Error(QStringLiteral("データベースが開かれていません。"));
+    sqlite3_stmt* stmt = d->prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(d->handle);
+    return sqlite3_changes(d->handle);
+}
+
+void Database::executeScript(const QString& sql) {
+    if (!d)
+        throw Error(QStringLiteral("データベースが開かれていません。"));
+    if (sqlite3_exec(d->live(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        fail(d->handle);
+}
+
+Value Database::scalar(const QString& sql, const Params& params) {
+    Query q = query(sql, params);
+    return q.next() ? q.value(0) : Value();
+}
+
+std::int64_t Database::lastInsertRowId() const {
+    return d && d->handle ? sqlite3_last_insert_rowid(d->handle) : 0;
+}
+
+void Database::insertRow(const QString& table, const Assignments& values) {
+    if (values.isEmpty()) {
+        execute(u"INSERT INTO " + quoteIdentifier(table) + u" DEFAULT VALUES");
+        return;
+    }
+    QStringList names;
+    QStringList marks;
+    Params params;
+    for (const auto& [name, value] : values) {
+        names << quoteIdentifier(name);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    execute(u"INSERT INTO " + quoteIdentifier(table) + u" (" + names.join(u", ") +
+                u") VALUES (" + marks.join(u", ") + u")",
+            params);
+}
+
+int Database::updateRows(const QString& table, const Assignments& values, const QString& where,
+                         const Params& whereParams) {
+    if (values.isEmpty())
+        return 0;
+    QStringList sets;
+    Params params;
+    for (const auto& [name, value] : values) {
+        sets << quoteIdentifier(name) + u" = ?";
+        params << value;
+    }
+    params += whereParams;
+    QString sql = u"UPDATE " + quoteIdentifier(table) + u" SET " + sets.join(u", ");
+    if (!where.trimmed().isEmpty())
+        sql += u" WHERE " + where;
+    return execute(sql, params);
+}
+
+QStringList Database::tables() {
+    QStringList result;
+    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                   "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    while (q.next())
+        result << q.value(0).toString();
+    return result;
+}
+
+bool Database::hasTable(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+QList<ColumnInfo> Database::columns(const QString& table) {
+    QList<ColumnInfo> result;
+    Query q = query(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) "
+                                   "ORDER BY cid"),
+                    {table});
+    while (q.next()) {
+        ColumnInfo c;
+        c.name = q.value(0).toString();
+        c.declaredType = q.value(1).toString();
+        c.type = columnTypeFromDeclared(c.declaredType);
+        c.notNull = q.value(2).toInt() != 0;
+        result << c;
+    }
+    return result;
+}
+
+void Database::addColumn(const QString& table, const QString& name, ColumnType type, int size) {
+    QString decl = declaredName(type);
+    if (decl.isEmpty())
+        throw Error(QStringLiteral("追加できない型です: ") + name);
+    if (type == ColumnType::Text && size > 0)
+        decl += u'(' + QString::number(size) + u')';
+    if (type == ColumnType::Boolean)
+        decl += QStringLiteral(" DEFAULT 0");
+    execute(u"ALTER TABLE " + quoteIdentifier(table) + u" ADD COLUMN " + quoteIdentifier(name) +
+            u' ' + decl);
+}
+
+void Database::attach(const QString& path, const QString& alias) {
+    checkDatabaseFile(path);
+    execute(u"ATTACH DATABASE ? AS " + quoteIdentifier(alias), {path});
+}
+
+void Database::detach(const QString& alias) { execute(u"DETACH DATABASE " + quoteIdentifier(alias)); }
+
+bool Database::inTransaction() const {
+    return d && d->handle && sqlite3_get_autocommit(d->handle) == 0;
+}
+
+QString Database::quoteIdentifier(QStringView name) {
+    QString quoted = name.toString();
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Query::Impl {
+    std::shared_ptr<Database::Impl> db;
+    sqlite3_stmt* stmt = nullptr;
+    bool onRow = false;
+    ~Impl() {
+        if (stmt)
+            sqlite3_finalize(stmt);
+    }
+};
+
+Query Database::query(const QString& sql, const Params& params) {
+    if (!d)
+        throw Error(QStringLiteral("データベースが開かれていません。"));
+    auto impl = std::make_unique<Query::Impl>();
+    impl->db = d;
+    impl->stmt = d->prepare(sql, params);
+    return Query(std::move(impl));
+}
+
+Query::Query(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Query::Query(Query&&) noexcept = default;
+Query& Query::operator=(Query&&) noexcept = default;
+Query::~Query() = default;
+
+bool Query::next() {
+    if (!d || !d->stmt)
+        return false;
+    const int rc = sqlite3_step(d->stmt);
+    if (rc == SQLITE_ROW) {
+        d->onRow = true;
+        return true;
+    }
+    d->onRow = false;
+    sqlite3_finalize(d->stmt);
+    d->stmt = nullptr;
+    if (rc != SQLITE_DONE)
+        fail(d->db->handle);
+    return false;
+}
+
+int Query::columnCount() const { return d && d->stmt ? sqlite3_column_count(d->stmt) : 0; }
+
+QString Query::columnName(int index) const {
+    return d && d->stmt ? QString::fromUtf8(sqlite3_column_name(d->stmt, index)) : QString();
+}
+
+int Query::columnIndex(QStringView name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Value Query::value(int index) const {
+    if (!d || !d->onRow || index < 0 || index >= columnCount())
+        throw Error(QStringLiteral("列 %1 は読めません。").arg(index));
+    return readColumn(d->stmt, index);
+}
+
+Value Query::value(QStringView name) const {
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw Error(u"列がありません: " + name.toString());
+    return value(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : m_db(db) {
+    if (!m_db.d)
+        throw Error(QStringLiteral("データベースが開かれていません。"));
+    if (m_db.inTransaction()) {
+        m_savepoint = QStringLiteral("zemko_sp%1").arg(++m_db.d->savepointDepth);
+        m_db.execute(u"SAVEPOINT " + m_savepoint);
+    } else {
+        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+Transaction::~Transaction() {
+    if (m_done || !m_db.isOpen())
+        return;
+    if (m_savepoint.isEmpty()) {
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray sp = m_savepoint.toUtf8();
+        const QByteArray sql = "ROLLBACK TO " + sp + "; RELEASE " + sp;
+        sqlite3_exec(m_db.handle(), sql.constData(),
+                     nullptr, nullptr, nullptr);
+        --m_db.d->savepointDepth;
+    }
+}
+
+void Transaction::commit() {
+    if (m_done)
+        return;
+    if (m_savepoint.isEmpty()) {
+        m_db.execute(QStringLiteral("COMMIT"));
+    } else {
+        m_db.execute(u"RELEASE " + m_savepoint);
+        --m_db.d->savepointDepth;
+    }
+    m_done = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString escapeLike(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString containsPattern(QStringView text) { return u'%' + escapeLike(text) + u'%'; }
+QString beginsWithPattern(QStringView text) { return escapeLike(text) + u'%'; }
+
+} // namespace zemko::db

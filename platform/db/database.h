@@ -1,0 +1,145 @@
+#pragma once
+
+#include "error.h"
+#include "value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zemko::db {
+
+// Column types as declared in our SQLite schemas; the declared type decides the Value kind a
+// column hands out (see ARCHITECTURE.md, "Data types in SQLite").
+enum class ColumnType { Text, Integer, Double, Currency, DateTime, Boolean, Other };
+
+ColumnType columnTypeFromDeclared(QStringView declared);
+QString declaredName(ColumnType type);
+
+struct ColumnInfo {
+    QString name;
+    QString declaredType;
+    ColumnType type = ColumnType::Other;
+    bool notNull = false;
+};
+
+using Params = QList<Value>;
+using Assignments = QList<std::pair<QString, Value>>;
+
+class Database;
+
+// A result set walked forward in order. Values are typed by the declared type of the column they
+// come from; an expression column (count(*), max(x)) is typed by what SQLite stored.
+class Query {
+public:
+    Query(Query&&) noexcept;
+    Query& operator=(Query&&) noexcept;
+    ~Query();
+
+    // Advances to the next row; false when the rows are exhausted.
+    bool next();
+    int columnCount() const;
+    QString columnName(int index) const;
+    // -1 when no column has that name (case-insensitive, like the database's own names).
+    int columnIndex(QStringView name) const;
+    Value value(int index) const;
+    // Throws Error when the column does not exist.
+    Value value(QStringView name) const;
+
+private:
+    friend class Database;
+    struct Impl;
+    explicit Query(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// One connection to a SQLite file. Copies share the connection; close() closes it for all.
+class Database {
+public:
+    Database();
+    // Opens an existing database read-write, shared. A missing file, a folder or a file that is
+    // not a database is refused with an Error naming the path; nothing is ever created.
+    static Database open(const QString& path);
+    // Opens an existing database that must not be written.
+    static Database openReadOnly(const QString& path);
+    // Creates a new database file in write-ahead-log mode; refuses a path that exists. For the
+    // tools that make the delivered databases and for tests.
+    static Database create(const QString& path);
+    // A private in-memory database (the Access reader fills one).
+    static Database openMemory();
+
+    bool isOpen() const;
+    void close();
+    QString path() const;
+    sqlite3* handle() const;
+
+    // Runs one statement with bound parameters; returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(const QString& sql);
+    Query query(const QString& sql, const Params& params = {});
+    // The first column of the first row; Empty when there is no row.
+    Value scalar(const QString& sql, const Params& params = {});
+    std::int64_t lastInsertRowId() const;
+
+    // Adds a row with the given column values; columns left out get their defaults.
+    void insertRow(const QString& table, const Assignments& values);
+    // Sets values on the rows that `where` selects (SQL with ? placeholders bound to whereParams).
+    int updateRows(const QString& table, const Assignments& values, const QString& where,
+                   const Params& whereParams = {});
+
+    QStringList tables();
+    bool hasTable(const QString& table);
+    // The table's columns in their order; empty when the table does not exist.
+    QList<ColumnInfo> columns(const QString& table);
+    // Appends a column. Text columns accept the empty string; a new boolean column reads False
+    // on existing rows, any other new column reads Null. `size` is kept in the declaration for
+    // text columns (SQLite does not enforce it).
+    void addColumn(const QString& table, const QString& name, ColumnType type, int size = 0);
+
+    // Makes another database file reachable as alias.table in this connection's statements.
+    void attach(const QString& path, const QString& alias);
+    void detach(const QString& alias);
+
+    bool inTransaction() const;
+
+    static QString quoteIdentifier(QStringView name);
+
+private:
+    friend class Transaction;
+    friend class Query;
+    struct Impl;
+    explicit Database(std::shared_ptr<Impl> impl);
+    static std::shared_ptr<Impl> openHandle(const QString& path, int flags);
+    std::shared_ptr<Impl> d;
+};
+
+// All-or-nothing: begins a transaction; commit() makes it stand; leaving the scope without
+// commit() rolls everything back. Nested guards on one connection use savepoints.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+
+private:
+    Database m_db;
+    QString m_savepoint;
+    bool m_done = false;
+};
+
+// Patterns for `column LIKE ? ESCAPE '\'` in which every character of the text stands for
+// itself (%, _ and \ included). LIKE folds ASCII letter case, as the old engine's LIKE did.
+QString escapeLike(QStringView text);
+QString containsPattern(QStringView text);
+QString beginsWithPattern(QStringView text);
+inline constexpr char16_t LikeEscapeClause[] = u" ESCAPE '\\'";
+
+} // namespace zemko::db

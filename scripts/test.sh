@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks, builds everything and runs every test.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_missing
+build
+cd "$BUILD_DIR"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,187 @@
+#include "platform/db/database.h"
+#include "tests/support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zemko;
+using namespace zemko::db;
+
+namespace {
+
+Database makeDb(const test::TempDir& dir, const QString& name = QStringLiteral("t.db")) {
+    Database db = Database::create(dir.file(name));
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE t (id INTEGER, name TEXT, qty DOUBLE, price CURRENCY, day DATETIME, "
+        "done BOOLEAN DEFAULT 0, memo TEXT);"));
+    return db;
+}
+
+} // namespace
+
+TEST(Database, RefusesWhatIsNotAnExistingDatabase) {
+    test::TempDir dir;
+    QFile text(dir.file(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("this is not a database, just some text that is long enough");
+    text.close();
+    QFile empty(dir.file(QStringLiteral("empty.db")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QDir(dir.path()).mkdir(QStringLiteral("folder.db"));
+
+    for (const char16_t* name : {u"missing.db", u"notes.txt", u"empty.db", u"folder.db"}) {
+        const QString path = dir.file(QString::fromUtf16(name));
+        try {
+            Database::open(path);
+            ADD_FAILURE() << "opened " << path.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("missing.db"))));
+}
+
+TEST(Database, TypedRoundTripOfEveryType) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    const DateTime stamp(QDate(2019, 4, 30), QTime(23, 59, 58));
+    db.insertRow(u"t"_qs, {{u"id"_qs, 7},
+                          {u"name"_qs, u"髙橋's 100% _x_"_qs},
+                          {u"qty"_qs, 2.5},
+                          {u"price"_qs, *Currency::parse(u"1234.5678")},
+                          {u"day"_qs, QDate(1989, 1, 8)},
+                          {u"done"_qs, true},
+                          {u"memo"_qs, Value::null()}});
+    db.insertRow(u"t"_qs, {{u"id"_qs, 8}, {u"day"_qs, stamp}, {u"memo"_qs, QString(u""_qs)}});
+
+    Query q = db.query(u"SELECT * FROM t ORDER BY id"_qs);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(u"id").kind(), Value::Kind::Int);
+    EXPECT_EQ(q.value(u"name"), Value(u"髙橋's 100% _x_"_qs));
+    EXPECT_EQ(q.value(u"qty"), Value(2.5));
+    EXPECT_EQ(q.value(u"price"), Value(Currency::fromUnits(12345678)));
+    EXPECT_EQ(q.value(u"day"), Value(QDate(1989, 1, 8)));
+    EXPECT_EQ(q.value(u"done"), Value(true));
+    EXPECT_TRUE(q.value(u"memo").isNull());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(u"day").toDateTime(), stamp);
+    EXPECT_EQ(q.value(u"done"), Value(false)); // default
+    EXPECT_TRUE(q.value(u"price").isNull());
+    EXPECT_EQ(q.value(u"memo"), Value(QString(u""_qs)));
+    EXPECT_FALSE(q.next());
+}
+
+TEST(Database, CurrencySumIsExact) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 1000; ++i)
+            db.insertRow(u"t"_qs, {{u"price"_qs, *Currency::parse(u"0.01")}});
+        tx.commit();
+    }
+    EXPECT_EQ(db.scalar(u"SELECT sum(price) FROM t"_qs).toInt(), 100000); // ten-thousandths
+}
+
+TEST(Database, ColumnsAndAddColumn) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    db.insertRow(u"t"_qs, {{u"id"_qs, 1}});
+    db.addColumn(u"t"_qs, u"flag"_qs, ColumnType::Boolean);
+    db.addColumn(u"t"_qs, u"印刷用紙"_qs, ColumnType::Text, 30);
+    db.addColumn(u"t"_qs, u"amount"_qs, ColumnType::Currency);
+    const auto cols = db.columns(u"t"_qs);
+    ASSERT_EQ(cols.size(), 10);
+    EXPECT_EQ(cols[0].name, u"id"_qs);
+    EXPECT_EQ(cols[7].type, ColumnType::Boolean);
+    EXPECT_EQ(cols[8].name, u"印刷用紙"_qs);
+    EXPECT_EQ(cols[8].type, ColumnType::Text);
+    EXPECT_EQ(cols[9].type, ColumnType::Currency);
+    EXPECT_TRUE(db.columns(u"nothing"_qs).isEmpty());
+
+    Query q = db.query(u"SELECT flag, 印刷用紙, amount FROM t"_qs);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0), Value(false));
+    EXPECT_TRUE(q.value(1).isNull());
+    EXPECT_TRUE(q.value(2).isNull());
+    db.updateRows(u"t"_qs, {{u"印刷用紙"_qs, QString(u""_qs)}}, u"id = ?"_qs, {1});
+    EXPECT_EQ(db.scalar(u"SELECT 印刷用紙 FROM t"_qs), Value(QString(u""_qs)));
+}
+
+TEST(Database, TransactionRollsBackUnlessCommitted) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    try {
+        Transaction tx(db);
+        db.insertRow(u"t"_qs, {{u"id"_qs, 1}});
+        db.execute(u"INSERT INTO no_such_table VALUES (1)"_qs);
+        tx.commit();
+    } catch (const Error&) {
+    }
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_qs).toInt(), 0);
+    EXPECT_FALSE(db.inTransaction());
+    {
+        Transaction outer(db);
+        db.insertRow(u"t"_qs, {{u"id"_qs, 1}});
+        {
+            Transaction inner(db);
+            db.insertRow(u"t"_qs, {{u"id"_qs, 2}});
+        } // inner rolled back alone
+        outer.commit();
+    }
+    EXPECT_EQ(db.scalar(u"SELECT group_concat(id) FROM t"_qs).toString(), u"1"_qs);
+}
+
+TEST(Database, LiteralLikePatterns) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    for (const char16_t* name : {u"100%", u"100 yen", u"a_b", u"axb", u"c\\d", u"O'Brien", u"ab"})
+        db.insertRow(u"t"_qs, {{u"name"_qs, Value(name)}});
+    const auto match = [&](const QString& pattern) {
+        QStringList found;
+        Query q = db.query(u"SELECT name FROM t WHERE name LIKE ?"_qs +
+                               QString::fromUtf16(LikeEscapeClause) + u" ORDER BY rowid"_qs,
+                           {pattern});
+        while (q.next())
+            found << q.value(0).toString();
+        return found.join(u'|');
+    };
+    EXPECT_EQ(match(containsPattern(u"0%")), u"100%"_qs);
+    EXPECT_EQ(match(containsPattern(u"_")), u"a_b"_qs);
+    EXPECT_EQ(match(containsPattern(u"\\")), u"c\\d"_qs);
+    EXPECT_EQ(match(containsPattern(u"'")), u"O'Brien"_qs);
+    EXPECT_EQ(match(beginsWithPattern(u"a")), u"a_b|axb|ab"_qs);
+    EXPECT_EQ(match(beginsWithPattern(u"a_")), u"a_b"_qs);
+}
+
+TEST(Database, AttachAndSeveralConnections) {
+    test::TempDir dir;
+    Database main = makeDb(dir, u"main.db"_qs);
+    main.insertRow(u"t"_qs, {{u"id"_qs, 5}, {u"name"_qs, u"x"_qs}});
+    Database work = Database::create(dir.file(u"work.db"_qs));
+    work.executeScript(u"CREATE TABLE w (id INTEGER, name TEXT);"_qs);
+    work.attach(main.path(), u"maindb"_qs);
+    work.execute(u"INSERT INTO w SELECT id, name FROM maindb.t"_qs);
+    EXPECT_EQ(work.scalar(u"SELECT id FROM w"_qs).toInt(), 5);
+    EXPECT_THROW(work.attach(dir.file(u"absent.db"_qs), u"x"_qs), Error);
+    EXPECT_FALSE(QFile::exists(dir.file(u"absent.db"_qs)));
+
+    // A second connection sees committed rows and can write while the first holds a reader open.
+    Database again = Database::open(main.path());
+    {
+        Query reading = main.query(u"SELECT id FROM t"_qs);
+        ASSERT_TRUE(reading.next());
+        again.insertRow(u"t"_qs, {{u"id"_qs, 6}});
+    }
+    EXPECT_EQ(main.scalar(u"SELECT count(*) FROM t"_qs).toInt(), 2);
+}
+
+TEST(Database, RefusesSeveralStatementsAndWrongParameterCount) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    EXPECT_THROW(db.execute(u"DELETE FROM t; DROP TABLE t"_qs), Error);
+    EXPECT_TRUE(db.hasTable(u"t"_qs));
+    EXPECT_THROW(db.execute(u"DELETE FROM t WHERE id = ?"_qs), Error);
+}

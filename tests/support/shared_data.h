@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace zemko::test {
+
+// The folder of shared test data (ken_all.zip, jet/). Tests that need it skip when it is absent:
+//   ZEMKO_REQUIRE_SHARED(path, u"jet/nwind.mdb");
+inline QString sharedDataPath(const QString& relative) {
+    return QDir(QStringLiteral(ZEMKO_SHARED_DATA)).filePath(relative);
+}
+
+} // namespace zemko::test
+
+#define ZEMKO_REQUIRE_SHARED(var, relative)                                                        \
+    const QString var = ::zemko::test::sharedDataPath(QStringLiteral(relative));                   \
+    if (!QFileInfo::exists(var))                                                                   \
+    GTEST_SKIP() << "shared test data missing: " << var.toStdString()
