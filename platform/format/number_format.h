@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace zemko::format {
+
+// Formats a number by a display pattern in the manner of the reports and number boxes:
+//   "#,###"            whole number, grouped; 0 prints nothing
+//   "#,##0"            whole number, grouped; 0 prints "0"
+//   "#,##0.00"         two decimals, grouped; 0 prints "0.00"
+//   "#,###.00"         two decimals, grouped, no digit before the point below one (".50")
+//   "standard"         two decimals, grouped, at least one integer digit (the same as "#,##0.00")
+//   "##,###,###,###", "#,###,###"  like "#,###"
+//   " ###,###,###,##0" a leading blank, then like "#,##0"
+//   "####0"            whole number without grouping; 0 prints "0"
+// Any other pattern made of '#', '0', ',', '.' and literal characters is read the same way.
+// Negative values get a leading "-"; values are rounded half away from zero to the shown
+// decimals (Currency exactly, without binary round-off). Null, Empty and text that is not a
+// number print nothing.
+QString formatNumber(const zemko::Value& value, QStringView pattern);
+
+// Reads a number as a number box shows or a user types it: blanks around it, grouping commas, a
+// leading or trailing sign, decimals; full-width digits and signs are accepted. nullopt when the
+// text is empty or not a number.
+std::optional<double> parseNumber(QStringView text);
+
+} // namespace zemko::format

@@ -1,0 +1,51 @@
+#include "platform/text/cp932.h"
+#include "print_qstring.h"
+
+#include <gtest/gtest.h>
+
+using namespace zemko::text;
+
+TEST(Cp932, Length) {
+    const struct {
+        const char16_t* text;
+        int bytes;
+    } cases[] = {
+        {u"", 0},
+        {u"abc123", 6},
+        {u"ｱｲｳ", 3}, // half-width katakana: one byte each
+        {u"ｶﾞ", 2},  // the sound mark is a character of its own
+        {u"あいう", 6},
+        {u"①", 2}, // NEC special character
+        {u"A株式会社ｶ", 10},
+        {u"\U00020B9F", 2}, // 𠮟, outside CP932 and outside the BMP: one character, two bytes
+        {u"\u00E9", 2},     // é has no CP932 code
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cp932Length(QString::fromUtf16(c.text)), c.bytes)
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(Cp932, CutNeverSplitsACharacter) {
+    const struct {
+        const char16_t* text;
+        int maxBytes;
+        const char16_t* kept;
+    } cases[] = {
+        {u"あいう", 6, u"あいう"},
+        {u"あいう", 5, u"あい"}, // a third double-byte character would need bytes 5 and 6
+        {u"aあいう", 4, u"aあ"},
+        {u"aあいう", 2, u"a"},
+        {u"ｱｲｳあ", 4, u"ｱｲｳ"},
+        {u"ab", 10, u"ab"},
+        {u"あ", 1, u""},
+        {u"あ", 0, u""},
+        {u"a\U00020B9Fb", 2, u"a"}, // the surrogate pair is not cut in half
+        {u"a\U00020B9Fb", 3, u"a\U00020B9F"},
+    };
+    for (const auto& c : cases) {
+        const QString cut = cutToCp932Bytes(QString::fromUtf16(c.text), c.maxBytes);
+        EXPECT_EQ(cut, QString::fromUtf16(c.kept))
+            << QString::fromUtf16(c.text).toStdString() << " / " << c.maxBytes;
+        EXPECT_LE(cp932Length(cut), std::max(0, c.maxBytes));
+    }
+}
