@@ -1,6 +1,7 @@
 #include "date_format.h"
 
 #include <array>
+#include <vector>
 
 namespace zemko::format {
 

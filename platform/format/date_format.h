@@ -13,9 +13,13 @@ namespace zemko::format {
 //   yyyy  four-digit year          mm  month, two digits   dd  day, two digits
 //   ggg   era name ("平成")         g   era letter ("H")     ee  year of the era, two digits
 // Everything else is printed as it stands ("gggee年mm月dd日", "ggg ee年 mm月", "gee/mm/dd",
-// "yyyy/mm/dd", "yyyymmdd" ...). Dates before the first era print "" for the era fields.
+// "yyyy/mm/dd", "yyyymmdd" ...). The first year of an era prints as 01 ("平成01年01月08日").
+// Dates before the first era (1868-09-08) print nothing for the era name and the western year
+// as the era year.
 QString formatDate(QDate date, QStringView pattern);
-// The same for a stored value; Null, Empty and values that are no date print nothing.
+// The same for a stored value: Null and Empty print nothing; a date held as text (storage form
+// "2006-07-21" or any form parseDate reads) is formatted anew; other text comes back as it
+// stands.
 QString formatDate(const zemko::Value& value, QStringView pattern);
 
 // Reads back a text that formatDate printed under the pattern, and also plain "yyyy/mm/dd",

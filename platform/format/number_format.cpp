@@ -1,5 +1,6 @@
 #include "number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>

@@ -17,10 +17,14 @@ namespace zemko::format {
 //   "##,###,###,###", "#,###,###"  like "#,###"
 //   " ###,###,###,##0" a leading blank, then like "#,##0"
 //   "####0"            whole number without grouping; 0 prints "0"
-// Any other pattern made of '#', '0', ',', '.' and literal characters is read the same way.
-// Negative values get a leading "-"; values are rounded half away from zero to the shown
-// decimals (Currency exactly, without binary round-off). Null, Empty and text that is not a
-// number print nothing.
+// Any other pattern of '#', '0', ',' and '.' is read the same way; literal text may stand
+// before and after the digits.
+// Negative values get a leading "-" that stands before any literal prefix ("- 1,234" under
+// " ###,###,###,##0"); a value that rounds to zero shows no sign. Values are rounded half away
+// from zero to the shown decimals: Currency and Int exactly, a Double as its 15 significant
+// digits (so 1.005 shows "1.01", as typed). True counts as -1. Null, Empty and an empty text
+// print nothing; numeric text is formatted as its number; other text comes back as it stands.
+// An empty pattern gives the plain number ("1234.5").
 QString formatNumber(const zemko::Value& value, QStringView pattern);
 
 // Reads a number as a number box shows or a user types it: blanks around it, grouping commas, a

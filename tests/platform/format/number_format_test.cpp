@@ -99,6 +99,8 @@ TEST(NumberFormat, CurrencyAndTextAreExact) {
         {Value(u""), u"#,##0", u""},
         {Value(u"abc"), u"#,##0", u"abc"}, // not a number: shown as it stands
         {Value(true), u"#,##0", u"-1"},
+        {money(u"-1234.5"), u"", u"-1234.5"}, // no pattern: the plain number
+        {Value(0.1 + 0.2), u"", u"0.3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromUtf16(c.pattern)),
