@@ -1,0 +1,185 @@
+#include "shell/schema_upgrade.h"
+
+#include "shell/shared_module.h"
+#include "shell/version.h"
+
+#include <optional>
+
+namespace zemko::shell {
+
+namespace {
+
+using zemko::db::ColumnType;
+using zemko::db::Database;
+using zemko::db::Error;
+
+// The field types the upgrade can add, by the type names of テーブル更新情報.
+std::optional<ColumnType> fieldType(const zemko::Value& typeName) {
+    if (typeName.kind() != zemko::Value::Kind::Text)
+        return std::nullopt;
+    const QString t = typeName.toString();
+    if (t == u"dbBoolean")
+        return ColumnType::Boolean;
+    if (t == u"dbText")
+        return ColumnType::Text;
+    if (t == u"dbInteger" || t == u"dbByte" || t == u"dbLong")
+        return ColumnType::Integer;
+    if (t == u"dbDate")
+        return ColumnType::DateTime;
+    if (t == u"dbCurrency")
+        return ColumnType::Currency;
+    return std::nullopt;
+}
+
+bool hasColumnExactly(Database& db, const QString& table, QStringView name) {
+    for (const zemko::db::ColumnInfo& c : db.columns(table)) {
+        if (c.name == name)
+            return true;
+    }
+    return false;
+}
+
+bool hasColumn(Database& db, const QString& table, QStringView name) {
+    for (const zemko::db::ColumnInfo& c : db.columns(table)) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+const QString FirstSettingsRow = QStringLiteral("rowid = (SELECT rowid FROM 自社情報 LIMIT 1)");
+
+bool alreadyUpgraded() {
+    try {
+        if (!hasColumnExactly(DataDB, QStringLiteral("自社情報"), u"Version"))
+            return false;
+        zemko::db::Query q = DataDB.query(QStringLiteral("SELECT * FROM 自社情報"));
+        if (!q.next())
+            return false;
+        const zemko::Value v = q.value(u"Version");
+        return v.kind() == zemko::Value::Kind::Text && v.toString() == ProgramVersion;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+QStringList rebuildTableList() {
+    QStringList tables;
+    try {
+        WorkDB.execute(QStringLiteral("DELETE FROM 更新テーブル名"));
+    } catch (const Error&) {
+    }
+    try {
+        WorkDB.execute(QStringLiteral("INSERT INTO 更新テーブル名 (テーブル名) "
+                                      "SELECT DISTINCT テーブル名 FROM テーブル更新情報"));
+    } catch (const Error&) {
+    }
+    try {
+        zemko::db::Query q = WorkDB.query(QStringLiteral("SELECT テーブル名 FROM 更新テーブル名"));
+        while (q.next())
+            tables << q.value(0).toString();
+    } catch (const Error&) {
+    }
+    return tables;
+}
+
+void markExistingFields(const QString& table) {
+    try {
+        WorkDB.execute(QStringLiteral("UPDATE テーブル更新情報 SET 存在 = 0"));
+    } catch (const Error&) {
+    }
+    QList<zemko::db::ColumnInfo> fields;
+    try {
+        fields = DataDB.columns(table);
+    } catch (const Error&) {
+        return;
+    }
+    try {
+        // One commit for the marks of a table instead of one per field.
+        zemko::db::Transaction tx(WorkDB);
+        for (const zemko::db::ColumnInfo& field : fields) {
+            try {
+                WorkDB.execute(QStringLiteral("UPDATE テーブル更新情報 SET 存在 = 1 WHERE rowid = "
+                                              "(SELECT rowid FROM テーブル更新情報 "
+                                              "WHERE テーブル名 = ? AND フィールド名 = ? LIMIT 1)"),
+                               {table, field.name});
+            } catch (const Error&) {
+            }
+        }
+        tx.commit();
+    } catch (const Error&) {
+    }
+}
+
+void addMissingFields(const QString& table) {
+    struct Missing {
+        QString name;
+        zemko::Value type;
+        int size;
+    };
+    QList<Missing> missing;
+    try {
+        zemko::db::Query q = WorkDB.query(QStringLiteral("SELECT フィールド名, 型, 長さ FROM "
+                                                         "テーブル更新情報 WHERE テーブル名 = ? "
+                                                         "AND 存在 = 0"),
+                                          {table});
+        while (q.next())
+            missing << Missing{q.value(0).toString(), q.value(1),
+                               static_cast<int>(q.value(2).toInt())};
+    } catch (const Error&) {
+        return;
+    }
+    // A table the main database lacks gets neither the table nor its fields.
+    if (missing.isEmpty() || !DataDB.hasTable(table))
+        return;
+    for (const Missing& field : missing) {
+        const std::optional<ColumnType> type = fieldType(field.type);
+        if (!type || field.name.isEmpty())
+            continue;
+        try {
+            DataDB.addColumn(table, field.name, *type, field.size);
+        } catch (const Error&) {
+            // A field that cannot be created is passed over; the other rows still run.
+        }
+    }
+}
+
+void stampVersion() {
+    const QString settings = QStringLiteral("自社情報");
+    zemko::db::Assignments stamp;
+    try {
+        if (hasColumn(DataDB, settings, u"Version"))
+            stamp.append({QStringLiteral("Version"), zemko::Value(ProgramVersion)});
+        if (hasColumn(DataDB, settings, u"LastUpdate"))
+            stamp.append({QStringLiteral("LastUpdate"), zemko::Value(ReleaseDate)});
+        const bool hasRow = DataDB.query(QStringLiteral("SELECT * FROM 自社情報")).next();
+        if (!hasRow) {
+            if (stamp.isEmpty())
+                DataDB.execute(QStringLiteral("INSERT INTO 自社情報 DEFAULT VALUES"));
+            else
+                DataDB.insertRow(settings, stamp);
+        } else if (!stamp.isEmpty()) {
+            DataDB.updateRows(settings, stamp, FirstSettingsRow);
+        }
+    } catch (const Error&) {
+    }
+}
+
+} // namespace
+
+void CreateNewTable() {
+    // 1. A main database that already carries this version's stamp needs nothing.
+    if (alreadyUpgraded())
+        return;
+    // 2. and 3. Add the listed fields that each table lacks.
+    for (const QString& table : rebuildTableList()) {
+        markExistingFields(table);
+        addMissingFields(table);
+    }
+    // 4. The old engine widened 自社情報.印刷用紙 to 30 characters here. SQLite keeps no text
+    //    widths (a TEXT column holds any length), so there is nothing to change.
+    // 5. Stamp the version so that the next start stops at step 1.
+    stampVersion();
+}
+
+} // namespace zemko::shell

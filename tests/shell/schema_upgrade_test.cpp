@@ -1,0 +1,218 @@
+#include "shell/company_settings.h"
+#include "shell/schema_upgrade.h"
+#include "shell/shared_module.h"
+#include "shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace zemko::shell;
+using zemko::Value;
+using zemko::db::ColumnType;
+
+namespace {
+
+QString s(const char16_t* t) {
+    return QString::fromUtf16(t);
+}
+
+struct Listed {
+    const char16_t* table;
+    const char16_t* field;
+    Value type;
+    int size;
+};
+
+class SchemaUpgrade : public zemko::test::ShellDatabases {
+protected:
+    void list(std::initializer_list<Listed> rows) {
+        for (const Listed& r : rows) {
+            WorkDB.insertRow(s(u"テーブル更新情報"), {{s(u"テーブル名"), Value(r.table)},
+                                                      {s(u"フィールド名"), Value(r.field)},
+                                                      {s(u"型"), r.type},
+                                                      {s(u"長さ"), r.size}});
+        }
+    }
+    // The fields of the delivered tables that the tests below list.
+    void listDeliveredFields() {
+        list({{u"発注書", u"伝票番号", u"dbLong", 0},
+              {u"発注書", u"日付", u"dbDate", 0},
+              {u"発注書", u"品名", u"dbText", 50},
+              {u"発注書", u"金額", u"dbCurrency", 0},
+              {u"発注書", u"小計", u"dbBoolean", 0},
+              {u"商品マスタ", u"品名", u"dbText", 50},
+              {u"商品マスタ", u"ふりがな", u"dbText", 255},
+              {u"自社情報", u"印刷用紙", u"dbText", 30},
+              {u"自社情報", u"Version", u"dbText", 10},
+              {u"自社情報", u"LastUpdate", u"dbText", 10}});
+    }
+    ColumnType typeOf(const QString& table, const QString& column) {
+        for (const auto& c : DataDB.columns(table)) {
+            if (c.name == column)
+                return c.type;
+        }
+        return ColumnType::Other;
+    }
+    bool has(const QString& table, const QString& column) {
+        for (const auto& c : DataDB.columns(table)) {
+            if (c.name == column)
+                return true;
+        }
+        return false;
+    }
+    int columnCount(const QString& table) { return static_cast<int>(DataDB.columns(table).size()); }
+    QStringList workTableNames() {
+        QStringList names;
+        auto q = WorkDB.query(s(u"SELECT テーブル名 FROM 更新テーブル名"));
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+};
+
+TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
+    listDeliveredFields();
+    const int before = columnCount(s(u"発注書"));
+    CreateNewTable();
+    EXPECT_EQ(columnCount(s(u"発注書")), before);
+    auto q = DataDB.query(s(u"SELECT * FROM 自社情報"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(u"Version"), Value(u"2.30"));
+    EXPECT_EQ(q.value(u"LastUpdate"), Value(u"2006/07/21"));
+    EXPECT_TRUE(q.value(u"自社名").isNull());
+    EXPECT_TRUE(q.value(u"印刷用紙").isNull());
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(workTableNames(), (QStringList{s(u"発注書"), s(u"商品マスタ"), s(u"自社情報")}));
+
+    // The loader then applies every default.
+    Read自社情報();
+    EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
+    EXPECT_EQ(CompanySettings.自社名画面サイズ, Value(16));
+}
+
+TEST_F(SchemaUpgrade, PaperFieldHoldsThirtyCharacters) {
+    listDeliveredFields();
+    CreateNewTable();
+    const QString thirty = s(u"A4白紙 Type C") + QString(19, u'Ｘ');
+    ASSERT_EQ(thirty.size(), 30);
+    DataDB.updateRows(s(u"自社情報"), {{s(u"印刷用紙"), thirty}}, s(u"1"));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT 印刷用紙 FROM 自社情報")), Value(thirty));
+}
+
+TEST_F(SchemaUpgrade, OlderDatabaseGetsItsMissingFieldsWithTheirTypes) {
+    DataDB.executeScript(s(u"ALTER TABLE 発注書 DROP COLUMN 小計;"
+                           u"ALTER TABLE 商品マスタ DROP COLUMN ふりがな;"
+                           u"INSERT INTO 発注書 (伝票番号, 品名) VALUES (1, '鉛筆');"
+                           u"INSERT INTO 商品マスタ (品名) VALUES ('鉛筆');"));
+    listDeliveredFields();
+    CreateNewTable();
+
+    ASSERT_TRUE(has(s(u"発注書"), s(u"小計")));
+    ASSERT_TRUE(has(s(u"商品マスタ"), s(u"ふりがな")));
+    EXPECT_EQ(typeOf(s(u"発注書"), s(u"小計")), ColumnType::Boolean);
+    EXPECT_EQ(typeOf(s(u"商品マスタ"), s(u"ふりがな")), ColumnType::Text);
+    // Existing rows read False for the boolean and Null for the text.
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT 小計 FROM 発注書")), Value(false));
+    EXPECT_TRUE(DataDB.scalar(s(u"SELECT ふりがな FROM 商品マスタ")).isNull());
+    // The new text field accepts the empty text.
+    DataDB.updateRows(s(u"商品マスタ"), {{s(u"ふりがな"), Value(u"")}}, s(u"1"));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT ふりがな FROM 商品マスタ")), Value(u""));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+}
+
+TEST_F(SchemaUpgrade, EveryTypeNameMapsToItsFieldTypeAndUnknownNamesArePassedOver) {
+    DataDB.execute(s(u"CREATE TABLE 追加先 (名前 TEXT)"));
+    list({{u"追加先", u"真偽", u"dbBoolean", 0},
+          {u"追加先", u"文字", u"dbText", 20},
+          {u"追加先", u"整数", u"dbInteger", 0},
+          {u"追加先", u"バイト", u"dbByte", 0},
+          {u"追加先", u"長整数", u"dbLong", 0},
+          {u"追加先", u"日付", u"dbDate", 0},
+          {u"追加先", u"金額", u"dbCurrency", 0},
+          {u"追加先", u"メモ", u"dbMemo", 0},
+          {u"追加先", u"実数", u"dbDouble", 0},
+          {u"追加先", u"空型", Value::null(), 0},
+          {u"追加先", u"小文字", u"dbtext", 10},
+          {u"追加先", u"後の行", u"dbText", 10}});
+    CreateNewTable();
+    const std::pair<const char16_t*, ColumnType> added[] = {
+        {u"真偽", ColumnType::Boolean},   {u"文字", ColumnType::Text},
+        {u"整数", ColumnType::Integer},   {u"バイト", ColumnType::Integer},
+        {u"長整数", ColumnType::Integer}, {u"日付", ColumnType::DateTime},
+        {u"金額", ColumnType::Currency},  {u"後の行", ColumnType::Text},
+    };
+    for (const auto& [name, type] : added)
+        EXPECT_EQ(typeOf(s(u"追加先"), s(name)), type) << s(name).toStdString();
+    for (const char16_t* skipped : {u"メモ", u"実数", u"空型", u"小文字"})
+        EXPECT_FALSE(has(s(u"追加先"), s(skipped))) << s(skipped).toStdString();
+}
+
+TEST_F(SchemaUpgrade, TableTheMainDatabaseLacksIsNotCreated) {
+    list({{u"無い表", u"列", u"dbText", 10}, {u"発注書", u"追加列", u"dbLong", 0}});
+    CreateNewTable();
+    EXPECT_FALSE(DataDB.hasTable(s(u"無い表")));
+    EXPECT_TRUE(has(s(u"発注書"), s(u"追加列")));
+}
+
+TEST_F(SchemaUpgrade, StampedDatabaseStopsAtTheVersionCheck) {
+    DataDB.insertRow(s(u"自社情報"),
+                     {{s(u"Version"), Value(u"2.30")}, {s(u"LastUpdate"), Value(u"2001/01/01")}});
+    WorkDB.insertRow(s(u"更新テーブル名"), {{s(u"テーブル名"), Value(u"前回")}});
+    list({{u"発注書", u"追加列", u"dbLong", 0}});
+    WorkDB.execute(s(u"UPDATE テーブル更新情報 SET 存在 = 1"));
+
+    CreateNewTable();
+
+    EXPECT_FALSE(has(s(u"発注書"), s(u"追加列")));
+    EXPECT_EQ(workTableNames(), QStringList{s(u"前回")});
+    EXPECT_EQ(WorkDB.scalar(s(u"SELECT 存在 FROM テーブル更新情報")), Value(true));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT LastUpdate FROM 自社情報")), Value(u"2001/01/01"));
+}
+
+TEST_F(SchemaUpgrade, SecondStartAfterAnUpgradeDoesNothing) {
+    listDeliveredFields();
+    CreateNewTable();
+    list({{u"発注書", u"後から", u"dbLong", 0}});
+    CreateNewTable();
+    EXPECT_FALSE(has(s(u"発注書"), s(u"後から")));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
+}
+
+TEST_F(SchemaUpgrade, OlderStampIsReplacedOnTheFirstRow) {
+    DataDB.insertRow(s(u"自社情報"),
+                     {{s(u"自社名"), Value(u"一番目")}, {s(u"Version"), Value(u"2.20")}});
+    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"二番目")}});
+    CreateNewTable();
+    auto q = DataDB.query(s(u"SELECT 自社名, Version, LastUpdate FROM 自社情報"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1), Value(u"2.30"));
+    EXPECT_EQ(q.value(2), Value(u"2006/07/21"));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(1).isNull());
+}
+
+TEST_F(SchemaUpgrade, SettingsTableWithoutVersionGetsOnlyTheDateAndRunsAgain) {
+    DataDB.execute(s(u"ALTER TABLE 自社情報 DROP COLUMN Version"));
+    CreateNewTable();
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT LastUpdate FROM 自社情報")), Value(u"2006/07/21"));
+    // Without the stamp the next start runs the upgrade again.
+    list({{u"発注書", u"後から", u"dbLong", 0}});
+    CreateNewTable();
+    EXPECT_TRUE(has(s(u"発注書"), s(u"後から")));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
+}
+
+TEST_F(SchemaUpgrade, ListedVersionFieldIsAddedAndStamped) {
+    DataDB.executeScript(s(u"ALTER TABLE 自社情報 DROP COLUMN Version;"
+                           u"INSERT INTO 自社情報 (自社名) VALUES ('旧');"));
+    listDeliveredFields();
+    CreateNewTable();
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+}
+
+TEST_F(SchemaUpgrade, MissingWorkTablesDoNotStopTheStamp) {
+    WorkDB.executeScript(s(u"DROP TABLE テーブル更新情報; DROP TABLE 更新テーブル名;"));
+    EXPECT_NO_THROW(CreateNewTable());
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+}
+
+} // namespace

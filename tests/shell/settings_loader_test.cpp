@@ -1,0 +1,198 @@
+#include "shell/company_settings.h"
+#include "shell/print_info.h"
+#include "shell/shared_module.h"
+#include "shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace zemko::shell;
+using zemko::Value;
+
+namespace {
+
+QString s(const char16_t* t) {
+    return QString::fromUtf16(t);
+}
+
+class CompanySettingsLoader : public zemko::test::ShellDatabases {};
+
+TEST_F(CompanySettingsLoader, EmptyTableLeavesEveryMemberUnset) {
+    Read自社情報();
+    EXPECT_EQ(CompanySettings, CompanySettingsRec{});
+    EXPECT_TRUE(CompanySettings.自社名.isEmpty());
+    // An unset member is told apart from a stored empty text.
+    EXPECT_NE(CompanySettings.自社名, Value(u""));
+}
+
+TEST_F(CompanySettingsLoader, ReloadWithEmptyTableChangesNothing) {
+    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"ゼムコ商店")}});
+    Read自社情報();
+    DataDB.execute(s(u"DELETE FROM 自社情報"));
+    Read自社情報();
+    EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
+    EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
+}
+
+TEST_F(CompanySettingsLoader, EmptyRowLoadsEveryDefault) {
+    DataDB.insertRow(s(u"自社情報"), {{s(u"Version"), Value(u"2.30")}});
+    Read自社情報();
+    const std::pair<Value CompanySettingsRec::*, Value> expected[] = {
+        {&CompanySettingsRec::自社名, u""},
+        {&CompanySettingsRec::自社情報, u""},
+        {&CompanySettingsRec::年号, u"和暦"},
+        {&CompanySettingsRec::税端数, u"四捨五入"},
+        {&CompanySettingsRec::税区分, u"内税"},
+        {&CompanySettingsRec::商品表示順, u"品名順"},
+        {&CompanySettingsRec::仕入先情報表示順, u"名称順"},
+        {&CompanySettingsRec::印刷用紙, u"A4白紙"},
+        {&CompanySettingsRec::小数, u"使用しない"},
+        {&CompanySettingsRec::行端数, u"四捨五入"},
+        {&CompanySettingsRec::仕入先リンクアプリ, u""},
+        {&CompanySettingsRec::仕入先リンクパス, u""},
+        {&CompanySettingsRec::商品リンクアプリ, u""},
+        {&CompanySettingsRec::商品リンクパス, u""},
+        {&CompanySettingsRec::自社名画面サイズ, 16},
+        {&CompanySettingsRec::自社名画面フォント, u"ＭＳ Ｐ明朝"},
+        {&CompanySettingsRec::自社名画面文字色, 0},
+        {&CompanySettingsRec::自社情報画面サイズ, 12},
+        {&CompanySettingsRec::自社情報画面フォント, u"ＭＳ Ｐ明朝"},
+        {&CompanySettingsRec::自社情報画面文字色, 0},
+    };
+    int i = 0;
+    for (const auto& [member, value] : expected) {
+        EXPECT_EQ(CompanySettings.*member, value) << "member " << i;
+        ++i;
+    }
+}
+
+TEST_F(CompanySettingsLoader, StoredValuesLoadAsStoredAndZeroSizesTakeTheirDefaults) {
+    struct Case {
+        Value nameSize, detailSize;
+        Value expectedName, expectedDetail;
+    };
+    const Case cases[] = {
+        {0, 0, 16, 12},
+        {9, 20, 9, 20},
+        {Value::null(), 0, 16, 12},
+    };
+    for (const Case& c : cases) {
+        DataDB.execute(s(u"DELETE FROM 自社情報"));
+        DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"ゼムコ商店")},
+                                          {s(u"年号"), Value(u"西暦")},
+                                          {s(u"自社名画面サイズ"), c.nameSize},
+                                          {s(u"自社情報画面サイズ"), c.detailSize},
+                                          {s(u"自社名画面文字色"), 255}});
+        Read自社情報();
+        EXPECT_EQ(CompanySettings.自社名画面サイズ, c.expectedName);
+        EXPECT_EQ(CompanySettings.自社情報画面サイズ, c.expectedDetail);
+        EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
+        EXPECT_EQ(CompanySettings.年号, Value(u"西暦"));
+        EXPECT_EQ(CompanySettings.自社名画面文字色, Value(255));
+    }
+}
+
+TEST_F(CompanySettingsLoader, StoredEmptyTextIsKeptButNullTakesTheDefault) {
+    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"")}, {s(u"年号"), Value(u"")}});
+    Read自社情報();
+    EXPECT_EQ(CompanySettings.自社名, Value(u""));
+    EXPECT_EQ(CompanySettings.年号, Value(u"")); // a stored value, not Null
+}
+
+TEST_F(CompanySettingsLoader, OnlyTheFirstRowIsLoaded) {
+    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"一番目")}});
+    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"二番目")}});
+    Read自社情報();
+    EXPECT_EQ(CompanySettings.自社名, Value(u"一番目"));
+}
+
+TEST_F(CompanySettingsLoader, MissingColumnKeepsItsMemberAndTheOthersLoad) {
+    DataDB.executeScript(s(u"DROP TABLE 自社情報; CREATE TABLE 自社情報 (自社名 TEXT, 年号 TEXT);"
+                           u"INSERT INTO 自社情報 VALUES ('新', NULL);"));
+    CompanySettings.小数 = Value(u"数量");
+    Read自社情報();
+    EXPECT_EQ(CompanySettings.自社名, Value(u"新"));
+    EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
+    EXPECT_EQ(CompanySettings.小数, Value(u"数量"));
+    EXPECT_TRUE(CompanySettings.税区分.isEmpty());
+}
+
+TEST_F(CompanySettingsLoader, MissingTableKeepsEverything) {
+    DataDB.execute(s(u"DROP TABLE 自社情報"));
+    CompanySettings.年号 = Value(u"西暦");
+    EXPECT_NO_THROW(Read自社情報());
+    EXPECT_EQ(CompanySettings.年号, Value(u"西暦"));
+}
+
+class PrintInfoLoader : public zemko::test::ShellDatabases {};
+
+TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
+    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")},
+                                      {s(u"タイトル1"), Value(u"注文書")},
+                                      {s(u"LM"), 120},
+                                      {s(u"TM"), -60},
+                                      {s(u"仕入先名サイズ"), 14.5},
+                                      {s(u"仕入先名太字"), true},
+                                      {s(u"自社名サイズ"), 0},
+                                      {s(u"白紙罫線色"), 255},
+                                      {s(u"自社情報印刷"), false},
+                                      {s(u"自社情報フォント"), Value(u"ＭＳ ゴシック")}});
+    EXPECT_EQ(Read印刷情報(s(u"HA4")), 0);
+    const PrnInfoRec& r = PrnInfo[0];
+    EXPECT_EQ(r.型番, Value(u"HA4"));
+    EXPECT_EQ(r.タイトル1, Value(u"注文書"));
+    EXPECT_EQ(r.LM, Value(120));
+    EXPECT_EQ(r.TM, Value(-60));
+    EXPECT_EQ(r.仕入先名サイズ, Value(14.5));
+    EXPECT_EQ(r.仕入先名太字, Value(true));
+    EXPECT_EQ(r.自社名サイズ, Value(0.0)); // a stored 0 size stays 0
+    EXPECT_EQ(r.白紙罫線色, Value(255));
+    EXPECT_EQ(r.自社情報印刷, Value(false));
+    EXPECT_EQ(r.自社情報フォント, Value(u"ＭＳ ゴシック"));
+    EXPECT_TRUE(r.予備.isEmpty());
+    EXPECT_FALSE(PrnInfoIndex.has_value()); // the loader leaves it to the print path
+}
+
+TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
+    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HB5")}});
+    ASSERT_EQ(Read印刷情報(s(u"HB5")), 0);
+    PrnInfoRec expected;
+    expected.型番 = u"HB5";
+    expected.タイトル1 = expected.タイトル2 = expected.タイトル3 = u"";
+    expected.LM = expected.TM = expected.T1 = expected.T2 = expected.T3 = 0;
+    expected.TM1 = expected.TM2 = expected.TM3 = 0;
+    expected.仕入先名フォント = expected.仕入先情報フォント = u"";
+    expected.自社名フォント = expected.自社情報フォント = u"";
+    expected.仕入先名サイズ = 12;
+    expected.仕入先情報サイズ = 11;
+    expected.自社名サイズ = 12;
+    expected.自社情報サイズ = 11;
+    expected.仕入先名太字 = expected.自社名太字 = false;
+    expected.白紙罫線色 = 0;
+    expected.自社情報印刷 = true;
+    EXPECT_EQ(PrnInfo[0], expected);
+}
+
+TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
+    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")}, {s(u"LM"), 300}});
+    ASSERT_EQ(Read印刷情報(s(u"HA4")), 0);
+    EXPECT_EQ(Read印刷情報(s(u"HB5")), -1);
+    EXPECT_EQ(PrnInfo[0].型番, Value(u"HA4"));
+    EXPECT_EQ(PrnInfo[0].LM, Value(300));
+}
+
+TEST_F(PrintInfoLoader, CodeIsABoundValue) {
+    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"H'A4")}, {s(u"LM"), 5}});
+    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")}, {s(u"LM"), 9}});
+    EXPECT_EQ(Read印刷情報(s(u"H'A4")), 0);
+    EXPECT_EQ(PrnInfo[0].LM, Value(5));
+    EXPECT_EQ(Read印刷情報(s(u"' OR '1'='1")), -1);
+    EXPECT_EQ(PrnInfo[0].LM, Value(5));
+}
+
+TEST_F(PrintInfoLoader, UnreadableTableReturnsMinusOne) {
+    DataDB.execute(s(u"DROP TABLE 印刷情報"));
+    EXPECT_EQ(Read印刷情報(s(u"HA4")), -1);
+    EXPECT_EQ(PrnInfo[0], PrnInfoRec{});
+}
+
+} // namespace
