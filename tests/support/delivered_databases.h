@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tests/support/temp_dir.h"
+
+#include <QString>
+
+namespace zemko::test {
+
+// Paths of the three delivered databases made for one test.
+struct DatabasePaths {
+    QString data;  // ZemkoData2K.db
+    QString work;  // ZemkoWork2K.db
+    QString yubin; // yubin2000.db
+};
+
+enum class Dictionary {
+    Empty,        // the dictionary's tables without rows (fast)
+    FromSharedZip // filled from the shared ken_all.zip; check for it with ZEMKO_REQUIRE_SHARED
+};
+
+// Makes the delivered databases in dir with the same maker the build uses: every table, the code
+// slots, the prefectures and the schema-upgrade rows. Fails the test when they cannot be made.
+DatabasePaths makeDatabases(const TempDir& dir, Dictionary dictionary = Dictionary::Empty);
+
+} // namespace zemko::test

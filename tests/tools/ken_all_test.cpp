@@ -1,0 +1,208 @@
+// The postal-code dictionary: reading Japan Post's KEN_ALL.CSV, and the dictionary made from the
+// real ken_all.zip.
+#include "platform/db/database.h"
+#include "tests/support/delivered_databases.h"
+#include "tests/support/shared_data.h"
+#include "tools/delivered_databases.h"
+#include "tools/ken_all.h"
+
+#include <QSet>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zemko;
+using tools::PostalRecord;
+
+namespace {
+
+QByteArray cp932(const QString& text) {
+    QStringEncoder encoder("windows-31j");
+    QByteArray bytes = encoder(text);
+    EXPECT_FALSE(encoder.hasError());
+    return bytes;
+}
+
+QString line(const QString& code, const QString& townKana, const QString& town,
+             const QString& cityKana = u"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"_qs,
+             const QString& city = u"札幌市中央区"_qs) {
+    return u"01101,\"060  \",\"" + code + u"\",\"ﾎｯｶｲﾄﾞｳ\",\"" + cityKana + u"\",\"" + townKana +
+           u"\",\"北海道\",\"" + city + u"\",\"" + town + u"\",0,0,0,0,0,0\r\n";
+}
+
+} // namespace
+
+TEST(KenAll, MergesSplitRecordsAndNullsPlaceholders) {
+    const QString csv =
+        line(u"0600000"_qs, u"ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ"_qs, u"以下に掲載がない場合"_qs) +
+        // Name and reading split over three lines.
+        line(u"0660005"_qs, u"ｷｮｳﾜ(88-2､271-10､"_qs, u"協和（８８－２、２７１－１０、"_qs) +
+        line(u"0660005"_qs, u"343-2､404-1､"_qs, u"３４３－２、４０４－１、"_qs) +
+        line(u"0660005"_qs, u"427-3ﾊﾞﾝﾁ)"_qs, u"４２７－３番地）"_qs) +
+        // Name split, reading repeated in full on every line.
+        line(u"6028134"_qs, u"ｲｯﾁｮｳﾒ"_qs, u"一町目（大宮通椹木町下る、"_qs) +
+        line(u"6028134"_qs, u"ｲｯﾁｮｳﾒ"_qs, u"丸太町通大宮東入）"_qs) +
+        // Closed on its own line: nothing to merge; the next line is a record of its own.
+        line(u"0600042"_qs, u"ｵｵﾄﾞｵﾘﾆｼ(1-19ﾁｮｳﾒ)"_qs, u"大通西（１～１９丁目）"_qs) +
+        line(u"0600042"_qs, u"ｵｵﾄﾞｵﾘﾆｼ"_qs, u"大通西"_qs) +
+        // An opening parenthesis never closed before the code changes: kept as it stands.
+        line(u"0600043"_qs, u"ﾋｶﾞｼ(1"_qs, u"東（１"_qs) +
+        line(u"3060433"_qs, u"ｻｶｲﾏﾁﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ"_qs, u"境町の次に番地がくる場合"_qs,
+             u"ｻｼﾏｸﾞﾝｻｶｲﾏﾁ"_qs, u"猿島郡境町"_qs) +
+        // Characters only CP932 (not strict Shift-JIS) has.
+        line(u"1000001"_qs, u"ﾀｶﾀﾞ"_qs, u"髙田①～"_qs);
+
+    const QList<PostalRecord> records = tools::parseKenAll(cp932(csv));
+    ASSERT_EQ(records.size(), 8);
+
+    EXPECT_EQ(records[0].code, u"0600000");
+    EXPECT_TRUE(records[0].town.isNull());
+    EXPECT_TRUE(records[0].townKana.isNull());
+    EXPECT_EQ(records[0].city, u"札幌市中央区");
+    EXPECT_EQ(records[0].cityKana, u"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ");
+    EXPECT_EQ(records[0].pref, u"北海道");
+    EXPECT_EQ(records[0].prefKana, u"ﾎｯｶｲﾄﾞｳ");
+
+    EXPECT_EQ(records[1].town,
+              u"協和（８８－２、２７１－１０、３４３－２、４０４－１、４２７－３番地）");
+    EXPECT_EQ(records[1].townKana, u"ｷｮｳﾜ(88-2､271-10､343-2､404-1､427-3ﾊﾞﾝﾁ)");
+    EXPECT_EQ(records[2].town, u"一町目（大宮通椹木町下る、丸太町通大宮東入）");
+    EXPECT_EQ(records[2].townKana, u"ｲｯﾁｮｳﾒ");
+    EXPECT_EQ(records[3].town, u"大通西（１～１９丁目）");
+    EXPECT_EQ(records[4].town, u"大通西");
+    EXPECT_EQ(records[5].town, u"東（１");
+    EXPECT_EQ(records[6].code, u"3060433");
+    EXPECT_TRUE(records[6].town.isNull());
+    EXPECT_TRUE(records[6].townKana.isNull());
+    EXPECT_EQ(records[6].city, u"猿島郡境町");
+    EXPECT_EQ(records[7].town, u"髙田①～");
+}
+
+TEST(KenAll, RefusesWhatIsNotKenAll) {
+    const QByteArray cases[] = {
+        QByteArray("01101,\"060  \",\"0600000\",\"\x82\"\r\n"), // a cut double-byte character
+        QByteArray("01101,\"060  \",\"0600000\"\r\n"),          // too few fields
+    };
+    for (const QByteArray& bytes : cases)
+        EXPECT_THROW(tools::parseKenAll(bytes), db::Error) << bytes.toStdString();
+    EXPECT_THROW(tools::readKenAllCsv(u"/nonexistent/ken_all.zip"_qs), db::Error);
+}
+
+TEST(KenAll, StoresNullsAsNull) {
+    test::TempDir dir;
+    db::Database yubin = db::Database::create(dir.file(u"y.db"_qs));
+    yubin.executeScript(tools::dataFile(u"yubin_schema.sql"_qs));
+    PostalRecord placeholder{u"0600000"_qs, u"ﾎｯｶｲﾄﾞｳ"_qs,      u"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"_qs, QString(),
+                             u"北海道"_qs,  u"札幌市中央区"_qs, QString()};
+    PostalRecord town = placeholder;
+    town.code = u"0640941"_qs;
+    town.town = u"旭ケ丘"_qs;
+    town.townKana = u"ｱｻﾋｶﾞｵｶ"_qs;
+    tools::insertPostalRecords(yubin, {placeholder, town});
+    EXPECT_EQ(
+        yubin
+            .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL AND 町名かな IS NULL"_qs)
+            .toInt(),
+        1);
+    EXPECT_EQ(yubin.scalar(u"SELECT 町名漢字 FROM 郵便番号 WHERE 番号 = '0640941'"_qs).toString(),
+              u"旭ケ丘");
+}
+
+// The dictionary made from the real ken_all.zip, once for all the tests below.
+class RealDictionary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QFileInfo::exists(test::sharedDataPath(u"ken_all.zip"_qs)))
+            return;
+        dir = std::make_unique<test::TempDir>();
+        paths = test::makeDatabases(*dir, test::Dictionary::FromSharedZip);
+    }
+    static void TearDownTestSuite() { dir.reset(); }
+    void SetUp() override {
+        ZEMKO_REQUIRE_SHARED(zip, "ken_all.zip");
+        yubin = db::Database::open(paths.yubin);
+        main = db::Database::open(paths.data);
+    }
+
+    static std::unique_ptr<test::TempDir> dir;
+    static test::DatabasePaths paths;
+    db::Database yubin, main;
+};
+std::unique_ptr<test::TempDir> RealDictionary::dir;
+test::DatabasePaths RealDictionary::paths;
+
+TEST_F(RealDictionary, HoldsEveryRecordOfTheEdition) {
+    // 124,629 lines, of which 308 continue a record split over several lines.
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_qs).toInt(), 124321);
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 市町村名"_qs).toInt(), 0);
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 町名"_qs).toInt(), 0);
+}
+
+TEST_F(RealDictionary, ReadsCodeNamesAndReadings) {
+    db::Query q = yubin.query(u"SELECT 県漢字, 市町村漢字, 町名漢字, 県かな, 市町村かな, 町名かな "
+                              u"FROM 郵便番号 WHERE 番号 = ?"_qs,
+                              {u"1000001"_qs});
+    ASSERT_TRUE(q.next());
+    const char16_t* expected[] = {u"東京都", u"千代田区", u"千代田", u"ﾄｳｷｮｳﾄ", u"ﾁﾖﾀﾞｸ", u"ﾁﾖﾀﾞ"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(q.value(i).toString(), QString::fromUtf16(expected[i])) << i;
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(RealDictionary, SplitRecordComesBackWhole) {
+    db::Query q = yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ? AND "
+                              u"町名漢字 LIKE ? ESCAPE '\\'"_qs,
+                              {u"0660005"_qs, db::beginsWithPattern(u"協和（８８")});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(),
+              u"協和（８８－２、２７１－１０、３４３－２、４０４－１、４２７－３、４３１－１２、"
+              u"４４３－６、６０８－２、６４１－８、８１４、８４２－５、１１３７－３、１３９２、"
+              u"１６５７、１７５２番地）");
+    EXPECT_EQ(q.value(1).toString(), u"ｷｮｳﾜ(88-2､271-10､343-2､404-1､427-3､431-12､443-6､608-2､"
+                                     u"641-8､814､842-5､1137-3､1392､1657､1752ﾊﾞﾝﾁ)");
+    EXPECT_FALSE(q.next());
+    // No town name is left open.
+    EXPECT_EQ(yubin
+                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE instr(町名漢字, '（') > 0 AND "
+                          u"instr(町名漢字, '）') = 0"_qs)
+                  .toInt(),
+              0);
+}
+
+TEST_F(RealDictionary, PlaceholderRowsHaveNoTown) {
+    db::Query q = yubin.query(
+        u"SELECT 町名漢字, 町名かな, 市町村漢字 FROM 郵便番号 WHERE 番号 = ?"_qs, {u"0600000"_qs});
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).isNull());
+    EXPECT_TRUE(q.value(1).isNull());
+    EXPECT_EQ(q.value(2).toString(), u"札幌市中央区");
+    EXPECT_EQ(yubin
+                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 LIKE ? ESCAPE '\\' "
+                          u"OR 町名漢字 = '以下に掲載がない場合'"_qs,
+                          {db::containsPattern(u"の次に番地がくる場合")})
+                  .toInt(),
+              0);
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL"_qs).toInt(),
+              1874 + 17);
+}
+
+TEST_F(RealDictionary, NoPrefectureExceedsTheListingLimit) {
+    const std::int64_t most = yubin
+                                  .scalar(u"SELECT max(n) FROM (SELECT count(*) AS n FROM 郵便番号 "
+                                          u"GROUP BY 県漢字)"_qs)
+                                  .toInt();
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 30000);
+}
+
+TEST_F(RealDictionary, PrefecturesMatchTheDictionary) {
+    QSet<QString> dictionary;
+    db::Query d = yubin.query(u"SELECT DISTINCT 県漢字, 県かな FROM 郵便番号"_qs);
+    while (d.next())
+        dictionary << d.value(0).toString() + u'|' + d.value(1).toString();
+    QSet<QString> prefectures;
+    db::Query p = main.query(u"SELECT 都道府県, かな FROM 都道府県"_qs);
+    while (p.next())
+        prefectures << p.value(0).toString() + u'|' + p.value(1).toString();
+    EXPECT_EQ(prefectures, dictionary);
+}

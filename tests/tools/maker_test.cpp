@@ -1,0 +1,127 @@
+// The maker makes what is missing and never touches a database that exists.
+#include "platform/db/database.h"
+#include "tests/support/temp_dir.h"
+#include "tools/delivered_databases.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zemko;
+
+namespace {
+
+QString name(const char16_t* fileName) {
+    return QString::fromUtf16(fileName);
+}
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList leftovers(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(u".making-"_qs);
+}
+
+} // namespace
+
+TEST(DatabaseMaker, NeverReplacesAnExistingFile) {
+    const char16_t* files[] = {tools::MainDatabaseName, tools::WorkDatabaseName,
+                               tools::DictionaryDatabaseName};
+    for (const char16_t* existing : files) {
+        test::TempDir dir;
+        // A user's database with data of its own.
+        const QString userPath = dir.file(name(existing));
+        {
+            db::Database user = db::Database::create(userPath);
+            user.executeScript(u"CREATE TABLE mine (x TEXT); INSERT INTO mine VALUES ('keep');"_qs);
+        }
+        const QByteArray before = digest(userPath);
+
+        const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+        EXPECT_EQ(report.skipped, QStringList{userPath});
+        EXPECT_EQ(report.made.size(), 2);
+        EXPECT_TRUE(report.notes.join(u'\n').contains(userPath));
+        EXPECT_EQ(digest(userPath), before);
+        for (const char16_t* other : files)
+            EXPECT_TRUE(QFile::exists(dir.file(name(other))));
+        EXPECT_EQ(db::Database::open(userPath).scalar(u"SELECT x FROM mine"_qs).toString(),
+                  u"keep");
+    }
+}
+
+TEST(DatabaseMaker, SecondRunChangesNothing) {
+    test::TempDir dir;
+    const QString data = dir.file(u"data"_qs); // the folder is made when missing
+    const tools::MakeReport first = tools::makeDeliveredDatabases(data, QString());
+    ASSERT_EQ(first.made.size(), 3);
+
+    // The user stores something; a rebuild runs the maker again.
+    const QString mainPath = QDir(data).filePath(name(tools::MainDatabaseName));
+    db::Database::open(mainPath).insertRow(u"仕入先マスタ"_qs, {{u"仕入先名"_qs, u"山田商店"_qs}});
+    QByteArray before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = digest(first.made[i]);
+
+    const tools::MakeReport second = tools::makeDeliveredDatabases(data, QString());
+    EXPECT_TRUE(second.made.isEmpty());
+    EXPECT_EQ(second.skipped, first.made);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(digest(first.made[i]), before[i]) << first.made[i].toStdString();
+    EXPECT_EQ(db::Database::open(mainPath).scalar(u"SELECT count(*) FROM 仕入先マスタ"_qs).toInt(),
+              1);
+}
+
+TEST(DatabaseMaker, WithoutTheZipTheDictionaryIsEmptyAndSaysSo) {
+    for (const QString& zip : {QString(), u"/nonexistent/ken_all.zip"_qs}) {
+        test::TempDir dir;
+        const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), zip);
+        EXPECT_EQ(report.made.size(), 3);
+        EXPECT_EQ(report.postalRows, 0);
+        EXPECT_TRUE(report.notes.join(u'\n').contains(u"made empty"))
+            << report.notes.join(u'\n').toStdString();
+        db::Database yubin = db::Database::open(dir.file(name(tools::DictionaryDatabaseName)));
+        for (const QString& table : {u"郵便番号"_qs, u"市町村名"_qs, u"町名"_qs})
+            EXPECT_TRUE(yubin.hasTable(table)) << table.toStdString();
+        EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_qs).toInt(), 0);
+        EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+    }
+}
+
+TEST(DatabaseMaker, ABrokenZipFailsAndLeavesNoDictionaryBehind) {
+    test::TempDir dir;
+    const QString zip = dir.file(u"ken_all.zip"_qs);
+    writeFile(zip, "PK\x03\x04 this is not really a zip archive");
+    const QString data = dir.file(u"data"_qs);
+    try {
+        tools::makeDeliveredDatabases(data, zip);
+        ADD_FAILURE() << "a broken zip was accepted";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(zip)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(data).filePath(name(tools::DictionaryDatabaseName))));
+    EXPECT_TRUE(leftovers(data).isEmpty()) << leftovers(data).join(u' ').toStdString();
+    // The next run, with the zip fixed or gone, makes what is missing.
+    const tools::MakeReport again = tools::makeDeliveredDatabases(data, QString());
+    EXPECT_EQ(again.made.size(), 1);
+}
+
+TEST(DatabaseMaker, MadeDatabasesUseWriteAheadLogging) {
+    test::TempDir dir;
+    tools::makeDeliveredDatabases(dir.path(), QString());
+    for (const char16_t* file :
+         {tools::MainDatabaseName, tools::WorkDatabaseName, tools::DictionaryDatabaseName}) {
+        db::Database db = db::Database::open(dir.file(name(file)));
+        EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_qs).toString(), u"wal");
+    }
+}

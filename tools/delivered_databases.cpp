@@ -1,0 +1,138 @@
+#include "tools/delivered_databases.h"
+
+#include "platform/db/database.h"
+#include "tools/ken_all.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace zemko::tools {
+
+namespace {
+
+using db::Database;
+using db::Error;
+
+// Removes a database file and the journal files SQLite keeps beside it.
+void removeDatabaseFiles(const QString& path) {
+    for (const QString& suffix : {QString(), u"-wal"_qs, u"-shm"_qs, u"-journal"_qs})
+        QFile::remove(path + suffix);
+}
+
+QString temporaryPathFor(const QString& finalPath) {
+    return finalPath + u".making-" + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// Makes the file under a temporary name and moves it into place only when it is complete, so an
+// interrupted build leaves no half-made database that a later build would keep. The move refuses
+// to replace a file that appeared meanwhile.
+template <typename Make> void makeAtomically(const QString& finalPath, Make make) {
+    const QString temporary = temporaryPathFor(finalPath);
+    try {
+        make(temporary);
+    } catch (...) {
+        removeDatabaseFiles(temporary);
+        throw;
+    }
+    if (QFileInfo::exists(temporary + u"-wal")) {
+        removeDatabaseFiles(temporary);
+        throw Error(temporary + u": データベースを閉じられませんでした。");
+    }
+    if (!QFile::rename(temporary, finalPath)) {
+        removeDatabaseFiles(temporary);
+        throw Error(finalPath + u": ファイルを置けません (既にあるか、書き込めません)。");
+    }
+}
+
+void makeFromScripts(const QString& path, const QStringList& scripts) {
+    Database db = Database::create(path);
+    {
+        db::Transaction transaction(db);
+        for (const QString& script : scripts)
+            db.executeScript(dataFile(script));
+        transaction.commit();
+    }
+    db.close();
+}
+
+} // namespace
+
+QString dataFile(const QString& name) {
+    QFile file(u":/zemko/data/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(name + u": 組み込みのデータファイルがありません。");
+    return QString::fromUtf8(file.readAll());
+}
+
+void makeMainDatabase(const QString& path) {
+    makeFromScripts(path, {u"main_schema.sql"_qs, u"main_seed.sql"_qs});
+}
+
+void makeWorkDatabase(const QString& path) {
+    makeFromScripts(path, {u"work_schema.sql"_qs, u"work_seed.sql"_qs});
+}
+
+int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
+    // Read and check the source before anything is created.
+    QList<PostalRecord> records;
+    if (!kenAllZip.isEmpty())
+        records = parseKenAll(readKenAllCsv(kenAllZip));
+
+    Database db = Database::create(path);
+    db.executeScript(dataFile(u"yubin_schema.sql"_qs));
+    insertPostalRecords(db, records);
+    db.executeScript(dataFile(u"yubin_index.sql"_qs));
+    db.executeScript(u"ANALYZE;"_qs);
+    db.close();
+    return static_cast<int>(records.size());
+}
+
+MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip) {
+    MakeReport report;
+    QDir dir(dataDir);
+    if (!dir.mkpath(u"."_qs))
+        throw Error(dataDir + u": フォルダーを作れません。");
+
+    auto existing = [&](const QString& path) {
+        if (!QFileInfo::exists(path))
+            return false;
+        report.skipped << path;
+        report.notes << path + u" exists; left untouched.";
+        return true;
+    };
+
+    const QString mainPath = dir.filePath(QString::fromUtf16(MainDatabaseName));
+    if (!existing(mainPath)) {
+        makeAtomically(mainPath, makeMainDatabase);
+        report.made << mainPath;
+        report.notes << mainPath + u" made.";
+    }
+    const QString workPath = dir.filePath(QString::fromUtf16(WorkDatabaseName));
+    if (!existing(workPath)) {
+        makeAtomically(workPath, makeWorkDatabase);
+        report.made << workPath;
+        report.notes << workPath + u" made.";
+    }
+    const QString yubinPath = dir.filePath(QString::fromUtf16(DictionaryDatabaseName));
+    if (!existing(yubinPath)) {
+        const bool haveZip = !kenAllZip.isEmpty() && QFileInfo(kenAllZip).isFile();
+        makeAtomically(yubinPath, [&](const QString& path) {
+            report.postalRows = makeDictionaryDatabase(path, haveZip ? kenAllZip : QString());
+        });
+        report.made << yubinPath;
+        if (haveZip)
+            report.notes << yubinPath + u" made with " + QString::number(report.postalRows) +
+                                u" postal-code rows from " + kenAllZip + u".";
+        else
+            report.notes << u"ken_all.zip not found" +
+                                (kenAllZip.isEmpty() ? QString() : u" at " + kenAllZip) +
+                                u": the postal-code dictionary " + yubinPath +
+                                u" is made empty. Get ken_all.zip from Japan Post's postal-code "
+                                u"download page, delete the empty dictionary and build again.";
+    }
+    return report;
+}
+
+} // namespace zemko::tools

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zemko::tools {
+
+// File names of the delivered databases in the data folder.
+inline constexpr char16_t MainDatabaseName[] = u"ZemkoData2K.db";
+inline constexpr char16_t WorkDatabaseName[] = u"ZemkoWork2K.db";
+inline constexpr char16_t DictionaryDatabaseName[] = u"yubin2000.db";
+
+// What one run of the maker did.
+struct MakeReport {
+    QStringList made;    // paths of the databases created
+    QStringList skipped; // paths that already existed and were left untouched
+    QStringList notes;   // lines for the person running the build
+    int postalRows = 0;  // rows written into the dictionary's 郵便番号
+};
+
+// Makes ZemkoData2K.db, ZemkoWork2K.db and yubin2000.db in dataDir (created when missing) from
+// the schema and seed files compiled into this library. A database file that exists is never
+// opened or changed: it is skipped and the report says so, so a rebuild cannot destroy a user's
+// data. The dictionary is filled from Japan Post's ken_all.zip at kenAllZip; when that is empty
+// or names no file, the dictionary gets its tables but no rows, and the report says so.
+// Each file is made under a temporary name and moved into place only when it is complete.
+// Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
+MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip);
+
+// The single makers. Each creates a new file (refusing a path that exists) and throws
+// zemko::db::Error on failure.
+void makeMainDatabase(const QString& path);
+void makeWorkDatabase(const QString& path);
+// Returns the number of dictionary rows written; an empty kenAllZip makes the tables only.
+int makeDictionaryDatabase(const QString& path, const QString& kenAllZip);
+
+// The text of a schema or seed file of data/ ("main_schema.sql", ...), as compiled in.
+QString dataFile(const QString& name);
+
+} // namespace zemko::tools

@@ -1,0 +1,207 @@
+#include "tools/ken_all.h"
+
+#include "platform/db/database.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <list>
+#include <memory>
+#include <sqlite3.h>
+
+namespace zemko::tools {
+
+namespace {
+
+using db::Error;
+
+constexpr int ZipTimeoutMs = 120000;
+
+// Column positions in KEN_ALL.CSV.
+enum Column {
+    ColCode = 2,
+    ColPrefKana = 3,
+    ColCityKana = 4,
+    ColTownKana = 5,
+    ColPref = 6,
+    ColCity = 7,
+    ColTown = 8,
+    MinColumns = 9
+};
+
+// Splits one CSV line; quoted fields may hold commas and doubled quotes.
+// Unquoted copies live in `unquoted`, whose elements never move.
+QList<QStringView> splitCsvLine(QStringView line, std::list<QString>& unquoted) {
+    QList<QStringView> fields;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i <= n) {
+        if (i < n && line[i] == u'"') {
+            const qsizetype start = i + 1;
+            qsizetype j = start;
+            bool doubled = false;
+            while (j < n) {
+                if (line[j] == u'"') {
+                    if (j + 1 < n && line[j + 1] == u'"') {
+                        doubled = true;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            QStringView field = line.mid(start, j - start);
+            if (doubled) {
+                unquoted.push_back(field.toString().replace(u"\"\""_qs, u"\""_qs));
+                field = unquoted.back();
+            }
+            fields.append(field);
+            i = j + 1; // past the closing quote
+            while (i < n && line[i] != u',')
+                ++i;
+        } else {
+            qsizetype j = i;
+            while (j < n && line[j] != u',')
+                ++j;
+            fields.append(line.mid(i, j - i));
+            i = j;
+        }
+        ++i; // past the comma (or the end)
+    }
+    return fields;
+}
+
+bool isPlaceholderTown(const QString& town) {
+    return town == u"以下に掲載がない場合" || town.endsWith(u"の次に番地がくる場合");
+}
+
+bool opensWithoutClosing(const QString& town) {
+    return town.contains(u'（') && !town.contains(u'）');
+}
+
+} // namespace
+
+QByteArray readKenAllCsv(const QString& zipPath) {
+    if (!QFileInfo(zipPath).isFile())
+        throw Error(zipPath + u": ファイルが見つかりません。");
+    QProcess unzip;
+    // -p writes the member to stdout, -C matches its name in any case.
+    unzip.start(u"unzip"_qs, {u"-p"_qs, u"-C"_qs, zipPath, u"KEN_ALL.CSV"_qs});
+    if (!unzip.waitForStarted())
+        throw Error(zipPath + u": unzip を起動できません (" + unzip.errorString() + u")");
+    if (!unzip.waitForFinished(ZipTimeoutMs)) {
+        unzip.kill();
+        unzip.waitForFinished();
+        throw Error(zipPath + u": unzip が終わりません。");
+    }
+    const QByteArray csv = unzip.readAllStandardOutput();
+    if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0 || csv.isEmpty())
+        throw Error(zipPath + u": KEN_ALL.CSV を取り出せません。" +
+                    QString::fromLocal8Bit(unzip.readAllStandardError()).trimmed());
+    return csv;
+}
+
+QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
+    QStringDecoder decoder("windows-31j");
+    if (!decoder.isValid())
+        throw Error(u"CP932 (windows-31j) の変換器がありません。"_qs);
+    const QString text = decoder(cp932);
+    if (decoder.hasError())
+        throw Error(u"KEN_ALL.CSV に CP932 でない文字があります。"_qs);
+
+    QList<PostalRecord> records;
+    records.reserve(cp932.count('\n') + 1);
+    std::list<QString> unquoted;
+    QStringList kanaParts; // readings of the lines of a split record
+    bool open = false;     // the last record's town name still waits for its "）"
+
+    auto finishKana = [&]() {
+        if (kanaParts.size() > 1) {
+            // Japan Post either splits the reading along with the name or repeats it in full.
+            bool repeated = true;
+            for (const QString& k : kanaParts)
+                repeated = repeated && k == kanaParts.first();
+            if (!repeated)
+                records.last().townKana = kanaParts.join(QString());
+        }
+        kanaParts.clear();
+    };
+    auto finishRecord = [&]() {
+        if (records.isEmpty())
+            return;
+        finishKana();
+        PostalRecord& r = records.last();
+        if (isPlaceholderTown(r.town)) {
+            r.town = QString();
+            r.townKana = QString();
+        }
+    };
+
+    qsizetype lineNo = 0;
+    for (QStringView line : qTokenize(text, u'\n')) {
+        ++lineNo;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        unquoted.clear();
+        const QList<QStringView> f = splitCsvLine(line, unquoted);
+        if (f.size() < MinColumns)
+            throw Error(u"KEN_ALL.CSV の %1 行目が読めません。"_qs.arg(lineNo));
+        const QString code = f[ColCode].trimmed().toString();
+        if (open && !records.isEmpty() && records.last().code == code) {
+            PostalRecord& r = records.last();
+            r.town += f[ColTown].toString();
+            kanaParts.append(f[ColTownKana].toString());
+            open = opensWithoutClosing(r.town);
+            continue;
+        }
+        finishRecord();
+        PostalRecord r;
+        r.code = code;
+        r.prefKana = f[ColPrefKana].toString();
+        r.cityKana = f[ColCityKana].toString();
+        r.townKana = f[ColTownKana].toString();
+        r.pref = f[ColPref].toString();
+        r.city = f[ColCity].toString();
+        r.town = f[ColTown].toString();
+        open = opensWithoutClosing(r.town);
+        kanaParts = {r.townKana};
+        records.append(std::move(r));
+    }
+    finishRecord();
+    return records;
+}
+
+void insertPostalRecords(db::Database& db, const QList<PostalRecord>& records) {
+    db::Transaction transaction(db);
+    sqlite3* h = db.handle();
+    static const char sql[] = "INSERT INTO 郵便番号 (番号, 県かな, 市町村かな, 町名かな, 県漢字, "
+                              "市町村漢字, 町名漢字) VALUES (?, ?, ?, ?, ?, ?, ?)";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw Error(db.path() + u": " + QString::fromUtf8(sqlite3_errmsg(h)));
+    // The statement is finalized on every way out, the transaction rolled back on failure.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+    QByteArray utf8[7];
+    for (const PostalRecord& r : records) {
+        const QString* values[7] = {&r.code, &r.prefKana, &r.cityKana, &r.townKana,
+                                    &r.pref, &r.city,     &r.town};
+        for (int i = 0; i < 7; ++i) {
+            if (values[i]->isNull()) {
+                sqlite3_bind_null(stmt, i + 1);
+            } else {
+                utf8[i] = values[i]->toUtf8();
+                sqlite3_bind_text(stmt, i + 1, utf8[i].constData(),
+                                  static_cast<int>(utf8[i].size()), SQLITE_STATIC);
+            }
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw Error(db.path() + u": " + QString::fromUtf8(sqlite3_errmsg(h)));
+        sqlite3_reset(stmt);
+    }
+    transaction.commit();
+}
+
+} // namespace zemko::tools

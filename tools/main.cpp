@@ -1,0 +1,33 @@
+// zemko-makedb <data folder> [ken_all.zip]
+// Makes the delivered databases that do not exist yet; never touches one that does.
+#include "platform/db/error.h"
+#include "tools/delivered_databases.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.size() < 2 || args.size() > 3) {
+        err << "usage: zemko-makedb <data folder> [ken_all.zip]\n";
+        return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const zemko::tools::MakeReport report =
+            zemko::tools::makeDeliveredDatabases(args.at(1), args.value(2));
+        for (const QString& note : report.notes)
+            out << "zemko-makedb: " << note << '\n';
+        if (!report.made.isEmpty())
+            out << "zemko-makedb: done in " << timer.elapsed() << " ms\n";
+    } catch (const zemko::db::Error& e) {
+        err << "zemko-makedb: " << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
