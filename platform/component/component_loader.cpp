@@ -1,0 +1,173 @@
+#include "platform/component/component.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
+#include <QMutexLocker>
+#include <string>
+
+namespace zemko::component {
+
+namespace {
+
+using AbiVersionFn = int (*)();
+using CreateFn = int (*)(const char*, ComponentObject**);
+
+// A library once loaded, with its entry point, or with the reason it cannot be used (a loaded
+// library does not change, so the answer is kept too).
+struct LoadedLibrary {
+    CreateFn create = nullptr;
+    QString error;
+};
+
+// Libraries stay loaded for the life of the process: the QLibrary objects are never deleted or
+// unloaded, so no object or vtable handed out can outlive its code.
+QMutex& cacheMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, LoadedLibrary>& loadedLibraries() {
+    static QHash<QString, LoadedLibrary> libraries;
+    return libraries;
+}
+
+// A bare library name: no path, no dots, nothing a caller could use to reach another file.
+bool isPlainLibraryName(const QString& name) {
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                        (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QStringList fileNamesFor(const QString& name) {
+#if defined(Q_OS_WIN)
+    return {name + u".dll", u"lib" + name + u".dll"};
+#elif defined(Q_OS_DARWIN)
+    return {u"lib" + name + u".dylib", u"lib" + name + u".so", name + u".dylib", name + u".so"};
+#else
+    return {u"lib" + name + u".so", name + u".so"};
+#endif
+}
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+// Loads the library (or finds it loaded) and returns its create entry point, or null.
+CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* error) {
+    if (!isPlainLibraryName(libraryName)) {
+        setError(error,
+                 QStringLiteral("部品のライブラリ名が正しくありません: \"%1\"").arg(libraryName));
+        return nullptr;
+    }
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
+        setError(error, QStringLiteral("部品のフォルダーが決まっていません（ライブラリ %1）。")
+                            .arg(libraryName));
+        return nullptr;
+    }
+
+    const QDir dir(folder);
+    QString path;
+    for (const QString& fileName : fileNamesFor(libraryName)) {
+        const QFileInfo info(dir.filePath(fileName));
+        if (info.isFile()) {
+            path = info.absoluteFilePath();
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        setError(error, QStringLiteral("%1: 部品のライブラリ %2 が見つかりません。")
+                            .arg(QDir::toNativeSeparators(dir.absolutePath()), libraryName));
+        return nullptr;
+    }
+
+    QMutexLocker lock(&cacheMutex());
+    auto& libraries = loadedLibraries();
+    if (const auto found = libraries.constFind(path); found != libraries.cend()) {
+        if (found->create == nullptr)
+            setError(error, found->error);
+        return found->create;
+    }
+
+    auto* library = new QLibrary(path);
+    // Resolve every symbol now, so a library with unmet dependencies fails here with a message
+    // instead of crashing later in a call; and keep it mapped even if someone calls unload().
+    library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    if (!library->load()) {
+        setError(error, QStringLiteral("%1: 部品のライブラリを読み込めません: %2")
+                            .arg(QDir::toNativeSeparators(path), library->errorString()));
+        delete library; // never loaded, nothing to keep
+        return nullptr;
+    }
+    const auto version =
+        reinterpret_cast<AbiVersionFn>(library->resolve("zemko_component_abi_version"));
+    const auto create = reinterpret_cast<CreateFn>(library->resolve("zemko_component_create"));
+    // From here on the library stays loaded whatever the outcome: its initialisers have run, and
+    // unloading such code is never safe.
+    LoadedLibrary loaded;
+    if (version == nullptr || create == nullptr) {
+        loaded.error = QStringLiteral("%1: 部品のライブラリではありません（入口がありません）。")
+                           .arg(QDir::toNativeSeparators(path));
+    } else if (const int libraryVersion = version(); libraryVersion != abiVersion) {
+        loaded.error = QStringLiteral("%1: 部品の版 %2 がこのプログラムの版 %3 と合いません。")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(libraryVersion)
+                           .arg(abiVersion);
+    } else {
+        loaded.create = create;
+    }
+    libraries.insert(path, loaded);
+    if (loaded.create == nullptr)
+        setError(error, loaded.error);
+    return loaded.create;
+}
+
+} // namespace
+
+QString componentFolder() {
+    if (QCoreApplication::instance() == nullptr)
+        return {};
+    return QCoreApplication::applicationDirPath();
+}
+
+ComponentObject* createObject(const QString& folder, const QString& libraryName,
+                              std::string_view classId, QString* error) {
+    const QString classText = QString::fromUtf8(classId.data(), qsizetype(classId.size()));
+    if (classId.empty() || classId.find('\0') != std::string_view::npos) {
+        setError(error,
+                 QStringLiteral("部品のクラス ID が正しくありません: \"%1\"").arg(classText));
+        return nullptr;
+    }
+    const CreateFn create = entryPoint(folder, libraryName, error);
+    if (create == nullptr)
+        return nullptr;
+
+    const std::string id(classId);
+    ComponentObject* object = nullptr;
+    const int status = create(id.c_str(), &object);
+    if (status == Created && object != nullptr)
+        return object;
+    if (object != nullptr)
+        object->release(); // a library that reports failure must not leave us an object
+
+    if (status == UnknownClass)
+        setError(error, QStringLiteral("部品のライブラリ %1 にクラス %2 はありません。")
+                            .arg(libraryName, classText));
+    else
+        setError(error, QStringLiteral("部品のライブラリ %1 でクラス %2 を作成できませんでした。")
+                            .arg(libraryName, classText));
+    return nullptr;
+}
+
+} // namespace zemko::component

@@ -1,0 +1,129 @@
+#include "platform/component/component.h"
+#include "tests/platform/component/test_interfaces.h"
+#include "tests/support/temp_dir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace zemko;
+using namespace zemko::test;
+using component::create;
+using component::createIn;
+
+namespace {
+
+const QString testLibrary = QStringLiteral("zemko_test_component");
+
+QString testLibraryPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(u"lib" + testLibrary + u".so");
+}
+
+// Instances of the test library's classes that have not been released.
+int liveObjects() {
+    QLibrary library(testLibraryPath());
+    const auto count = reinterpret_cast<int (*)()>(library.resolve("zemko_test_live_objects"));
+    return count ? count() : -1;
+}
+
+} // namespace
+
+TEST(Component, CreatesClassesFromTheLibraryBesideTheExecutable) {
+    QString error;
+    auto counter = create<ICounter>(testLibrary, counterClassId, &error);
+    ASSERT_TRUE(counter) << error.toStdString();
+    auto other = create<ICounter>(testLibrary, counterClassId, &error);
+    auto greeter = create<IGreeter>(testLibrary, greeterClassId, &error);
+    ASSERT_TRUE(other && greeter) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+
+    // Each creation is a fresh instance with its own state.
+    EXPECT_EQ(counter->add(2), 2);
+    EXPECT_EQ(counter->add(3), 5);
+    EXPECT_EQ(other->add(1), 1);
+    EXPECT_EQ(greeter->greet(QStringLiteral("山田")), QStringLiteral("こんにちは、山田"));
+    EXPECT_EQ(liveObjects(), 3);
+
+    counter.reset();
+    other.reset();
+    greeter.reset();
+    EXPECT_EQ(liveObjects(), 0);
+}
+
+TEST(Component, LibraryStaysLoadedForTheLifeOfTheProcess) {
+    auto first = create<ICounter>(testLibrary, counterClassId);
+    ASSERT_TRUE(first);
+    const int made = first->madeSinceLoad();
+    first.reset();
+
+    // Someone else unloading the same file must not take it away from us.
+    QLibrary other(testLibraryPath());
+    ASSERT_TRUE(other.load());
+    other.unload();
+
+    auto second = create<ICounter>(testLibrary, counterClassId);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->madeSinceLoad(), made + 1) << "the library was loaded afresh";
+}
+
+TEST(Component, FailuresGiveNoInstanceAndSayWhy) {
+    const QString here = QCoreApplication::applicationDirPath();
+    struct Case {
+        const char* what;
+        QString folder;
+        QString library;
+        std::string classId;
+        QString errorPart;
+    };
+    const Case cases[] = {
+        {"missing library", here, QStringLiteral("zemko_no_such_component"), counterClassId,
+         QStringLiteral("見つかりません")},
+        {"unknown class id", here, testLibrary, "{00000000-0000-0000-0000-000000000000}",
+         QStringLiteral("ありません")},
+        {"class of another interface", here, testLibrary, greeterClassId,
+         QStringLiteral("zemko.test.Counter/1")},
+        {"constructor fails", here, testLibrary, brokenClassId, QStringLiteral("作成できません")},
+        {"library without entry points", here, QStringLiteral("zemko_test_not_component"),
+         counterClassId, QStringLiteral("入口")},
+        {"library of another ABI version", here, QStringLiteral("zemko_test_other_abi_component"),
+         counterClassId, QStringLiteral("版")},
+        {"empty class id", here, testLibrary, "", QStringLiteral("クラス ID")},
+        // The name cannot steer the search to another file or folder.
+        {"relative path in name", here, u"../tests-bin/" + testLibrary, counterClassId,
+         QStringLiteral("ライブラリ名")},
+        {"absolute path as name", here, here + u'/' + testLibrary, counterClassId,
+         QStringLiteral("ライブラリ名")},
+        {"file name as name", here, u"lib" + testLibrary + u".so", counterClassId,
+         QStringLiteral("ライブラリ名")},
+        {"empty name", here, QString(), counterClassId, QStringLiteral("ライブラリ名")},
+        {"relative folder", QStringLiteral("tests-bin"), testLibrary, counterClassId,
+         QStringLiteral("フォルダー")},
+    };
+    // Twice: a library that was refused once stays refused with the same reason.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            QString error;
+            EXPECT_FALSE(createIn<ICounter>(c.folder, c.library, c.classId, &error));
+            EXPECT_TRUE(error.contains(c.errorPart)) << error.toStdString();
+            EXPECT_FALSE(createIn<ICounter>(c.folder, c.library, c.classId));
+        }
+    }
+    EXPECT_EQ(liveObjects(), 0) << "an instance of the wrong interface was not released";
+}
+
+TEST(Component, FileThatIsNoLibraryIsRefused) {
+    TempDir dir;
+    QFile fake(dir.file(QStringLiteral("libzemko_fake.so")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("not a shared library");
+    fake.close();
+
+    QString error;
+    EXPECT_FALSE(
+        createIn<ICounter>(dir.path(), QStringLiteral("zemko_fake"), counterClassId, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("読み込めません"))) << error.toStdString();
+}
