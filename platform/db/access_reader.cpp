@@ -1,0 +1,155 @@
+#include "access_reader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace zemko::db {
+
+namespace {
+
+constexpr int JetHeaderSize = 0x15;
+constexpr int JetVersionOffset = 0x14;
+// libmdb reads nwind.mdb (3 MB) in well under a second here; a file that takes longer than this
+// (a few seconds, plus one second per 4 MB for big files) is looping on damaged pages.
+constexpr qint64 BaseTimeoutMs = 4000;
+constexpr qint64 BytesPerTimeoutSecond = 4 * 1024 * 1024;
+// Only the child's one line of explanation is of interest.
+constexpr qint64 MessageLimit = 2000;
+
+QString programBesideExecutable(const QString& name) {
+    QString dir;
+    if (QCoreApplication::instance())
+        dir = QCoreApplication::applicationDirPath();
+    else
+        dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+    return QDir(dir).filePath(name);
+}
+
+QString exportProgram(const AccessReadOptions& options) {
+    if (!options.exportProgram.isEmpty())
+        return options.exportProgram;
+    const QString beside = programBesideExecutable(QStringLiteral("zemko-mdb-export"));
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+#ifdef ZEMKO_MDB_EXPORT_BUILD_PATH
+    // Tests and tools run from the build tree, away from bin/.
+    const QString built = QStringLiteral(ZEMKO_MDB_EXPORT_BUILD_PATH);
+    if (QFileInfo(built).isExecutable())
+        return built;
+#endif
+    return beside;
+}
+
+int pageSize(JetVersion version) {
+    return version == JetVersion::Jet3 ? 2048 : 4096;
+}
+
+[[noreturn]] void refuse(const QString& path, const QString& why) {
+    throw Error(path + u": " + why);
+}
+
+// Copies the child's SQLite file into the in-memory database.
+void copyInto(Database& target, const QString& file, const QString& path) {
+    sqlite3* source = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        const QString why = QString::fromUtf8(source ? sqlite3_errmsg(source) : "out of memory");
+        sqlite3_close(source);
+        refuse(path, u"読み込んだ内容を開けません: " + why);
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source, "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    const QString why = QString::fromUtf8(sqlite3_errmsg(target.handle()));
+    sqlite3_close(source);
+    if (rc != SQLITE_DONE)
+        refuse(path, u"読み込んだ内容を写せません: " + why);
+}
+
+} // namespace
+
+JetVersion jetVersion(const QString& path) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return JetVersion::None;
+    const QByteArray head = file.read(JetHeaderSize);
+    static const QByteArray signature("Standard Jet DB\0", 16);
+    if (head.size() < JetHeaderSize || head.mid(4, signature.size()) != signature)
+        return JetVersion::None;
+    switch (head[JetVersionOffset]) {
+    case 0:
+        return JetVersion::Jet3;
+    case 1:
+        return JetVersion::Jet4;
+    default:
+        return JetVersion::None;
+    }
+}
+
+Database openAccess(const QString& path, const AccessReadOptions& options) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        refuse(path, QStringLiteral("ファイルが見つかりません。"));
+    if (info.isDir())
+        refuse(path, QStringLiteral("ファイルではなくフォルダーです。"));
+    if (!info.isReadable())
+        refuse(path, QStringLiteral("ファイルを読めません。"));
+    const JetVersion version = jetVersion(path);
+    if (version == JetVersion::None)
+        refuse(path, QStringLiteral("Access のデータベースではありません。"));
+    const qint64 size = info.size();
+    if (size % pageSize(version) != 0)
+        refuse(path, QStringLiteral("ファイルが壊れています（大きさがページの大きさの倍数では"
+                                    "ありません）。"));
+
+    const QString program = exportProgram(options);
+    QTemporaryDir work;
+    if (!work.isValid())
+        refuse(path, u"一時フォルダーを作れません: " + work.errorString());
+    const QString output = work.filePath(QStringLiteral("tables.db"));
+
+    QProcess child;
+    child.setProgram(program);
+    child.setArguments({info.absoluteFilePath(), output});
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QIODevice::ReadOnly);
+    if (!child.waitForStarted())
+        refuse(path,
+               u"読み込み用のプログラム " + program + u" を起動できません: " + child.errorString());
+    const qint64 timeout = options.timeoutMs > 0
+                               ? options.timeoutMs
+                               : BaseTimeoutMs + size * 1000 / BytesPerTimeoutSecond;
+    if (!child.waitForFinished(static_cast<int>(timeout))) {
+        child.kill();
+        child.waitForFinished(5000);
+        refuse(path, QStringLiteral("ファイルが壊れています（%1 秒以内に読み終わりませんでした）。")
+                         .arg((timeout + 999) / 1000));
+    }
+    if (child.exitStatus() != QProcess::NormalExit)
+        refuse(path, QStringLiteral("ファイルが壊れています（読み込みが異常終了しました）。"));
+    if (child.exitCode() != 0) {
+        const QString message = QString::fromUtf8(child.readAllStandardOutput().left(MessageLimit))
+                                    .section(u'\n', 0, 0)
+                                    .trimmed();
+        refuse(path, message.isEmpty()
+                         ? QStringLiteral("Access のデータベースを読めません。")
+                         : u"Access のデータベースを読めません（" + message + u"）。");
+    }
+
+    Database db = Database::openMemory();
+    copyInto(db, output, path);
+    // The copy stands for a file we only read: nothing may be written to it by mistake.
+    db.executeScript(QStringLiteral("PRAGMA query_only = 1;"));
+    return db;
+}
+
+} // namespace zemko::db

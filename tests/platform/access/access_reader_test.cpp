@@ -1,0 +1,214 @@
+#include "platform/db/access_reader.h"
+#include "tests/support/shared_data.h"
+#include "tests/support/temp_dir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zemko;
+using namespace zemko::db;
+
+namespace {
+
+// A damaged file must be refused well within this (the reader's own limit is a few seconds).
+constexpr qint64 QuickMs = 15000;
+
+Value lookup(Database& db, const QString& sql, const Params& params = {}) {
+    return db.scalar(sql, params);
+}
+
+// Expects openAccess to refuse the file quickly with a message that names it.
+void expectRefused(const QString& path) {
+    SCOPED_TRACE(path.toStdString());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        openAccess(path);
+        ADD_FAILURE() << "read " << path.toStdString();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), QuickMs);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+QString writeFile(const test::TempDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.file(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+} // namespace
+
+TEST(AccessReader, TellsJetFilesByTheirHeader) {
+    ZEMKO_REQUIRE_SHARED(jet, "jet");
+    test::TempDir dir;
+    const QString text = writeFile(dir, QStringLiteral("notes.mdb"), "not an Access file at all");
+    const struct {
+        QString path;
+        JetVersion version;
+    } cases[] = {
+        {jet + u"/nwind.mdb", JetVersion::Jet3},
+        {jet + u"/DateTestDatabase.mdb", JetVersion::Jet4},
+        {jet + u"/damaged/empty.mdb", JetVersion::None},
+        {text, JetVersion::None},
+        {dir.file(QStringLiteral("missing.mdb")), JetVersion::None},
+        {dir.path(), JetVersion::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jetVersion(c.path), c.version) << c.path.toStdString();
+}
+
+TEST(AccessReader, ReadsEveryTableOfNwindWithTypedValues) {
+    ZEMKO_REQUIRE_SHARED(path, "jet/nwind.mdb");
+    Database db = openAccess(path);
+
+    const std::pair<const char16_t*, int> counts[] = {
+        {u"Categories", 8},       {u"Customers", 91}, {u"Employees", 9},
+        {u"Order Details", 2155}, {u"Orders", 830},   {u"Products", 77},
+        {u"Shippers", 3},         {u"Suppliers", 29}, {u"Umsätze", 830},
+    };
+    QStringList expected;
+    for (const auto& [table, rows] : counts) {
+        const QString name = QString::fromUtf16(table);
+        expected << name;
+        EXPECT_EQ(lookup(db, u"SELECT count(*) FROM " + Database::quoteIdentifier(name)).toInt(),
+                  rows)
+            << name.toStdString();
+    }
+    QStringList tables = db.tables();
+    tables.sort();
+    EXPECT_EQ(tables, expected);
+
+    Query order = db.query(QStringLiteral("SELECT * FROM Orders WHERE OrderID = ?"), {10248});
+    ASSERT_TRUE(order.next());
+    EXPECT_EQ(order.value(u"Freight"), Value(Currency::fromUnits(323800))); // 32.38 exactly
+    EXPECT_EQ(order.value(u"OrderDate"), Value(QDate(1994, 8, 4)));
+    EXPECT_EQ(order.value(u"ShipName"), Value(u"Vins et alcools Chevalier"));
+    EXPECT_TRUE(order.value(u"ShipRegion").isNull());
+
+    EXPECT_EQ(lookup(db, QStringLiteral("SELECT Discontinued FROM Products WHERE ProductID = 5")),
+              Value(true));
+    EXPECT_EQ(lookup(db, QStringLiteral("SELECT Discontinued FROM Products WHERE ProductID = 1")),
+              Value(false));
+    // A single (Discount) keeps its decimal value.
+    EXPECT_EQ(lookup(db, QStringLiteral("SELECT max(Discount) FROM \"Order Details\"")),
+              Value(0.25));
+
+    QStringList types;
+    for (const ColumnInfo& column : db.columns(QStringLiteral("Products")))
+        types << column.name + u' ' + column.declaredType;
+    EXPECT_EQ(types.join(u", "),
+              u"ProductID INTEGER, ProductName TEXT, SupplierID INTEGER, CategoryID INTEGER, "
+              u"QuantityPerUnit TEXT, UnitPrice CURRENCY, UnitsInStock INTEGER, "
+              u"UnitsOnOrder INTEGER, ReorderLevel INTEGER, Discontinued BOOLEAN"_qs);
+
+    EXPECT_THROW(db.execute(QStringLiteral("DELETE FROM Orders")), Error);
+}
+
+TEST(AccessReader, ReadsDatesOutsideTheRangeLibmdbFormats) {
+    ZEMKO_REQUIRE_SHARED(path, "jet/DateTestDatabase.mdb");
+    Database db = openAccess(path);
+    const std::pair<int, QDate> cases[] = {
+        {2, QDate(9999, 1, 1)},
+        {3, QDate(1898, 1, 1)},
+        {4, QDate(632, 1, 1)},
+    };
+    for (const auto& [id, date] : cases)
+        EXPECT_EQ(
+            lookup(db, QStringLiteral("SELECT DateTimeCol FROM DateTest WHERE IDCol = ?"), {id}),
+            Value(date))
+            << id;
+}
+
+TEST(AccessReader, ReadsTimesOfDayFromTheRawValue) {
+    ZEMKO_REQUIRE_SHARED(path, "jet/DateTestDatabase.mdb");
+    // Row 2 holds 9999-01-01 (day 2958101) in its three date columns, one after the other;
+    // put other raw values in their place.
+    QByteArray bytes = readAll(path);
+    const auto raw = [](double v) {
+        return QByteArray(reinterpret_cast<const char*>(&v), 8);
+    };
+    const qsizetype at = bytes.indexOf(raw(2958101.0).repeated(3));
+    ASSERT_GE(at, 0);
+    bytes.replace(at, 24, QByteArray(raw(36526.5) + raw(-1.25) + raw(0.9999999)));
+    test::TempDir dir;
+    Database db = openAccess(writeFile(dir, QStringLiteral("times.mdb"), bytes));
+
+    Query row = db.query(QStringLiteral("SELECT DateTimeCol, DateCol, TimeCol FROM DateTest "
+                                        "WHERE IDCol = 2"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0), Value(DateTime(QDate(2000, 1, 1), QTime(12, 0))));
+    // Before day 0 the fraction still counts forwards from midnight.
+    EXPECT_EQ(row.value(1), Value(DateTime(QDate(1899, 12, 29), QTime(6, 0))));
+    // Rounded to the second, a moment before midnight is the next day.
+    EXPECT_EQ(row.value(2), Value(QDate(1899, 12, 31)));
+}
+
+TEST(AccessReader, ReadsJapaneseJet3TextAsCp932) {
+    ZEMKO_REQUIRE_SHARED(path, "jet/nwind-cp932.mdb");
+    Database db = openAccess(path);
+    const auto name = [&](int id) {
+        return lookup(db, QStringLiteral("SELECT ProductName FROM Products WHERE ProductID = ?"),
+                      {id})
+            .toString();
+    };
+    EXPECT_EQ(name(1), u"緑茶"_qs);
+    EXPECT_EQ(name(3), u"①～ｱｲｳ髙あい"_qs);
+}
+
+TEST(AccessReader, RefusesDamagedFilesQuickly) {
+    ZEMKO_REQUIRE_SHARED(damaged, "jet/damaged");
+    const QStringList files = QDir(damaged).entryList(QDir::Files, QDir::Name);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& name : files)
+        expectRefused(QDir(damaged).filePath(name));
+
+    test::TempDir dir;
+    expectRefused(dir.file(QStringLiteral("missing.mdb")));
+    expectRefused(dir.path());
+    expectRefused(writeFile(dir, QStringLiteral("notes.mdb"), "not an Access file at all"));
+
+    // Padded to whole pages, the truncated file gets past the size check, and libmdb loops on
+    // it: only the time limit ends the reading.
+    QByteArray padded = readAll(damaged + u"/truncated-1500000.mdb");
+    padded.append(QByteArray((2048 - padded.size() % 2048) % 2048, '\0'));
+    expectRefused(writeFile(dir, QStringLiteral("padded.mdb"), padded));
+}
+
+TEST(AccessReader, RefusesTableWithFewerRowsThanItsHeaderCounts) {
+    ZEMKO_REQUIRE_SHARED(path, "jet/nwind.mdb");
+    // Empty the first data page of Orders (its definition is page 449): libmdb then skips the
+    // page's rows without a word.
+    QByteArray bytes = readAll(path);
+    constexpr int PageSize = 2048;
+    constexpr int RowCountOffset = 8;
+    bool emptied = false;
+    for (qsizetype page = 0; page + PageSize <= bytes.size() && !emptied; page += PageSize) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + page);
+        const quint32 owner = p[4] | p[5] << 8 | p[6] << 16 | quint32(p[7]) << 24;
+        if (p[0] == 1 && owner == 449 && (p[RowCountOffset] || p[RowCountOffset + 1])) {
+            bytes[page + RowCountOffset] = 0;
+            bytes[page + RowCountOffset + 1] = 0;
+            emptied = true;
+        }
+    }
+    ASSERT_TRUE(emptied);
+    test::TempDir dir;
+    const QString damaged = writeFile(dir, QStringLiteral("short.mdb"), bytes);
+    try {
+        openAccess(damaged);
+        ADD_FAILURE() << "read a table partly";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith(damaged)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"\"Orders\"")) << e.message().toStdString();
+    }
+}
