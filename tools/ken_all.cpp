@@ -29,10 +29,11 @@ enum Column {
     MinColumns = 9
 };
 
-// Splits one CSV line; quoted fields may hold commas and doubled quotes.
-// Unquoted copies live in `unquoted`, whose elements never move.
-QList<QStringView> splitCsvLine(QStringView line, std::list<QString>& unquoted) {
-    QList<QStringView> fields;
+// Splits one CSV line into fields; quoted fields may hold commas and doubled quotes, whose
+// unquoted copies live in `unquoted` (a list, so its elements never move).
+void splitCsvLine(QStringView line, QList<QStringView>& fields, std::list<QString>& unquoted) {
+    fields.clear();
+    unquoted.clear();
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (i <= n) {
@@ -69,7 +70,6 @@ QList<QStringView> splitCsvLine(QStringView line, std::list<QString>& unquoted) 
         }
         ++i; // past the comma (or the end)
     }
-    return fields;
 }
 
 bool isPlaceholderTown(const QString& town) {
@@ -112,6 +112,7 @@ QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
 
     QList<PostalRecord> records;
     records.reserve(cp932.count('\n') + 1);
+    QList<QStringView> f;
     std::list<QString> unquoted;
     QStringList kanaParts; // readings of the lines of a split record
     bool open = false;     // the last record's town name still waits for its "）"
@@ -145,8 +146,7 @@ QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        unquoted.clear();
-        const QList<QStringView> f = splitCsvLine(line, unquoted);
+        splitCsvLine(line, f, unquoted);
         if (f.size() < MinColumns)
             throw Error(u"KEN_ALL.CSV の %1 行目が読めません。"_qs.arg(lineNo));
         const QString code = f[ColCode].trimmed().toString();

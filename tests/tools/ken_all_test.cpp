@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
 #include "tests/support/shared_data.h"
+#include "tests/tools/dictionary_searches.h"
 #include "tools/delivered_databases.h"
 #include "tools/ken_all.h"
 
@@ -205,4 +206,14 @@ TEST_F(RealDictionary, PrefecturesMatchTheDictionary) {
     while (p.next())
         prefectures << p.value(0).toString() + u'|' + p.value(1).toString();
     EXPECT_EQ(prefectures, dictionary);
+}
+
+TEST_F(RealDictionary, SearchesUseItsIndexes) {
+    test::expectIndexedDictionarySearches(yubin);
+    EXPECT_EQ(yubin
+                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 LIKE ? ESCAPE '\\'"_qs,
+                          {db::beginsWithPattern(u"100")})
+                  .toInt(),
+              yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 >= '100' AND 番号 < '101'"_qs)
+                  .toInt());
 }

@@ -2,6 +2,7 @@
 // Null rules and their delivered rows.
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/tools/dictionary_searches.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -402,4 +403,8 @@ TEST_F(DeliveredSchema, UpgradeFieldListCoversEveryMainFieldWithANamedType) {
     // The one width the program itself relies on.
     EXPECT_EQ(listed[qMakePair(u"自社情報"_qs, u"印刷用紙"_qs)],
               qMakePair(u"dbText"_qs, Value(30)));
+}
+
+TEST_F(DeliveredSchema, DictionarySearchesUseItsIndexes) {
+    test::expectIndexedDictionarySearches(yubin);
 }
