@@ -1,0 +1,94 @@
+#include "platform/report/output.h"
+
+#include "platform/report/error.h"
+#include "platform/report/painter.h"
+
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace zemko::report {
+
+namespace {
+
+PrintDialogRunner& dialogRunner() {
+    static PrintDialogRunner runner;
+    return runner;
+}
+
+bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(printer.fromPage(), printer.toPage());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString printerTarget(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName().isEmpty() ? QStringLiteral("PDF")
+                                                  : printer.outputFileName();
+    return printer.printerName().isEmpty() ? QStringLiteral("プリンター") : printer.printerName();
+}
+
+} // namespace
+
+OutputResult savePdf(const Document& document, const QString& path) {
+    if (document.isEmpty())
+        return OutputResult::NoPages;
+    QPdfWriter writer(path);
+    writer.setResolution(twipsPerInch);
+    writer.setPageLayout(document.pageLayout());
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Zemko"));
+    paintPages(writer, document, 0, document.pageCount() - 1, path);
+    return OutputResult::Done;
+}
+
+void setUpPrinter(QPrinter& printer, const Document& document) {
+    printer.setFullPage(true);
+    printer.setPageLayout(document.pageLayout());
+    printer.setDocName(document.title);
+    printer.setPrintRange(QPrinter::AllPages);
+    if (!document.isEmpty())
+        printer.setFromTo(1, document.pageCount());
+}
+
+void printDocument(const Document& document, QPrinter& printer) {
+    if (document.isEmpty())
+        return;
+    int first = 0;
+    int last = document.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage() - 1;
+        last = std::min(last, std::max(printer.toPage(), printer.fromPage()) - 1);
+    }
+    if (first > last)
+        return;
+    const QString target = printerTarget(printer);
+    paintPages(printer, document, first, last, target);
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw Error(target + u": 印刷に失敗しました。");
+}
+
+PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner) {
+    PrintDialogRunner previous = std::move(dialogRunner());
+    dialogRunner() = std::move(runner);
+    return previous;
+}
+
+OutputResult printWithDialog(const Document& document, QWidget* parent) {
+    if (document.isEmpty())
+        return OutputResult::NoPages;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, document);
+    const PrintDialogRunner& runner = dialogRunner();
+    const bool accepted = runner ? runner(printer, parent) : runQPrintDialog(printer, parent);
+    if (!accepted)
+        return OutputResult::Cancelled;
+    printDocument(document, printer);
+    return OutputResult::Done;
+}
+
+} // namespace zemko::report

@@ -1,0 +1,98 @@
+#include "platform/report/painter.h"
+
+#include "platform/report/error.h"
+
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+namespace zemko::report {
+
+namespace {
+
+QFont qtFont(const Font& font) {
+    QFont f(font.family);
+    // Sized in twips, the painter's unit, so the size follows the painter's scale on every
+    // device.
+    f.setPixelSize(std::max(1, qRound(font.size * twipsPerPoint)));
+    f.setBold(font.bold);
+    return f;
+}
+
+QString printableText(const QString& text) {
+    QString t = text;
+    t.replace(u"\r\n"_qs, u"\n"_qs);
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+QPen rulePen(const QColor& color, int width, Qt::PenStyle style) {
+    QPen pen(color, std::max(1, width), style);
+    // Square ends close the corners where rules meet; dots and dashes keep their own length.
+    pen.setCapStyle(style == Qt::SolidLine ? Qt::SquareCap : Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void paintText(QPainter& painter, const TextItem& item) {
+    if (item.text.isEmpty() || item.font.size <= 0 || item.rect.width() <= 0 ||
+        item.rect.height() <= 0)
+        return;
+    int flags = static_cast<int>(item.alignment);
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.setFont(qtFont(item.font));
+    painter.setPen(item.color);
+    painter.setBrush(Qt::NoBrush);
+    // Without Qt::TextDontClip a text that does not fit is cut off at the box.
+    painter.drawText(QRectF(item.rect), flags, printableText(item.text));
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageItem& item : page.items) {
+        if (const auto* text = std::get_if<TextItem>(&item)) {
+            paintText(painter, *text);
+        } else if (const auto* line = std::get_if<LineItem>(&item)) {
+            painter.setPen(rulePen(line->color, line->width, line->style));
+            painter.drawLine(line->from, line->to);
+        } else if (const auto* frame = std::get_if<FrameItem>(&item)) {
+            painter.setPen(rulePen(frame->color, frame->width, frame->style));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(frame->rect));
+        }
+    }
+    painter.restore();
+}
+
+void paintPages(QPagedPaintDevice& device, const Document& document, int first, int last,
+                const QString& target) {
+    first = std::max(first, 0);
+    last = std::min(last, document.pageCount() - 1);
+    if (first > last)
+        return;
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error(target + u": 書き込みを開始できませんでした。");
+    const double sx = device.logicalDpiX() / double(twipsPerInch);
+    const double sy = device.logicalDpiY() / double(twipsPerInch);
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !device.newPage()) {
+            painter.end();
+            throw Error(target +
+                        QStringLiteral(": %1 ページ目を開始できませんでした。").arg(i + 1));
+        }
+        painter.resetTransform();
+        painter.scale(sx, sy);
+        paintPage(painter, document.page(i));
+    }
+    if (!painter.end())
+        throw Error(target + u": 書き込みを終えられませんでした。");
+}
+
+} // namespace zemko::report

@@ -1,0 +1,128 @@
+#include "platform/report/preview_window.h"
+
+#include "platform/report/error.h"
+#include "platform/report/output.h"
+#include "platform/report/painter.h"
+#include "platform/report/report.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zemko::report {
+
+PreviewWindow::PreviewWindow(Document document, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_document(std::move(document)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(m_document.title);
+    setUpPrinter(m_printer, m_document);
+
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("previewToolBar"));
+    m_preview = new QPrintPreviewWidget(&m_printer, this);
+    m_preview->setObjectName(QStringLiteral("previewPages"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("previewPageLabel"));
+
+    auto addAction = [&](const QString& objectName, const QString& text, auto slot) {
+        QAction* a = toolBar->addAction(text);
+        a->setObjectName(objectName);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    m_printAction =
+        addAction(QStringLiteral("previewPrint"), QStringLiteral("印刷..."), [this] { print(); });
+    m_printAction->setEnabled(!m_document.isEmpty());
+    toolBar->addSeparator();
+    addAction(QStringLiteral("previewFirstPage"), QStringLiteral("先頭"),
+              [this] { m_preview->setCurrentPage(1); });
+    addAction(QStringLiteral("previewPreviousPage"), QStringLiteral("前のページ"),
+              [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+    toolBar->addWidget(m_pageLabel);
+    addAction(QStringLiteral("previewNextPage"), QStringLiteral("次のページ"),
+              [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+    addAction(QStringLiteral("previewLastPage"), QStringLiteral("最後"),
+              [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+    toolBar->addSeparator();
+    addAction(QStringLiteral("previewZoomIn"), QStringLiteral("拡大"),
+              [this] { m_preview->zoomIn(); });
+    addAction(QStringLiteral("previewZoomOut"), QStringLiteral("縮小"),
+              [this] { m_preview->zoomOut(); });
+    addAction(QStringLiteral("previewFitPage"), QStringLiteral("ページ全体"),
+              [this] { m_preview->fitInView(); });
+    addAction(QStringLiteral("previewFitWidth"), QStringLiteral("幅に合わせる"),
+              [this] { m_preview->fitToWidth(); });
+    toolBar->addSeparator();
+    addAction(QStringLiteral("previewClose"), QStringLiteral("閉じる"), [this] { close(); });
+
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { paintPreview(printer); });
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(m_preview, 1);
+
+    QSize size(900, 1000);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
+    m_preview->fitToWidth();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+int PreviewWindow::shownPageCount() const {
+    return m_preview->pageCount();
+}
+
+void PreviewWindow::paintPreview(QPrinter* printer) {
+    // A document without pages paints nothing, so the preview shows no page at all.
+    if (m_document.isEmpty())
+        return;
+    try {
+        paintPages(*printer, m_document, 0, m_document.pageCount() - 1, m_document.title);
+    } catch (const Error& e) {
+        qWarning("%s", qUtf8Printable(e.message()));
+    }
+}
+
+void PreviewWindow::updatePageLabel() {
+    const int count = m_preview->pageCount();
+    m_pageLabel->setText(
+        count == 0 ? QStringLiteral(" 0 / 0 ")
+                   : QStringLiteral(" %1 / %2 ").arg(m_preview->currentPage()).arg(count));
+}
+
+void PreviewWindow::print() {
+    try {
+        printWithDialog(m_document, this);
+    } catch (const Error& e) {
+        emit printFailed(e.message());
+    } catch (const std::exception& e) {
+        emit printFailed(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+PreviewWindow* showPreview(Document document, QWidget* parent) {
+    auto* window = new PreviewWindow(std::move(document), parent);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+PreviewWindow* showPreview(Report& report, QWidget* parent) {
+    if (!report.hasRun())
+        report.run();
+    return showPreview(report.document(), parent);
+}
+
+} // namespace zemko::report
