@@ -132,71 +132,66 @@ protected:
 std::unique_ptr<test::TempDir> RealDictionary::dir;
 test::DatabasePaths RealDictionary::paths;
 
-TEST_F(RealDictionary, HoldsEveryRecordOfTheEdition) {
+// Each test makes the dictionary (about a second), so the checks are grouped.
+TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
     // 124,629 lines, of which 308 continue a record split over several lines.
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_qs).toInt(), 124321);
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 市町村名"_qs).toInt(), 0);
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 町名"_qs).toInt(), 0);
-}
 
-TEST_F(RealDictionary, ReadsCodeNamesAndReadings) {
-    db::Query q = yubin.query(u"SELECT 県漢字, 市町村漢字, 町名漢字, 県かな, 市町村かな, 町名かな "
-                              u"FROM 郵便番号 WHERE 番号 = ?"_qs,
-                              {u"1000001"_qs});
-    ASSERT_TRUE(q.next());
+    db::Query code =
+        yubin.query(u"SELECT 県漢字, 市町村漢字, 町名漢字, 県かな, 市町村かな, 町名かな "
+                    u"FROM 郵便番号 WHERE 番号 = ?"_qs,
+                    {u"1000001"_qs});
+    ASSERT_TRUE(code.next());
     const char16_t* expected[] = {u"東京都", u"千代田区", u"千代田", u"ﾄｳｷｮｳﾄ", u"ﾁﾖﾀﾞｸ", u"ﾁﾖﾀﾞ"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(q.value(i).toString(), QString::fromUtf16(expected[i])) << i;
-    EXPECT_FALSE(q.next());
-}
+        EXPECT_EQ(code.value(i).toString(), QString::fromUtf16(expected[i])) << i;
+    EXPECT_FALSE(code.next());
 
-TEST_F(RealDictionary, SplitRecordComesBackWhole) {
-    db::Query q = yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ? AND "
-                              u"町名漢字 LIKE ? ESCAPE '\\'"_qs,
-                              {u"0660005"_qs, db::beginsWithPattern(u"協和（８８")});
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(),
+    db::Query split = yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ? AND "
+                                  u"町名漢字 LIKE ? ESCAPE '\\'"_qs,
+                                  {u"0660005"_qs, db::beginsWithPattern(u"協和（８８")});
+    ASSERT_TRUE(split.next());
+    EXPECT_EQ(split.value(0).toString(),
               u"協和（８８－２、２７１－１０、３４３－２、４０４－１、４２７－３、４３１－１２、"
               u"４４３－６、６０８－２、６４１－８、８１４、８４２－５、１１３７－３、１３９２、"
               u"１６５７、１７５２番地）");
-    EXPECT_EQ(q.value(1).toString(), u"ｷｮｳﾜ(88-2､271-10､343-2､404-1､427-3､431-12､443-6､608-2､"
-                                     u"641-8､814､842-5､1137-3､1392､1657､1752ﾊﾞﾝﾁ)");
-    EXPECT_FALSE(q.next());
+    EXPECT_EQ(split.value(1).toString(), u"ｷｮｳﾜ(88-2､271-10､343-2､404-1､427-3､431-12､443-6､608-2､"
+                                         u"641-8､814､842-5､1137-3､1392､1657､1752ﾊﾞﾝﾁ)");
+    EXPECT_FALSE(split.next());
     // No town name is left open.
     EXPECT_EQ(yubin
                   .scalar(u"SELECT count(*) FROM 郵便番号 WHERE instr(町名漢字, '（') > 0 AND "
                           u"instr(町名漢字, '）') = 0"_qs)
                   .toInt(),
               0);
-}
 
-TEST_F(RealDictionary, PlaceholderRowsHaveNoTown) {
-    db::Query q = yubin.query(
+    db::Query placeholder = yubin.query(
         u"SELECT 町名漢字, 町名かな, 市町村漢字 FROM 郵便番号 WHERE 番号 = ?"_qs, {u"0600000"_qs});
-    ASSERT_TRUE(q.next());
-    EXPECT_TRUE(q.value(0).isNull());
-    EXPECT_TRUE(q.value(1).isNull());
-    EXPECT_EQ(q.value(2).toString(), u"札幌市中央区");
+    ASSERT_TRUE(placeholder.next());
+    EXPECT_TRUE(placeholder.value(0).isNull());
+    EXPECT_TRUE(placeholder.value(1).isNull());
+    EXPECT_EQ(placeholder.value(2).toString(), u"札幌市中央区");
     EXPECT_EQ(yubin
                   .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 LIKE ? ESCAPE '\\' "
                           u"OR 町名漢字 = '以下に掲載がない場合'"_qs,
                           {db::containsPattern(u"の次に番地がくる場合")})
                   .toInt(),
               0);
+    // The edition has 1874 rows "以下に掲載がない場合" and 17 rows "…の次に番地がくる場合".
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL"_qs).toInt(),
               1874 + 17);
 }
 
-TEST_F(RealDictionary, NoPrefectureExceedsTheListingLimit) {
+TEST_F(RealDictionary, SuitsThePrefectureTableAndTheLookups) {
     const std::int64_t most = yubin
                                   .scalar(u"SELECT max(n) FROM (SELECT count(*) AS n FROM 郵便番号 "
                                           u"GROUP BY 県漢字)"_qs)
                                   .toInt();
     EXPECT_GT(most, 0);
     EXPECT_LE(most, 30000);
-}
 
-TEST_F(RealDictionary, PrefecturesMatchTheDictionary) {
     QSet<QString> dictionary;
     db::Query d = yubin.query(u"SELECT DISTINCT 県漢字, 県かな FROM 郵便番号"_qs);
     while (d.next())
@@ -206,9 +201,7 @@ TEST_F(RealDictionary, PrefecturesMatchTheDictionary) {
     while (p.next())
         prefectures << p.value(0).toString() + u'|' + p.value(1).toString();
     EXPECT_EQ(prefectures, dictionary);
-}
 
-TEST_F(RealDictionary, SearchesUseItsIndexes) {
     test::expectIndexedDictionarySearches(yubin);
     EXPECT_EQ(yubin
                   .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 LIKE ? ESCAPE '\\'"_qs,
