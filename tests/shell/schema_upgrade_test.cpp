@@ -3,6 +3,7 @@
 #include "shell/shared_module.h"
 #include "shell_fixture.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace zemko::shell;
@@ -22,8 +23,13 @@ struct Listed {
     int size;
 };
 
+// Each test lists its own fields, in place of the delivered list.
 class SchemaUpgrade : public zemko::test::ShellDatabases {
 protected:
+    void SetUp() override {
+        ShellDatabases::SetUp();
+        WorkDB.execute(s(u"DELETE FROM テーブル更新情報"));
+    }
     void list(std::initializer_list<Listed> rows) {
         for (const Listed& r : rows) {
             WorkDB.insertRow(s(u"テーブル更新情報"), {{s(u"テーブル名"), Value(r.table)},
@@ -68,6 +74,24 @@ protected:
         return names;
     }
 };
+
+class DeliveredSchemaUpgrade : public zemko::test::ShellDatabases {};
+
+TEST_F(DeliveredSchemaUpgrade, DeliveredDatabasesNeedNoFieldAndGetTheirSettingsRow) {
+    QMap<QString, int> before;
+    for (const QString& table : DataDB.tables())
+        before[table] = static_cast<int>(DataDB.columns(table).size());
+    CreateNewTable();
+    for (const QString& table : DataDB.tables())
+        EXPECT_EQ(DataDB.columns(table).size(), before.value(table)) << table.toStdString();
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    // Every listed field was found in its table.
+    EXPECT_EQ(WorkDB.scalar(s(u"SELECT count(*) FROM テーブル更新情報 WHERE 存在 = 0 AND "
+                              u"テーブル名 = (SELECT テーブル名 FROM 更新テーブル名 "
+                              u"ORDER BY rowid DESC LIMIT 1)")),
+              Value(0));
+}
 
 TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
     listDeliveredFields();

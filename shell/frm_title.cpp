@@ -1,0 +1,209 @@
+#include "shell/frm_title.h"
+
+#include "platform/db/database.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/screen_registry.h"
+#include "platform/ui/twips.h"
+#include "shell/artwork.h"
+#include "shell/company_settings.h"
+#include "shell/hint.h"
+#include "shell/schema_upgrade.h"
+#include "shell/shared_module.h"
+#include "shell/shared_routines.h"
+#include "shell/version.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+
+namespace zemko::shell {
+
+using zemko::ui::placeTwips;
+using zemko::ui::ScreenRegistry;
+
+namespace {
+
+struct MenuButton {
+    const char16_t* name;
+    const char16_t* caption;
+    int left;
+    int width;
+    QStyle::StandardPixmap icon;
+    const char16_t* screen; // nullptr: not a screen button
+};
+
+// In tab order, left to right. The lefts are the design's; widths keep neighbours from
+// overlapping.
+const MenuButton menuButtons[] = {
+    {u"cmd発注書", u"発注書", 300, 795, QStyle::SP_FileDialogDetailedView, u"Zemko"},
+    {u"cmd商品", u"商品", 1140, 780, QStyle::SP_DriveHDIcon, u"Frm商品情報"},
+    {u"cmd仕入先マスタ", u"発注先", 1920, 795, QStyle::SP_DirHomeIcon, u"Frm仕入先情報"},
+    {u"cmd単位", u"コード", 2760, 780, QStyle::SP_FileDialogListView, u"Frmコード"},
+    {u"cmd設定", u"設定", 3540, 795, QStyle::SP_ComputerIcon, u"Frm設定"},
+    {u"cmd情報", u"情報", 4380, 660, QStyle::SP_MessageBoxInformation, u"FrmInfo"},
+    {u"cmdHint", u" ヒント", 5040, 660, QStyle::SP_DialogHelpButton, nullptr},
+    {u"cmd閉じる", u"閉じる", 5700, 795, QStyle::SP_DialogCloseButton, nullptr},
+};
+
+} // namespace
+
+FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromUtf16(Name));
+    setWindowTitle(QStringLiteral("PirelPro メインメニュー"));
+    setFixedSize(zemko::ui::twipsSize(6945, 3300));
+
+    imContainer3D1 = new zemko::ui::FramedPanel(this);
+    imContainer3D1->setObjectName(QStringLiteral("imContainer3D1"));
+    placeTwips(imContainer3D1, 0, 0, 6915, 3255);
+    imContainer3D2 = new zemko::ui::FramedPanel(imContainer3D1);
+    imContainer3D2->setObjectName(QStringLiteral("imContainer3D2"));
+    placeTwips(imContainer3D2, 60, 60, 6795, 3135);
+
+    Image6 = new QLabel(imContainer3D2);
+    Image6->setObjectName(QStringLiteral("Image6"));
+    placeTwips(Image6, 240, 60, 5010, 750);
+    Image6->setPixmap(drawBanner(Image6->size(), QStringLiteral("Zemko 発注書 Pro")));
+
+    LabelVersion = new QLabel(imContainer3D2);
+    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
+    LabelVersion->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    placeTwips(LabelVersion, 5280, 460, 1215, 255);
+
+    QToolButton* buttons[std::size(menuButtons)];
+    int i = 0;
+    for (const MenuButton& b : menuButtons) {
+        QToolButton* button =
+            makeButton(QString::fromUtf16(b.name), QString::fromUtf16(b.caption), b.left, b.width);
+        button->setIcon(style()->standardIcon(b.icon));
+        if (b.screen) {
+            const QString screen = QString::fromUtf16(b.screen);
+            button->setEnabled(ScreenRegistry::canShow(screen));
+            connect(button, &QToolButton::clicked, this,
+                    [screen] { ScreenRegistry::show(screen); });
+        }
+        buttons[i++] = button;
+    }
+    cmd発注書 = buttons[0];
+    cmd商品 = buttons[1];
+    cmd仕入先マスタ = buttons[2];
+    cmd単位 = buttons[3];
+    cmd設定 = buttons[4];
+    cmd情報 = buttons[5];
+    cmdHint = buttons[6];
+    cmd閉じる = buttons[7];
+    for (int k = 0; k + 1 < i; ++k)
+        QWidget::setTabOrder(buttons[k], buttons[k + 1]);
+
+    ConnectHintButton(cmdHint, this);
+    connect(cmd閉じる, &QToolButton::clicked, this, &FrmTitle::cmd閉じるClick);
+
+    // The row of pictures; they carry no events.
+    const std::pair<const char16_t*, int> pictures[] = {
+        {u"Image4", 180},  {u"Image1", 1260}, {u"Image2", 2340},
+        {u"Image3", 3420}, {u"Image5", 4500}, {u"Image7", 5580},
+    };
+    int hue = 200;
+    for (const auto& [name, left] : pictures) {
+        auto* picture = new QLabel(imContainer3D2);
+        picture->setObjectName(QString::fromUtf16(name));
+        placeTwips(picture, left, 1920, 1035, 1065);
+        picture->setPixmap(drawTile(picture->size(), QColor::fromHsv(hue, 60, 230)));
+        hue = (hue + 25) % 360;
+    }
+}
+
+QToolButton* FrmTitle::makeButton(const QString& name, const QString& caption, int left,
+                                  int width) {
+    auto* button = new QToolButton(imContainer3D2);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(24, 24));
+    button->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    button->setFocusPolicy(Qt::StrongFocus);
+    placeTwips(button, left, 900, width, 915);
+    return button;
+}
+
+QString FrmTitle::screenOf(const QString& buttonName) {
+    for (const MenuButton& b : menuButtons) {
+        if (b.screen && buttonName == b.name)
+            return QString::fromUtf16(b.screen);
+    }
+    return {};
+}
+
+bool FrmTitle::openDatabase(zemko::db::Database& db, const QString& path) {
+    try {
+        db = zemko::db::Database::open(path);
+        return true;
+    } catch (const zemko::db::Error& e) {
+        const QString detail =
+            e.message().contains(path) ? e.message() : path + u'\n' + e.message();
+        zemko::ui::showFailure(QStringLiteral("データベースを開けませんでした。"), detail);
+        return false;
+    }
+}
+
+bool FrmTitle::FormLoad(const QString& programFolder) {
+    DataPath = QDir(programFolder).filePath(QStringLiteral("data")) + u'/';
+    YubinDBPath = DataPath + u"yubin2000.db";
+    DataDBPath = DataPath + u"ZemkoData2K.db";
+    WorkDBPath = DataPath + u"ZemkoWork2K.db";
+    if (!openDatabase(DataDB, DataDBPath))
+        return false;
+    if (!openDatabase(WorkDB, WorkDBPath)) {
+        DataDB.close();
+        DataDB = {};
+        return false;
+    }
+    CreateNewTable();
+    Read自社情報();
+    LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
+    return true;
+}
+
+void FrmTitle::cmd閉じるClick() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    // 1. Close both databases and release them.
+    DataDB.close();
+    WorkDB.close();
+    DataDB = {};
+    WorkDB = {};
+    // 2. Unload every other screen without asking, letting each one's events finish.
+    ScreenRegistry::unloadAllExcept(this);
+    QApplication::processEvents();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        QPointer<QWidget> window(w);
+        if (window && window != this && window->isVisible()) {
+            window->close();
+            QApplication::processEvents();
+        }
+    }
+    // 3. The ordinary exit with status 0.
+    KillProcess(this);
+}
+
+void FrmTitle::closeEvent(QCloseEvent* event) {
+    // Closing the window by its title bar takes the same ordered way out as the close button.
+    cmd閉じるClick();
+    event->accept();
+}
+
+int RunMainMenu(const QString& programFolder) {
+    FrmTitle menu;
+    if (!menu.FormLoad(programFolder))
+        return 1;
+    menu.show();
+    return QApplication::exec();
+}
+
+} // namespace zemko::shell

@@ -1,0 +1,184 @@
+#include "shell/hint.h"
+
+#include "platform/db/database.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/screen_registry.h"
+#include "platform/ui/twips.h"
+#include "shell/message_catalogue.h"
+#include "shell/shared_module.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zemko::shell {
+
+using zemko::ui::placeTwips;
+
+namespace {
+
+void setBackColor(QPushButton* button, const QColor& color) {
+    QPalette p = button->palette();
+    p.setColor(QPalette::Button, color);
+    button->setPalette(p);
+}
+
+const QString PairCondition = QStringLiteral("FormName = ? AND CtlName = ?");
+
+} // namespace
+
+Hint::Hint(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromUtf16(Name));
+    setWindowTitle(QStringLiteral("ヒント        "));
+    setFixedSize(zemko::ui::twipsSize(11040, 7290));
+
+    ImFrame3D1 = new zemko::ui::FramedPanel(this);
+    ImFrame3D1->setObjectName(QStringLiteral("ImFrame3D1"));
+    placeTwips(ImFrame3D1, 0, 0, 11040, 7290);
+
+    ImFrame3D6 = new zemko::ui::FramedPanel(ImFrame3D1);
+    ImFrame3D6->setObjectName(QStringLiteral("ImFrame3D6"));
+    placeTwips(ImFrame3D6, 60, 60, 3470, 960);
+    cmd編集 = makeButton(QStringLiteral("cmd編集"), QStringLiteral("編集"), 0);
+    cmd登録 = makeButton(QStringLiteral("cmd登録"), QStringLiteral("登録"), 1);
+    cmd削除 = makeButton(QStringLiteral("cmd削除"), QStringLiteral("削除"), 2);
+    cmdクリア = makeButton(QStringLiteral("cmdクリア"), QStringLiteral("クリア"), 3);
+    cmd閉じる = makeButton(QStringLiteral("cmd閉じる"), QStringLiteral("閉じる"), 4);
+
+    ImFrame3D2 = new zemko::ui::FramedPanel(ImFrame3D1);
+    ImFrame3D2->setObjectName(QStringLiteral("ImFrame3D2"));
+    placeTwips(ImFrame3D2, 8100, 60, 2880, 975);
+    lblFormTitle = new QLabel(ImFrame3D2);
+    lblFormTitle->setObjectName(QStringLiteral("lblFormTitle"));
+    placeTwips(lblFormTitle, 90, 90, 2700, 360);
+    lblFormName = new QLabel(ImFrame3D2);
+    lblFormName->setObjectName(QStringLiteral("lblFormName"));
+    placeTwips(lblFormName, 90, 510, 1320, 360);
+    lblCtlName = new QLabel(ImFrame3D2);
+    lblCtlName->setObjectName(QStringLiteral("lblCtlName"));
+    placeTwips(lblCtlName, 1470, 510, 1320, 360);
+    for (QLabel* label : {lblFormTitle, lblFormName, lblCtlName})
+        label->setTextFormat(Qt::PlainText);
+
+    txtContents = new QPlainTextEdit(ImFrame3D1);
+    txtContents->setObjectName(QStringLiteral("txtContents"));
+    placeTwips(txtContents, 120, 1140, 10785, 6015);
+    txtContents->setPlainText(QStringLiteral("Contents"));
+    txtContents->setReadOnly(true);
+
+    connect(cmd編集, &QPushButton::clicked, this, &Hint::cmd編集Click);
+    connect(cmd登録, &QPushButton::clicked, this, &Hint::cmd登録Click);
+    connect(cmd削除, &QPushButton::clicked, this, &Hint::cmd削除Click);
+    connect(cmdクリア, &QPushButton::clicked, txtContents, &QPlainTextEdit::clear);
+    connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
+
+    // Loading: the pair comes from the hint context, once.
+    lblFormName->setText(HintFormName);
+    lblFormTitle->setText(HintFormTitle);
+    lblCtlName->setText(HintCtlName);
+    ReadHint();
+    txtContents->setFocus();
+}
+
+QPushButton* Hint::makeButton(const QString& name, const QString& caption, int index) {
+    auto* button = new QPushButton(caption, ImFrame3D6);
+    button->setObjectName(name);
+    placeTwips(button, 60 + index * 675, 60, 675, 840);
+    setBackColor(button, readOnlyColor());
+    return button;
+}
+
+bool Hint::hasPair() const {
+    return !lblFormName->text().isEmpty() && !lblCtlName->text().isEmpty();
+}
+
+void Hint::ReadHint() {
+    if (!hasPair())
+        return;
+    try {
+        zemko::db::Query q = WorkDB.query(u"SELECT Contents FROM YoltHint WHERE " + PairCondition,
+                                          {lblFormName->text(), lblCtlName->text()});
+        if (q.next()) {
+            const zemko::Value contents = q.value(0);
+            if (!contents.isNothing())
+                txtContents->setPlainText(contents.toString());
+        }
+    } catch (const zemko::db::Error&) {
+        // A failing read leaves the box as it is.
+    }
+}
+
+bool Hint::EntryHint() {
+    if (!hasPair())
+        return true;
+    try {
+        zemko::db::Transaction tx(WorkDB);
+        WorkDB.execute(u"DELETE FROM YoltHint WHERE " + PairCondition,
+                       {lblFormName->text(), lblCtlName->text()});
+        WorkDB.insertRow(QStringLiteral("YoltHint"),
+                         {{QStringLiteral("FormName"), lblFormName->text()},
+                          {QStringLiteral("CtlName"), lblCtlName->text()},
+                          {QStringLiteral("FormTitle"), lblFormTitle->text()},
+                          {QStringLiteral("Contents"), txtContents->toPlainText()}});
+        tx.commit();
+        return true;
+    } catch (const zemko::db::Error& e) {
+        zemko::ui::showFailure(QStringLiteral("ヒントを登録できませんでした。"), e.message());
+        return false;
+    }
+}
+
+bool Hint::Deleteヒント() {
+    if (!hasPair())
+        return true;
+    try {
+        zemko::db::Transaction tx(WorkDB);
+        WorkDB.execute(u"DELETE FROM YoltHint WHERE " + PairCondition,
+                       {lblFormName->text(), lblCtlName->text()});
+        tx.commit();
+    } catch (const zemko::db::Error& e) {
+        zemko::ui::showFailure(QStringLiteral("ヒントを削除できませんでした。"), e.message());
+        return false;
+    }
+    txtContents->clear();
+    return true;
+}
+
+void Hint::cmd登録Click() {
+    if (!ShowMsg(u"登録", u"確認", u"ヒント"))
+        return;
+    if (EntryHint())
+        ShowMsg(u"登録", u"完了", u"ヒント");
+}
+
+void Hint::cmd削除Click() {
+    if (!ShowMsg(u"削除", u"伝票確認2", u"ヒント"))
+        return;
+    if (Deleteヒント())
+        ShowMsg(u"削除", u"完了", u"ヒント");
+}
+
+void Hint::cmd編集Click() {
+    const bool editing = cmd編集->palette().color(QPalette::Button) != readOnlyColor();
+    txtContents->setReadOnly(editing);
+    setBackColor(cmd編集, editing ? readOnlyColor() : editingColor());
+    txtContents->setFocus();
+}
+
+void ShowHint(QWidget* screen, const QAbstractButton* button) {
+    if (!screen || !button)
+        return;
+    HintFormName = screen->objectName();
+    HintCtlName = button->objectName();
+    HintFormTitle = screen->windowTitle();
+    zemko::ui::ScreenRegistry::show(QString::fromUtf16(Hint::Name));
+}
+
+void ConnectHintButton(QAbstractButton* button, QWidget* screen) {
+    QObject::connect(button, &QAbstractButton::clicked, screen,
+                     [button, screen] { ShowHint(screen, button); });
+}
+
+} // namespace zemko::shell
