@@ -11,11 +11,15 @@ namespace zemko::report {
 
 namespace {
 
+// Larger than any sheet; keeps a wild stored size from overflowing.
+constexpr double maxFontPoints = 1000.0;
+
 QFont qtFont(const Font& font) {
     QFont f(font.family);
     // Sized in twips, the painter's unit, so the size follows the painter's scale on every
     // device.
-    f.setPixelSize(std::max(1, qRound(font.size * twipsPerPoint)));
+    const double points = std::min(font.size, maxFontPoints);
+    f.setPixelSize(std::max(1, qRound(points * twipsPerPoint)));
     f.setBold(font.bold);
     return f;
 }
@@ -36,7 +40,8 @@ QPen rulePen(const QColor& color, int width, Qt::PenStyle style) {
 }
 
 void paintText(QPainter& painter, const TextItem& item) {
-    if (item.text.isEmpty() || item.font.size <= 0 || item.rect.width() <= 0 ||
+    // A size of 0 or less (or not a number) draws nothing rather than a default size.
+    if (item.text.isEmpty() || !(item.font.size > 0) || item.rect.width() <= 0 ||
         item.rect.height() <= 0)
         return;
     int flags = static_cast<int>(item.alignment);

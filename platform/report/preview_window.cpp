@@ -20,6 +20,9 @@ PreviewWindow::PreviewWindow(Document document, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(m_document.title);
+    // The preview's printer never prints (printing asks for a printer of its own); as a PDF
+    // printer it takes every paper size, so the preview shows the document's own sheet.
+    m_printer.setOutputFormat(QPrinter::PdfFormat);
     setUpPrinter(m_printer, m_document);
 
     auto* toolBar = new QToolBar(this);
@@ -77,7 +80,11 @@ PreviewWindow::PreviewWindow(Document document, QWidget* parent)
     m_preview->fitToWidth();
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow() {
+    // The preview widget refers to m_printer, which goes before the child widgets would.
+    delete m_preview;
+    m_preview = nullptr;
+}
 
 int PreviewWindow::shownPageCount() const {
     return m_preview->pageCount();

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace zemko::report;
@@ -47,6 +48,9 @@ Document makeDocument(const zemko::test::TempDir& dir, int rows, int rowHeight =
     r.pageFooter().height = 600;
     Field& memo = r.pageFooter().addField(u"txtメモ"_qs, 0, 0, 3000, 600);
     memo.text = u"一行目\r\n二行目"_qs;
+    Field& wrapped = r.pageFooter().addField(u"txtWrap"_qs, 5000, 0, 800, 900);
+    wrapped.text = u"alpha beta gamma"_qs;
+    wrapped.wordWrap = true;
     r.dataSource().setDatabase(db);
     r.dataSource().setTable(u"rows"_qs);
     r.run();
@@ -128,6 +132,18 @@ TEST_F(ReportOutputTest, PdfHoldsThePagesTextsAndPositions) {
         QRegularExpression(u"xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">50</word>"_qs).match(bbox);
     ASSERT_TRUE(amount.hasMatch());
     EXPECT_NEAR(amount.captured(1).toDouble(), 350.0, 1.0);
+
+    // A field with word wrap breaks its text into lines inside its box.
+    auto wordTop = [&](const QString& w) {
+        const auto m =
+            QRegularExpression(u"yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">"_qs + w +
+                               u"</word>"_qs)
+                .match(bbox);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    EXPECT_GT(wordTop(u"alpha"_qs), 0);
+    EXPECT_GT(wordTop(u"beta"_qs), wordTop(u"alpha"_qs) + 5);
+    EXPECT_GT(wordTop(u"gamma"_qs), wordTop(u"beta"_qs) + 5);
 
     // The Japanese texts are drawn with the IPA font that stands in for the stored name.
     const QString fonts = tool(u"pdffonts"_qs);
@@ -271,6 +287,14 @@ TEST_F(ReportOutputTest, PaintingScalesTwipsToTheDevice) {
     Page& page = doc.appendPage();
     page.items.append(FrameItem{u"f"_qs, SectionKind::Detail, QRect(1440, 1440, 1440, 1440),
                                 QColor(Qt::black), 15, Qt::SolidLine});
+    // Sizes that make no sense draw nothing, or something, but never fail.
+    for (double size : {0.0, -5.0, std::nan(""), 1e12}) {
+        TextItem t;
+        t.rect = QRect(0, 0, 1000, 300);
+        t.text = u"x"_qs;
+        t.font.size = size;
+        page.items.append(t);
+    }
     QImage image(300, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
