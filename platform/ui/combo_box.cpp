@@ -1,0 +1,61 @@
+#include "platform/ui/combo_box.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace zemko::ui {
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    // QComboBox selects the item whose text was typed when the edit ends, and reports that as
+    // an activation; typed text is no choice here and stays as typed.
+    disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
+    lineEdit()->installEventFilter(this);
+    view()->installEventFilter(this);
+    connect(this, &QComboBox::activated, this, &ComboBox::picked);
+}
+
+void ComboBox::setText(const QString& text) {
+    setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    setEditText(text);
+}
+
+void ComboBox::clear() {
+    QComboBox::clear();
+    clearEditText();
+}
+
+void ComboBox::setTypingIgnored(bool ignored) {
+    m_typingIgnored = ignored;
+    lineEdit()->setReadOnly(ignored);
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QComboBox::eventFilter(watched, e);
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (watched == view()) {
+        // The open list jumps to the item that begins with a typed letter.
+        const QString t = ke->text();
+        return m_typingIgnored && !t.isEmpty() && t.front().isPrint();
+    }
+    if (watched != lineEdit())
+        return QComboBox::eventFilter(watched, e);
+
+    KeyDown down{ke->key(), ke->modifiers()};
+    emit keyDown(down);
+    if (down.discard)
+        return true;
+    if (!ke->text().isEmpty()) {
+        KeyPress press{ke->text()};
+        emit keyPress(press);
+        if (press.discard)
+            return true;
+    }
+    return false;
+}
+
+} // namespace zemko::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QLineEdit>
+#include <optional>
+
+namespace zemko::ui {
+
+// The common part of the number and date boxes: a one-line box that holds a value (Null when
+// empty) and shows it by one pattern while it has the focus and by another when it has not.
+//
+// The value follows the user's typing whenever the text stands for an acceptable value, so a
+// handler that reads value() mid-edit gets what the user sees. Text that stands for no
+// acceptable value when the box loses the focus is refused: the box goes back to the value it
+// held before the user began to edit.
+// Showing the value by the edit pattern never changes it; only the user's edits do.
+class PatternBox : public QLineEdit {
+    Q_OBJECT
+public:
+    zemko::Value value() const { return m_value; }
+    void setValue(const zemko::Value& value);
+    bool isNull() const { return m_value.isNothing(); }
+    // Empties the box: the value becomes Null.
+    void clear() { setValue(zemko::Value::null()); }
+
+signals:
+    // The value changed, by the user or by the program.
+    void valueChanged();
+
+protected:
+    explicit PatternBox(QWidget* parent);
+
+    // The value the program's value becomes in the box (Null for nothing).
+    virtual zemko::Value accept(const zemko::Value& value) const = 0;
+    // The text that shows a value while the box has the focus (editing) or not.
+    virtual QString textFor(const zemko::Value& value, bool editing) const = 0;
+    // The value that a non-blank text of the user stands for, or nullopt when it is none.
+    virtual std::optional<zemko::Value> read(const QString& text) const = 0;
+
+    // Shows the value again, after a pattern changed.
+    void refresh();
+    // True while the box writes its own text (validators let such text through unchanged).
+    bool isSettingText() const { return m_settingText; }
+    bool isShowingEditText() const { return m_editing; }
+    // Takes the text as the user's input: adopts its value or refuses it. Called when the box
+    // loses the focus and on Enter.
+    void commit();
+    // A popup of the box has closed; when the focus went elsewhere the edit ends now.
+    void popupClosed();
+
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    using QLineEdit::setText;
+    void showText(const QString& text);
+    void userEdited(const QString& text);
+    void assign(const zemko::Value& v);
+    void leaveEditing();
+
+    zemko::Value m_value = zemko::Value::null();
+    zemko::Value m_valueBeforeEdit;
+    bool m_editing = false;
+    bool m_settingText = false;
+    bool m_userEdited = false;
+};
+
+} // namespace zemko::ui

@@ -1,0 +1,211 @@
+#include "platform/ui/text_box.h"
+
+#include "platform/text/cp932.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace zemko::ui {
+
+namespace {
+
+// Removes whole characters, last first, from [from, to) of `text` until it fits in maxBytes.
+// Returns how many UTF-16 units were removed.
+int cutInserted(QString& text, int from, int to, int maxBytes) {
+    int excess = text::cp932Length(text) - maxBytes;
+    int end = to;
+    while (excess > 0 && end > from) {
+        int start = end - 1;
+        if (start > from && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
+        excess -= text::cp932Length(QStringView(text).mid(start, end - start));
+        end = start;
+    }
+    text.remove(end, to - end);
+    return to - end;
+}
+
+// Keeps a user's insertion into a one-line box within the byte limit. The inserted characters
+// are the ones just before the cursor.
+class ByteLimitValidator final : public QValidator {
+public:
+    ByteLimitValidator(const int& maxBytes, const bool& settingText, QObject* parent)
+        : QValidator(parent), m_maxBytes(maxBytes), m_settingText(settingText) {}
+
+    State validate(QString& input, int& pos) const override {
+        if (m_maxBytes <= 0 || m_settingText || text::cp932Length(input) <= m_maxBytes)
+            return Acceptable;
+        pos -= cutInserted(input, 0, pos, m_maxBytes);
+        return Acceptable;
+    }
+
+private:
+    const int& m_maxBytes;
+    const bool& m_settingText;
+};
+
+// A multi-line editor that cuts what the user types, pastes, drops or composes to the room
+// left under the byte limit before it goes in.
+class LimitedPlainTextEdit final : public QPlainTextEdit {
+public:
+    LimitedPlainTextEdit(const int& maxBytes, QWidget* parent)
+        : QPlainTextEdit(parent), m_maxBytes(maxBytes) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool lineBreak = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QString typed = lineBreak ? u"\n"_qs : e->text();
+        if (m_maxBytes <= 0 || isReadOnly() || typed.isEmpty() || !isInsertion(typed)) {
+            QPlainTextEdit::keyPressEvent(e);
+            return;
+        }
+        const QString fitting = fit(typed);
+        if (fitting == typed)
+            QPlainTextEdit::keyPressEvent(e);
+        else if (!fitting.isEmpty())
+            insertPlainText(fitting);
+        e->accept();
+    }
+
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (m_maxBytes <= 0 || e->commitString().isEmpty()) {
+            QPlainTextEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent cut(e->preeditString(), e->attributes());
+        cut.setCommitString(fit(e->commitString()), e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (m_maxBytes <= 0 || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        insertPlainText(fit(source->text()));
+    }
+
+private:
+    static bool isInsertion(const QString& typed) {
+        return typed == u"\n"_qs || (typed.front().isPrint() || typed.front().isSurrogate());
+    }
+
+    // What of `inserted` fits when it replaces the current selection.
+    QString fit(const QString& inserted) const {
+        const QTextCursor c = textCursor();
+        QString selected = c.selectedText();
+        selected.replace(QChar::ParagraphSeparator, u'\n');
+        const int used = text::cp932Length(toPlainText()) - text::cp932Length(selected);
+        return text::cutToCp932Bytes(inserted, std::max(0, m_maxBytes - used));
+    }
+
+    const int& m_maxBytes;
+};
+
+} // namespace
+
+TextBox::TextBox(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    makeEditor(false, QString());
+}
+
+QString TextBox::text() const {
+    return m_line ? m_line->text() : m_plain->toPlainText();
+}
+
+void TextBox::setText(const QString& text) {
+    m_settingText = true;
+    if (m_line)
+        m_line->setText(text);
+    else
+        m_plain->setPlainText(text);
+    m_settingText = false;
+}
+
+void TextBox::setMultiLine(bool multiLine) {
+    if (multiLine != isMultiLine())
+        makeEditor(multiLine, text());
+}
+
+void TextBox::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    if (m_line)
+        m_line->setReadOnly(readOnly);
+    else
+        m_plain->setReadOnly(readOnly);
+}
+
+QWidget* TextBox::editor() const {
+    return m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_plain);
+}
+
+void TextBox::makeEditor(bool multiLine, const QString& text) {
+    const bool hadFocus = editor() && editor()->hasFocus();
+    delete m_line;
+    delete m_plain;
+    m_line = nullptr;
+    m_plain = nullptr;
+    QWidget* w;
+    if (multiLine) {
+        m_plain = new LimitedPlainTextEdit(m_maxBytes, this);
+        w = m_plain;
+        connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
+            emit textChanged();
+            if (!m_settingText)
+                emit textEdited();
+        });
+    } else {
+        m_line = new QLineEdit(this);
+        w = m_line;
+        m_line->setValidator(new ByteLimitValidator(m_maxBytes, m_settingText, m_line));
+        connect(m_line, &QLineEdit::textChanged, this, &TextBox::textChanged);
+        connect(m_line, &QLineEdit::textEdited, this, &TextBox::textEdited);
+        connect(m_line, &QLineEdit::editingFinished, this, &TextBox::editingFinished);
+    }
+    w->installEventFilter(this);
+    if (m_plain)
+        m_plain->viewport()->installEventFilter(this);
+    layout()->addWidget(w);
+    setFocusProxy(w);
+    setText(text);
+    setReadOnly(m_readOnly);
+    if (hadFocus)
+        w->setFocus();
+}
+
+bool TextBox::event(QEvent* e) {
+    // Keys sent to the box itself (not through the focus) belong to its editor.
+    // A key the editor does not take comes back to the box as its parent: that one goes on up.
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        if (!m_forwarding) {
+            m_forwarding = true;
+            const bool handled = QApplication::sendEvent(editor(), e);
+            m_forwarding = false;
+            return handled;
+        }
+        return QWidget::event(e);
+    default:
+        return QWidget::event(e);
+    }
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick)
+        emit doubleClicked();
+    else if (m_plain && watched == m_plain && e->type() == QEvent::FocusOut)
+        emit editingFinished();
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace zemko::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zemko::ui {
+
+// A text box: one line (QLineEdit) or several (QPlainTextEdit), optionally read-only, with a
+// limit counted in CP932 (Shift_JIS) bytes as the database columns count text.
+//
+// The limit applies to what the user types or pastes: an insertion that would pass it is cut
+// to what still fits, a character being kept whole or dropped, never split. Text set by the
+// program is taken as it is, so a longer stored text is shown and kept unchanged.
+// A line break counts as one byte.
+//
+// The editor inside is the focus proxy; key events sent to the box itself are passed on to
+// it. Screens that need more of the editor use lineEdit()/plainTextEdit().
+class TextBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    // 0: no limit.
+    int maxBytes() const { return m_maxBytes; }
+    void setMaxBytes(int bytes) { m_maxBytes = bytes > 0 ? bytes : 0; }
+
+    bool isMultiLine() const { return m_plain != nullptr; }
+    // Swaps the editor; text, read-only state and font carry over.
+    void setMultiLine(bool multiLine);
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    // The editor: a QLineEdit, or a QPlainTextEdit when multi-line.
+    QWidget* editor() const;
+    QLineEdit* lineEdit() const { return m_line; }
+    QPlainTextEdit* plainTextEdit() const { return m_plain; }
+
+signals:
+    // Any change of the text, by the user or the program.
+    void textChanged();
+    // The user changed the text.
+    void textEdited();
+    // Enter in a one-line box, or the box lost the focus.
+    void editingFinished();
+    void doubleClicked();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void makeEditor(bool multiLine, const QString& text);
+
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_plain = nullptr;
+    int m_maxBytes = 0;
+    bool m_readOnly = false;
+    bool m_settingText = false;
+    bool m_forwarding = false;
+};
+
+} // namespace zemko::ui

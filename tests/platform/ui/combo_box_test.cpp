@@ -1,0 +1,105 @@
+#include "platform/ui/combo_box.h"
+
+#include "focus_window.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using zemko::test::FocusWindow;
+using zemko::ui::ComboBox;
+using zemko::ui::KeyDown;
+using zemko::ui::KeyPress;
+
+namespace {
+
+ComboBox* kinds(FocusWindow& w) {
+    auto* combo = w.add(new ComboBox);
+    for (const QString& s : {u"単位"_qs, u"商品区分"_qs, u"備考"_qs, u"敬称"_qs})
+        combo->addItem(s);
+    return combo;
+}
+
+} // namespace
+
+TEST(ComboBox, TextAddClearAndNoPickOnProgramSet) {
+    FocusWindow w;
+    ComboBox* combo = kinds(w);
+    int picks = 0;
+    QObject::connect(combo, &ComboBox::picked, [&] { ++picks; });
+    combo->setText(u"備考"_qs);
+    EXPECT_EQ(combo->text(), u"備考"_qs);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    combo->setText(u"ふりがな"_qs); // not an item
+    EXPECT_EQ(combo->text(), u"ふりがな"_qs);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(picks, 0);
+
+    combo->clear();
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->text(), QString());
+}
+
+TEST(ComboBox, PickedWhenTheUserChooses) {
+    FocusWindow w;
+    ComboBox* combo = kinds(w);
+    combo->setText(u"単位"_qs);
+    QList<QString> picked;
+    QObject::connect(combo, &ComboBox::picked, [&](int) { picked.append(combo->text()); });
+    FocusWindow::focus(combo);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(picked, QList<QString>{u"商品区分"_qs});
+
+    // Typing an item's name is no choice.
+    combo->lineEdit()->selectAll();
+    zemko::test::typeText(combo->lineEdit(), u"備考"_qs);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    w.leave();
+    EXPECT_EQ(picked.size(), 1);
+}
+
+TEST(ComboBox, HandlersDiscardKeys) {
+    FocusWindow w;
+    ComboBox* combo = kinds(w);
+    combo->setText(QString());
+    QList<int> downs;
+    QList<QString> presses;
+    QObject::connect(combo, &ComboBox::keyDown, [&](KeyDown& k) {
+        downs.append(k.key);
+        k.discard = k.key == Qt::Key_Down;
+    });
+    QObject::connect(combo, &ComboBox::keyPress, [&](KeyPress& k) {
+        presses.append(k.text);
+        k.discard = k.text != u"b"_qs;
+    });
+    FocusWindow::focus(combo);
+    zemko::test::typeText(combo->lineEdit(), u"abc"_qs);
+    EXPECT_EQ(combo->text(), u"b"_qs);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(downs, (QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Down}));
+    EXPECT_EQ(presses, (QList<QString>{u"a"_qs, u"b"_qs, u"c"_qs}));
+}
+
+TEST(ComboBox, TypingIgnoredChangesNothingButPickingStillWorks) {
+    FocusWindow w;
+    ComboBox* combo = kinds(w);
+    combo->setTypingIgnored(true);
+    combo->setText(u"単位"_qs);
+    FocusWindow::focus(combo);
+    zemko::test::typeText(combo->lineEdit(), u"x備"_qs);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(combo->text(), u"単位"_qs);
+
+    // In the open list a typed letter does not jump to an item.
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QModelIndex before = view->currentIndex();
+    zemko::test::typeText(view, u"敬"_qs);
+    EXPECT_EQ(view->currentIndex(), before);
+    combo->hidePopup();
+
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(combo->text(), u"商品区分"_qs);
+}

@@ -1,0 +1,112 @@
+#include "platform/ui/date_box.h"
+
+#include "platform/format/date_format.h"
+
+#include "focus_window.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QTextCharFormat>
+#include <gtest/gtest.h>
+
+using zemko::Value;
+using zemko::test::FocusWindow;
+using zemko::ui::DateBox;
+using zemko::ui::HolidayList;
+
+TEST(DateBox, NullWhenEmptyAndShownByPattern) {
+    struct Case {
+        const char16_t* pattern;
+        QDate date;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"gggee年mm月dd日", QDate(2006, 7, 21), u"平成18年07月21日"},
+        {u"yyyy年mm月dd日", QDate(2006, 7, 21), u"2006年07月21日"},
+        {u"ggg ee年mm月dd日", QDate(2019, 5, 1), u"令和 01年05月01日"},
+        {u"yyyy/mm/dd", QDate(1989, 1, 7), u"1989/01/07"},
+    };
+    for (const Case& c : cases) {
+        DateBox box;
+        box.setPattern(QString::fromUtf16(c.pattern));
+        EXPECT_TRUE(box.value().isNull());
+        EXPECT_EQ(box.text(), QString());
+        box.setDate(c.date);
+        EXPECT_EQ(box.value(), Value(c.date));
+        EXPECT_EQ(box.text(), QString::fromUtf16(c.shown));
+        box.setDate(QDate());
+        EXPECT_TRUE(box.value().isNull());
+        EXPECT_EQ(box.text(), QString());
+    }
+}
+
+TEST(DateBox, TypedDatesAreReadAndOthersRefused) {
+    struct Case {
+        const char16_t* typed;
+        Value expected;
+    };
+    const Case cases[] = {
+        {u"平成18年07月21日", Value(QDate(2006, 7, 21))},
+        {u"2006/7/21", Value(QDate(2006, 7, 21))},
+        {u"20060721", Value(QDate(2006, 7, 21))},
+        {u"", Value::null()},
+        {u"2006/02/30", Value(QDate(2000, 1, 1))}, // refused: the date before stays
+        {u"あした", Value(QDate(2000, 1, 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        FocusWindow w;
+        auto* box = w.add(new DateBox);
+        box->setPattern(u"gggee年mm月dd日"_qs);
+        box->setDate(QDate(2000, 1, 1));
+        FocusWindow::focus(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        zemko::test::typeText(box, QString::fromUtf16(c.typed));
+        w.leave();
+        EXPECT_EQ(box->value(), c.expected);
+        EXPECT_EQ(box->text(), zemko::format::formatDate(c.expected, u"gggee年mm月dd日"));
+    }
+}
+
+TEST(DateBox, EditPatternWhileFocused) {
+    FocusWindow w;
+    auto* box = w.add(new DateBox);
+    box->setPattern(u"gggee年mm月dd日"_qs);
+    box->setEditPattern(u"yyyy/mm/dd"_qs);
+    box->setDate(QDate(2019, 4, 30));
+    EXPECT_EQ(box->text(), u"平成31年04月30日"_qs);
+    FocusWindow::focus(box);
+    EXPECT_EQ(box->text(), u"2019/04/30"_qs);
+    w.leave();
+    EXPECT_EQ(box->text(), u"平成31年04月30日"_qs);
+}
+
+TEST(DateBox, CalendarMarksHolidaysAndPicksADay) {
+    FocusWindow w;
+    auto* box = w.add(new DateBox);
+    box->setCalendarHeadingPattern(u"gggee年mm月"_qs);
+    box->setHolidays(u"1/1,1/15,2/11,4/29,5/3,5/4,5/5,7/20,9/15,10/10,11/3,11/23,12/23");
+    box->setDate(QDate(2024, 1, 10));
+    box->showCalendar();
+    QCalendarWidget* cal = box->calendar();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_EQ(box->calendarHeading()->text(), u"令和06年01月"_qs);
+    EXPECT_EQ(cal->dateTextFormat(QDate(2024, 1, 15)).foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(cal->dateTextFormat(QDate(2023, 12, 23)).foreground().color(), QColor(Qt::red));
+    EXPECT_FALSE(cal->dateTextFormat(QDate(2024, 1, 16)).hasProperty(QTextFormat::ForegroundBrush));
+
+    emit cal->clicked(QDate(2024, 1, 16));
+    EXPECT_EQ(box->date(), QDate(2024, 1, 16));
+    QApplication::processEvents();
+    EXPECT_EQ(box->calendar(), nullptr);
+}
+
+TEST(HolidayList, ParsesTheListAndSkipsWhatIsNoDay) {
+    const HolidayList list = HolidayList::parse(u" 1/1, 2/29 ,2/30,x,13/1,12/23");
+    EXPECT_EQ(list.inYear(2024),
+              (QList<QDate>{QDate(2024, 1, 1), QDate(2024, 2, 29), QDate(2024, 12, 23)}));
+    EXPECT_EQ(list.inYear(2023), (QList<QDate>{QDate(2023, 1, 1), QDate(2023, 12, 23)}));
+    EXPECT_TRUE(list.contains(QDate(1999, 12, 23)));
+    EXPECT_FALSE(list.contains(QDate(1999, 12, 24)));
+}
