@@ -45,12 +45,12 @@ bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
     if (watched != lineEdit())
         return QComboBox::eventFilter(watched, e);
 
-    KeyDown down{ke->key(), ke->modifiers()};
+    KeyDownArgs down{ke->key(), ke->modifiers()};
     emit keyDown(down);
     if (down.discard)
         return true;
     if (!ke->text().isEmpty()) {
-        KeyPress press{ke->text()};
+        KeyPressArgs press{ke->text()};
         emit keyPress(press);
         if (press.discard)
             return true;

@@ -34,8 +34,8 @@ public:
 
 signals:
     void picked(int index);
-    void keyDown(zemko::ui::KeyDown& key);
-    void keyPress(zemko::ui::KeyPress& key);
+    void keyDown(zemko::ui::KeyDownArgs& key);
+    void keyPress(zemko::ui::KeyPressArgs& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -203,7 +203,8 @@ bool TextBox::event(QEvent* e) {
 bool TextBox::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonDblClick)
         emit doubleClicked();
-    else if (m_plain && watched == m_plain && e->type() == QEvent::FocusOut)
+    else if (m_plain && watched == m_plain && e->type() == QEvent::FocusOut &&
+             static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
         emit editingFinished();
     return QWidget::eventFilter(watched, e);
 }

@@ -8,8 +8,8 @@
 
 using zemko::test::FocusWindow;
 using zemko::ui::ComboBox;
-using zemko::ui::KeyDown;
-using zemko::ui::KeyPress;
+using zemko::ui::KeyDownArgs;
+using zemko::ui::KeyPressArgs;
 
 namespace {
 
@@ -64,11 +64,11 @@ TEST(ComboBox, HandlersDiscardKeys) {
     combo->setText(QString());
     QList<int> downs;
     QList<QString> presses;
-    QObject::connect(combo, &ComboBox::keyDown, [&](KeyDown& k) {
+    QObject::connect(combo, &ComboBox::keyDown, [&](KeyDownArgs& k) {
         downs.append(k.key);
         k.discard = k.key == Qt::Key_Down;
     });
-    QObject::connect(combo, &ComboBox::keyPress, [&](KeyPress& k) {
+    QObject::connect(combo, &ComboBox::keyPress, [&](KeyPressArgs& k) {
         presses.append(k.text);
         k.discard = k.text != u"b"_qs;
     });
