@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QPointer>
+#include <QString>
+#include <Qt>
+#include <utility>
+
+namespace zemko::ui {
+
+class GridDropDown;
+
+// One column of a grid (or of a drop-down list), as a screen sets it up.
+struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString boundField, QString heading)
+        : field(std::move(boundField)), caption(std::move(heading)) {}
+
+    // The bound field of a DataGrid (the table column the cells show and write). An ArrayGrid
+    // and a drop-down need it only to find the column by name.
+    QString field;
+    // Heading text.
+    QString caption;
+    bool visible = true;
+    // Width in pixels; 0 keeps the grid's default width.
+    int width = 0;
+    // Horizontal alignment of the cell text (the heading is centred).
+    Qt::Alignment alignment = Qt::AlignLeft;
+    // Display pattern. Numbers are shown by zemko::format::formatNumber ("#,###", "standard"),
+    // dates by zemko::format::formatDate ("gee/mm/dd", "yyyy/mm/dd"); empty shows the plain
+    // value. It also reads typed dates back.
+    QString pattern;
+    // Shows the value as a tick box (for yes/no values). A click in the cell or the space bar
+    // toggles it, unless the column is locked.
+    bool tickBox = false;
+    // The user cannot change the cells of this column; the program still can.
+    bool locked = false;
+    // The list offered while a cell of this column is edited; the user picks from it or types.
+    // The drop-down is not owned by the grid and must outlive it.
+    QPointer<GridDropDown> dropDown;
+    // ArrayGrid only: the type a typed text is converted to. A DataGrid takes the declared type
+    // of the bound field instead.
+    db::ColumnType type = db::ColumnType::Text;
+};
+
+// A key pressed in the grid or in its cell editor, reported before the grid acts on it.
+struct GridKey {
+    int key = 0; // Qt::Key
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;          // the characters the key types, if any
+    bool consumed = false; // set by a handler: the grid ignores the key
+};
+
+} // namespace zemko::ui

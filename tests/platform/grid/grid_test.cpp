@@ -1,0 +1,471 @@
+#include "platform/db/database.h"
+#include "platform/ui/grid/array_grid.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_drop_down.h"
+#include "platform/ui/message_presenter.h"
+#include "tests/support/temp_dir.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace zemko;
+using namespace zemko::ui;
+
+namespace {
+
+// Columns of the line table, by position.
+enum Col { No, Name, Qty, Unit, Price, Done };
+
+// A shown, active window holding a grid over a small line table, with a line edit outside the
+// grid to move the focus to.
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database = db::Database::create(dir.file(u"work.db"_qs));
+        database.executeScript(
+            u"CREATE TABLE w (行番号 INTEGER, 品名 TEXT, 数量 DOUBLE, 単位 TEXT, 単価 CURRENCY, "
+            "済 BOOLEAN NOT NULL DEFAULT 0);"
+            "CREATE TABLE wUnit (sname TEXT);"
+            "INSERT INTO wUnit VALUES ('個'), ('箱'), ('本');"_qs);
+        for (int n = 1; n <= rows; ++n)
+            database.insertRow(u"w"_qs, {{u"行番号"_qs, n}});
+
+        units.setSource(database, u"wUnit"_qs);
+        units.refresh();
+
+        window.resize(640, 400);
+        auto* layout = new QVBoxLayout(&window);
+        grid = new DataGrid(&window);
+        outside = new QLineEdit(&window);
+        layout->addWidget(grid);
+        layout->addWidget(outside);
+        grid->setColumns(columns());
+        grid->setSource(database, u"w"_qs);
+        grid->refresh();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        focus(grid);
+    }
+
+    QList<GridColumn> columns() {
+        GridColumn no(u"行番号"_qs, u"行番号"_qs);
+        no.visible = false;
+        GridColumn name(u"品名"_qs, u"品名"_qs);
+        GridColumn qty(u"数量"_qs, u"数量"_qs);
+        qty.alignment = Qt::AlignRight;
+        qty.pattern = u"#,###"_qs;
+        GridColumn unit(u"単位"_qs, u"単位"_qs);
+        unit.dropDown = &units;
+        GridColumn price(u"単価"_qs, u"単価"_qs);
+        price.alignment = Qt::AlignRight;
+        price.pattern = u"#,###"_qs;
+        GridColumn done(u"済"_qs, u"済"_qs);
+        done.tickBox = true;
+        return {no, name, qty, unit, price, done};
+    }
+
+    static void focus(QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    // Types into whatever has the focus, as the user would.
+    static void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    }
+
+    Value stored(int row, const char16_t* field) {
+        return database.scalar(
+            u"SELECT "_qs + QString::fromUtf16(field) + u" FROM w WHERE 行番号 = ?", {row});
+    }
+    QString storageType(int row, const char16_t* field) {
+        return database
+            .scalar(u"SELECT typeof("_qs + QString::fromUtf16(field) + u") FROM w WHERE 行番号 = ?",
+                    {row})
+            .toString();
+    }
+
+    static constexpr int rows = 3;
+    test::TempDir dir;
+    db::Database database;
+    GridDropDown units;
+    QWidget window;
+    DataGrid* grid = nullptr;
+    QLineEdit* outside = nullptr;
+    ScriptedPresenter presenter;
+    ScopedPresenter scoped{presenter};
+};
+
+TEST_F(GridFixture, EditsTypedValuesTickAndDropDownPickRoundTripThroughTheTable) {
+    int pickedRow = -1;
+    int pickedColumn = -1;
+    QObject::connect(grid, &Grid::dropDownPicked, [&](int column, int listRow) {
+        pickedColumn = column;
+        pickedRow = listRow;
+    });
+
+    grid->setCurrentCell(1, Name);
+    type(u"bolt"_qs);
+    press(Qt::Key_Enter); // accepted, one cell to the right
+    EXPECT_EQ(grid->currentColumn(), Qty);
+    type(u"2.5"_qs);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->currentColumn(), Unit);
+
+    // Open the unit editor and pick the second list row.
+    press(Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Enter);
+    EXPECT_EQ(pickedColumn, Unit);
+    EXPECT_EQ(pickedRow, 1);
+    EXPECT_EQ(grid->cellText(Unit), u"箱"_qs);
+
+    grid->setCurrentColumn(Price); // ends the edit: the pick is accepted
+    type(u"1200"_qs);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(grid->currentColumn(), Done);
+    press(Qt::Key_Space); // tick
+    EXPECT_TRUE(grid->hasPendingRow());
+    ASSERT_TRUE(grid->updatePendingRow());
+    EXPECT_FALSE(grid->hasPendingRow());
+
+    // Every value reached its table row in its declared type.
+    EXPECT_EQ(stored(2, u"品名"), Value(u"bolt"_qs));
+    EXPECT_EQ(stored(2, u"数量"), Value(2.5));
+    EXPECT_EQ(storageType(2, u"数量"), u"real"_qs);
+    EXPECT_EQ(stored(2, u"単位"), Value(u"箱"_qs));
+    EXPECT_EQ(stored(2, u"単価"), Value(Currency::fromInteger(1200)));
+    EXPECT_EQ(database.scalar(u"SELECT 単価 FROM w WHERE 行番号 = 2"_qs, {}).toString(),
+              u"1200"_qs);
+    EXPECT_EQ(storageType(2, u"単価"), u"integer"_qs); // ten-thousandths
+    EXPECT_EQ(stored(2, u"済"), Value(true));
+    // Rows not touched stay as they were.
+    EXPECT_EQ(stored(1, u"品名"), Value::null());
+
+    // Read back: formatted for display, typed as values.
+    grid->refresh();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->text(1, Price), u"1,200"_qs);
+    EXPECT_EQ(grid->value(1, Qty), Value(2.5));
+    EXPECT_EQ(grid->value(1, Done), Value(true));
+    EXPECT_EQ(grid->text(1, Unit), u"箱"_qs);
+}
+
+TEST_F(GridFixture, FocusLeavingWritesThePendingRowButItsOwnEditorIsNoLoss) {
+    focus(outside);
+    int entered = 0;
+    int left = 0;
+    QObject::connect(grid, &Grid::focusEntered, [&] { ++entered; });
+    QObject::connect(grid, &Grid::focusLeft, [&] {
+        ++left;
+        // By the time the screen hears of it, the edit is in the table.
+        EXPECT_EQ(stored(1, u"品名"), Value(u"nut"_qs));
+    });
+    focus(grid);
+    EXPECT_EQ(entered, 1);
+
+    grid->setCurrentCell(0, Name);
+    type(u"nut"_qs); // the cell editor takes the focus
+    EXPECT_NE(QApplication::focusWidget(), grid->focusProxy());
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(grid->cellText(Name), u"nut"_qs); // the typed text, while editing
+    EXPECT_EQ(stored(1, u"品名"), Value::null());
+
+    focus(outside);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(stored(1, u"品名"), Value(u"nut"_qs));
+    EXPECT_FALSE(grid->hasPendingRow());
+}
+
+TEST_F(GridFixture, RowIsWrittenWhenTheCurrentRowChanges) {
+    grid->setCurrentCell(0, Qty);
+    EXPECT_TRUE(grid->setCellText(Qty, u"7"_qs));
+    EXPECT_EQ(stored(1, u"数量"), Value::null());
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(stored(1, u"数量"), Value(7.0));
+}
+
+TEST_F(GridFixture, BeforeRowWriteCancelDropsTheRowsEdits) {
+    QObject::connect(grid, &Grid::beforeRowWrite, [](bool* cancel) { *cancel = true; });
+    grid->setCurrentCell(0, Name);
+    grid->setCellText(Name, u"x"_qs);
+    EXPECT_FALSE(grid->updatePendingRow());
+    EXPECT_EQ(grid->cellValue(Name), Value::null());
+    EXPECT_EQ(stored(1, u"品名"), Value::null());
+}
+
+TEST_F(GridFixture, NewRowLineAddsRowsAndNeverDeletesOne) {
+    grid->setNewRowLine(true);
+    EXPECT_EQ(grid->rowCount(), rows);
+    grid->setCurrentCell(rows, Name); // the new-row line
+    EXPECT_TRUE(grid->isPastLastRow());
+
+    type(u"washer"_qs);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(grid->rowCount(), rows + 1); // the line became a row, a new line below it
+    EXPECT_EQ(grid->currentRow(), rows);
+    EXPECT_FALSE(grid->isPastLastRow());
+    grid->setCellValue(No, 4);
+    focus(outside);
+
+    EXPECT_EQ(database.scalar(u"SELECT count(*) FROM w"_qs).toInt(), rows + 1);
+    EXPECT_EQ(stored(4, u"品名"), Value(u"washer"_qs));
+    EXPECT_EQ(stored(4, u"済"), Value(false)); // the table's default for a cell left alone
+
+    // The next row goes in after it, in rowid order.
+    focus(grid);
+    grid->setCurrentCell(rows + 1, Name);
+    grid->setCellText(Name, u"pin"_qs);
+    grid->setCellValue(No, 5);
+    ASSERT_TRUE(grid->updatePendingRow());
+    grid->refresh();
+    ASSERT_EQ(grid->rowCount(), rows + 2);
+    EXPECT_EQ(grid->text(rows, Name), u"washer"_qs);
+    EXPECT_EQ(grid->text(rows + 1, Name), u"pin"_qs);
+
+    // Without the line, moving past the last row finds no row to write to.
+    grid->setNewRowLine(false);
+    grid->setCurrentRow(grid->rowCount() - 1);
+    EXPECT_TRUE(grid->moveNext());
+    EXPECT_TRUE(grid->isPastLastRow());
+    EXPECT_FALSE(grid->setCellText(Name, u"lost"_qs));
+    EXPECT_EQ(database.scalar(u"SELECT count(*) FROM w"_qs).toInt(), rows + 2);
+}
+
+TEST_F(GridFixture, BeforeAcceptSeesTheEntryAndCanRefuseOrChangeIt) {
+    int accepted = 0;
+    QObject::connect(grid, &Grid::cellAccepted, [&](int) { ++accepted; });
+    QObject::connect(grid, &Grid::beforeCellAccept,
+                     [&](int column, const Value& old, bool* cancel) {
+                         if (column == Qty) {
+                             EXPECT_EQ(old, Value(3.0));
+                             const Value entered = grid->cellValue(Qty);
+                             if (entered.kind() != Value::Kind::Double) {
+                                 grid->setCellValue(Qty, Value::null());
+                                 *cancel = true;
+                             }
+                         }
+                         if (column == Name)
+                             grid->setCellText(Name, grid->cellText(Name).left(3));
+                     });
+    database.execute(u"UPDATE w SET 数量 = 3 WHERE 行番号 = 1"_qs);
+    grid->refresh();
+
+    grid->setCurrentCell(0, Qty);
+    type(u"abc"_qs);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(grid->cellValue(Qty), Value(3.0)); // the old value stands
+    EXPECT_EQ(grid->cellText(Qty), u"3"_qs);
+    EXPECT_FALSE(grid->hasPendingRow());
+
+    grid->setCurrentCell(0, Qty);
+    type(u"4"_qs);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(grid->cellValue(Qty), Value(4.0));
+
+    grid->setCurrentCell(0, Name);
+    type(u"abcdef"_qs);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(grid->cellValue(Name), Value(u"abc"_qs));
+    grid->updatePendingRow();
+    EXPECT_EQ(stored(1, u"品名"), Value(u"abc"_qs));
+    EXPECT_EQ(stored(1, u"数量"), Value(4.0));
+}
+
+TEST_F(GridFixture, EmptyCellsAreWrittenAsNull) {
+    database.execute(u"UPDATE w SET 品名 = 'a', 数量 = 1, 単位 = '個', 単価 = 10000 "
+                     "WHERE 行番号 = 1"_qs);
+    grid->refresh();
+    grid->setCurrentCell(0, Name);
+    for (int column : {Name, Qty, Unit, Price})
+        EXPECT_TRUE(grid->setCellText(column, QString()));
+    ASSERT_TRUE(grid->updatePendingRow());
+    for (const char16_t* field : {u"品名", u"数量", u"単位", u"単価"})
+        EXPECT_EQ(storageType(1, field), u"null"_qs) << QString::fromUtf16(field).toStdString();
+
+    // Clearing a cell by keyboard as well.
+    database.execute(u"UPDATE w SET 品名 = 'a' WHERE 行番号 = 2"_qs);
+    grid->refresh();
+    grid->setCurrentCell(1, Name);
+    press(Qt::Key_F2);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Enter);
+    grid->updatePendingRow();
+    EXPECT_EQ(storageType(2, u"品名"), u"null"_qs);
+}
+
+TEST_F(GridFixture, EntryThatDoesNotFitTheColumnTypeIsADataError) {
+    QString error;
+    QObject::connect(grid, &Grid::dataError, [&](const QString& text, bool* show) {
+        error = text;
+        *show = false;
+    });
+    grid->setCurrentCell(0, Price);
+    type(u"abc"_qs);
+    press(Qt::Key_Enter);
+    EXPECT_TRUE(error.contains(u"abc"_qs));
+    EXPECT_EQ(grid->lastErrorText(), error);
+    EXPECT_TRUE(presenter.boxes().isEmpty()); // the handler declined the grid's own box
+    EXPECT_EQ(grid->value(0, Price), Value::null());
+    EXPECT_FALSE(grid->hasPendingRow());
+
+    // Left to the grid, the message is shown.
+    QObject::disconnect(grid, &Grid::dataError, nullptr, nullptr);
+    grid->setCurrentCell(0, Price);
+    EXPECT_FALSE(grid->setCellText(Price, u"x"_qs));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().icon, MessageIcon::Exclamation);
+}
+
+TEST_F(GridFixture, KeyDownHandlerCanConsumeTheKey) {
+    QObject::connect(grid, &Grid::keyDown, [&](GridKey* key) {
+        if (key->key == Qt::Key_Return && grid->currentColumn() == Price) {
+            key->consumed = true;
+            grid->moveNext();
+            if (grid->isPastLastRow())
+                grid->movePrevious();
+            grid->setCurrentColumn(Name);
+        }
+    });
+    grid->setCurrentCell(0, Qty);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->currentColumn(), Unit); // left to the grid: one cell to the right
+
+    grid->setCurrentCell(0, Price);
+    type(u"5"_qs); // also while the cell is being edited
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), Name);
+    EXPECT_EQ(stored(1, u"単価"), Value(Currency::fromInteger(5))); // leaving the row wrote it
+
+    grid->setCurrentCell(rows - 1, Price); // the last row stays the last row
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->currentRow(), rows - 1);
+    EXPECT_EQ(grid->currentColumn(), Name);
+}
+
+TEST_F(GridFixture, CurrentCellMovesAreReportedWithThePreviousCell) {
+    QList<std::pair<int, int>> moves;
+    QObject::connect(grid, &Grid::currentCellChanged, [&](int row, int column) {
+        moves.append({row, column});
+    });
+    grid->setCurrentCell(0, Name);
+    grid->setCurrentCell(2, Qty);
+    EXPECT_TRUE(grid->moveNext());
+    EXPECT_TRUE(grid->isPastLastRow());
+    EXPECT_FALSE(grid->moveNext());
+    EXPECT_TRUE(grid->movePrevious());
+    EXPECT_EQ(grid->currentRow(), 2);
+    const QList<std::pair<int, int>> expected{{0, Name}, {2, Qty}, {3, Qty}};
+    ASSERT_GE(moves.size(), 3);
+    EXPECT_EQ(moves.mid(moves.size() - 3), expected);
+}
+
+TEST_F(GridFixture, ScrollsToARowAndReportsTheFirstVisibleRow) {
+    database.execute(u"DELETE FROM w"_qs);
+    for (int n = 1; n <= 99; ++n)
+        database.insertRow(u"w"_qs, {{u"行番号"_qs, n}});
+    grid->refresh();
+    grid->setCurrentColumn(No); // a hidden column: the grid still scrolls by row
+    const int visible = grid->visibleRowCount();
+    ASSERT_GT(visible, 3);
+    ASSERT_LT(visible, 60);
+    EXPECT_EQ(grid->firstVisibleRow(), 0);
+
+    grid->scrollToRow(20);
+    EXPECT_EQ(grid->firstVisibleRow(), 20);
+    EXPECT_EQ(grid->currentRow(), 0); // scrolling does not move the current cell
+
+    // Moving below the view scrolls it by one row at a time.
+    grid->setCurrentRow(20 + visible - 1);
+    EXPECT_EQ(grid->firstVisibleRow(), 20);
+    grid->moveNext();
+    EXPECT_EQ(grid->firstVisibleRow(), 21);
+
+    grid->scrollToRow(99); // as far as the rows allow
+    EXPECT_EQ(grid->firstVisibleRow(), 99 - visible);
+    grid->refresh();
+    EXPECT_EQ(grid->firstVisibleRow(), 0);
+}
+
+TEST_F(GridFixture, TwoPanesShareTheRowsAndTheCurrentCell) {
+    grid->setLeftPaneColumns({Done, Name});
+    grid->setCurrentCell(1, Name);
+    press(Qt::Key_Tab); // from the left pane into the main one
+    EXPECT_EQ(grid->currentColumn(), Qty);
+    auto* view = qobject_cast<QTableView*>(QApplication::focusWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isColumnHidden(Name));
+    EXPECT_FALSE(view->isColumnHidden(Qty));
+
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentColumn(), Name);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentColumn(), Done);
+    press(Qt::Key_Space);
+    EXPECT_EQ(grid->cellValue(Done), Value(true));
+}
+
+TEST(ArrayGrid, ListsRowsFromMemoryAndRaisesTheSameEvents) {
+    QWidget window;
+    auto* grid = new ArrayGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    GridColumn tick({}, u"チェック"_qs);
+    tick.tickBox = true;
+    tick.locked = true;
+    GridColumn name(u"品名"_qs, u"品名"_qs);
+    GridColumn price({}, u"単価"_qs);
+    price.alignment = Qt::AlignRight;
+    price.pattern = u"standard"_qs;
+    price.type = db::ColumnType::Currency;
+    grid->setColumns({tick, name, price});
+    grid->setRows({{false, u"bolt"_qs, Currency::fromInteger(1200)}, {false}});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->text(0, 2), u"1,200.00"_qs);
+    EXPECT_EQ(grid->value(1, 1), Value()); // a short row is filled up with Empty
+    EXPECT_EQ(grid->columnIndex(u"品名"), 1);
+
+    // A locked tick column changes only by the program, here on a double click.
+    int doubleClicks = 0;
+    QObject::connect(grid, &Grid::doubleClicked, [&] {
+        ++doubleClicks;
+        grid->setCellValue(0, !grid->cellValue(0).toBool());
+    });
+    auto* view = qobject_cast<QTableView*>(grid->focusProxy());
+    ASSERT_NE(view, nullptr);
+    const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(grid->value(0, 0), Value(false));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(grid->value(0, 0), Value(true));
+
+    // Edits are typed by the column's type and kept in the rows.
+    grid->setCurrentCell(0, 2);
+    EXPECT_TRUE(grid->setCellText(2, u"1,500"_qs));
+    EXPECT_EQ(grid->rows()[0][2], Value(Currency::fromInteger(1500)));
+    EXPECT_TRUE(grid->updatePendingRow());
+}
+
+} // namespace
