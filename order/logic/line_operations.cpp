@@ -1,0 +1,165 @@
+#include "order/logic/line_operations.h"
+
+#include "order/logic/line_work_table.h"
+#include "platform/db/error.h"
+
+namespace zemko::order {
+
+using zemko::Currency;
+using zemko::Value;
+using zemko::db::Database;
+using Status = LineOperationResult::Status;
+
+namespace {
+
+const QString Meisai = QStringLiteral("w明細");
+const QString Sort = QStringLiteral("w明細ソート");
+
+// Copies w明細 into w明細ソート in 行番号 order and returns the copy as read back.
+QList<MeisaiLine> copyToSort(Database& work) {
+    work.execute(u"DELETE FROM " + Sort);
+    for (const MeisaiLine& line : readMeisai(work))
+        insertMeisai(work, Sort, line);
+    return readMeisaiTable(work, Sort);
+}
+
+// Refills w明細 from the rebuilt lines, numbering them 1, 2, … and filling up to 99 with blank
+// lines.
+void refill(Database& work, const QList<MeisaiLine>& lines) {
+    work.execute(u"DELETE FROM " + Meisai);
+    int n = 0;
+    for (MeisaiLine line : lines) {
+        if (n == 明細行数)
+            break;
+        line.行番号 = ++n;
+        insertMeisai(work, Meisai, line);
+    }
+    while (n < 明細行数)
+        insertMeisai(work, Meisai, MeisaiLine::blank(++n));
+}
+
+ScreenMessage note(const char16_t* text) {
+    return {QStringLiteral("その他"), QStringLiteral("注意"), QString::fromUtf16(text)};
+}
+
+bool hasName(const MeisaiLine& line) {
+    return !line.品名.isNothing() && !line.品名.toString().isEmpty();
+}
+
+// The line with 行番号 n, or nullptr.
+const MeisaiLine* lineAt(const QList<MeisaiLine>& lines, int n) {
+    for (const MeisaiLine& line : lines)
+        if (!line.行番号.isNothing() && line.行番号.toInt() == n)
+            return &line;
+    return nullptr;
+}
+
+} // namespace
+
+LineOperationResult LineDelete(Database& work, int N) {
+    LineOperationResult r;
+    if (N < 1 || N > 明細行数)
+        return r;
+    try {
+        zemko::db::Transaction t(work);
+        const QList<MeisaiLine> sorted = copyToSort(work);
+        QList<MeisaiLine> rebuilt;
+        for (const MeisaiLine& line : sorted) {
+            const std::int64_t n = line.行番号.toInt();
+            if (n != N)
+                rebuilt << line;
+        }
+        refill(work, rebuilt);
+        t.commit();
+        r.status = Status::Done;
+    } catch (const zemko::db::Error& e) {
+        r.status = Status::Failed;
+        r.error = e.message();
+    }
+    return r;
+}
+
+LineOperationResult Create小計(Database& work, int N) {
+    LineOperationResult r;
+    if (N < 1 || N > 明細行数)
+        return r;
+    try {
+        const QList<MeisaiLine> lines = readMeisai(work);
+        const MeisaiLine* current = lineAt(lines, N);
+        if (!current)
+            return r;
+        const MeisaiLine* before = lineAt(lines, N - 1);
+        const MeisaiLine* after = lineAt(lines, N + 1);
+        const MeisaiLine* last = lineAt(lines, 明細行数);
+        r.status = Status::Refused;
+        if (N == 1) {
+            r.refusal = note(u"1行目には小計は作成できません。");
+            return r;
+        }
+        if (current->小計.toBool()) {
+            r.refusal = note(u"小計行を重ねて計を作成することはできません。");
+            return r;
+        }
+        if (before && before->小計.toBool()) {
+            r.refusal = note(u"小計の次行には小計は作成できません。");
+            return r;
+        }
+        if (!before || !hasName(*before)) {
+            r.refusal = note(u"直前行が空白行のとき小計は作成できません。");
+            return r;
+        }
+        if (after && after->小計.toBool()) {
+            r.refusal = note(u"小計の前行には小計は作成できません。");
+            return r;
+        }
+        if (last && (hasName(*last) || !last->金額.isNothing())) {
+            r.refusal = {QStringLiteral("行指定"), QStringLiteral("余白なし"), QString()};
+            return r;
+        }
+
+        zemko::db::Transaction t(work);
+        const QList<MeisaiLine> sorted = copyToSort(work);
+        // The previous subtotal line, walking up from line N; 0 when there is none.
+        std::int64_t P = 0;
+        for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
+            const std::int64_t n = it->行番号.toInt();
+            if (n <= N && it->小計.toBool()) {
+                P = n;
+                break;
+            }
+        }
+        Currency S;
+        for (const MeisaiLine& line : sorted) {
+            const std::int64_t n = line.行番号.toInt();
+            if (n > P && n < N && !line.金額.isNothing())
+                S += line.金額.toCurrency();
+        }
+        MeisaiLine subtotal = MeisaiLine::blank(N);
+        subtotal.品名 = QString::fromUtf16(小計品名);
+        subtotal.金額 = S;
+        subtotal.小計 = true;
+
+        QList<MeisaiLine> rebuilt;
+        bool inserted = false;
+        for (const MeisaiLine& line : sorted) {
+            if (!inserted && line.行番号.toInt() >= N) {
+                rebuilt << subtotal;
+                inserted = true;
+            }
+            rebuilt << line;
+        }
+        if (!inserted)
+            rebuilt << subtotal;
+        refill(work, rebuilt);
+        t.commit();
+        r.status = Status::Done;
+        r.subtotal = S;
+    } catch (const zemko::db::Error& e) {
+        r.status = Status::Failed;
+        r.refusal = {};
+        r.error = e.message();
+    }
+    return r;
+}
+
+} // namespace zemko::order

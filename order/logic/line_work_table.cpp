@@ -1,0 +1,151 @@
+#include "order/logic/line_work_table.h"
+
+#include "platform/db/error.h"
+
+#include <utility>
+
+namespace zemko::order {
+
+using zemko::Value;
+using zemko::db::Database;
+
+const QStringList& 明細Fields() {
+    static const QStringList fields = {
+        QStringLiteral("行番号"),   QStringLiteral("品名"),     QStringLiteral("数量"),
+        QStringLiteral("単位"),     QStringLiteral("単価"),     QStringLiteral("金額"),
+        QStringLiteral("備考"),     QStringLiteral("済"),       QStringLiteral("非課税"),
+        QStringLiteral("ふりがな"), QStringLiteral("商品区分"), QStringLiteral("小計"),
+    };
+    return fields;
+}
+
+QString fieldName(明細列 column) {
+    return 明細Fields().at(static_cast<int>(column));
+}
+
+MeisaiLine MeisaiLine::blank(int 行番号) {
+    MeisaiLine line;
+    line.行番号 = 行番号;
+    line.品名 = Value::null();
+    line.数量 = Value::null();
+    line.単位 = Value::null();
+    line.単価 = Value::null();
+    line.金額 = Value::null();
+    line.備考 = Value::null();
+    line.ふりがな = Value::null();
+    line.商品区分 = Value::null();
+    return line;
+}
+
+Value& MeisaiLine::field(明細列 column) {
+    return const_cast<Value&>(std::as_const(*this).field(column));
+}
+
+const Value& MeisaiLine::field(明細列 column) const {
+    switch (column) {
+    case 明細列::行番号:
+        return 行番号;
+    case 明細列::品名:
+        return 品名;
+    case 明細列::数量:
+        return 数量;
+    case 明細列::単位:
+        return 単位;
+    case 明細列::単価:
+        return 単価;
+    case 明細列::金額:
+        return 金額;
+    case 明細列::備考:
+        return 備考;
+    case 明細列::済:
+        return 済;
+    case 明細列::非課税:
+        return 非課税;
+    case 明細列::ふりがな:
+        return ふりがな;
+    case 明細列::商品区分:
+        return 商品区分;
+    case 明細列::小計:
+        break;
+    }
+    return 小計;
+}
+
+namespace {
+
+QString fieldList() {
+    QStringList quoted;
+    for (const QString& f : 明細Fields())
+        quoted << Database::quoteIdentifier(f);
+    return quoted.join(u", ");
+}
+
+} // namespace
+
+QList<MeisaiLine> readMeisaiTable(Database& work, const QString& table) {
+    QList<MeisaiLine> lines;
+    // rowid keeps rows of equal 行番号 (there should be none) in the order they were added.
+    zemko::db::Query q = work.query(u"SELECT " + fieldList() + u" FROM " +
+                                    Database::quoteIdentifier(table) + u" ORDER BY 行番号, rowid");
+    while (q.next()) {
+        MeisaiLine line;
+        for (int i = 0; i < 明細列Count; ++i)
+            line.field(static_cast<明細列>(i)) = q.value(i);
+        // A yes/no field is never Null on screen.
+        for (明細列 c : {明細列::済, 明細列::非課税, 明細列::小計})
+            line.field(c) = line.field(c).toBool();
+        lines << line;
+    }
+    return lines;
+}
+
+QList<MeisaiLine> readMeisai(Database& work) {
+    return readMeisaiTable(work, QStringLiteral("w明細"));
+}
+
+void insertMeisai(Database& work, const QString& table, const MeisaiLine& line) {
+    zemko::db::Assignments values;
+    for (int i = 0; i < 明細列Count; ++i)
+        values.append({明細Fields().at(i), line.field(static_cast<明細列>(i))});
+    work.insertRow(table, values);
+}
+
+StepResult Clear明細ワーク(Database& work) {
+    try {
+        zemko::db::Transaction t(work);
+        work.execute(QStringLiteral("DELETE FROM w明細"));
+        for (int n = 1; n <= 明細行数; ++n)
+            insertMeisai(work, QStringLiteral("w明細"), MeisaiLine::blank(n));
+        t.commit();
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return {false, e.message()};
+    }
+}
+
+StepResult SetDD品名(Database& data, Database& work, const Value& 商品表示順) {
+    try {
+        const bool byName =
+            商品表示順.kind() == Value::Kind::Text && 商品表示順.toString() == u"品名順";
+        zemko::db::Query q =
+            data.query(u"SELECT 品名, 単位, 単価, 非課税, ふりがな FROM 商品マスタ ORDER BY " +
+                       QString::fromUtf16(byName ? u"品名" : u"ふりがな") + u", rowid");
+        QList<zemko::db::Assignments> rows;
+        while (q.next())
+            rows.append({{QStringLiteral("品名"), q.value(0)},
+                         {QStringLiteral("単位"), q.value(1)},
+                         {QStringLiteral("単価"), q.value(2)},
+                         {QStringLiteral("非課税"), q.value(3).toBool()},
+                         {QStringLiteral("ふりがな"), q.value(4)}});
+        zemko::db::Transaction t(work);
+        work.execute(QStringLiteral("DELETE FROM w商品参照"));
+        for (const auto& row : rows)
+            work.insertRow(QStringLiteral("w商品参照"), row);
+        t.commit();
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return {false, e.message()};
+    }
+}
+
+} // namespace zemko::order

@@ -1,0 +1,176 @@
+#include "order/logic/order_history.h"
+
+#include "order/logic/slip_read.h"
+#include "platform/db/error.h"
+
+namespace zemko::order {
+
+using zemko::Value;
+using zemko::db::Database;
+
+namespace {
+
+// Two values of a group key differ; a Null on either side counts as no difference.
+bool differs(const Value& a, const Value& b) {
+    if (a.isNothing() || b.isNothing())
+        return false;
+    return !(a == b);
+}
+
+void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
+    QStringList where;
+    zemko::db::Params params;
+    if (!c.仕入先名.isEmpty()) {
+        where << QStringLiteral("仕入先名 = ?");
+        params << c.仕入先名;
+    }
+    if (c.開始.isValid()) {
+        where << QStringLiteral("日付 >= ?");
+        params << c.開始;
+    }
+    if (c.終了.isValid()) {
+        // Before the next day, so a stored time of day on the last day still counts.
+        where << QStringLiteral("日付 < ?");
+        params << c.終了.addDays(1);
+    }
+    if (!c.品名.isEmpty()) {
+        where << u"品名 LIKE ?" + QString::fromUtf16(zemko::db::LikeEscapeClause);
+        params << zemko::db::containsPattern(c.品名);
+    }
+    if (c.未納品)
+        where << QStringLiteral("済 = 0");
+    QString sql = QStringLiteral("SELECT 伝票番号, 日付, 仕入先名, 品名, 済 FROM 発注書");
+    if (!where.isEmpty())
+        sql += u" WHERE " + where.join(u" AND ");
+    sql += QStringLiteral(" ORDER BY 伝票番号 DESC, 日付 DESC, 伝票区分, 行番号, rowid");
+
+    zemko::db::Query q = data.query(sql, params);
+    Value refNumber, refDate, refSupplier;
+    bool first = true;
+    while (q.next()) {
+        const Value number = q.value(0);
+        const Value date = q.value(1);
+        const Value supplier = q.value(2);
+        const bool startsGroup = first || differs(date, refDate) || differs(number, refNumber) ||
+                                 differs(supplier, refSupplier);
+        first = false;
+        if (startsGroup) {
+            refNumber = number;
+            refDate = date;
+            refSupplier = supplier;
+        }
+        const Value none = Value::null();
+        work.insertRow(QStringLiteral("w履歴リスト"),
+                       {{QStringLiteral("表示日付"), startsGroup ? date : none},
+                        {QStringLiteral("表示伝票番号"), startsGroup ? number : none},
+                        {QStringLiteral("表示仕入先名"), startsGroup ? supplier : none},
+                        {QStringLiteral("伝票番号"), number},
+                        {QStringLiteral("日付"), date},
+                        {QStringLiteral("仕入先名"), supplier},
+                        {QStringLiteral("品名"), q.value(3)},
+                        {QStringLiteral("済"), q.value(4).toBool()}});
+    }
+}
+
+int listedLines(Database& work) {
+    return static_cast<int>(
+        work.scalar(QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE 仕入先名 IS NOT NULL"))
+            .toInt());
+}
+
+} // namespace
+
+HistoryResult Read発注履歴(Database& data, Database& work, const HistoryConditions& conditions) {
+    HistoryResult r;
+    try {
+        zemko::db::Transaction t(work);
+        work.execute(QStringLiteral("DELETE FROM w履歴リスト"));
+        fillHistory(data, work, conditions);
+        t.commit();
+    } catch (const zemko::db::Error& e) {
+        r.ok = false;
+        r.error = e.message();
+        Clear履歴(work);
+    }
+    try {
+        r.件数 = listedLines(work);
+    } catch (const zemko::db::Error& e) {
+        r.ok = false;
+        r.error = e.message();
+    }
+    return r;
+}
+
+StepResult Clear履歴(Database& work) {
+    try {
+        work.execute(QStringLiteral("DELETE FROM w履歴リスト"));
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return {false, e.message()};
+    }
+}
+
+std::optional<QStringList> AddCmb履歴品名(Database& data, const Value& 商品表示順) {
+    try {
+        const bool byName =
+            商品表示順.kind() == Value::Kind::Text && 商品表示順.toString() == u"品名順";
+        zemko::db::Query q =
+            data.query(u"SELECT 品名 FROM 商品マスタ ORDER BY " +
+                       QString::fromUtf16(byName ? u"品名" : u"ふりがな") + u", rowid");
+        bool anyRow = false;
+        QStringList names;
+        while (q.next()) {
+            anyRow = true;
+            if (!q.value(0).isNothing())
+                names << q.value(0).toString();
+        }
+        if (!anyRow)
+            return std::nullopt;
+        return names;
+    } catch (const zemko::db::Error&) {
+        return std::nullopt;
+    }
+}
+
+ScreenMessage Confirm履歴削除Message() {
+    return {QStringLiteral("削除"), QStringLiteral("指定確認"), QStringLiteral("発注書")};
+}
+
+HistoryDeleteResult Delete履歴(Database& data, Database& work) {
+    HistoryDeleteResult r;
+    QList<std::int32_t> ticked;
+    try {
+        zemko::db::Query q = work.query(QStringLiteral(
+            "SELECT 伝票番号 FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 IS NOT NULL "
+            "ORDER BY rowid"));
+        while (q.next()) {
+            const auto n = static_cast<std::int32_t>(q.value(0).toInt());
+            if (!ticked.contains(n))
+                ticked << n;
+        }
+    } catch (const zemko::db::Error& e) {
+        r.failure = FailureNotice{QString::fromUtf16(DeleteFailedText), e.message()};
+        return r;
+    }
+    r.anyTicked = !ticked.isEmpty();
+    for (const std::int32_t number : ticked) {
+        const DeleteResult d = Delete発注書(data, number);
+        if (d.deleted) {
+            r.deleted << number;
+            try {
+                work.execute(
+                    QStringLiteral("DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"),
+                    {number});
+            } catch (const zemko::db::Error&) {
+                // The slip is gone; its row stays listed until the next search.
+            }
+        } else {
+            r.failed << number;
+            if (!r.failure)
+                r.failure = d.failure;
+        }
+    }
+    return r;
+}
+
+} // namespace zemko::order

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "order/logic/master_entry.h"
+#include "order/logic/order_settings.h"
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zemko::order {
+
+// The database side of the reset Clear発注書(full); the screen applies the result to its
+// controls (and does the control steps itself: honorific items, empty boxes, today's date,
+// company labels).
+struct ResetWork {
+    bool full = false;
+    // Full reset only; nullopt leaves the combo's items as they are.
+    std::optional<QStringList> 仕入先名List; // cmb仕入先名 and cmb履歴仕入先名
+    std::optional<QStringList> 履歴品名List; // cmb履歴品名
+    ReadDDResult dd;                         // drop-downs to re-read (also w商品参照 when full)
+    QString txtNo;                           // the next slip number ("" when none can be given)
+};
+
+// Partial (full == false): w明細 becomes 99 blank lines. Full, then also: w商品参照 rebuilt,
+// w履歴リスト emptied, w単位参照 and w備考参照 rebuilt, the supplier and item lists read, and the
+// next slip number proposed. Each step passes over its own failure.
+ResetWork Clear発注書Work(zemko::db::Database& data, zemko::db::Database& work,
+                          const OrderSettings& settings, bool full);
+
+} // namespace zemko::order

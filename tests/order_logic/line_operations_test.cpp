@@ -1,0 +1,187 @@
+#include "order/logic/line_operations.h"
+#include "tests/order_logic/order_fixture.h"
+
+using namespace zemko::order;
+using zemko::Value;
+using zemko::test::money;
+using zemko::test::qs;
+
+namespace {
+
+const Value none = Value::null();
+using Status = LineOperationResult::Status;
+
+class LineOperations : public zemko::test::OrderDatabases {
+protected:
+    QStringList names() {
+        QStringList out;
+        for (const MeisaiLine& l : readMeisai(work))
+            out << (l.品名.isNull() ? QString() : l.品名.toString());
+        while (!out.isEmpty() && out.last().isEmpty())
+            out.removeLast();
+        return out;
+    }
+    // The table is whole: 99 rows numbered 1..99 in rowid order.
+    void expectWhole() {
+        auto q = work.query(QStringLiteral("SELECT 行番号 FROM w明細 ORDER BY rowid"));
+        int n = 0;
+        while (q.next())
+            EXPECT_EQ(q.value(0).toInt(), ++n);
+        EXPECT_EQ(n, 99);
+    }
+    void subtotal(int n, std::int64_t amount) {
+        using C = 明細列;
+        setLine(n, {{C::品名, qs(小計品名)}, {C::金額, money(amount)}, {C::小計, true}});
+    }
+};
+
+TEST_F(LineOperations, DeletingTheFirstLineMovesTheOthersUpWithAllTheirFields) {
+    using C = 明細列;
+    item(1, u"A", 1, money(1), money(1));
+    setLine(2, {{C::品名, u"B"},
+                {C::備考, u"備"},
+                {C::済, true},
+                {C::非課税, true},
+                {C::ふりがな, u"びー"},
+                {C::商品区分, u"区"},
+                {C::数量, 2.0}});
+    item(3, u"C", 1, money(3), money(3));
+    MeisaiLine oldB = line(2);
+    EXPECT_EQ(LineDelete(work, 1).status, Status::Done);
+    expectWhole();
+    EXPECT_EQ(names(), (QStringList{qs(u"B"), qs(u"C")}));
+    oldB.行番号 = 1;
+    EXPECT_EQ(line(1), oldB);
+    EXPECT_EQ(line(3), MeisaiLine::blank(3));
+}
+
+TEST_F(LineOperations, DeletingAMiddleOrTheLastLine) {
+    item(1, u"A", 1, money(1), money(1));
+    item(3, u"C", 1, money(3), money(3)); // line 2 is blank
+    subtotal(4, 4);
+    item(99, u"Z", 1, money(9), money(9));
+    EXPECT_EQ(LineDelete(work, 2).status, Status::Done);
+    expectWhole();
+    EXPECT_EQ(names().mid(0, 3), (QStringList{qs(u"A"), qs(u"C"), qs(u" 小 計")}));
+    EXPECT_EQ(line(3).金額, money(4)) << "a moved subtotal keeps its amount";
+    EXPECT_EQ(line(98).品名, Value(u"Z"));
+    EXPECT_EQ(line(99), MeisaiLine::blank(99));
+
+    EXPECT_EQ(LineDelete(work, 98).status, Status::Done);
+    expectWhole();
+    EXPECT_EQ(line(98), MeisaiLine::blank(98));
+    EXPECT_EQ(line(1).品名, Value(u"A"));
+    item(99, u"Y", 1, money(1), money(1));
+    EXPECT_EQ(LineDelete(work, 99).status, Status::Done);
+    EXPECT_EQ(line(99), MeisaiLine::blank(99));
+    EXPECT_EQ(names(), (QStringList{qs(u"A"), qs(u"C"), qs(u" 小 計")}));
+    EXPECT_EQ(LineDelete(work, 0).status, Status::NoLine);
+    EXPECT_EQ(LineDelete(work, 100).status, Status::NoLine);
+}
+
+TEST_F(LineOperations, ASubtotalSumsTheLinesSinceThePreviousSubtotal) {
+    item(1, u"A", 1, money(100), money(100));
+    item(2, u"B", 1, money(200), money(200));
+    item(3, u"C", 1, none, none);
+    item(4, u"D", 1, money(300), money(300));
+    item(5, u"E", 1, money(5), money(5));
+    LineOperationResult r = Create小計(work, 5);
+    ASSERT_EQ(r.status, Status::Done);
+    EXPECT_EQ(r.subtotal, zemko::Currency::fromInteger(600));
+    expectWhole();
+    MeisaiLine expected = MeisaiLine::blank(5);
+    expected.品名 = qs(u" 小 計");
+    expected.金額 = money(600);
+    expected.小計 = true;
+    EXPECT_EQ(line(5), expected);
+    EXPECT_EQ(line(6).品名, Value(u"E"));
+
+    // A later subtotal only counts the lines after the earlier one.
+    item(7, u"F", 1, money(50), money(50));
+    item(8, u"G", 1, money(70), money(70));
+    item(9, u"H", 1, money(1), money(1));
+    r = Create小計(work, 9);
+    ASSERT_EQ(r.status, Status::Done);
+    EXPECT_EQ(line(9).金額, money(5 + 50 + 70));
+    EXPECT_EQ(line(10).品名, Value(u"H"));
+}
+
+TEST_F(LineOperations, ASubtotalOverLinesWithoutAmountsIsZero) {
+    item(1, u"A", 1, none, none);
+    item(2, u"B", 1, none, none);
+    ASSERT_EQ(Create小計(work, 3).status, Status::Done);
+    EXPECT_EQ(line(3).金額, money(0));
+    EXPECT_EQ(line(3).小計, Value(true));
+}
+
+TEST_F(LineOperations, RefusalsChangeNothing) {
+    const auto note = [](const char16_t* text) {
+        return ScreenMessage{qs(u"その他"), qs(u"注意"), qs(text)};
+    };
+    item(1, u"A", 1, money(1), money(1));
+    subtotal(2, 1);
+    item(3, u"B", 1, money(1), money(1));
+    // line 4 blank
+    item(5, u"C", 1, money(1), money(1));
+    item(6, u"D", 1, money(1), money(1));
+    subtotal(7, 2);
+    const QList<MeisaiLine> before = readMeisai(work);
+    struct Case {
+        int N;
+        ScreenMessage refusal;
+    } cases[] = {
+        {1, note(u"1行目には小計は作成できません。")},
+        {2, note(u"小計行を重ねて計を作成することはできません。")},
+        {3, note(u"小計の次行には小計は作成できません。")},
+        {5, note(u"直前行が空白行のとき小計は作成できません。")},
+        {6, note(u"小計の前行には小計は作成できません。")},
+    };
+    for (const Case& c : cases) {
+        const LineOperationResult r = Create小計(work, c.N);
+        EXPECT_EQ(r.status, Status::Refused) << c.N;
+        EXPECT_EQ(r.refusal, c.refusal) << c.N;
+    }
+    EXPECT_EQ(Create小計(work, 0).status, Status::NoLine);
+    EXPECT_EQ(readMeisai(work), before);
+}
+
+TEST_F(LineOperations, NoRoomWhenLine99IsUsed) {
+    const ScreenMessage noRoom{qs(u"行指定"), qs(u"余白なし"), QString()};
+    item(1, u"A", 1, money(1), money(1));
+    item(2, u"B", 1, money(1), money(1));
+    using C = 明細列;
+    setLine(99, {{C::金額, money(7)}});
+    EXPECT_EQ(Create小計(work, 2).refusal, noRoom);
+    setLine(99, {{C::金額, none}, {C::品名, u"最後"}});
+    EXPECT_EQ(Create小計(work, 2).refusal, noRoom);
+    const QList<MeisaiLine> kept = readMeisai(work);
+    EXPECT_EQ(kept.last().品名, Value(u"最後"));
+
+    // With line 99 blank the insertion pushes it out; a subtotal on line 99 itself is allowed.
+    setLine(99, {{C::品名, none}});
+    ASSERT_EQ(Create小計(work, 2).status, Status::Done);
+    expectWhole();
+    for (int n = 4; n <= 98; ++n)
+        item(n, u"X", 1, money(1), money(1));
+    EXPECT_EQ(Create小計(work, 99).status, Status::Done);
+    EXPECT_EQ(line(99).金額, money(96)) << "B on line 3 and the 95 lines of X";
+    expectWhole();
+}
+
+TEST_F(LineOperations, AFailedRebuildLeavesAll99LinesAsTheyWere) {
+    item(1, u"A", 1, money(1), money(1));
+    item(2, u"B", 1, money(2), money(2));
+    const QList<MeisaiLine> before = readMeisai(work);
+    work.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 50 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    LineOperationResult r = LineDelete(work, 1);
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_TRUE(r.error.contains(u"disk full"));
+    EXPECT_EQ(readMeisai(work), before);
+    r = Create小計(work, 3);
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_EQ(readMeisai(work), before);
+    EXPECT_FALSE(work.inTransaction());
+}
+
+} // namespace

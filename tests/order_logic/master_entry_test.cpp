@@ -1,0 +1,154 @@
+#include "order/logic/master_entry.h"
+#include "tests/order_logic/order_fixture.h"
+
+using namespace zemko::order;
+using zemko::Value;
+using zemko::test::money;
+using zemko::test::qs;
+
+namespace {
+
+const Value none = Value::null();
+
+using CodeSlots = zemko::test::OrderDatabases;
+
+TEST_F(CodeSlots, ANewNameTakesTheFirstFreeSlot) {
+    setSlot(u"単位", u"01", qs(u"U1"));
+    setSlot(u"単位", u"02", qs(u"U2"));
+    setSlot(u"単位", u"03", qs(u"U3"));
+    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U4"));
+    EXPECT_EQ(slotNames(u"単位").mid(0, 5),
+              (QStringList{qs(u"U1"), qs(u"U2"), qs(u"U3"), qs(u"U4"), qs(u"<null>")}));
+    // Already there (exact comparison): nothing changes.
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"U1"));
+    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"u1")) << "case counts";
+    EXPECT_EQ(slotNames(u"単位").at(4), qs(u"u1"));
+    // A freed slot before the others is taken next.
+    setSlot(u"単位", u"02", none);
+    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U6"));
+    EXPECT_EQ(slotNames(u"単位").at(1), qs(u"U6"));
+    // The other kinds are untouched.
+    EXPECT_EQ(slotNames(u"備考").count(qs(u"<null>")), 30);
+}
+
+TEST_F(CodeSlots, AllSlotsTakenOrNoRowsOrNoTextEnterNothing) {
+    for (int i = 1; i <= 30; ++i)
+        setSlot(u"備考", QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')),
+                QString(qs(u"R") + QString::number(i)));
+    const QStringList before = slotNames(u"備考");
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"備考", u"新しい備考"));
+    EXPECT_EQ(slotNames(u"備考"), before);
+
+    data.execute(QStringLiteral("DELETE FROM コードマスタ WHERE kcode = '単位'"));
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"箱"));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM コードマスタ WHERE kcode = '単位'")),
+              0);
+
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", none));
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", u""));
+    EXPECT_EQ(slotNames(u"敬称").count(qs(u"<null>")), 30);
+}
+
+TEST_F(CodeSlots, AFailingSaveIsNotReportedAsSaved) {
+    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
+                                "SELECT RAISE(ABORT, 'locked'); END"));
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"箱"));
+    EXPECT_THROW(AutoEntryコードマスタOrThrow(data, u"単位", u"箱"), zemko::db::Error);
+}
+
+TEST_F(CodeSlots, ReadDDListsTheNamesInCodeOrder) {
+    setSlot(u"単位", u"03", qs(u"U3"));
+    setSlot(u"単位", u"01", qs(u"U1"));
+    setSlot(u"単位", u"04", qs(u"U4"));
+    setSlot(u"単位", u"02", qs(u"U2"));
+    setSlot(u"備考", u"05", qs(u"R5"));
+    auto list = [&](const char16_t* table) {
+        return work.scalar(u"SELECT group_concat(sname, ',') FROM " + qs(table)).toString();
+    };
+    work.insertRow(QStringLiteral("w備考参照"), {{QStringLiteral("sname"), qs(u"古い")}});
+
+    ReadDDResult r = ReadDD(data, work, u"単位");
+    EXPECT_TRUE(r.単位);
+    EXPECT_FALSE(r.備考);
+    EXPECT_EQ(list(u"w単位参照"), qs(u"U1,U2,U3,U4"));
+    EXPECT_EQ(list(u"w備考参照"), qs(u"古い"));
+
+    r = ReadDD(data, work, u"敬称");
+    EXPECT_FALSE(r.単位 || r.備考);
+
+    r = ReadDD(data, work, u"すべて");
+    EXPECT_TRUE(r.単位 && r.備考);
+    EXPECT_EQ(list(u"w備考参照"), qs(u"R5"));
+}
+
+// --- Products and suppliers -------------------------------------------------------------------
+
+class ProductEntry : public zemko::test::OrderDatabases {
+protected:
+    Value productField(const char16_t* name, const char16_t* field) {
+        return data.scalar(u"SELECT " + qs(field) + u" FROM 商品マスタ WHERE 品名 = ?", {qs(name)});
+    }
+};
+
+TEST_F(ProductEntry, LinesEnterTheirProducts) {
+    addProduct(qs(u"B"), qs(u"箱"), money(80), false, qs(u"びー"), qs(u"部品"));
+    using C = 明細列;
+    setLine(1, {{C::品名, u"A"},
+                {C::数量, 10.0},
+                {C::単位, u"個"},
+                {C::単価, money(50)},
+                {C::ふりがな, u"えー"}});
+    setLine(2, {{C::品名, u"B"}, {C::数量, 10.0}, {C::非課税, true}}); // no price, no unit
+    setLine(3, {{C::品名, u"名前だけ"}});
+    setLine(4, {{C::品名, u" 小 計"}, {C::金額, money(500)}, {C::小計, true}});
+    setLine(6, {{C::品名, u"  C  "}, {C::単価, money(9)}}); // below a blank line
+    AutoEntry商品(data, readMeisai(work));
+
+    EXPECT_EQ(productField(u"A", u"単価"), money(50));
+    EXPECT_EQ(productField(u"A", u"単位"), Value(u"個"));
+    EXPECT_EQ(productField(u"A", u"ふりがな"), Value(u"えー"));
+    EXPECT_EQ(productField(u"A", u"商品区分"), none);
+    // An empty price, unit or reading never wipes the stored one; the rest is written.
+    EXPECT_EQ(productField(u"B", u"単価"), money(80));
+    EXPECT_EQ(productField(u"B", u"単位"), Value(u"箱"));
+    EXPECT_EQ(productField(u"B", u"ふりがな"), Value(u"びー"));
+    EXPECT_EQ(productField(u"B", u"非課税"), Value(true));
+    EXPECT_EQ(productField(u"B", u"商品区分"), Value(u"部品"));
+    // Name-only and subtotal lines enter nothing; the line below the blank one does, trimmed.
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 3);
+    EXPECT_EQ(productField(u"C", u"単価"), money(9));
+    EXPECT_EQ(productField(u"C", u"単位"), none) << "a new product takes what the line has";
+}
+
+TEST_F(ProductEntry, ANameWithBlanksUpdatesTheProductAndTheLastLineWins) {
+    addProduct(qs(u"A"), qs(u"個"), money(10));
+    using C = 明細列;
+    setLine(1, {{C::品名, u" A "}, {C::数量, 1.0}, {C::単価, money(20)}});
+    setLine(2, {{C::品名, u"A"}, {C::数量, 1.0}, {C::単価, money(30)}});
+    AutoEntry商品(data, readMeisai(work));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
+    EXPECT_EQ(productField(u"A", u"単価"), money(30));
+}
+
+TEST_F(ProductEntry, SupplierUpsertKeepsStoredValuesForEmptyBoxes) {
+    addSupplier(qs(u"O'Brien & 50%"), qs(u"〒100-0001\r\n東京都"), qs(u"御中"),
+                qs(u"おぶらいえん"));
+    AutoEntry顧客マスタ(data, qs(u"O'Brien & 50%"), QString(), QString());
+    auto field = [&](const char16_t* name, const char16_t* f) {
+        return data.scalar(u"SELECT " + qs(f) + u" FROM 仕入先マスタ WHERE 仕入先名 = ?",
+                           {qs(name)});
+    };
+    EXPECT_EQ(field(u"O'Brien & 50%", u"仕入先情報"), Value(u"〒100-0001\r\n東京都"));
+    EXPECT_EQ(field(u"O'Brien & 50%", u"敬称"), Value(u"御中"));
+    AutoEntry顧客マスタ(data, qs(u"O'Brien & 50%"), qs(u"大阪府"), qs(u"様"));
+    EXPECT_EQ(field(u"O'Brien & 50%", u"仕入先情報"), Value(u"大阪府"));
+    EXPECT_EQ(field(u"O'Brien & 50%", u"敬称"), Value(u"様"));
+    EXPECT_EQ(field(u"O'Brien & 50%", u"ふりがな"), Value(u"おぶらいえん"));
+    // A new supplier takes the boxes as they are, empty text included.
+    AutoEntry顧客マスタ(data, qs(u"新規"), QString(), qs(u"殿"));
+    EXPECT_EQ(field(u"新規", u"仕入先情報"), Value(u""));
+    EXPECT_EQ(field(u"新規", u"敬称"), Value(u"殿"));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ")), 2);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "order/logic/slip_number.h"
+#include "order/logic/slip_store.h"
+#include "tests/order_logic/order_fixture.h"
+
+using namespace zemko::order;
+using zemko::Value;
+using zemko::test::money;
+using zemko::test::qs;
+
+namespace {
+
+const Value none = Value::null();
+
+class SlipStore : public zemko::test::OrderDatabases {
+protected:
+    SlipHeader header(std::int32_t number, const char16_t* supplier = u"山田商店") {
+        SlipHeader h;
+        h.伝票番号 = number;
+        h.日付 = fixedDate();
+        h.仕入先名 = qs(supplier);
+        h.敬称 = qs(u"様");
+        h.税抜計 = money(300);
+        h.消費税 = none;
+        h.合計 = money(315);
+        h.発注金額 = money(315);
+        return h;
+    }
+    void setCounter(const Value& v) {
+        data.execute(QStringLiteral("DELETE FROM 自社情報"));
+        data.insertRow(QStringLiteral("自社情報"), {{QStringLiteral("最大発注書番号"), v}});
+    }
+    Value counter() {
+        return data.scalar(QStringLiteral("SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid"));
+    }
+    std::int64_t lines(std::int32_t number) {
+        return count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"),
+                     {number});
+    }
+};
+
+TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
+    using C = 明細列;
+    setLine(1, {{C::品名, u"A"},
+                {C::数量, 2.0},
+                {C::単位, u"個"},
+                {C::単価, money(100)},
+                {C::金額, money(200)},
+                {C::備考, u"急ぎ"},
+                {C::済, true},
+                {C::ふりがな, u"えー"},
+                {C::商品区分, u"部品"}});
+    setLine(2, {{C::品名, u"  B  "}, {C::金額, money(100)}, {C::非課税, true}});
+    setLine(3, {{C::品名, u" 小 計"}, {C::金額, money(300)}, {C::小計, true}});
+    setLine(4, {{C::金額, money(999)}}); // an amount without a name ends the slip
+    setLine(5, {{C::品名, u"C"}, {C::数量, 1.0}, {C::単位, u"箱"}, {C::単価, money(5)}});
+
+    const StoreResult r = Entry発注書(data, work, header(1));
+    ASSERT_TRUE(r.stored) << (r.failure ? r.failure->detail.toStdString() : "");
+    EXPECT_FALSE(r.failure);
+    EXPECT_EQ(r.lineCount, 3);
+    EXPECT_EQ(r.completion, (ScreenMessage{qs(u"登録"), qs(u"完了"), qs(u" 山田商店")}));
+
+    auto q = data.query(QStringLiteral(
+        "SELECT 伝票番号, 日付 || '', 仕入先名, 行番号, 伝票区分, 品名, 数量, 単位, 単価, 金額, "
+        "備考, 済, 非課税, ふりがな, 小計 FROM 発注書 ORDER BY 行番号"));
+    const QList<QList<Value>> expected = {
+        {1, u"2006-07-21", u"山田商店", 0, 1, u"A", 2.0, u"個", money(100), money(200), u"急ぎ",
+         true, false, u"えー", false},
+        {1, u"2006-07-21", u"山田商店", 1, 1, u"B", none, none, none, money(100), none, false, true,
+         none, false},
+        {1, u"2006-07-21", u"山田商店", 2, 1, u"小 計", none, none, none, money(300), none, false,
+         false, none, true},
+    };
+    int row = 0;
+    while (q.next()) {
+        ASSERT_LT(row, expected.size());
+        for (int i = 0; i < expected[row].size(); ++i)
+            EXPECT_EQ(q.value(i), expected[row][i]) << "row " << row << " column " << i;
+        ++row;
+    }
+    EXPECT_EQ(row, 3);
+
+    auto h =
+        data.query(QStringLiteral("SELECT 伝票番号, 日付 || '', 仕入先名, 仕入先情報, 敬称, "
+                                  "件名, メモ, 税抜計, 消費税, 合計, 発注金額 FROM 発注書ヘッダ"));
+    ASSERT_TRUE(h.next());
+    const QList<Value> header = {1,    u"2006-07-21", u"山田商店", u"",        u"様",     none,
+                                 none, money(300),    none,        money(315), money(315)};
+    for (int i = 0; i < header.size(); ++i)
+        EXPECT_EQ(h.value(i), header[i]) << "header column " << i;
+    EXPECT_FALSE(h.next());
+
+    // The masters: the supplier, the products (also C below the blank line), the stored units.
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ WHERE 仕入先名 = "
+                                         "'山田商店' AND 仕入先情報 = '' AND 敬称 = '様'")),
+              1);
+    EXPECT_EQ(
+        count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ WHERE 品名 IN ('A', 'C')")), 2);
+    EXPECT_EQ(slotNames(u"単位").first(), qs(u"個"));
+    EXPECT_FALSE(slotNames(u"単位").contains(qs(u"箱"))) << "line 5 was not stored";
+    EXPECT_EQ(counter(), Value(1)) << "the first store adds the 自社情報 row";
+}
+
+TEST_F(SlipStore, StoringUnderAUsedNumberReplacesTheWholeSlip) {
+    for (int n = 1; n <= 3; ++n)
+        item(n, u"旧", 1, money(10), money(10));
+    ASSERT_TRUE(Entry発注書(data, work, header(5)).stored);
+    ASSERT_EQ(lines(5), 3);
+    ASSERT_TRUE(Clear明細ワーク(work).ok);
+    item(1, u"新", 2, money(20), money(40));
+    SlipHeader h = header(5, u"別の店");
+    h.件名 = qs(u"件名あり");
+    h.メモ = qs(u"メモ\r\n二行目");
+    ASSERT_TRUE(Entry発注書(data, work, h).stored);
+    EXPECT_EQ(lines(5), 1);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5")),
+              Value(u"新"));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5")),
+              1);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 件名 FROM 発注書ヘッダ")), Value(u"件名あり"));
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT メモ FROM 発注書ヘッダ")),
+              Value(u"メモ\r\n二行目"));
+}
+
+TEST_F(SlipStore, AllNinetyNineLinesAreStored) {
+    for (int n = 1; n <= 99; ++n)
+        item(n, u"品", 1, money(1), money(1));
+    const StoreResult r = Entry発注書(data, work, header(2));
+    ASSERT_TRUE(r.stored);
+    EXPECT_EQ(r.lineCount, 99);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT max(行番号) FROM 発注書")), Value(98));
+}
+
+struct CounterCase {
+    const char* name;
+    bool hasRow;
+    Value before;
+    std::int32_t stored;
+    Value after;
+    std::int32_t next;
+};
+
+class CounterTest : public SlipStore, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(CounterTest, StoreRaisesTheCounter) {
+    const CounterCase& c = GetParam();
+    data.execute(QStringLiteral("DELETE FROM 自社情報"));
+    if (c.hasRow)
+        setCounter(c.before);
+    EXPECT_EQ(Get次伝票番号(data), c.hasRow && !c.before.isNull() ? c.before.toInt() + 1 : 1);
+    item(1, u"A", 1, money(1), money(1));
+    ASSERT_TRUE(Entry発注書(data, work, header(c.stored)).stored);
+    EXPECT_EQ(counter(), c.after);
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 自社情報")), 1);
+    EXPECT_EQ(Get次伝票番号(data), c.next);
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0), Value(c.next));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CounterTest,
+                         ::testing::Values(CounterCase{"lower", true, 10, 5, 10, 11},
+                                           CounterCase{"higher", true, 10, 12, 12, 13},
+                                           CounterCase{"null", true, Value::null(), 7, 7, 8},
+                                           CounterCase{"norow", false, Value(), 1, 1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SlipStore, CounterEdges) {
+    EXPECT_EQ(Proc管理(data, u"その他", u"Get", 0), Value());
+    setCounter(2147483647);
+    EXPECT_EQ(Get次伝票番号(data), std::nullopt) << "no number beyond the largest can be proposed";
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0), Value());
+    setCounter(20);
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"30")), Value());
+    EXPECT_EQ(counter(), Value(30));
+    Proc管理(data, u"最大発注書番号", u"Set", qs(u""));
+    Proc管理(data, u"最大発注書番号", u"Set", qs(u"25"));
+    EXPECT_EQ(counter(), Value(30)) << "the counter never goes down";
+}
+
+TEST(EntryCheckTest, TheFirstEmptyFieldIsReported) {
+    const ScreenMessage check{qs(u"登録"), qs(u"チェック"), QString()};
+    struct Case {
+        const char16_t* no;
+        bool date;
+        const char16_t* supplier;
+        EntryCheckResult expected;
+    } cases[] = {
+        {u"", false, u"", {false, SlipField::txtNo, check, 0}},
+        {u"", true, u"A", {false, SlipField::txtNo, check, 0}},
+        {u"3", false, u"", {false, SlipField::dt日付, check, 0}},
+        {u"3", true, u"", {false, SlipField::cmb仕入先名, check, 0}},
+        {u"3", true, u"A", {true, SlipField::None, {}, 3}},
+        {u"x",
+         true,
+         u"A",
+         {false, SlipField::txtNo, {qs(u"入力"), qs(u"数字のみ"), qs(u"伝票番号")}, 0}},
+        {u"0",
+         true,
+         u"A",
+         {false, SlipField::txtNo, {qs(u"入力"), qs(u"範囲外"), qs(u"伝票番号")}, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EntryCheck(qs(c.no), c.date, qs(c.supplier)), c.expected)
+            << qs(c.no).toStdString() << c.date << qs(c.supplier).toStdString();
+    EXPECT_EQ(Confirm登録Message(u"山田"), (ScreenMessage{qs(u"登録"), qs(u"確認"), qs(u" 山田")}));
+}
+
+TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
+    item(1, u"旧1", 1, money(10), money(10));
+    item(2, u"旧2", 1, money(10), money(10));
+    SlipHeader old = header(8);
+    old.仕入先情報 = qs(u"旧住所");
+    ASSERT_TRUE(Entry発注書(data, work, old).stored);
+    setCounter(8);
+    const auto productsBefore = count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ"));
+
+    // The database refuses the second line of the new slip.
+    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 発注書 WHEN NEW.行番号 = 1 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    ASSERT_TRUE(Clear明細ワーク(work).ok);
+    item(1, u"新1", 3, money(7), money(21), u"ダース");
+    item(2, u"新2", 3, money(7), money(21));
+    SlipHeader replacement = header(9, u"山田商店");
+    replacement.伝票番号 = 8;
+    replacement.仕入先情報 = qs(u"新住所");
+    const StoreResult r = Entry発注書(data, work, replacement);
+    EXPECT_FALSE(r.stored);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->what, qs(u"伝票を登録できませんでした。"));
+    EXPECT_TRUE(r.failure->detail.contains(u"disk I/O error")) << r.failure->detail.toStdString();
+    EXPECT_EQ(r.completion, ScreenMessage{});
+
+    EXPECT_EQ(lines(8), 2);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
+                                         "発注書 WHERE 伝票番号 = 8 ORDER BY 行番号)")),
+              Value(u"旧1,旧2"));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 8")),
+              1);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 仕入先情報 FROM 仕入先マスタ")), Value(u"旧住所"));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), productsBefore);
+    EXPECT_FALSE(slotNames(u"単位").contains(qs(u"ダース")));
+    EXPECT_EQ(counter(), Value(8));
+    EXPECT_FALSE(data.inTransaction());
+}
+
+TEST_F(SlipStore, ASlipWithoutADateIsNotStored) {
+    SlipHeader h = header(3);
+    h.日付 = QDate();
+    const StoreResult r = Entry発注書(data, work, h);
+    EXPECT_FALSE(r.stored);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ")), 0);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "order/logic/line_work_table.h"
+#include "order/logic/order_history.h"
+#include "order/logic/slip_reset.h"
+#include "tests/order_logic/order_fixture.h"
+
+using namespace zemko::order;
+using zemko::Value;
+using zemko::test::money;
+using zemko::test::qs;
+
+namespace {
+
+const Value none = Value::null();
+
+using WorkTables = zemko::test::OrderDatabases;
+
+TEST_F(WorkTables, TheResetLeaves99BlankLinesInOrder) {
+    using C = 明細列;
+    setLine(7, {{C::品名, u"A"}, {C::金額, money(5)}, {C::済, true}, {C::小計, true}});
+    work.execute(QStringLiteral("DELETE FROM w明細 WHERE 行番号 > 50"));
+    ASSERT_TRUE(Clear明細ワーク(work).ok);
+    const QList<MeisaiLine> lines = readMeisai(work);
+    ASSERT_EQ(lines.size(), 99);
+    for (int i = 0; i < 99; ++i)
+        EXPECT_EQ(lines[i], MeisaiLine::blank(i + 1));
+    // The table's own order (rowid) is the 行番号 order, for readers that open it by name.
+    auto q = work.query(QStringLiteral("SELECT 行番号 FROM w明細 ORDER BY rowid"));
+    for (int n = 1; q.next(); ++n)
+        EXPECT_EQ(q.value(0).toInt(), n);
+}
+
+TEST_F(WorkTables, AFailedResetLeavesTheTableAsItWas) {
+    using C = 明細列;
+    setLine(1, {{C::品名, u"残る"}});
+    work.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 60 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const StepResult r = Clear明細ワーク(work);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(u"disk full"));
+    EXPECT_EQ(readMeisai(work).size(), 99);
+    EXPECT_EQ(line(1).品名, Value(u"残る"));
+}
+
+TEST_F(WorkTables, TheProductDropDownFollowsTheListOrder) {
+    addProduct(qs(u"B品"), qs(u"個"), money(2), false, qs(u"あ"));
+    addProduct(qs(u"A品"), none, none, true, qs(u"い"));
+    auto names = [&] {
+        return work
+            .scalar(QStringLiteral("SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
+                                   "w商品参照 ORDER BY rowid)"))
+            .toString();
+    };
+    ASSERT_TRUE(SetDD品名(data, work, u"品名順").ok);
+    EXPECT_EQ(names(), qs(u"A品,B品"));
+    ASSERT_TRUE(SetDD品名(data, work, u"ふりがな").ok);
+    EXPECT_EQ(names(), qs(u"B品,A品"));
+    ASSERT_TRUE(SetDD品名(data, work, Value()).ok);
+    EXPECT_EQ(names(), qs(u"B品,A品"));
+    EXPECT_EQ(work.scalar(QStringLiteral("SELECT 単価 FROM w商品参照 WHERE 品名 = 'B品'")),
+              money(2));
+    EXPECT_EQ(work.scalar(QStringLiteral("SELECT 非課税 FROM w商品参照 WHERE 品名 = 'A品'")),
+              Value(true));
+    data.execute(QStringLiteral("DELETE FROM 商品マスタ"));
+    ASSERT_TRUE(SetDD品名(data, work, u"品名順").ok);
+    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w商品参照")), 0);
+}
+
+TEST_F(WorkTables, TheFullResetRebuildsTheListsAndProposesTheNextNumber) {
+    addProduct(qs(u"ボルト"), qs(u"本"), money(120), false, qs(u"ぼると"));
+    addSupplier(qs(u"山田商店"), none, none, qs(u"やまだ"));
+    setSlot(u"単位", u"01", qs(u"個"));
+    data.insertRow(QStringLiteral("自社情報"), {{QStringLiteral("最大発注書番号"), 41}});
+    work.insertRow(QStringLiteral("w履歴リスト"), {{QStringLiteral("品名"), qs(u"古い行")}});
+    using C = 明細列;
+    setLine(3, {{C::品名, u"消える"}});
+
+    const ResetWork partial = Clear発注書Work(data, work, settings(), false);
+    EXPECT_EQ(line(3).品名, none);
+    EXPECT_FALSE(partial.仕入先名List);
+    EXPECT_EQ(partial.txtNo, QString());
+    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト")), 1);
+
+    const ResetWork full = Clear発注書Work(data, work, settings(), true);
+    EXPECT_EQ(full.txtNo, qs(u"42"));
+    EXPECT_EQ(full.仕入先名List, QStringList{qs(u"山田商店")});
+    EXPECT_EQ(full.履歴品名List, QStringList{qs(u"ボルト")});
+    EXPECT_TRUE(full.dd.単位 && full.dd.備考);
+    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト")), 0);
+    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w商品参照")), 1);
+    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w単位参照")), 1);
+    EXPECT_EQ(readMeisai(work).size(), 99);
+}
+
+} // namespace
