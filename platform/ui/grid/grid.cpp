@@ -66,6 +66,7 @@ struct Grid::Impl {
     bool focusRecheck = false;
     bool destroying = false;
     quint64 generation = 0; // counts replacements of all rows
+    quint64 placements = 0; // counts requests to place the current cell
     QString lastError;
 
     // Marks the time a screen's handler runs. Focus changes during that time (a message box, a
@@ -348,16 +349,26 @@ struct Grid::Impl {
         const int fromColumn = currentColumn();
         if (row == fromRow && c == fromColumn && !editor)
             return true;
-        const quint64 gen = generation;
-        finishEdit();
-        if (gen != generation || currentRow() != fromRow || currentColumn() != fromColumn)
+        if (!finishEditForMove())
             return false;
         if (row != fromRow && pendingRow >= 0) {
+            const quint64 placed = placements;
+            const quint64 gen = generation;
             writePending();
-            if (gen != generation || currentRow() != fromRow || currentColumn() != fromColumn)
+            if (placed != placements || gen != generation)
                 return false;
         }
         return true;
+    }
+
+    // Accepts the edit under way before the user's move. False when a handler placed the
+    // current cell meanwhile (even on the cell it stands on, as a handler that sends the cursor
+    // back to a refused entry does): the handler's placement stands and the move is dropped.
+    bool finishEditForMove() {
+        const quint64 placed = placements;
+        const quint64 gen = generation;
+        finishEdit();
+        return placed == placements && gen == generation;
     }
 
     // Scrolls the current row into view. The view does so itself only when the current column
@@ -395,6 +406,7 @@ struct Grid::Impl {
     }
 
     void moveTo(int row, int c) {
+        ++placements;
         if (!validColumn(c) || row < 0 || row > dataRows())
             return;
         if (row == dataRows() && !newRowLine) {
@@ -507,27 +519,27 @@ struct Grid::Impl {
         case Qt::Key_Enter:
             if (mods & (Qt::AltModifier | Qt::ControlModifier))
                 return false;
-            finishEdit();
-            moveSideways(true);
+            if (finishEditForMove())
+                moveSideways(true);
             return true;
         case Qt::Key_Tab:
             if (mods & (Qt::AltModifier | Qt::ControlModifier))
                 return false;
-            finishEdit();
-            moveSideways(!(mods & Qt::ShiftModifier));
+            if (finishEditForMove())
+                moveSideways(!(mods & Qt::ShiftModifier));
             return true;
         case Qt::Key_Backtab:
             if (mods & (Qt::AltModifier | Qt::ControlModifier))
                 return false;
-            finishEdit();
-            moveSideways(false);
+            if (finishEditForMove())
+                moveSideways(false);
             return true;
         case Qt::Key_Up:
         case Qt::Key_Down:
             if (mods & Qt::AltModifier)
                 return false; // Alt+Down opens a drop-down
-            finishEdit();
-            moveVertically(event->key() == Qt::Key_Up ? -1 : 1);
+            if (finishEditForMove())
+                moveVertically(event->key() == Qt::Key_Up ? -1 : 1);
             return true;
         case Qt::Key_Escape:
             if (!inEditor)
@@ -1098,8 +1110,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         const int row = index.row();
         const int col = index.column();
         QObject::connect(combo, &QComboBox::activated, combo, [this, combo, row, col](int item) {
-            if (combo->pickedFromList())
-                d->onDropDownPicked(row, col, item);
+            if (!combo->pickedFromList())
+                return;
+            // Close the list first, so the focus is back in the editor before a handler moves
+            // on (which closes the editor).
+            if (combo->view()->isVisible())
+                combo->hidePopup();
+            d->onDropDownPicked(row, col, item);
         });
         editor = combo;
     } else {

@@ -32,10 +32,15 @@ class GridSelectionModel;
 // as its pending edit; the pending row is written back when the current row changes, when the
 // focus leaves the grid, or by updatePendingRow(), after beforeRowWrite. Setting cells from the
 // program (setCellText, setCellValue) raises no cell events but also makes the row pending.
-// Empty cells are stored as Null, never as an empty text.
+// Empty cells are stored as Null, never as an empty text. An edit is accepted only when its
+// text changed; one that is not a value of the column's type (letters in a number column) raises
+// dataError and leaves the cell as it was.
 //
 // Position. currentRow() is rowCount() when the grid stands past its last row: on the new-row
-// line when there is one, after moveNext() from the last row, or when there are no rows.
+// line when there is one, after moveNext() from the last row, or when there are no rows. When a
+// handler places the current cell while the user's move is accepting an edit or writing a row
+// (a cellAccepted handler that sends the cursor back to a refused entry), the handler's
+// placement stands and the user's move is dropped. Moving the current row scrolls it into view.
 //
 // Keys. Enter and Tab move one cell to the right (on to the next row after the last column),
 // Shift+Tab to the left; Up and Down move a row, also while a cell is edited; Escape undoes the

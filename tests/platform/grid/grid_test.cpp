@@ -289,6 +289,57 @@ TEST_F(GridFixture, BeforeAcceptSeesTheEntryAndCanRefuseOrChangeIt) {
     EXPECT_EQ(stored(1, u"数量"), Value(4.0));
 }
 
+TEST_F(GridFixture, AcceptHandlerCanSendTheCursorBackIntoTheCell) {
+    QObject::connect(grid, &Grid::cellAccepted, [&](int column) {
+        if (column == Qty && grid->cellValue(Qty).toDouble() > 10) {
+            grid->setCellValue(Qty, Value::null());
+            grid->setCurrentColumn(Qty);
+        }
+    });
+    grid->setCurrentCell(0, Qty);
+    type(u"11"_qs);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->currentColumn(), Qty);
+    EXPECT_EQ(grid->cellValue(Qty), Value::null());
+    type(u"5"_qs);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->currentColumn(), Unit);
+    EXPECT_EQ(grid->cellValue(Qty), Value(5.0));
+}
+
+TEST_F(GridFixture, PickHandlerFillsTheRowAndMovesOnWithoutLosingTheFocus) {
+    QStringList events;
+    QObject::connect(grid, &Grid::focusLeft, [&] { events << u"left"_qs; });
+    QObject::connect(grid, &Grid::cellAccepted,
+                     [&](int column) { events << u"accepted "_qs + QString::number(column); });
+    QObject::connect(grid, &Grid::dropDownPicked, [&](int column, int listRow) {
+        events << u"picked"_qs;
+        grid->setCellValue(column, units.value(listRow, 0));
+        grid->setCellValue(Price, Currency::fromInteger(300));
+        grid->setCurrentColumn(Qty);
+    });
+    grid->setCurrentCell(0, Unit);
+    press(Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(2, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Enter);
+    QApplication::processEvents();
+
+    EXPECT_EQ(events, (QStringList{u"picked"_qs, u"accepted 3"_qs}));
+    EXPECT_EQ(grid->currentColumn(), Qty);
+    EXPECT_EQ(grid->cellText(Unit), u"本"_qs);
+    EXPECT_EQ(grid->cellText(Price), u"300"_qs);
+    // The offscreen platform deactivates the window when a popup closes; the window's own focus
+    // widget tells where the focus went.
+    QWidget* focused = window.focusWidget();
+    EXPECT_TRUE(focused && grid->isAncestorOf(focused));
+    grid->updatePendingRow();
+    EXPECT_EQ(stored(1, u"単位"), Value(u"本"_qs));
+    EXPECT_EQ(stored(1, u"単価"), Value(Currency::fromInteger(300)));
+}
+
 TEST_F(GridFixture, EmptyCellsAreWrittenAsNull) {
     database.execute(u"UPDATE w SET 品名 = 'a', 数量 = 1, 単位 = '個', 単価 = 10000 "
                      "WHERE 行番号 = 1"_qs);
