@@ -486,19 +486,24 @@ TEST(ArrayGrid, ListsRowsFromMemoryAndRaisesTheSameEvents) {
     price.alignment = Qt::AlignRight;
     price.pattern = u"standard"_qs;
     price.type = db::ColumnType::Currency;
-    grid->setColumns({tick, name, price});
-    grid->setRows({{false, u"bolt"_qs, Currency::fromInteger(1200)}, {false}});
+    GridColumn day({}, u"日付"_qs);
+    day.pattern = u"gee/mm/dd"_qs;
+    grid->setColumns({tick, name, price, day});
+    grid->setRows({{false, u"bolt"_qs, Currency::fromInteger(1200), QDate(2006, 7, 21)}, {false}});
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->text(0, 2), u"1,200.00"_qs);
-    EXPECT_EQ(grid->value(1, 1), Value()); // a short row is filled up with Empty
+    EXPECT_EQ(grid->text(0, 3), u"H18/07/21"_qs); // a date column's pattern is a date pattern
+    EXPECT_EQ(grid->value(1, 1), Value());        // a short row is filled up with Empty
     EXPECT_EQ(grid->columnIndex(u"品名"), 1);
 
     // A locked tick column changes only by the program, here on a double click.
+    int clicks = 0;
     int doubleClicks = 0;
+    QObject::connect(grid, &Grid::clicked, [&] { ++clicks; });
     QObject::connect(grid, &Grid::doubleClicked, [&] {
         ++doubleClicks;
         grid->setCellValue(0, !grid->cellValue(0).toBool());
@@ -507,6 +512,7 @@ TEST(ArrayGrid, ListsRowsFromMemoryAndRaisesTheSameEvents) {
     ASSERT_NE(view, nullptr);
     const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(grid->value(0, 0), Value(false));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
     EXPECT_EQ(doubleClicks, 1);
