@@ -35,12 +35,14 @@ struct LoadedHeader {
 std::optional<LoadedHeader> Read発注書ヘッダ(zemko::db::Database& data, std::int32_t number);
 
 struct SlipLoadResult {
-    bool found = false;  // a header was found: the screen sets LinesEdited False
-    LoadedHeader header; // the controls to fill; without a slip, today's date and nothing else
-    Totals totals;       // the total boxes: recomputed (Calc明細 with LinesEdited False and the
-                         // stored 発注金額) after a load, all empty without a slip
-    int lineCount = 0;   // lines put into w明細 (at most 99)
-    QString error;       // the database's text when reading failed (nothing is shown)
+    bool found = false; // a header was found: the screen fills the header controls from
+                        // `header`, shows `totals` and sets LinesEdited False; without one it
+                        // keeps what its partial reset showed (header.日付 is then today)
+    LoadedHeader header;
+    Totals totals;     // the total boxes: recomputed (Calc明細 with LinesEdited False and the
+                       // stored 発注金額) after a load, all empty without a slip
+    int lineCount = 0; // lines put into w明細 (at most 99)
+    QString error;     // the database's text when reading failed (nothing is shown)
 };
 
 // Loads slip `number` (Read発注書). w明細 is rebuilt whole, in one transaction: the stored lines

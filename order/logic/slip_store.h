@@ -62,7 +62,8 @@ struct StoreResult {
 // the code master), the header written, the counter raised. Any failure undoes all of it and
 // gives the failure notice "伝票を登録できませんでした。" with the database's text; the caller
 // then shows that notice and leaves the screen as it is. After a store the caller shows the
-// completion message and runs the full reset.
+// completion message and runs the full reset. The grid must have written its pending row into
+// w明細 before.
 StoreResult Entry発注書(zemko::db::Database& data, zemko::db::Database& work,
                         const SlipHeader& header);
 
