@@ -21,8 +21,9 @@ void registerScreens() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // No application display name: X11 and Wayland append it to every window's title, and each
+    // screen's caption must read exactly as designed ("PirelPro メインメニュー", "情報", ...).
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zemko 発注書 Pro"));
     zemko::ui::installFontSubstitutions();
     registerScreens();
     return zemko::shell::RunMainMenu(QApplication::applicationDirPath());
