@@ -1,0 +1,390 @@
+#include "order/print/print_data.h"
+#include "order/print/print_panel.h"
+#include "platform/report/output.h"
+#include "platform/report/preview_window.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/message_presenter.h"
+#include "shell/shared_module.h"
+#include "tests/support/delivered_databases.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zemko::order;
+using zemko::orderprint::OrderLayoutId;
+using zemko::report::OutputResult;
+
+namespace {
+
+class OrderPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using namespace zemko::shell;
+        zemko::ui::installFontSubstitutions();
+        const zemko::test::DatabasePaths paths = zemko::test::makeDatabases(dir);
+        DataDBPath = paths.data;
+        WorkDBPath = paths.work;
+        DataDB = zemko::db::Database::open(paths.data);
+        WorkDB = zemko::db::Database::open(paths.work);
+        CompanySettings = {};
+        CompanySettings.自社名 = u"株式会社ゼムコ"_qs;
+        CompanySettings.自社情報 = u"東京都"_qs;
+        CompanySettings.年号 = u"和暦"_qs;
+        CompanySettings.小数 = u"使用しない"_qs;
+        CompanySettings.印刷用紙 = u"A4白紙"_qs;
+        PrnInfo = {};
+        PrnInfoIndex.reset();
+        PrnData = {};
+        PrnLineNum = 0;
+        fillLines(3);
+    }
+    void TearDown() override {
+        zemko::report::setPrintDialogRunner({});
+        // Closing a preview also removes top-level children of it (menus), so pick first.
+        QList<QPointer<QWidget>> previews;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<zemko::report::PreviewWindow*>(w))
+                previews << w;
+        }
+        for (const QPointer<QWidget>& w : previews)
+            delete w.data();
+        zemko::shell::DataDB.close();
+        zemko::shell::WorkDB.close();
+    }
+
+    void fillLines(int filled) {
+        auto& work = zemko::shell::WorkDB;
+        work.execute(u"DELETE FROM w明細"_qs);
+        for (int n = 1; n <= 99; ++n) {
+            if (n <= filled)
+                work.execute(u"INSERT INTO w明細 (行番号, 品名, 数量, 単位, 単価, 金額) "
+                             u"VALUES (?, ?, 1, '個', 100, 100)"_qs,
+                             {n, QString(u"品目"_qs + QString::number(n))});
+            else
+                work.execute(u"INSERT INTO w明細 (行番号) VALUES (?)"_qs, {n});
+        }
+    }
+    void setLine(int n, const zemko::db::Assignments& values) {
+        zemko::shell::WorkDB.updateRows(u"w明細"_qs, values, u"行番号 = ?"_qs, {n});
+    }
+
+    static OrderPrintValues values() {
+        OrderPrintValues v;
+        v.日付 = u"平成18年07月21日"_qs;
+        v.仕入先名 = u"山田商店"_qs;
+        v.仕入先情報 = u"東京都渋谷区"_qs;
+        v.件名 = u"事務用品"_qs;
+        v.メモ = u"メモ"_qs;
+        v.敬称 = u"様"_qs;
+        v.税抜計 = zemko::Currency::fromInteger(300);
+        v.消費税 = zemko::Currency::fromInteger(15);
+        v.合計 = zemko::Currency::fromInteger(315);
+        v.発注金額 = zemko::Currency::fromInteger(315);
+        return v;
+    }
+
+    zemko::test::TempDir dir;
+};
+
+TEST_F(OrderPrintTest, FilledLineCount) {
+    fillLines(0);
+    EXPECT_EQ(GetLineNum請求明細(), 0);
+
+    fillLines(5);
+    setLine(4, {{u"品名"_qs, zemko::Value::null()}, {u"金額"_qs, zemko::Value::null()}});
+    EXPECT_EQ(GetLineNum請求明細(), 3);
+
+    // An amount without a name counts; an amount of 0 without a name ends the count.
+    setLine(4, {{u"金額"_qs, zemko::Currency::fromInteger(500)}});
+    EXPECT_EQ(GetLineNum請求明細(), 5);
+    setLine(4, {{u"金額"_qs, zemko::Currency::fromInteger(0)}});
+    EXPECT_EQ(GetLineNum請求明細(), 3);
+
+    // A subtotal line counts like any other.
+    fillLines(2);
+    setLine(3, {{u"品名"_qs, u" 小 計"_qs}, {u"金額"_qs, zemko::Currency::fromInteger(200)}});
+    EXPECT_EQ(GetLineNum請求明細(), 3);
+
+    fillLines(99);
+    EXPECT_EQ(GetLineNum請求明細(), 99);
+
+    // A work database without the table counts nothing.
+    zemko::test::TempDir other;
+    auto empty = zemko::db::Database::create(other.file(u"x.db"_qs));
+    EXPECT_EQ(GetLineNum請求明細(empty), 0);
+}
+
+TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
+    using namespace zemko::shell;
+    OrderPrintValues v = values();
+    v.税抜計 = zemko::Value::null();
+    v.日付 = QString();
+    fillPrintData(OrderLayoutId::HA4C, v);
+    EXPECT_EQ(PrnData.日付, QString());
+    EXPECT_EQ(PrnData.仕入先名, u"山田商店"_qs);
+    EXPECT_EQ(PrnData.仕入先情報, u"東京都渋谷区"_qs);
+    EXPECT_EQ(PrnData.件名, u"事務用品"_qs);
+    EXPECT_EQ(PrnData.メモ, u"メモ"_qs);
+    EXPECT_EQ(PrnData.敬称, u"様"_qs);
+    EXPECT_TRUE(PrnData.税抜計.isNull());
+    EXPECT_EQ(PrnData.合計, zemko::Value(zemko::Currency::fromInteger(315)));
+    EXPECT_EQ(PrnData.自社名, u"株式会社ゼムコ"_qs);
+    EXPECT_EQ(PrnData.自社情報, u"東京都"_qs);
+    EXPECT_EQ(PrnLineNum, 3);
+    EXPECT_EQ(PrnInfoIndex, -1); // no 印刷情報 row for HA4C
+
+    DataDB.execute(u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES ('HA4C', '注文書')"_qs);
+    fillPrintData(OrderLayoutId::HA4C, v);
+    EXPECT_EQ(PrnInfoIndex, 0);
+    EXPECT_EQ(PrnInfo[0].タイトル1, zemko::Value(u"注文書"_qs));
+    fillPrintData(OrderLayoutId::HB5, v);
+    EXPECT_EQ(PrnInfoIndex, -1);
+}
+
+TEST_F(OrderPrintTest, PaperTexts) {
+    OrderLayoutId id{};
+    const std::pair<QString, OrderLayoutId> papers[] = {{u"A4白紙"_qs, OrderLayoutId::HA4},
+                                                        {u"A4白紙 Type B"_qs, OrderLayoutId::HA4B},
+                                                        {u"A4白紙 Type C"_qs, OrderLayoutId::HA4C},
+                                                        {u"B5白紙"_qs, OrderLayoutId::HB5}};
+    for (const auto& [paper, expected] : papers) {
+        ASSERT_TRUE(layoutForPaper(paper, id));
+        EXPECT_EQ(id, expected);
+    }
+    EXPECT_FALSE(layoutForPaper(u"A4白紙 "_qs, id));
+    EXPECT_FALSE(layoutForPaper(u"B5"_qs, id));
+}
+
+class PrintPanelTest : public OrderPrintTest {
+protected:
+    void SetUp() override {
+        OrderPrintTest::SetUp();
+        screen.resize(600, 400);
+        supplier = new QLineEdit(&screen);
+        supplier->setObjectName(u"cmb仕入先名"_qs);
+        grid = new QLineEdit(&screen);
+        grid->setObjectName(u"Grid明細"_qs);
+        panel = new Cn印刷選択(&screen);
+        panel->setValuesProvider([] { return values(); });
+        panel->setFocusAfterPrint(supplier);
+        panel->setFocusAfterCancel(grid);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        presenter = std::make_unique<zemko::ui::ScopedPresenter>(boxes);
+    }
+    void TearDown() override {
+        presenter.reset();
+        OrderPrintTest::TearDown();
+    }
+
+    template <typename T> T* child(const char16_t* name) {
+        return panel->findChild<T*>(QString::fromUtf16(name));
+    }
+    void click(const char16_t* name) {
+        QPushButton* b = child<QPushButton>(name);
+        ASSERT_NE(b, nullptr);
+        b->click();
+    }
+    zemko::report::PreviewWindow* openPreview() {
+        zemko::report::PreviewWindow* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<zemko::report::PreviewWindow*>(w); p && p->isVisible())
+                found = p;
+        return found;
+    }
+
+    QWidget screen;
+    QLineEdit* supplier = nullptr;
+    QLineEdit* grid = nullptr;
+    Cn印刷選択* panel = nullptr;
+    zemko::ui::ScriptedPresenter boxes;
+    std::unique_ptr<zemko::ui::ScopedPresenter> presenter;
+};
+
+TEST_F(PrintPanelTest, OpeningTicksTheSwitchesAndListsThePapers) {
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->objectName(), u"Cn印刷選択"_qs);
+    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙 Type C"_qs;
+    panel->open();
+    panel->chk単価印刷()->setChecked(false);
+    panel->open();
+    EXPECT_TRUE(panel->isVisible());
+    auto* paper = child<zemko::ui::ComboBox>(u"cmb用紙選択");
+    ASSERT_NE(paper, nullptr);
+    ASSERT_EQ(paper->count(), 4);
+    EXPECT_EQ(paper->itemText(0), u"A4白紙"_qs);
+    EXPECT_EQ(paper->itemText(3), u"B5白紙"_qs);
+    EXPECT_EQ(paper->text(), u"A4白紙 Type C"_qs);
+    for (const char16_t* name : {u"chk日付印刷", u"chk単価印刷", u"chk金額印刷"})
+        EXPECT_TRUE(child<QCheckBox>(name)->isChecked());
+    EXPECT_EQ(child<QPushButton>(u"cmdプレビュー")->text(), u"ﾌﾟﾚﾋﾞｭｰ"_qs);
+    EXPECT_EQ(child<QPushButton>(u"cmd印刷実行")->toolTip(), u"印刷を実行します。"_qs);
+
+    // Typing and Delete change nothing.
+    paper->setFocus();
+    QTest::keyClicks(paper, u"xyz"_qs);
+    QTest::keyClick(paper, Qt::Key_Delete);
+    QTest::keyClick(paper, Qt::Key_Backspace);
+    EXPECT_EQ(paper->text(), u"A4白紙 Type C"_qs);
+}
+
+TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
+    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙 Type C"_qs;
+    panel->open();
+    panel->chk日付印刷()->setChecked(false);
+    click(u"cmdプレビュー");
+
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_FALSE(zemko::shell::PrnData.日付印刷);
+    EXPECT_TRUE(zemko::shell::PrnData.単価印刷);
+    EXPECT_TRUE(zemko::shell::PrnData.金額印刷);
+    EXPECT_EQ(zemko::shell::PrnData.仕入先名, u"山田商店"_qs);
+    EXPECT_EQ(zemko::shell::PrnInfoIndex, -1);
+
+    zemko::report::PreviewWindow* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview, panel->lastResult().preview);
+    EXPECT_EQ(preview->parentWidget(), nullptr); // lives on beside the order screen
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_EQ(preview->windowTitle(), u"発注書"_qs);
+    EXPECT_EQ(preview->document().orientation, QPageLayout::Landscape);
+    EXPECT_EQ(preview->document().pageCount(), 1);
+    EXPECT_EQ(preview->document().page(0).text(u"txtCday"_qs)->text, QString());
+    EXPECT_TRUE(supplier->hasFocus());
+
+    // Every preview opens a further window with pages of its own.
+    fillLines(31);
+    panel->open();
+    click(u"cmdプレビュー");
+    ASSERT_NE(panel->lastResult().preview, nullptr);
+    EXPECT_NE(panel->lastResult().preview, preview);
+    EXPECT_TRUE(panel->lastResult().preview->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(panel->lastResult().preview->document().pageCount(), 2);
+    EXPECT_EQ(preview->document().pageCount(), 1);
+}
+
+TEST_F(PrintPanelTest, PreviewOfAnOrderWithoutLinesShowsNoPage) {
+    fillLines(0);
+    panel->open();
+    click(u"cmdプレビュー");
+    ASSERT_NE(panel->lastResult().preview, nullptr);
+    EXPECT_EQ(panel->lastResult().preview->document().pageCount(), 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(PrintPanelTest, PrintGoesThroughThePrinterDialog) {
+    int dialogs = 0;
+    const QString pdf = dir.file(u"printed.pdf"_qs);
+    zemko::report::setPrintDialogRunner([&](QPrinter& printer, QWidget* parent) {
+        ++dialogs;
+        EXPECT_EQ(parent, &screen);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    zemko::shell::CompanySettings.印刷用紙 = u"B5白紙"_qs;
+    panel->open();
+    click(u"cmd印刷実行");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(panel->lastResult().result, OutputResult::Done);
+    EXPECT_EQ(panel->lastResult().preview, nullptr);
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(supplier->hasFocus());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(openPreview(), nullptr);
+
+    // No lines: nothing to print, no dialog.
+    fillLines(0);
+    panel->open();
+    click(u"cmd印刷実行");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(panel->lastResult().result, OutputResult::NoPages);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(PrintPanelTest, CancelledPrinterDialogPrintsAndSaysNothing) {
+    zemko::report::setPrintDialogRunner([](QPrinter&, QWidget*) { return false; });
+    panel->open();
+    click(u"cmd印刷実行");
+    EXPECT_EQ(panel->lastResult().result, OutputResult::Cancelled);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(PrintPanelTest, FailuresShowTheNoticeAndLeaveTheScreenAlone) {
+    // A printer that cannot write.
+    zemko::report::setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.file(u"no/such/folder/out.pdf"_qs));
+        return true;
+    });
+    panel->open();
+    click(u"cmd印刷実行");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().title, u"エラー"_qs);
+    EXPECT_EQ(boxes.last().icon, zemko::ui::MessageIcon::Exclamation);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。\n\n"_qs))
+        << boxes.last().text.toStdString();
+    EXPECT_FALSE(panel->isVisible());
+
+    // A work table that cannot be read: no preview opens.
+    zemko::shell::WorkDBPath = dir.file(u"missing.db"_qs);
+    panel->open();
+    click(u"cmdプレビュー");
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。"_qs));
+    EXPECT_EQ(openPreview(), nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    // The lines on the screen are untouched.
+    EXPECT_EQ(GetLineNum請求明細(), 3);
+}
+
+TEST_F(PrintPanelTest, PrintingFromThePreviewThatFailsShowsTheNotice) {
+    panel->open();
+    click(u"cmdプレビュー");
+    zemko::report::PreviewWindow* preview = panel->lastResult().preview;
+    ASSERT_NE(preview, nullptr);
+    zemko::report::setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.file(u"no/such/folder/out.pdf"_qs));
+        return true;
+    });
+    preview->print();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().title, u"エラー"_qs);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。"_qs));
+    EXPECT_TRUE(preview->isVisible());
+}
+
+TEST_F(PrintPanelTest, UnknownPaperPrintsNothingAndCancelClosesThePanel) {
+    zemko::shell::CompanySettings.印刷用紙 = u"ハガキ"_qs;
+    int dialogs = 0;
+    zemko::report::setPrintDialogRunner([&](QPrinter&, QWidget*) { return ++dialogs, false; });
+    panel->open();
+    EXPECT_EQ(panel->cmb用紙選択()->text(), u"ハガキ"_qs);
+    click(u"cmd印刷実行");
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    zemko::shell::PrnData.仕入先名 = u"前回"_qs;
+    panel->open();
+    click(u"cmd印刷選択キャンセル");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(zemko::shell::PrnData.仕入先名, u"前回"_qs);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "orderprint/order_report.h"
+#include "platform/db/database.h"
+#include "platform/report/page.h"
+#include "platform/ui/fonts.h"
+#include "shell/shared_module.h"
+#include "tests/support/delivered_databases.h"
+#include "tests/support/temp_dir.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zemko::orderprint::test {
+
+inline constexpr OrderLayoutId allLayouts[] = {OrderLayoutId::HA4, OrderLayoutId::HA4B,
+                                               OrderLayoutId::HA4C, OrderLayoutId::HB5};
+
+// The delivered work database as WorkDBPath with a 99-row w明細, and the print inputs of an
+// ordinary order: every switch on, no 印刷情報 row, era dates, no decimals.
+class OrderReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using namespace zemko::shell;
+        zemko::ui::installFontSubstitutions();
+        const zemko::test::DatabasePaths paths = zemko::test::makeDatabases(dir);
+        WorkDBPath = paths.work;
+        work = zemko::db::Database::open(paths.work);
+
+        CompanySettings = {};
+        CompanySettings.自社名 = u"株式会社ゼムコ"_qs;
+        CompanySettings.自社情報 = u"〒100-0001\n東京都千代田区千代田1-1\nTEL 03-0000-0000"_qs;
+        CompanySettings.年号 = u"和暦"_qs;
+        CompanySettings.小数 = u"使用しない"_qs;
+
+        PrnInfo = {};
+        PrnInfoIndex = -1;
+
+        PrnData = {};
+        PrnData.日付 = u"平成18年07月21日"_qs;
+        PrnData.仕入先名 = u"山田商店"_qs;
+        PrnData.仕入先情報 = u"〒150-0002\n東京都渋谷区渋谷2-2\nTEL 03-1111-2222"_qs;
+        PrnData.件名 = u"事務用品"_qs;
+        PrnData.メモ = u"納期厳守\n午前着"_qs;
+        PrnData.敬称 = u"御中"_qs;
+        PrnData.税抜計 = zemko::Currency::fromInteger(1000);
+        PrnData.消費税 = zemko::Currency::fromInteger(50);
+        PrnData.合計 = zemko::Currency::fromInteger(1050);
+        PrnData.発注金額 = zemko::Currency::fromInteger(1050);
+        PrnData.日付印刷 = true;
+        PrnData.単価印刷 = true;
+        PrnData.金額印刷 = true;
+        fillLines(1);
+    }
+
+    void TearDown() override { work.close(); }
+
+    // w明細 as 99 rows: rows 1..filled hold "品目k", k pieces at 100; PrnLineNum = filled.
+    void fillLines(int filled) {
+        work.execute(u"DELETE FROM w明細"_qs);
+        for (int n = 1; n <= 99; ++n) {
+            if (n <= filled)
+                work.execute(u"INSERT INTO w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 備考) "
+                             u"VALUES (?, ?, ?, ?, ?, ?, ?)"_qs,
+                             {n, QString(u"品目"_qs + QString::number(n)), double(n), u"個"_qs,
+                              zemko::Currency::fromInteger(100),
+                              zemko::Currency::fromInteger(100 * n),
+                              QString(u"備考"_qs + QString::number(n))});
+            else
+                work.execute(u"INSERT INTO w明細 (行番号) VALUES (?)"_qs, {n});
+        }
+        zemko::shell::PrnLineNum = static_cast<std::int16_t>(filled);
+    }
+
+    // Sets fields of one row of w明細.
+    void setLine(int n, const zemko::db::Assignments& values) {
+        work.updateRows(u"w明細"_qs, values, u"行番号 = ?"_qs, {n});
+    }
+
+    std::unique_ptr<OrderReport> run(OrderLayoutId id) {
+        auto report = createOrderReport(id);
+        report->run();
+        return report;
+    }
+
+    zemko::test::TempDir dir;
+    zemko::db::Database work;
+};
+
+inline QStringList texts(const zemko::report::Page& page, const QString& name) {
+    QStringList list;
+    for (const zemko::report::TextItem* t : page.texts(name))
+        list << t->text;
+    return list;
+}
+
+// The text of a control on the page; a null string when it printed nothing there.
+inline QString textOf(const zemko::report::Page& page, const QString& name) {
+    const zemko::report::TextItem* t = page.text(name);
+    return t ? t->text : QString();
+}
+
+inline QString tool(const QString& name) {
+    return QStandardPaths::findExecutable(name);
+}
+
+inline QString runTool(const QString& name, const QStringList& args) {
+    QProcess p;
+    p.start(tool(name), args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+#define REQUIRE_POPPLER()                                                                          \
+    if (::zemko::orderprint::test::tool(u"pdftotext"_qs).isEmpty() ||                              \
+        ::zemko::orderprint::test::tool(u"pdfinfo"_qs).isEmpty())                                  \
+    GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed"
+
+} // namespace zemko::orderprint::test

@@ -1,0 +1,455 @@
+#include "order_report_fixture.h"
+
+using namespace zemko::orderprint;
+using namespace zemko::orderprint::test;
+using zemko::report::Page;
+using zemko::report::SectionKind;
+
+namespace {
+
+const QString yen = QString(QChar(0x00A5));
+
+QPoint origin(const OrderReport& r) {
+    return QPoint(r.pageSettings.leftMargin, r.pageSettings.topMargin);
+}
+
+TEST_F(OrderReportTest, PageOneCarriesTheWholeHeaderAndTheTotals) {
+    for (OrderLayoutId id : allLayouts) {
+        const auto r = run(id);
+        const OrderLayout& l = r->layout();
+        SCOPED_TRACE(l.reportName.toStdString());
+        ASSERT_EQ(r->document().pageCount(), 1);
+        const Page& p = r->document().page(0);
+
+        EXPECT_EQ(textOf(p, l.titleLabel), u"発注書"_qs);
+        EXPECT_EQ(textOf(p, u"txt仕入先名"_qs), u"山田商店"_qs);
+        EXPECT_EQ(textOf(p, u"txt敬称"_qs), u"御中"_qs);
+        EXPECT_EQ(textOf(p, u"txt仕入先情報"_qs), zemko::shell::PrnData.仕入先情報);
+        EXPECT_EQ(textOf(p, u"txt自社名"_qs), u"株式会社ゼムコ"_qs);
+        EXPECT_EQ(textOf(p, u"txt自社情報"_qs), zemko::shell::CompanySettings.自社情報.toString());
+        EXPECT_EQ(textOf(p, u"txt件名"_qs), u"事務用品"_qs);
+        EXPECT_EQ(textOf(p, u"txtメモ"_qs), u"納期厳守\n午前着"_qs);
+        EXPECT_EQ(textOf(p, u"txt発注金額"_qs), yen + u"1,050"_qs);
+        EXPECT_EQ(textOf(p, u"Lbl発注金額"_qs), u"発注金額"_qs);
+        EXPECT_EQ(textOf(p, u"Lbl日付"_qs), u"日付"_qs);
+        EXPECT_EQ(textOf(p, u"txtCday"_qs), u"平成 18年07月21日"_qs);
+        EXPECT_EQ(textOf(p, u"LblPage"_qs), u"Page :"_qs);
+        EXPECT_EQ(textOf(p, u"cp"_qs), u"1"_qs);
+        EXPECT_EQ(textOf(p, u"tcp"_qs), u"1"_qs);
+        EXPECT_EQ(textOf(p, u"txt税抜計"_qs), u"1,000"_qs);
+        EXPECT_EQ(textOf(p, u"txt消費税"_qs), u"50"_qs);
+        EXPECT_EQ(textOf(p, u"txt合計"_qs), u"1,050"_qs);
+        EXPECT_EQ(textOf(p, u"Lbl合計"_qs),
+                  id == OrderLayoutId::HB5 ? u"税込合計"_qs : u"合　計"_qs);
+        for (const QString& placeholder : {u"Field1"_qs, u"住所"_qs, u"敬称"_qs, u"自社名"_qs})
+            EXPECT_FALSE(p.allTexts().contains(placeholder)) << placeholder.toStdString();
+        for (const char16_t* name : {u"Line1", u"Line19", u"Line40", u"Line41"})
+            EXPECT_EQ(p.lines(QString::fromUtf16(name)).size(), 1);
+        EXPECT_EQ(p.frames(u"Shape3"_qs).size(), 1);
+
+        // The page-number group stands where page one puts it.
+        const char16_t* group[] = {u"LblPage", u"cp", u"LblPageSrash", u"tcp"};
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(p.text(QString::fromUtf16(group[k]))->rect.topLeft(),
+                      origin(*r) + QPoint(l.firstPageGroup.left[k], l.firstPageGroup.top))
+                << QString::fromUtf16(group[k]).toStdString();
+    }
+}
+
+TEST_F(OrderReportTest, PageOneGroupAndFramesAsEachLayoutPlacesThem) {
+    const auto a4 = run(OrderLayoutId::HA4);
+    const Page& p = a4->document().page(0);
+    EXPECT_EQ(p.text(u"LblPage"_qs)->rect.topLeft(), QPoint(600 + 5740, 800 + 638));
+    EXPECT_EQ(p.text(u"tcp"_qs)->rect.topLeft(), QPoint(600 + 6874, 800 + 638));
+    EXPECT_EQ(p.frames(u"Shape2"_qs)[0]->rect, QRect(600 + 70, 800 + 3200, 10810, 354));
+    EXPECT_EQ(p.frames(u"Shape3"_qs)[0]->rect.left(), 600 + 7750);
+
+    const auto tyC = run(OrderLayoutId::HA4C);
+    const Page& c = tyC->document().page(0);
+    EXPECT_EQ(c.text(u"LblPage"_qs)->rect.topLeft(), QPoint(1000 + 13394, 800 + 70));
+    EXPECT_EQ(c.text(u"txt合計"_qs)->rect.left(), 1000 + 13390);
+    EXPECT_EQ(c.text(u"Lbl税抜計"_qs)->rect.left(), 1000 + 7170);
+    EXPECT_EQ(c.lines(u"Line51"_qs)[0]->from.x(), 1000 + 13476);
+    EXPECT_EQ(c.frames(u"Shape3"_qs)[0]->rect.size(), QSize(8000, 400));
+
+    const auto b5 = run(OrderLayoutId::HB5);
+    const Page& b = b5->document().page(0);
+    EXPECT_EQ(b.frames(u"Shape2"_qs)[0]->rect, QRect(800 + 10, 900 + 3180, 9080, 370));
+    EXPECT_EQ(b.frames(u"Shape3"_qs)[0]->rect.size(), QSize(3047, 1205));
+    EXPECT_EQ(b.text(u"LblPage"_qs)->rect.topLeft(), QPoint(800 + 4677, 900 + 425));
+
+    const auto tyB = run(OrderLayoutId::HA4B);
+    const Page& tb = tyB->document().page(0);
+    EXPECT_EQ(tb.lines(u"Line44"_qs)[0]->from.x(), 800 + 8646);
+    EXPECT_EQ(tb.frames(u"Shape2"_qs)[0]->rect.width(), 10430);
+}
+
+TEST_F(OrderReportTest, LaterPagesPrintTheReducedHeaderAndAnEmptyFooter) {
+    fillLines(99);
+    for (OrderLayoutId id : allLayouts) {
+        const auto r = run(id);
+        const OrderLayout& l = r->layout();
+        SCOPED_TRACE(l.reportName.toStdString());
+        const auto& doc = r->document();
+        ASSERT_GE(doc.pageCount(), 3);
+        const QPoint o = origin(*r);
+        for (int n = 1; n < doc.pageCount(); ++n) {
+            const Page& p = doc.page(n);
+            EXPECT_EQ(textOf(p, l.titleLabel), u"発注書"_qs);
+            EXPECT_EQ(textOf(p, u"cp"_qs), QString::number(n + 1));
+            EXPECT_EQ(textOf(p, u"tcp"_qs), QString::number(doc.pageCount()));
+            for (const char16_t* hidden :
+                 {u"txt仕入先情報", u"txt仕入先名", u"Lbl発注金額", u"txt発注金額", u"Lbl件名",
+                  u"txt件名", u"txt敬称", u"Lbl日付", u"txtCday", u"txt自社名", u"txt自社情報",
+                  u"txtメモ", u"Lbl税抜計", u"Lbl税計", u"Lbl合計", u"txt税抜計", u"txt消費税",
+                  u"txt合計"})
+                EXPECT_EQ(p.text(QString::fromUtf16(hidden)), nullptr)
+                    << QString::fromUtf16(hidden).toStdString();
+            for (const char16_t* hidden : {u"Line1", u"Line19", u"Line40", u"Line41"})
+                EXPECT_TRUE(p.lines(QString::fromUtf16(hidden)).isEmpty());
+            for (const QString& rule : l.footerRules)
+                EXPECT_TRUE(p.lines(rule).isEmpty()) << rule.toStdString();
+            EXPECT_TRUE(p.frames(u"Shape3"_qs).isEmpty());
+
+            // The heading band moved up under the title.
+            ASSERT_EQ(p.frames(u"Shape2"_qs).size(), 1);
+            EXPECT_EQ(p.frames(u"Shape2"_qs)[0]->rect,
+                      QRect(o.x() + l.laterBandLeft, o.y() + 800, l.laterBandWidth, 370));
+            const QString separators[] = {u"Line36"_qs, u"Line37"_qs, u"Line38"_qs, u"Line39"_qs,
+                                          l.bandSeparator5};
+            for (std::size_t k = 0; k < 5; ++k) {
+                const auto* line = p.lines(separators[k]).value(0);
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->from, o + QPoint(l.laterSeparatorX[k], 800));
+                EXPECT_EQ(line->to, o + QPoint(l.laterSeparatorX[k], 1170));
+            }
+            for (const char16_t* heading :
+                 {u"Lbl品名", u"Lbl数量", u"Lbl単位", u"Lbl単価", u"Lbl金額", u"Lbl備考"})
+                EXPECT_EQ(p.text(QString::fromUtf16(heading))->rect.top(), o.y() + 880);
+            EXPECT_EQ(p.bands[0].height, 1170);
+            const auto footer = std::find_if(p.bands.begin(), p.bands.end(), [](const auto& b) {
+                return b.section == SectionKind::PageFooter;
+            });
+            ASSERT_NE(footer, p.bands.end());
+            EXPECT_EQ(footer->height, 800);
+
+            const char16_t* group[] = {u"LblPage", u"cp", u"LblPageSrash", u"tcp"};
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(p.text(QString::fromUtf16(group[k]))->rect.topLeft(),
+                          o + QPoint(l.laterPageGroup.left[k], l.laterPageGroup.top));
+        }
+    }
+}
+
+TEST_F(OrderReportTest, LaterPageGroupPerLayout) {
+    fillLines(99);
+    const auto a4 = run(OrderLayoutId::HA4);
+    EXPECT_EQ(a4->document().page(2).text(u"LblPage"_qs)->rect.topLeft(),
+              QPoint(600 + 9142, 800 + 80));
+    const auto b5 = run(OrderLayoutId::HB5);
+    EXPECT_EQ(b5->document().page(1).text(u"LblPage"_qs)->rect.topLeft(),
+              QPoint(800 + 6900, 900 + 425));
+    const auto tyC = run(OrderLayoutId::HA4C);
+    for (const Page& p : tyC->document().pages())
+        EXPECT_EQ(p.text(u"LblPage"_qs)->rect.topLeft(), QPoint(1000 + 13394, 800 + 70));
+    // The one-row totals box of Type C prints on page one only.
+    EXPECT_EQ(tyC->document().page(0).lines(u"Line47"_qs).size(), 1);
+    EXPECT_TRUE(tyC->document().page(1).lines(u"Line47"_qs).isEmpty());
+}
+
+TEST_F(OrderReportTest, TotalsPrintInPageOnesFooterOnly) {
+    fillLines(45);
+    const auto r = run(OrderLayoutId::HA4);
+    ASSERT_EQ(r->document().pageCount(), 2);
+    EXPECT_EQ(textOf(r->document().page(0), u"txt合計"_qs), u"1,050"_qs);
+    EXPECT_EQ(textOf(r->document().page(0), u"tcp"_qs), u"2"_qs);
+    EXPECT_EQ(r->document().page(1).text(u"txt合計"_qs), nullptr);
+    EXPECT_EQ(r->document().page(1).text(u"txtメモ"_qs), nullptr);
+
+    // Empty and zero totals print nothing; a million takes its groups.
+    zemko::shell::PrnData.税抜計 = zemko::Value::null();
+    zemko::shell::PrnData.消費税 = zemko::Currency::fromInteger(0);
+    zemko::shell::PrnData.合計 = zemko::Currency::fromInteger(1234567);
+    const auto again = run(OrderLayoutId::HB5);
+    const Page& p = again->document().page(0);
+    EXPECT_EQ(textOf(p, u"txt税抜計"_qs), QString());
+    EXPECT_EQ(textOf(p, u"txt消費税"_qs), QString());
+    EXPECT_EQ(textOf(p, u"txt合計"_qs), u"1,234,567"_qs);
+}
+
+TEST_F(OrderReportTest, EachPrintSwitchOff) {
+    fillLines(3);
+    {
+        zemko::shell::PrnData.日付印刷 = false;
+        const auto r = run(OrderLayoutId::HA4);
+        const Page& p = r->document().page(0);
+        EXPECT_EQ(textOf(p, u"txtCday"_qs), QString());
+        EXPECT_EQ(textOf(p, u"Lbl日付"_qs), u"日付"_qs);
+        zemko::shell::PrnData.日付印刷 = true;
+    }
+    {
+        zemko::shell::PrnData.単価印刷 = false;
+        const auto r = run(OrderLayoutId::HA4);
+        const Page& p = r->document().page(0);
+        for (const QString& price : texts(p, u"txt単価"_qs))
+            EXPECT_EQ(price, QString());
+        EXPECT_EQ(texts(p, u"txt金額"_qs).mid(0, 3),
+                  QStringList({u"100"_qs, u"200"_qs, u"300"_qs}));
+        zemko::shell::PrnData.単価印刷 = true;
+    }
+    {
+        zemko::shell::PrnData.金額印刷 = false;
+        const auto r = run(OrderLayoutId::HA4);
+        const Page& p = r->document().page(0);
+        EXPECT_TRUE(p.texts(u"txt金額"_qs).isEmpty());
+        EXPECT_EQ(p.lines(u"Line33"_qs).size(), 30); // the row rules still print
+        EXPECT_EQ(textOf(p, u"txt発注金額"_qs), QString());
+        EXPECT_EQ(textOf(p, u"Lbl発注金額"_qs), u"発注金額"_qs);
+        EXPECT_EQ(p.lines(u"Line40"_qs).size(), 1);
+        for (const char16_t* total : {u"txt税抜計", u"txt消費税", u"txt合計"})
+            EXPECT_EQ(p.text(QString::fromUtf16(total)), nullptr);
+        EXPECT_EQ(textOf(p, u"Lbl税抜計"_qs), u"税抜計"_qs);
+        EXPECT_EQ(textOf(p, u"Lbl合計"_qs), u"合　計"_qs);
+        EXPECT_EQ(textOf(p, u"txtメモ"_qs), u"納期厳守\n午前着"_qs);
+        EXPECT_EQ(textOf(p, u"txt単価"_qs), u"100"_qs);
+    }
+}
+
+TEST_F(OrderReportTest, DecimalSettingChoosesQuantityAndPriceFormats) {
+    fillLines(2);
+    setLine(1, {{u"数量"_qs, 12.34}, {u"単価"_qs, zemko::Currency::fromUnits(15002500)}});
+    setLine(2, {{u"数量"_qs, 1234.5}, {u"単価"_qs, zemko::Currency::fromInteger(0)}});
+    struct Case {
+        QString setting;
+        QStringList quantities;
+        QStringList prices;
+    };
+    const Case cases[] = {
+        {u"数量+単価"_qs, {u"12.34"_qs, u"1,234.50"_qs}, {u"1,500.25"_qs, u"0.00"_qs}},
+        {u"数量"_qs, {u"12.34"_qs, u"1,234.50"_qs}, {u"1,500"_qs, QString()}},
+        {u"単価"_qs, {u"12"_qs, u"1,235"_qs}, {u"1,500.25"_qs, u"0.00"_qs}},
+        {u"使用しない"_qs, {u"12"_qs, u"1,235"_qs}, {u"1,500"_qs, QString()}},
+        {QString(), {u"12"_qs, u"1,235"_qs}, {u"1,500"_qs, QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        zemko::shell::CompanySettings.小数 = c.setting;
+        const auto r = run(OrderLayoutId::HA4);
+        const Page& p = r->document().page(0);
+        EXPECT_EQ(texts(p, u"txt数量"_qs).mid(0, 3), c.quantities + QStringList{QString()});
+        EXPECT_EQ(texts(p, u"txt単価"_qs).mid(0, 3), c.prices + QStringList{QString()});
+        // Line amounts keep "#,##0": an empty amount prints nothing.
+        EXPECT_EQ(texts(p, u"txt金額"_qs).mid(0, 3),
+                  QStringList({u"100"_qs, u"200"_qs, QString()}));
+    }
+}
+
+TEST_F(OrderReportTest, ItemNameFontSizeByItsShiftJisLength) {
+    fillLines(3);
+    setLine(1, {{u"品名"_qs, QString(20, QChar(u'品'))}});  // 40 bytes
+    setLine(2, {{u"品名"_qs, QString(21, QChar(u'品'))}});  // 42 bytes
+    setLine(3, {{u"品名"_qs, QString(41, QChar(0xFF71))}}); // ｱ x 41: 41 bytes
+    const std::pair<OrderLayoutId, std::array<double, 2>> sizes[] = {
+        {OrderLayoutId::HA4, {12, 10}},
+        {OrderLayoutId::HA4B, {11.5, 11.5}},
+        {OrderLayoutId::HA4C, {12, 12}},
+        {OrderLayoutId::HB5, {12, 11}}};
+    for (const auto& [id, size] : sizes) {
+        const auto r = run(id);
+        SCOPED_TRACE(r->layout().reportName.toStdString());
+        const auto rows = r->document().page(0).texts(u"txt品名"_qs);
+        EXPECT_EQ(rows[0]->font.size, size[0]);
+        EXPECT_EQ(rows[1]->font.size, size[1]);
+        EXPECT_EQ(rows[2]->font.size, size[1]);
+        EXPECT_EQ(rows[3]->font.size, size[0]); // the empty row after them
+    }
+}
+
+TEST_F(OrderReportTest, UnitIsCutToThreeCharacters) {
+    fillLines(3);
+    setLine(1, {{u"単位"_qs, u"ケースダース"_qs}});
+    setLine(2, {{u"単位"_qs, u"ダース"_qs}});
+    setLine(3, {{u"単位"_qs, zemko::Value::null()}});
+    const auto r = run(OrderLayoutId::HA4B);
+    EXPECT_EQ(texts(r->document().page(0), u"txt単位"_qs).mid(0, 4),
+              QStringList({u"ケース"_qs, u"ダース"_qs, QString(), QString()}));
+}
+
+TEST_F(OrderReportTest, SubtotalLinePrintsLikeAnyOtherRow) {
+    fillLines(3);
+    setLine(3, {{u"品名"_qs, u" 小 計"_qs},
+                {u"数量"_qs, zemko::Value::null()},
+                {u"単位"_qs, zemko::Value::null()},
+                {u"単価"_qs, zemko::Value::null()},
+                {u"備考"_qs, zemko::Value::null()},
+                {u"金額"_qs, zemko::Currency::fromInteger(300)},
+                {u"小計"_qs, true}});
+    const auto r = run(OrderLayoutId::HA4);
+    const Page& p = r->document().page(0);
+    EXPECT_EQ(texts(p, u"txt品名"_qs)[2], u" 小 計"_qs);
+    EXPECT_EQ(texts(p, u"txt数量"_qs)[2], QString());
+    EXPECT_EQ(texts(p, u"txt金額"_qs)[2], u"300"_qs);
+}
+
+TEST_F(OrderReportTest, PrintLayoutRowSetsTitleFontsAndRuleColour) {
+    using namespace zemko::shell;
+    PrnInfo[0] = {};
+    PrnInfo[0].タイトル1 = u"注文書"_qs;
+    PrnInfo[0].LM = 0;
+    PrnInfo[0].TM = 0;
+    PrnInfo[0].仕入先名フォント = u"ＭＳ 明朝"_qs;
+    PrnInfo[0].仕入先名サイズ = 20.0;
+    PrnInfo[0].仕入先名太字 = true;
+    PrnInfo[0].仕入先情報フォント = u"ＭＳ ゴシック"_qs;
+    PrnInfo[0].仕入先情報サイズ = 9.5;
+    PrnInfo[0].自社名フォント = u""_qs;
+    PrnInfo[0].自社名サイズ = 13.0;
+    PrnInfo[0].自社名太字 = true;
+    PrnInfo[0].自社情報フォント = u"ＭＳ Ｐ明朝"_qs;
+    PrnInfo[0].自社情報サイズ = 8.0;
+    PrnInfo[0].白紙罫線色 = 255; // red
+    PrnInfoIndex = 0;
+    fillLines(45);
+
+    for (OrderLayoutId id : allLayouts) {
+        const auto r = run(id);
+        const OrderLayout& l = r->layout();
+        SCOPED_TRACE(l.reportName.toStdString());
+        const auto& doc = r->document();
+        ASSERT_GE(doc.pageCount(), 2);
+        const Page& p = doc.page(0);
+        EXPECT_EQ(textOf(p, l.titleLabel), u"注文書"_qs);
+        EXPECT_EQ(textOf(doc.page(1), l.titleLabel), u"注文書"_qs);
+
+        const auto* supplier = p.text(u"txt仕入先名"_qs);
+        EXPECT_EQ(supplier->font.family, u"ＭＳ 明朝"_qs);
+        EXPECT_EQ(supplier->font.size, 20.0);
+        EXPECT_TRUE(supplier->font.bold);
+        const auto* details = p.text(u"txt仕入先情報"_qs);
+        EXPECT_EQ(details->font.family, u"ＭＳ ゴシック"_qs);
+        EXPECT_EQ(details->font.size, 9.5);
+        EXPECT_EQ(details->font.bold, id == OrderLayoutId::HB5); // its bold is not set
+        const auto* company = p.text(u"txt自社名"_qs);
+        EXPECT_EQ(company->font.family, u"ＭＳ Ｐゴシック"_qs); // an empty name keeps the font
+        EXPECT_EQ(company->font.size, 13.0);
+        EXPECT_TRUE(company->font.bold);
+        EXPECT_EQ(p.text(u"txt自社情報"_qs)->font.size, 8.0);
+        // Fonts of the other blocks stay as designed.
+        EXPECT_EQ(p.text(u"txt件名"_qs)->font.family, u"ＭＳ Ｐゴシック"_qs);
+
+        // Every rule and frame of every section and page, and the ten labels, in red.
+        const QColor red(255, 0, 0);
+        for (const Page& page : doc.pages()) {
+            for (const auto& item : page.items) {
+                if (const auto* line = std::get_if<zemko::report::LineItem>(&item)) {
+                    EXPECT_EQ(line->color, red) << line->name.toStdString();
+                }
+                if (const auto* frame = std::get_if<zemko::report::FrameItem>(&item)) {
+                    EXPECT_EQ(frame->color, red) << frame->name.toStdString();
+                }
+            }
+        }
+        for (const QString& label :
+             {l.titleLabel, u"Lbl品名"_qs, u"Lbl数量"_qs, u"Lbl単位"_qs, u"Lbl単価"_qs,
+              u"Lbl金額"_qs, u"Lbl備考"_qs, u"Lbl日付"_qs, u"LblPage"_qs, u"LblPageSrash"_qs})
+            EXPECT_EQ(p.text(label)->color, red) << label.toStdString();
+        for (const QString& black :
+             {u"Lbl発注金額"_qs, u"Lbl件名"_qs, u"Lbl税抜計"_qs, u"Lbl税計"_qs, u"Lbl合計"_qs,
+              u"cp"_qs, u"tcp"_qs, u"txt仕入先名"_qs, u"txt自社名"_qs, u"txt発注金額"_qs,
+              u"txt件名"_qs})
+            EXPECT_EQ(p.text(black)->color, QColor(Qt::black)) << black.toStdString();
+        EXPECT_EQ(doc.page(1).texts(u"txt品名"_qs)[0]->color, QColor(Qt::black));
+    }
+}
+
+TEST_F(OrderReportTest, PrintLayoutRowEdgeValues) {
+    using namespace zemko::shell;
+    // A row as the loader gives it for empty columns: no title, no font names, sizes 12/11,
+    // not bold, black rules.
+    PrnInfo[0] = {};
+    PrnInfo[0].タイトル1 = u""_qs;
+    PrnInfo[0].仕入先名フォント = u""_qs;
+    PrnInfo[0].仕入先名サイズ = 12.0;
+    PrnInfo[0].仕入先名太字 = false;
+    PrnInfo[0].仕入先情報サイズ = 11.0;
+    PrnInfo[0].自社名サイズ = 0.0; // 0 or less keeps the layout's size
+    PrnInfo[0].自社名太字 = false;
+    PrnInfo[0].自社情報サイズ = -3.0;
+    PrnInfo[0].白紙罫線色 = 0;
+    PrnInfoIndex = 0;
+    const auto b5 = run(OrderLayoutId::HB5);
+    const Page& p = b5->document().page(0);
+    EXPECT_EQ(textOf(p, u"lblタイトル"_qs), u"発注書"_qs);
+    EXPECT_EQ(p.text(u"txt仕入先名"_qs)->font.size, 12.0);
+    EXPECT_FALSE(p.text(u"txt仕入先名"_qs)->font.bold); // the flag replaces the layout's bold
+    EXPECT_EQ(p.text(u"txt自社名"_qs)->font.size, 14.5);
+    EXPECT_FALSE(p.text(u"txt自社名"_qs)->font.bold);
+    EXPECT_EQ(p.text(u"txt自社情報"_qs)->font.size, 10.0);
+    EXPECT_EQ(p.text(u"txt仕入先情報"_qs)->font.size, 11.0);
+
+    // A colour that is no number leaves the rules black.
+    PrnInfo[0].白紙罫線色 = u"赤"_qs;
+    const auto a4 = run(OrderLayoutId::HA4);
+    EXPECT_EQ(a4->document().page(0).lines(u"Line1"_qs)[0]->color, QColor(Qt::black));
+    PrnInfo[0].白紙罫線色 = 0x00FF00; // green in the second byte
+    const auto green = run(OrderLayoutId::HA4);
+    EXPECT_EQ(green->document().page(0).lines(u"Line1"_qs)[0]->color, QColor(0, 255, 0));
+    PrnInfo[0].白紙罫線色 = 0xFF0000; // blue in the third byte
+    const auto blue = run(OrderLayoutId::HA4);
+    EXPECT_EQ(blue->document().page(0).frames(u"Shape2"_qs)[0]->color, QColor(0, 0, 255));
+}
+
+TEST_F(OrderReportTest, LayoutWithoutPrintLayoutRowKeepsItsDesign) {
+    zemko::shell::PrnInfo[0].タイトル1 = u"他の型の題"_qs;
+    zemko::shell::PrnInfo[0].白紙罫線色 = 255;
+    zemko::shell::PrnInfoIndex = -1;
+    const auto r = run(OrderLayoutId::HA4);
+    const Page& p = r->document().page(0);
+    EXPECT_EQ(textOf(p, u"Lblタイトル"_qs), u"発注書"_qs);
+    EXPECT_EQ(p.text(u"txt仕入先名"_qs)->font,
+              (zemko::report::Font{u"ＭＳ Ｐゴシック"_qs, 16, false}));
+    EXPECT_EQ(p.text(u"txt仕入先情報"_qs)->font.size, 12);
+    EXPECT_EQ(p.text(u"txt自社名"_qs)->font.size, 14.5);
+    EXPECT_EQ(p.text(u"txt自社情報"_qs)->font.size, 10);
+    EXPECT_EQ(p.lines(u"Line1"_qs)[0]->color, QColor(Qt::black));
+    EXPECT_EQ(p.lines(u"Line1"_qs)[0]->width, 3 * zemko::report::twipsPerLineWeight);
+}
+
+TEST_F(OrderReportTest, DatesInEraAndWesternStyle) {
+    struct Case {
+        QString screenDate;
+        QString 年号;
+        QString printed;
+    };
+    const Case cases[] = {
+        {u"平成18年07月21日"_qs, u"和暦"_qs, u"平成 18年07月21日"_qs},
+        {u"平成18年07月21日"_qs, QString(), u"平成 18年07月21日"_qs},
+        {u"2006年07月21日"_qs, u"西暦"_qs, u"2006/07/21"_qs},
+        {u"2019年05月01日"_qs, u"和暦"_qs, u"令和 01年05月01日"_qs},
+        {u"平成01年01月08日"_qs, u"西暦"_qs, u"1989/01/08"_qs},
+        {QString(), u"和暦"_qs, QString()},
+        {QString(), u"西暦"_qs, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.screenDate + u' ' + c.年号).toStdString());
+        EXPECT_EQ(orderDateText(c.screenDate, c.年号), c.printed);
+        zemko::shell::PrnData.日付 = c.screenDate;
+        zemko::shell::CompanySettings.年号 = c.年号;
+        const auto r = run(OrderLayoutId::HA4C);
+        EXPECT_EQ(textOf(r->document().page(0), u"txtCday"_qs), c.printed);
+    }
+}
+
+TEST_F(OrderReportTest, OrderAmountCarriesTheYenSign) {
+    using zemko::Currency;
+    EXPECT_EQ(orderAmountText(zemko::Value::null()), yen);
+    EXPECT_EQ(orderAmountText(Currency::fromInteger(0)), yen);
+    EXPECT_EQ(orderAmountText(Currency::fromInteger(500)), yen + u"500"_qs);
+    EXPECT_EQ(orderAmountText(Currency::fromInteger(-500)), yen + u"-500"_qs);
+    EXPECT_EQ(orderAmountText(Currency::fromInteger(1234567)), yen + u"1,234,567"_qs);
+    EXPECT_EQ(orderAmountText(Currency::fromUnits(5005000)), yen + u"501"_qs);
+    zemko::shell::PrnData.発注金額 = zemko::Value::null();
+    EXPECT_EQ(textOf(run(OrderLayoutId::HB5)->document().page(0), u"txt発注金額"_qs), yen);
+}
+
+} // namespace
