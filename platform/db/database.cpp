@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <sqlite3.h>
 
 namespace zemko::db {
@@ -49,8 +50,8 @@ Value readColumn(sqlite3_stmt* stmt, int i) {
             return Currency::fromUnits(sqlite3_column_int64(stmt, i));
         if (storage == SQLITE_FLOAT)
             return Currency::fromDouble(sqlite3_column_double(stmt, i)).value_or(Currency());
-        return Currency::parse(QString::fromUtf8(
-                                   reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))))
+        return Currency::parse(
+                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))))
             .value_or(Currency());
     case ColumnType::Boolean:
         return sqlite3_column_int64(stmt, i) != 0;
@@ -107,6 +108,40 @@ int bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
     return SQLITE_MISUSE;
 }
 
+// A value written into a column takes the column's declared type, so that a plain number written
+// into a CURRENCY column is stored as ten-thousandths rather than read back 10000 times smaller,
+// and a number written into a BOOLEAN column is stored as 0 or 1.
+Value coerceToColumn(const Value& v, ColumnType type) {
+    if (v.isNothing())
+        return v;
+    switch (type) {
+    case ColumnType::Currency:
+        switch (v.kind()) {
+        case Value::Kind::Int:
+        case Value::Kind::Double:
+        case Value::Kind::Bool:
+            return v.toCurrency();
+        case Value::Kind::Text:
+            if (const auto c = Currency::parse(v.toString()))
+                return *c;
+            return v;
+        default:
+            return v;
+        }
+    case ColumnType::Boolean:
+        if (v.kind() == Value::Kind::Int || v.kind() == Value::Kind::Double ||
+            v.kind() == Value::Kind::Currency)
+            return v.toBool();
+        return v;
+    case ColumnType::Double:
+        if (v.kind() == Value::Kind::Currency || v.kind() == Value::Kind::Int)
+            return v.toDouble();
+        return v;
+    default:
+        return v;
+    }
+}
+
 } // namespace
 
 ColumnType columnTypeFromDeclared(QStringView declared) {
@@ -154,6 +189,9 @@ struct Database::Impl {
     sqlite3* handle = nullptr;
     QString path;
     int savepointDepth = 0;
+    // Declared column types per table, for insertRow/updateRows; dropped whenever the schema may
+    // have changed through this connection.
+    QHash<QString, QHash<QString, ColumnType>> columnTypes;
     ~Impl() {
         if (handle)
             sqlite3_close_v2(handle);
@@ -171,8 +209,8 @@ struct Database::Impl {
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt,
-                               &tail) != SQLITE_OK)
+        if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) !=
+            SQLITE_OK)
             fail(h);
         if (!stmt)
             throw Error(QStringLiteral("空の SQL 文です。"));
@@ -234,12 +272,13 @@ Database Database::create(const QString& path) {
 }
 
 Database Database::openMemory() {
-    return Database(openHandle(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE |
-                                                               SQLITE_OPEN_CREATE |
-                                                               SQLITE_OPEN_MEMORY));
+    return Database(openHandle(QStringLiteral(":memory:"),
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));
 }
 
-bool Database::isOpen() const { return d && d->handle; }
+bool Database::isOpen() const {
+    return d && d->handle;
+}
 
 void Database::close() {
     if (d && d->handle) {
@@ -248,8 +287,12 @@ void Database::close() {
     }
 }
 
-QString Database::path() const { return d ? d->path : QString(); }
-sqlite3* Database::handle() const { return d ? d->handle : nullptr; }
+QString Database::path() const {
+    return d ? d->path : QString();
+}
+sqlite3* Database::handle() const {
+    return d ? d->handle : nullptr;
+}
 
 int Database::execute(const QString& sql, const Params& params) {
     if (!d)
@@ -267,8 +310,8 @@ int Database::execute(const QString& sql, const Params& params) {
 void Database::executeScript(const QString& sql) {
     if (!d)
         throw Error(QStringLiteral("データベースが開かれていません。"));
-    if (sqlite3_exec(d->live(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    d->columnTypes.clear();
+    if (sqlite3_exec(d->live(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(d->handle);
 }
 
@@ -292,10 +335,10 @@ void Database::insertRow(const QString& table, const Assignments& values) {
     for (const auto& [name, value] : values) {
         names << quoteIdentifier(name);
         marks << QStringLiteral("?");
-        params << value;
+        params << coerceToColumn(value, columnType(table, name));
     }
-    execute(u"INSERT INTO " + quoteIdentifier(table) + u" (" + names.join(u", ") +
-                u") VALUES (" + marks.join(u", ") + u")",
+    execute(u"INSERT INTO " + quoteIdentifier(table) + u" (" + names.join(u", ") + u") VALUES (" +
+                marks.join(u", ") + u")",
             params);
 }
 
@@ -307,13 +350,25 @@ int Database::updateRows(const QString& table, const Assignments& values, const 
     Params params;
     for (const auto& [name, value] : values) {
         sets << quoteIdentifier(name) + u" = ?";
-        params << value;
+        params << coerceToColumn(value, columnType(table, name));
     }
     params += whereParams;
     QString sql = u"UPDATE " + quoteIdentifier(table) + u" SET " + sets.join(u", ");
     if (!where.trimmed().isEmpty())
         sql += u" WHERE " + where;
     return execute(sql, params);
+}
+
+ColumnType Database::columnType(const QString& table, const QString& column) {
+    const QString tableKey = table.toLower();
+    auto it = d->columnTypes.find(tableKey);
+    if (it == d->columnTypes.end()) {
+        QHash<QString, ColumnType> types;
+        for (const ColumnInfo& c : columns(table))
+            types.insert(c.name.toLower(), c.type);
+        it = d->columnTypes.insert(tableKey, types);
+    }
+    return it->value(column.toLower(), ColumnType::Other);
 }
 
 QStringList Database::tables() {
@@ -356,6 +411,7 @@ void Database::addColumn(const QString& table, const QString& name, ColumnType t
         decl += u'(' + QString::number(size) + u')';
     if (type == ColumnType::Boolean)
         decl += QStringLiteral(" DEFAULT 0");
+    d->columnTypes.clear();
     execute(u"ALTER TABLE " + quoteIdentifier(table) + u" ADD COLUMN " + quoteIdentifier(name) +
             u' ' + decl);
 }
@@ -365,7 +421,9 @@ void Database::attach(const QString& path, const QString& alias) {
     execute(u"ATTACH DATABASE ? AS " + quoteIdentifier(alias), {path});
 }
 
-void Database::detach(const QString& alias) { execute(u"DETACH DATABASE " + quoteIdentifier(alias)); }
+void Database::detach(const QString& alias) {
+    execute(u"DETACH DATABASE " + quoteIdentifier(alias));
+}
 
 bool Database::inTransaction() const {
     return d && d->handle && sqlite3_get_autocommit(d->handle) == 0;
@@ -419,7 +477,9 @@ bool Query::next() {
     return false;
 }
 
-int Query::columnCount() const { return d && d->stmt ? sqlite3_column_count(d->stmt) : 0; }
+int Query::columnCount() const {
+    return d && d->stmt ? sqlite3_column_count(d->stmt) : 0;
+}
 
 QString Query::columnName(int index) const {
     return d && d->stmt ? QString::fromUtf8(sqlite3_column_name(d->stmt, index)) : QString();
@@ -466,8 +526,7 @@ Transaction::~Transaction() {
     } else {
         const QByteArray sp = m_savepoint.toUtf8();
         const QByteArray sql = "ROLLBACK TO " + sp + "; RELEASE " + sp;
-        sqlite3_exec(m_db.handle(), sql.constData(),
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
         --m_db.d->savepointDepth;
     }
 }
@@ -497,7 +556,11 @@ QString escapeLike(QStringView text) {
     return out;
 }
 
-QString containsPattern(QStringView text) { return u'%' + escapeLike(text) + u'%'; }
-QString beginsWithPattern(QStringView text) { return escapeLike(text) + u'%'; }
+QString containsPattern(QStringView text) {
+    return u'%' + escapeLike(text) + u'%';
+}
+QString beginsWithPattern(QStringView text) {
+    return escapeLike(text) + u'%';
+}
 
 } // namespace zemko::db

@@ -87,11 +87,15 @@ public:
     Value scalar(const QString& sql, const Params& params = {});
     std::int64_t lastInsertRowId() const;
 
-    // Adds a row with the given column values; columns left out get their defaults.
+    // Adds a row with the given column values; columns left out get their defaults. Each value is
+    // stored as its column's declared type (a number into a CURRENCY column becomes Currency).
     void insertRow(const QString& table, const Assignments& values);
     // Sets values on the rows that `where` selects (SQL with ? placeholders bound to whereParams).
     int updateRows(const QString& table, const Assignments& values, const QString& where,
                    const Params& whereParams = {});
+
+    // The declared type of a column; Other when the table or column does not exist.
+    ColumnType columnType(const QString& table, const QString& column);
 
     QStringList tables();
     bool hasTable(const QString& table);

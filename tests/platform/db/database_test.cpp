@@ -48,12 +48,12 @@ TEST(Database, TypedRoundTripOfEveryType) {
     Database db = makeDb(dir);
     const DateTime stamp(QDate(2019, 4, 30), QTime(23, 59, 58));
     db.insertRow(u"t"_qs, {{u"id"_qs, 7},
-                          {u"name"_qs, u"髙橋's 100% _x_"_qs},
-                          {u"qty"_qs, 2.5},
-                          {u"price"_qs, *Currency::parse(u"1234.5678")},
-                          {u"day"_qs, QDate(1989, 1, 8)},
-                          {u"done"_qs, true},
-                          {u"memo"_qs, Value::null()}});
+                           {u"name"_qs, u"髙橋's 100% _x_"_qs},
+                           {u"qty"_qs, 2.5},
+                           {u"price"_qs, *Currency::parse(u"1234.5678")},
+                           {u"day"_qs, QDate(1989, 1, 8)},
+                           {u"done"_qs, true},
+                           {u"memo"_qs, Value::null()}});
     db.insertRow(u"t"_qs, {{u"id"_qs, 8}, {u"day"_qs, stamp}, {u"memo"_qs, QString(u""_qs)}});
 
     Query q = db.query(u"SELECT * FROM t ORDER BY id"_qs);
@@ -184,4 +184,32 @@ TEST(Database, RefusesSeveralStatementsAndWrongParameterCount) {
     EXPECT_THROW(db.execute(u"DELETE FROM t; DROP TABLE t"_qs), Error);
     EXPECT_TRUE(db.hasTable(u"t"_qs));
     EXPECT_THROW(db.execute(u"DELETE FROM t WHERE id = ?"_qs), Error);
+}
+
+TEST(Database, WrittenValuesTakeTheColumnsDeclaredType) {
+    // SQLite stores a whole double in a CURRENCY column as an integer, which would read back as
+    // ten-thousandths: 1000.0 would become 0.1. Writing through insertRow/updateRows converts.
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    db.insertRow(u"t"_qs, {{u"id"_qs, 1}, {u"price"_qs, 1000.0}, {u"done"_qs, 5}, {u"qty"_qs, 3}});
+    db.insertRow(u"t"_qs,
+                 {{u"id"_qs, 2}, {u"price"_qs, 12}, {u"qty"_qs, Currency::fromUnits(25000)}});
+    db.insertRow(u"t"_qs, {{u"id"_qs, 3}, {u"price"_qs, u"12.5"_qs}});
+    Query q = db.query(u"SELECT price, done, qty FROM t ORDER BY id"_qs);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0), Value(Currency::fromInteger(1000)));
+    EXPECT_EQ(q.value(1), Value(true));
+    EXPECT_EQ(q.value(2), Value(3.0));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0), Value(Currency::fromInteger(12)));
+    EXPECT_EQ(q.value(2), Value(2.5));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0), Value(Currency::fromUnits(125000)));
+
+    db.updateRows(u"t"_qs, {{u"price"_qs, 7.25}}, u"id = ?"_qs, {1});
+    EXPECT_EQ(db.scalar(u"SELECT price FROM t WHERE id = 1"_qs), Value(Currency::fromUnits(72500)));
+    // A column added later is known at once.
+    db.addColumn(u"t"_qs, u"extra"_qs, ColumnType::Currency);
+    db.updateRows(u"t"_qs, {{u"extra"_qs, 2.0}}, u"id = ?"_qs, {1});
+    EXPECT_EQ(db.scalar(u"SELECT extra FROM t WHERE id = 1"_qs), Value(Currency::fromInteger(2)));
 }
