@@ -1,5 +1,6 @@
 // Zemko: start-up. Registers every screen that exists with the screen registry, so that screens
 // open each other by name, then runs the main menu.
+#include "order/screen/zemko.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen_registry.h"
 #include "shell/frm_info.h"
@@ -16,6 +17,8 @@ void registerScreens() {
                                    [] { return new zemko::shell::Hint; });
     ScreenRegistry::registerScreen(QString::fromUtf16(zemko::shell::FrmInfo::Name),
                                    [] { return new zemko::shell::FrmInfo; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::order::Zemko::Name),
+                                   [] { return new zemko::order::Zemko; });
 }
 
 } // namespace

@@ -1,0 +1,215 @@
+// The order screen's line grid: the notices of cell editing, line deletion and subtotal lines.
+#include "order/logic/line_editing.h"
+#include "order/logic/line_operations.h"
+#include "order/screen/zemko.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_drop_down.h"
+#include "platform/ui/message_presenter.h"
+#include "shell/message_catalogue.h"
+#include "shell/shared_module.h"
+#include "shell/shared_routines.h"
+
+#include <QTimer>
+
+namespace zemko::order {
+
+using zemko::Value;
+
+namespace {
+
+constexpr int col(明細列 c) {
+    return static_cast<int>(c);
+}
+
+bool isColumn(int column, 明細列 c) {
+    return column == col(c);
+}
+
+} // namespace
+
+MeisaiLine Zemko::currentLine() const {
+    MeisaiLine line;
+    for (int c = 0; c < 明細列Count; ++c)
+        line.field(static_cast<明細列>(c)) = Grid明細->cellValue(c);
+    return line;
+}
+
+void Zemko::writeLine(const MeisaiLine& line) {
+    for (int c = 0; c < 明細列Count; ++c) {
+        const Value& v = line.field(static_cast<明細列>(c));
+        if (!(Grid明細->cellValue(c) == v))
+            Grid明細->setCellValue(c, v);
+    }
+}
+
+// Before a cell's new value is accepted: a non-numeric entry in 数量, 単価 or 金額 is refused
+// (the cell shows its previous value again); a product name is cut to 50 bytes.
+void Zemko::gridBeforeCellAccept(int column, const Value&, bool* cancel) {
+    if (column < 0 || column >= 明細列Count)
+        return;
+    const auto c = static_cast<明細列>(column);
+    if (c != 明細列::数量 && c != 明細列::単価 && c != 明細列::金額 && c != 明細列::品名)
+        return;
+    const QString typed = Grid明細->cellText(column);
+    const CellEntryCheck check = Check明細Entry(c, typed);
+    if (!check.accept) {
+        *cancel = true;
+        return;
+    }
+    if (check.text != typed)
+        Grid明細->setCellText(column, check.text);
+}
+
+// After a cell's new value is accepted: the line's own follow-ups, then the line is written and
+// the totals recomputed.
+void Zemko::gridCellAccepted(int) {
+    const int column = Grid明細->currentColumn();
+    if (column >= 0 && column < 明細列Count) {
+        const LineEditResult r =
+            After明細Update(static_cast<明細列>(column), currentLine(), zemko::shell::DataDB,
+                            zemko::shell::WorkDB, settings());
+        writeLine(r.line);
+        if (r.setLinesEdited)
+            zemko::shell::LinesEdited = true;
+        if (r.reload単位)
+            refreshDropDown(DD単位参照);
+        if (r.reload備考)
+            refreshDropDown(DD備考参照);
+        if (r.returnToColumn) {
+            // The cursor goes back to the emptied cell once the move that ended the edit (Enter,
+            // Tab, a click elsewhere) is done, so that the move cannot carry it away again.
+            m_returnCell = {Grid明細->currentRow(), col(*r.returnToColumn)};
+            QTimer::singleShot(0, this, [this] {
+                const ReturnCell cell = m_returnCell;
+                m_returnCell = {};
+                if (cell.row >= 0 && cell.row < Grid明細->rowCount())
+                    Grid明細->setCurrentCell(cell.row, cell.column);
+            });
+        }
+    }
+    Grid明細->updatePendingRow();
+    Calc明細();
+}
+
+// Before the edited line is written: an empty text reaches w明細 as Null.
+void Zemko::gridBeforeRowWrite(bool*) {
+    for (int c = 0; c < 明細列Count; ++c) {
+        const Value v = Grid明細->cellValue(c);
+        if (v.kind() == Value::Kind::Text && v.toString().isEmpty())
+            Grid明細->setCellValue(c, Value::null());
+    }
+}
+
+// A product picked from the drop-down fills the line; the cursor goes on to 数量.
+void Zemko::gridDropDownPicked(int column, int listRow) {
+    if (!isColumn(column, 明細列::品名))
+        return;
+    const 明細列 copied[] = {明細列::品名, 明細列::単位, 明細列::単価, 明細列::非課税,
+                             明細列::ふりがな};
+    for (const 明細列 c : copied)
+        Grid明細->setCellValue(col(c), DD商品参照->value(listRow, fieldName(c)));
+    Grid明細->setCurrentColumn(col(明細列::数量));
+}
+
+// Enter in 金額 leads to 品名 of the next line (line 99 stays on line 99).
+void Zemko::gridKeyDown(zemko::ui::GridKey* key) {
+    if (key->key != Qt::Key_Return && key->key != Qt::Key_Enter)
+        return;
+    if (!isColumn(Grid明細->currentColumn(), 明細列::金額) || Grid明細->isPastLastRow())
+        return;
+    key->consumed = true;
+    Grid明細->moveNext();
+    if (Grid明細->isPastLastRow())
+        Grid明細->movePrevious();
+    Grid明細->setCurrentColumn(col(明細列::品名));
+}
+
+// Japanese input is on in 品名, 単位 and 備考 and off elsewhere.
+void Zemko::gridCurrentCellChanged() {
+    const int c = Grid明細->currentColumn();
+    const bool japanese =
+        isColumn(c, 明細列::品名) || isColumn(c, 明細列::単位) || isColumn(c, 明細列::備考);
+    zemko::shell::SetImeOpen(Grid明細, japanese ? 1 : 0);
+}
+
+// Leaving the grid parks the cursor in the hidden 行番号 column.
+void Zemko::gridFocusLeft() {
+    Grid明細->setCurrentColumn(col(明細列::行番号));
+}
+
+// The grid's own error text, in a plain box under the application's title.
+void Zemko::gridDataError(const QString& text, bool* showMessage) {
+    *showMessage = false;
+    zemko::ui::showMessage(zemko::ui::MessageBox{QString(), text, zemko::ui::MessageIcon::None,
+                                                 zemko::ui::MessageButtons::Ok,
+                                                 zemko::ui::MessageAnswer::Ok});
+}
+
+std::optional<int> Zemko::currentLineNumber() const {
+    if (Grid明細->isPastLastRow())
+        return std::nullopt;
+    const Value n = Grid明細->cellValue(col(明細列::行番号));
+    if (n.isNothing())
+        return std::nullopt;
+    return static_cast<int>(n.toInt());
+}
+
+Zemko::GridPage Zemko::gridPage() const {
+    const int top = Grid明細->firstVisibleRow();
+    return {top, Grid明細->currentRow() - top};
+}
+
+void Zemko::restoreGridPage(const GridPage& page) {
+    refreshLineGrid();
+    const int rows = Grid明細->rowCount();
+    if (rows == 0)
+        return;
+    const int row = std::clamp(page.top + page.position, 0, rows - 1);
+    Grid明細->setCurrentRow(row);
+    Grid明細->scrollToRow(page.top);
+}
+
+void Zemko::LineDelete() {
+    const std::optional<int> n = currentLineNumber();
+    if (!n)
+        return;
+    const GridPage page = gridPage();
+    // The rebuild reads the table: an edit still pending in the grid goes there first.
+    Grid明細->updatePendingRow();
+    const LineOperationResult r = zemko::order::LineDelete(zemko::shell::WorkDB, *n);
+    if (r.status == LineOperationResult::Status::Failed) {
+        zemko::ui::showFailure(QStringLiteral("行を削除できませんでした。"), r.error);
+        return;
+    }
+    if (r.status != LineOperationResult::Status::Done)
+        return;
+    Calc明細();
+    restoreGridPage(page);
+    Grid明細->setFocus(Qt::OtherFocusReason);
+}
+
+void Zemko::Create小計() {
+    const std::optional<int> n = currentLineNumber();
+    if (!n)
+        return;
+    const GridPage page = gridPage();
+    Grid明細->updatePendingRow();
+    const LineOperationResult r = zemko::order::Create小計(zemko::shell::WorkDB, *n);
+    switch (r.status) {
+    case LineOperationResult::Status::Refused:
+        showMessage(r.refusal);
+        return;
+    case LineOperationResult::Status::Failed:
+        zemko::ui::showFailure(QStringLiteral("小計行を作成できませんでした。"), r.error);
+        return;
+    case LineOperationResult::Status::NoLine:
+        return;
+    case LineOperationResult::Status::Done:
+        break;
+    }
+    restoreGridPage(page);
+    Calc明細();
+    Grid明細->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace zemko::order

@@ -1,0 +1,144 @@
+// The order screen's reset, its refreshes and the totals display.
+#include "order/logic/slip_reset.h"
+#include "order/logic/supplier_entry.h"
+#include "order/screen/zemko.h"
+#include "platform/db/error.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/date_box.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_drop_down.h"
+#include "platform/ui/number_box.h"
+#include "platform/ui/text_box.h"
+#include "shell/shared_module.h"
+
+#include <QLabel>
+
+namespace zemko::order {
+
+using zemko::Value;
+
+namespace {
+
+// Refills a combo's list and keeps the text it shows.
+void refill(zemko::ui::ComboBox* combo, const QStringList& items) {
+    const QString text = combo->text();
+    combo->clear();
+    combo->addItems(items);
+    combo->setText(text);
+}
+
+// An RGB number as the settings store it: red in the lowest byte, then green, then blue.
+QColor rgbColor(std::int64_t rgb) {
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+// Caption always; font name, size and colour only where the setting holds a value.
+void applyLabel(QLabel* label, const Value& caption, const Value& fontName, const Value& size,
+                const Value& colour) {
+    label->setText(caption.toString());
+    QFont font = label->font();
+    if (!fontName.isNothing())
+        font.setFamily(fontName.toString());
+    if (!size.isNothing() && size.toDouble() > 0)
+        font.setPointSizeF(size.toDouble());
+    label->setFont(font);
+    if (!colour.isNothing()) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, rgbColor(colour.toInt()));
+        label->setPalette(p);
+    }
+}
+
+} // namespace
+
+OrderSettings Zemko::settings() const {
+    return OrderSettings::from(zemko::shell::CompanySettings);
+}
+
+void Zemko::applyCompanyLabels() {
+    const zemko::shell::CompanySettingsRec& cs = zemko::shell::CompanySettings;
+    applyLabel(lbl自社名, cs.自社名, cs.自社名画面フォント, cs.自社名画面サイズ,
+               cs.自社名画面文字色);
+    applyLabel(lbl自社情報, cs.自社情報, cs.自社情報画面フォント, cs.自社情報画面サイズ,
+               cs.自社情報画面文字色);
+}
+
+void Zemko::refreshLineGrid() {
+    try {
+        Grid明細->refresh();
+    } catch (const zemko::db::Error&) {
+        // The grid keeps the lines it showed.
+    }
+}
+
+void Zemko::refreshHistoryGrid() {
+    try {
+        Grid履歴リスト->refresh();
+    } catch (const zemko::db::Error&) {
+        // The list keeps the rows it showed.
+    }
+}
+
+void Zemko::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
+    try {
+        dropDown->refresh();
+    } catch (const zemko::db::Error&) {
+        // The list keeps the rows it had.
+    }
+}
+
+void Zemko::Clear発注書(bool full) {
+    // The controls.
+    cmb敬称->clear();
+    cmb敬称->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")});
+    cmb敬称->setText(QStringLiteral("様"));
+    for (zemko::ui::NumberBox* box : {num発注金額, num税抜計, num消費税, num合計})
+        box->clear();
+    cmb仕入先名->setText(QString());
+    txt件名->setText(QString());
+    txtメモ->setText(QString());
+    txt仕入先情報->setText(QString());
+    dt日付->setDate(zemko::shell::Today());
+    applyCompanyLabels();
+
+    // The work tables and what the lists read from them.
+    const ResetWork done =
+        Clear発注書Work(zemko::shell::DataDB, zemko::shell::WorkDB, settings(), full);
+    refreshLineGrid();
+    if (!full)
+        return;
+    refreshDropDown(DD商品参照);
+    refreshHistoryGrid();
+    if (done.dd.単位)
+        refreshDropDown(DD単位参照);
+    if (done.dd.備考)
+        refreshDropDown(DD備考参照);
+    if (done.仕入先名List) {
+        refill(cmb仕入先名, *done.仕入先名List);
+        refill(cmb履歴仕入先名, *done.仕入先名List);
+    }
+    if (done.履歴品名List)
+        refill(cmb履歴品名, *done.履歴品名List);
+    txtNo->setText(done.txtNo);
+}
+
+void Zemko::AddCmb仕入先名() {
+    if (const auto names = zemko::order::AddCmb仕入先名(zemko::shell::DataDB)) {
+        refill(cmb仕入先名, *names);
+        refill(cmb履歴仕入先名, *names);
+    }
+}
+
+void Zemko::showTotals(const Totals& totals) {
+    num合計->setValue(totals.合計);
+    num税抜計->setValue(totals.税抜計);
+    num消費税->setValue(totals.消費税);
+    num発注金額->setValue(totals.発注金額);
+}
+
+void Zemko::Calc明細() {
+    showTotals(zemko::order::Calc明細(zemko::shell::WorkDB, settings(), zemko::shell::LinesEdited,
+                                      num発注金額->value()));
+}
+
+} // namespace zemko::order

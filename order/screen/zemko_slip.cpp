@@ -1,0 +1,225 @@
+// The order screen's slips: the supplier fill-in, storing, loading and deleting a slip.
+#include "order/logic/slip_number.h"
+#include "order/logic/slip_read.h"
+#include "order/logic/slip_store.h"
+#include "order/logic/supplier_entry.h"
+#include "order/print/print_data.h"
+#include "order/screen/zemko.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/date_box.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/number_box.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/wait_panel.h"
+#include "shell/message_catalogue.h"
+#include "shell/shared_module.h"
+
+#include <QScopedValueRollback>
+
+namespace zemko::order {
+
+using zemko::Value;
+
+namespace {
+
+const QString Storing = QStringLiteral("登録中です････");
+const QString Loading = QStringLiteral("読込中です･･･");
+
+} // namespace
+
+void Zemko::showMessage(const ScreenMessage& message) {
+    zemko::shell::ShowMsg(message.group, message.kind, message.text);
+}
+
+bool Zemko::ask(const ScreenMessage& message) {
+    return zemko::shell::ShowMsg(message.group, message.kind, message.text);
+}
+
+// The values the print data takes from the screen: the texts as shown, and an amount only when
+// its box shows one.
+OrderPrintValues Zemko::printValues() const {
+    OrderPrintValues v;
+    v.日付 = dt日付->isNull() ? QString() : dt日付->text();
+    v.仕入先名 = cmb仕入先名->text();
+    v.仕入先情報 = txt仕入先情報->text();
+    v.件名 = txt件名->text();
+    v.メモ = txtメモ->text();
+    v.敬称 = cmb敬称->text();
+    auto amount = [](const zemko::ui::NumberBox* box) {
+        return box->text().isEmpty() ? Value::null() : box->value();
+    };
+    v.税抜計 = amount(num税抜計);
+    v.消費税 = amount(num消費税);
+    v.合計 = amount(num合計);
+    v.発注金額 = amount(num発注金額);
+    return v;
+}
+
+// --- Supplier ------------------------------------------------------------------------------
+
+void Zemko::supplierLeft() {
+    const SupplierFill fill = FillIn仕入先(zemko::shell::DataDB, cmb仕入先名->text());
+    if (fill.仕入先情報)
+        txt仕入先情報->setText(*fill.仕入先情報);
+    if (fill.敬称)
+        cmb敬称->setText(*fill.敬称);
+}
+
+// --- Storing -------------------------------------------------------------------------------
+
+bool Zemko::EntryCheck() {
+    const EntryCheckResult r =
+        zemko::order::EntryCheck(txtNo->text(), !dt日付->isNull(), cmb仕入先名->text());
+    if (r.ok)
+        return true;
+    showMessage(r.message);
+    switch (r.focus) {
+    case SlipField::txtNo:
+        txtNo->setFocus(Qt::OtherFocusReason);
+        break;
+    case SlipField::dt日付:
+        dt日付->setFocus(Qt::OtherFocusReason);
+        break;
+    case SlipField::cmb仕入先名:
+        cmb仕入先名->setFocus(Qt::OtherFocusReason);
+        break;
+    case SlipField::None:
+        break;
+    }
+    return false;
+}
+
+void Zemko::cmd登録Click() {
+    if (!EntryCheck()) {
+        CnEntryMsg->hideNotice();
+        return;
+    }
+    if (!ask(Confirm登録Message(cmb仕入先名->text())))
+        return;
+    // A cell edit still under way reaches w明細 before the store reads it.
+    Grid明細->updatePendingRow();
+    Entry発注書();
+}
+
+void Zemko::Entry発注書() {
+    const SlipNumberCheck number = Check伝票番号(txtNo->text());
+    if (number.kind != SlipNumberCheck::Kind::Valid)
+        return;
+    SlipHeader header;
+    header.伝票番号 = number.number;
+    header.日付 = dt日付->date();
+    header.仕入先名 = cmb仕入先名->text();
+    header.仕入先情報 = txt仕入先情報->text();
+    header.敬称 = cmb敬称->text();
+    header.件名 = txt件名->text();
+    header.メモ = txtメモ->text();
+    header.税抜計 = num税抜計->value();
+    header.消費税 = num消費税->value();
+    header.合計 = num合計->value();
+    header.発注金額 = num発注金額->value();
+
+    StoreResult r;
+    {
+        zemko::ui::WaitNotice busy(*CnEntryMsg, Storing);
+        r = zemko::order::Entry発注書(zemko::shell::DataDB, zemko::shell::WorkDB, header);
+    }
+    if (r.failure) {
+        // Nothing was stored: the slip stays on the screen as it was.
+        zemko::ui::showFailure(r.failure->what, r.failure->detail);
+        return;
+    }
+    showMessage(r.completion);
+    Clear発注書(true);
+    cmb仕入先名->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Loading -------------------------------------------------------------------------------
+
+void Zemko::txtNoLeft() {
+    if (m_inTxtNoLeave)
+        return;
+    QScopedValueRollback guard(m_inTxtNoLeave, true);
+    const SlipNumberCheck check = Check伝票番号(txtNo->text());
+    switch (check.kind) {
+    case SlipNumberCheck::Kind::Empty:
+        return;
+    case SlipNumberCheck::Kind::Refused:
+        showMessage(check.message);
+        txtNo->setText(QString());
+        txtNo->setFocus(Qt::OtherFocusReason);
+        return;
+    case SlipNumberCheck::Kind::Valid:
+        Read発注書();
+        return;
+    }
+}
+
+void Zemko::Read発注書() {
+    const SlipNumberCheck number = Check伝票番号(txtNo->text());
+    if (number.kind != SlipNumberCheck::Kind::Valid)
+        return;
+    Clear発注書(false);
+    SlipLoadResult r;
+    {
+        zemko::ui::WaitNotice busy(*CnEntryMsg, Loading);
+        r = zemko::order::Read発注書(zemko::shell::DataDB, zemko::shell::WorkDB, number.number,
+                                     settings(), zemko::shell::Today());
+        if (r.found) {
+            const LoadedHeader& h = r.header;
+            dt日付->setDate(h.日付);
+            if (h.仕入先名)
+                cmb仕入先名->setText(*h.仕入先名);
+            if (h.仕入先情報)
+                txt仕入先情報->setText(*h.仕入先情報);
+            cmb敬称->setText(h.敬称);
+            txtメモ->setText(h.メモ);
+            txt件名->setText(h.件名);
+            zemko::shell::LinesEdited = false;
+            showTotals(r.totals);
+        }
+        refreshLineGrid();
+    }
+}
+
+void Zemko::stepSlip(std::optional<std::int32_t> number) {
+    if (!number)
+        return;
+    txtNo->setText(QString::number(*number));
+    Read発注書();
+    cmb仕入先名->setFocus(Qt::OtherFocusReason);
+}
+
+void Zemko::cmd次伝票Click() {
+    stepSlip(Next伝票番号(txtNo->text()));
+}
+
+void Zemko::cmd前伝票Click() {
+    stepSlip(Previous伝票番号(txtNo->text()));
+}
+
+// --- Deleting ------------------------------------------------------------------------------
+
+void Zemko::Delete発注書() {
+    const QString text = txtNo->text();
+    if (text.isEmpty())
+        return;
+    const SlipNumberCheck number = Check伝票番号(text);
+    if (number.kind == SlipNumberCheck::Kind::Refused) {
+        showMessage(number.message);
+        txtNo->setText(QString());
+        txtNo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!ask(Confirm削除Message(text)))
+        return;
+    const DeleteResult r = zemko::order::Delete発注書(zemko::shell::DataDB, number.number);
+    if (r.failure) {
+        zemko::ui::showFailure(r.failure->what, r.failure->detail);
+        return;
+    }
+    Clear発注書(true);
+    cmb仕入先名->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace zemko::order

@@ -1,0 +1,294 @@
+// The order screen's opening, its line grid and its line buttons.
+#include "platform/ui/date_box.h"
+#include "platform/ui/ime.h"
+#include "shell/message_catalogue.h"
+#include "zemko_fixture.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+using namespace zemko::test;
+using zemko::Currency;
+using zemko::Value;
+using zemko::ui::MessageAnswer;
+
+namespace {
+
+// Columns of the line grid.
+enum Col { No, Name, Qty, Unit, Price, Amount, Remark, Done };
+
+Value yen(int amount) {
+    return Value(Currency::fromInteger(amount));
+}
+
+TEST_F(OrderScreen, OpensWithAnEmptySlipOf99LinesAndEveryNamedControl) {
+    zemko::shell::CompanySettings.自社名画面フォント = s(u"ＭＳ 明朝");
+    zemko::shell::CompanySettings.自社名画面サイズ = 14;
+    zemko::shell::CompanySettings.自社名画面文字色 = 0x0000FF; // red, as an RGB number
+    open();
+
+    EXPECT_EQ(screen->windowTitle(), s(u"Qeb発注書"));
+    auto* tabs = child<QTabWidget>(u"SSTab1");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), s(u"発注書"));
+    EXPECT_EQ(tabs->tabText(1), s(u"履歴"));
+
+    for (const char16_t* name :
+         {u"imContainer3D1",  u"imContainer3D2",  u"imContainer3D3",    u"imContainer3D4",
+          u"lbl自社名",       u"lbl自社情報",     u"Label13",           u"txtNo",
+          u"dt日付",          u"cmb仕入先名",     u"cmd顧客参照",       u"cmd郵便",
+          u"cmb敬称",         u"txt仕入先情報",   u"Label16",           u"txt件名",
+          u"Label11",         u"txtメモ",         u"cmd前伝票",         u"cmd次伝票",
+          u"cmdHint",         u"Grid明細",        u"DD商品参照",        u"DD単位参照",
+          u"DD備考参照",      u"cmd商品参照",     u"cmd商品リンク参照", u"cmd小計",
+          u"Label9",          u"num税抜計",       u"Label10",           u"num消費税",
+          u"Label12",         u"num合計",         u"lbl合計",           u"num発注金額",
+          u"cmd閉じる",       u"cmd登録",         u"cmd削除",           u"cmdクリア",
+          u"cmd印刷",         u"cmd仕入先マスタ", u"cmd商品",           u"cmd単位",
+          u"cmd行削除",       u"Cn印刷選択",      u"CnEntryMsg",        u"EntryMsg",
+          u"cmb履歴仕入先名", u"cmb履歴品名",     u"txt開始",           u"Label28",
+          u"txt終了",         u"chk未納品",       u"Grid履歴リスト",    u"num登録件数",
+          u"CnRirekiMsg",     u"lblRirekiMsg",    u"cmd読込",           u"cmd履歴削除",
+          u"cmd履歴クリア",   u"cmd発注書",       u"cmd履歴閉じる",     u"cmdHint1"})
+        EXPECT_NE(screen->findChild<QObject*>(s(name)), nullptr) << s(name).toStdString();
+
+    // 99 blank lines, numbered 1 to 99, in the table and in the grid.
+    EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細"_qs).toInt(), 99);
+    EXPECT_EQ(zemko::shell::WorkDB
+                  .scalar(u"SELECT COUNT(*) FROM w明細 WHERE 品名 IS NULL AND 金額 IS NULL AND "
+                          "小計 = 0 AND 済 = 0"_qs)
+                  .toInt(),
+              99);
+    ASSERT_EQ(lines()->rowCount(), 99);
+    EXPECT_EQ(lines()->visibleRowCount(), 12);
+    for (int row : {0, 50, 98})
+        EXPECT_EQ(lines()->value(row, No), Value(row + 1));
+
+    // Today's date in the era pattern, "様", the first slip number, empty totals.
+    EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), today());
+    EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->text(), s(u"平成18年07月21日"));
+    EXPECT_EQ(text(u"cmb敬称"), s(u"様"));
+    EXPECT_EQ(child<QComboBox>(u"cmb敬称")->count(), 3);
+    EXPECT_EQ(text(u"txtNo"), s(u"1"));
+    for (const char16_t* box : {u"num税抜計", u"num消費税", u"num合計", u"num発注金額"})
+        EXPECT_TRUE(amount(box).isNull()) << s(box).toStdString();
+
+    // The company name in the font, size and colour of the settings.
+    auto* name = child<QLabel>(u"lbl自社名");
+    EXPECT_EQ(name->text(), s(u"ゼムコ商事"));
+    EXPECT_EQ(name->font().family(), s(u"ＭＳ 明朝"));
+    EXPECT_EQ(name->font().pointSize(), 14);
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // The lookups wait for their components; the masters for their screens.
+    for (const char16_t* button : {u"cmd顧客参照", u"cmd商品参照", u"cmd商品リンク参照", u"cmd郵便",
+                                   u"cmd仕入先マスタ", u"cmd商品", u"cmd単位"})
+        EXPECT_FALSE(child<QPushButton>(button)->isEnabled()) << s(button).toStdString();
+    EXPECT_TRUE(child<QPushButton>(u"cmd印刷")->isEnabled());
+}
+
+TEST_F(OrderScreen, MasterButtonsShowTheirScreensThroughTheRegistry) {
+    auto* shown = new QWidget;
+    zemko::ui::ScreenRegistry::registerScreen(s(u"Frm商品情報"), [shown] { return shown; });
+    open();
+    EXPECT_TRUE(child<QPushButton>(u"cmd商品")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(u"cmd仕入先マスタ")->isEnabled());
+    click(u"cmd商品");
+    EXPECT_EQ(zemko::ui::ScreenRegistry::find(s(u"Frm商品情報")), shown);
+    delete shown;
+}
+
+TEST_F(OrderScreen, WesternDatesAndDecimalQuantityFollowTheSettings) {
+    zemko::shell::CompanySettings.年号 = s(u"西暦");
+    zemko::shell::CompanySettings.小数 = s(u"数量");
+    open();
+    EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->text(), s(u"2006年07月21日"));
+    EXPECT_EQ(lines()->columns()[Qty].pattern.toLower(), s(u"standard"));
+    EXPECT_EQ(lines()->columns()[Price].pattern, s(u"#,###"));
+    EXPECT_EQ(history()->columns()[4].pattern, s(u"yyyy/mm/dd"));
+}
+
+TEST_F(OrderScreen, ProductNameFillsTheLineAndQuantityGivesTheAmountAndTotals) {
+    zemko::shell::DataDB.insertRow(u"商品マスタ"_qs, {{u"品名"_qs, s(u"ボルト")},
+                                                      {u"単位"_qs, s(u"個")},
+                                                      {u"単価"_qs, yen(120)},
+                                                      {u"非課税"_qs, false},
+                                                      {u"ふりがな"_qs, s(u"ぼると")}});
+    open();
+
+    typeCell(0, Name, s(u"  ボルト  "));
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
+    EXPECT_EQ(line(1, u"単位"), Value(s(u"個")));
+    EXPECT_EQ(line(1, u"単価"), yen(120));
+    EXPECT_EQ(line(1, u"ふりがな"), Value(s(u"ぼると")));
+    EXPECT_TRUE(line(1, u"金額").isNull());
+    EXPECT_FALSE(zemko::shell::LinesEdited); // a name alone is no amount edit
+
+    typeCell(0, Qty, s(u"3"));
+    EXPECT_EQ(line(1, u"数量"), Value(3.0));
+    EXPECT_EQ(line(1, u"金額"), yen(360));
+    EXPECT_EQ(lines()->text(0, Amount), s(u"360"));
+    EXPECT_TRUE(zemko::shell::LinesEdited);
+    EXPECT_EQ(amount(u"num税抜計"), yen(360));
+    EXPECT_EQ(amount(u"num消費税"), yen(18));
+    EXPECT_EQ(amount(u"num合計"), yen(378));
+    EXPECT_EQ(amount(u"num発注金額"), yen(378)); // follows the total once amounts were edited
+
+    // A name that is not in the master empties what the product had filled in.
+    typeCell(0, Name, s(u"ナット"));
+    EXPECT_TRUE(line(1, u"単位").isNull());
+    EXPECT_TRUE(line(1, u"単価").isNull());
+    EXPECT_EQ(line(1, u"数量"), Value(3.0));
+
+    // The clear button: 99 blank lines again, without a question; LinesEdited stays.
+    click(u"cmdクリア");
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細 WHERE 品名 IS NULL"_qs),
+              Value(99));
+    EXPECT_EQ(lines()->rowCount(), 99);
+    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    EXPECT_TRUE(amount(u"num発注金額").isNull());
+    EXPECT_TRUE(zemko::shell::LinesEdited);
+}
+
+TEST_F(OrderScreen, RefusedAndOutOfRangeEntriesNeverReachTheTable) {
+    open();
+    typeCell(0, Qty, s(u"2"));
+    typeCell(0, Price, s(u"500"));
+    ASSERT_EQ(line(1, u"金額"), yen(1000));
+
+    // Letters in a price: refused, the cell shows its previous value again.
+    typeCell(0, Price, s(u"abc"));
+    EXPECT_EQ(line(1, u"単価"), yen(500));
+    EXPECT_EQ(lines()->text(0, Price), s(u"500"));
+    EXPECT_EQ(line(1, u"金額"), yen(1000));
+
+    // A quantity beyond 999999.99: emptied, no amount, and the cursor goes back to 数量.
+    typeCell(0, Qty, s(u"1000000"));
+    QApplication::processEvents();
+    EXPECT_TRUE(line(1, u"数量").isNull());
+    EXPECT_TRUE(line(1, u"金額").isNull());
+    EXPECT_EQ(lines()->currentRow(), 0);
+    EXPECT_EQ(lines()->currentColumn(), Qty);
+
+    // The bound itself is kept.
+    typeCell(0, Qty, s(u"999999"));
+    EXPECT_EQ(line(1, u"数量"), Value(999999.0));
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+TEST_F(OrderScreen, InputMethodIsOnInTextColumnsOnly) {
+    open();
+    const struct {
+        int column;
+        bool open;
+    } cases[] = {{Name, true},    {Qty, false},   {Unit, true},  {Price, false},
+                 {Amount, false}, {Remark, true}, {Done, false}, {Name, true}};
+    for (const auto& c : cases) {
+        lines()->setCurrentCell(3, c.column);
+        const auto request = zemko::ui::lastImeRequest();
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->window.data(), lines());
+        EXPECT_EQ(request->open, c.open) << "column " << c.column;
+    }
+}
+
+TEST_F(OrderScreen, EnterInAmountGoesToTheNextLineAndStaysOnTheLast) {
+    open();
+    typeCell(4, Amount, s(u"700"));
+    EXPECT_EQ(line(5, u"金額"), yen(700));
+    EXPECT_EQ(lines()->currentRow(), 5);
+    EXPECT_EQ(lines()->currentColumn(), Name);
+    EXPECT_TRUE(zemko::shell::LinesEdited);
+
+    typeCell(98, Amount, s(u"5"));
+    EXPECT_EQ(line(99, u"金額"), yen(5));
+    EXPECT_EQ(lines()->currentRow(), 98);
+    EXPECT_EQ(lines()->currentColumn(), Name);
+}
+
+TEST_F(OrderScreen, NewUnitEntersTheCodeMasterAndItsDropDown) {
+    open();
+    auto* units = screen->findChild<zemko::ui::GridDropDown*>(s(u"DD単位参照"));
+    ASSERT_NE(units, nullptr);
+    const int before = units->rowCount();
+    typeCell(0, Unit, s(u"ケース"));
+    EXPECT_EQ(line(1, u"単位"), Value(s(u"ケース")));
+    EXPECT_EQ(units->rowCount(), before + 1);
+    EXPECT_EQ(units->value(units->rowCount() - 1, 0), Value(s(u"ケース")));
+}
+
+// A slip of n lines whose amounts are 100, 200, ... is loaded into the grid.
+class LineButtons : public OrderScreen {
+protected:
+    void loadLines(int n) {
+        QList<StoredLine> items;
+        for (int i = 1; i <= n; ++i)
+            items.append({s(u"品") + QString::number(i), 1, 100 * i, 100 * i});
+        storeSlip(1, s(u"山田商店"), today(), items);
+        open();
+        load(1);
+        ASSERT_EQ(line(n, u"金額"), yen(100 * n));
+    }
+};
+
+TEST_F(LineButtons, LineDeletionMovesTheLinesUpAndRecomputesTheTotals) {
+    loadLines(3);
+    lines()->setCurrentCell(0, Name);
+    click(u"cmd行削除");
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"品2")));
+    EXPECT_EQ(line(2, u"品名"), Value(s(u"品3")));
+    EXPECT_TRUE(line(3, u"品名").isNull());
+    EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細"_qs).toInt(), 99);
+    EXPECT_EQ(lines()->text(0, Name), s(u"品2"));
+    EXPECT_EQ(amount(u"num税抜計"), yen(500));
+
+    lines()->setCurrentCell(98, Name);
+    click(u"cmd行削除");
+    EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細"_qs).toInt(), 99);
+    EXPECT_EQ(line(2, u"品名"), Value(s(u"品3")));
+}
+
+TEST_F(LineButtons, DeletionKeepsThePageAndTheCursorRow) {
+    loadLines(40);
+    // Lines 21 to 32 in view, the cursor on the third visible row (line 23).
+    lines()->setCurrentCell(22, Name);
+    lines()->scrollToRow(20);
+    ASSERT_EQ(lines()->firstVisibleRow(), 20);
+    click(u"cmd行削除");
+    EXPECT_EQ(lines()->firstVisibleRow(), 20);
+    EXPECT_EQ(lines()->currentRow(), 22);
+    EXPECT_EQ(lines()->cellText(Name), s(u"品24"));
+    EXPECT_EQ(line(23, u"品名"), Value(s(u"品24")));
+}
+
+TEST_F(LineButtons, SubtotalSumsSinceThePreviousSubtotalAndRefusesLineOne) {
+    loadLines(6);
+    lines()->setCurrentCell(3, Name); // line 4
+    click(u"cmd小計");
+    EXPECT_EQ(line(4, u"品名"), Value(s(u" 小 計")));
+    EXPECT_EQ(line(4, u"小計"), Value(true));
+    EXPECT_EQ(line(4, u"金額"), yen(600)); // 100 + 200 + 300
+    EXPECT_EQ(line(5, u"品名"), Value(s(u"品4")));
+    EXPECT_EQ(lines()->currentRow(), 3);
+    EXPECT_EQ(amount(u"num税抜計"), yen(2100)); // the subtotal line does not count
+
+    lines()->setCurrentCell(7, Name); // line 8, after 品4 to 品6
+    click(u"cmd小計");
+    EXPECT_EQ(line(8, u"金額"), yen(1500)); // 400 + 500 + 600
+
+    presenter.reset();
+    lines()->setCurrentCell(0, Name);
+    click(u"cmd小計");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, s(u"1行目には小計は作成できません。"));
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
+
+    presenter.reset();
+    lines()->setCurrentCell(4, Name); // directly below a subtotal line
+    click(u"cmd小計");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, s(u"小計の次行には小計は作成できません。"));
+}
+
+} // namespace

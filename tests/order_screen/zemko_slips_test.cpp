@@ -1,0 +1,274 @@
+// The order screen's slips: supplier entry, store, load, delete, and the history page.
+#include "platform/ui/date_box.h"
+#include "zemko_fixture.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+using namespace zemko::test;
+using zemko::Currency;
+using zemko::Value;
+using zemko::ui::MessageAnswer;
+using zemko::ui::MessageButtons;
+
+namespace {
+
+enum Col { No, Name, Qty, Unit, Price, Amount };
+
+Value yen(int amount) {
+    return Value(Currency::fromInteger(amount));
+}
+
+class Slips : public OrderScreen {
+protected:
+    void SetUp() override {
+        OrderScreen::SetUp();
+        zemko::shell::DataDB.insertRow(u"仕入先マスタ"_qs,
+                                       {{u"仕入先名"_qs, s(u"山田商店")},
+                                        {u"仕入先情報"_qs, s(u"東京都千代田区")},
+                                        {u"ふりがな"_qs, s(u"やまだ")},
+                                        {u"敬称"_qs, s(u"御中")}});
+    }
+
+    // Header and two lines typed as the user types them.
+    void writeSlip(const QString& number) {
+        child<zemko::ui::TextBox>(u"txtNo")->setText(number);
+        auto* supplier = child<zemko::ui::ComboBox>(u"cmb仕入先名");
+        focus(supplier);
+        supplier->setText(s(u"山田商店"));
+        leave();
+        child<zemko::ui::TextBox>(u"txt件名")->setText(s(u"定期発注"));
+        typeCell(0, Name, s(u"ボルト"));
+        typeCell(0, Qty, s(u"3"));
+        typeCell(0, Price, s(u"100"));
+        typeCell(1, Name, s(u"ナット"));
+        typeCell(1, Qty, s(u"2"));
+        typeCell(1, Price, s(u"50"));
+    }
+    int storedLines(int number) {
+        return data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = ?"_qs, {number}).toInt();
+    }
+};
+
+TEST_F(Slips, LeavingTheSupplierFillsDetailsAndHonorificAndEnterLeadsToTheGrid) {
+    open();
+    auto* no = child<zemko::ui::TextBox>(u"txtNo");
+    focus(no);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    auto* supplier = child<zemko::ui::ComboBox>(u"cmb仕入先名");
+    EXPECT_TRUE(supplier->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == supplier);
+    EXPECT_EQ(supplier->count(), 1); // the supplier list from the master
+
+    supplier->setText(s(u"山田商店"));
+    lines()->setCurrentColumn(Qty);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(lines()->currentColumn(), Name);
+    EXPECT_EQ(text(u"txt仕入先情報"), s(u"東京都千代田区"));
+    EXPECT_EQ(text(u"cmb敬称"), s(u"御中"));
+
+    // An unknown name leaves both; an empty one empties the details only.
+    focus(supplier);
+    supplier->setText(s(u"新しい店"));
+    leave();
+    EXPECT_EQ(text(u"txt仕入先情報"), s(u"東京都千代田区"));
+    focus(supplier);
+    supplier->setText(QString());
+    leave();
+    EXPECT_EQ(text(u"txt仕入先情報"), QString());
+    EXPECT_EQ(text(u"cmb敬称"), s(u"御中"));
+}
+
+TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
+    open();
+    writeSlip(s(u"5"));
+    const Value total = amount(u"num合計");
+    ASSERT_EQ(total, yen(420)); // 400 + 5 %
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+
+    // The confirmation, then the completion, both naming the supplier.
+    ASSERT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(presenter.boxes()[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(s(u"山田商店")));
+    EXPECT_EQ(presenter.boxes()[1].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(presenter.boxes()[1].text.contains(s(u"山田商店")));
+    EXPECT_FALSE(child<QWidget>(u"CnEntryMsg")->isVisible());
+
+    // Stored, and the screen reset with the next number.
+    EXPECT_EQ(storedLines(5), 2);
+    EXPECT_EQ(data(u"SELECT 合計 FROM 発注書ヘッダ WHERE 伝票番号 = 5"_qs), yen(420));
+    EXPECT_EQ(text(u"txtNo"), s(u"6"));
+    EXPECT_EQ(text(u"cmb仕入先名"), QString());
+    EXPECT_TRUE(line(1, u"品名").isNull());
+
+    // Read back: header, lines, totals; the amounts are no edit.
+    load(5);
+    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
+    EXPECT_EQ(text(u"txt件名"), s(u"定期発注"));
+    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト"));
+    EXPECT_EQ(lines()->text(1, Amount), s(u"100"));
+    EXPECT_EQ(amount(u"num税抜計"), yen(400));
+    EXPECT_EQ(amount(u"num発注金額"), yen(420));
+    EXPECT_FALSE(zemko::shell::LinesEdited);
+
+    // Next and previous slip.
+    click(u"cmd次伝票");
+    EXPECT_EQ(text(u"txtNo"), s(u"6"));
+    EXPECT_EQ(text(u"cmb仕入先名"), QString());
+    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    click(u"cmd前伝票");
+    EXPECT_EQ(text(u"txtNo"), s(u"5"));
+    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト"));
+}
+
+TEST_F(Slips, CheckMessageDeclinedConfirmationAndTheNumberBoxRefusals) {
+    open();
+    child<zemko::ui::TextBox>(u"txtNo")->setText(QString());
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, s(u"入力必須項目が空白です。"));
+    EXPECT_TRUE(child<QWidget>(u"txtNo")->isAncestorOf(QApplication::focusWidget()));
+
+    // Declined: nothing stored.
+    presenter.reset();
+    writeSlip(s(u"3"));
+    presenter.answer(MessageAnswer::No);
+    click(u"cmd登録");
+    EXPECT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(storedLines(3), 0);
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
+
+    // Letters in the number box: the message, the box emptied, the lines untouched.
+    presenter.reset();
+    auto* no = child<zemko::ui::TextBox>(u"txtNo");
+    focus(no);
+    no->setText(s(u"abc"));
+    leave();
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, s(u"伝票番号には数字以外使用できません"));
+    EXPECT_EQ(text(u"txtNo"), QString());
+    EXPECT_TRUE(no->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
+}
+
+TEST_F(Slips, FailedStoreShowsTheNoticeAndLeavesSlipAndScreenAsTheyWere) {
+    storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    open();
+    load(5);
+    typeCell(1, Name, s(u"ボルト"));
+    typeCell(1, Qty, s(u"1"));
+    zemko::shell::DataDB.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 発注書ヘッダ "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+
+    ASSERT_EQ(presenter.boxes().size(), 2); // the confirmation, then the failure notice
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を登録できませんでした。")));
+    EXPECT_FALSE(child<QWidget>(u"CnEntryMsg")->isVisible());
+    // The stored slip is whole; the screen still shows the edited slip.
+    EXPECT_EQ(storedLines(5), 1);
+    EXPECT_EQ(data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5"_qs), Value(s(u"古い品")));
+    EXPECT_EQ(text(u"txtNo"), s(u"5"));
+    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
+    EXPECT_EQ(line(2, u"品名"), Value(s(u"ボルト")));
+    EXPECT_EQ(lines()->text(1, Name), s(u"ボルト"));
+}
+
+TEST_F(Slips, DeleteAsksAndResets) {
+    storeSlip(4, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    open();
+    load(4);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd削除");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(s(u"4")));
+    EXPECT_EQ(storedLines(4), 0);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_qs).toInt(), 0);
+    EXPECT_TRUE(line(1, u"品名").isNull());
+}
+
+class History : public Slips {
+protected:
+    void SetUp() override {
+        Slips::SetUp();
+        storeSlip(1, s(u"山田商店"), QDate(2006, 7, 1),
+                  {{s(u"ボルト"), 1, 10, 10}, {s(u"ナット"), 1, 10, 10}});
+        storeSlip(2, s(u"鈴木商会"), QDate(2006, 7, 10), {{s(u"ワッシャー"), 1, 10, 10}});
+        storeSlip(3, s(u"山田商店"), QDate(2006, 7, 20),
+                  {{s(u"ボルト"), 2, 10, 20}, {s(u"座金"), 3, 5, 15}, {s(u"ビス"), 1, 1, 1}});
+        open();
+        child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
+        QApplication::processEvents();
+    }
+    int count() { return amount(u"num登録件数").toInt(); }
+    void doubleClick(int row, int column) {
+        auto* view = history()->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(view, nullptr);
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
+    click(u"cmd読込");
+    EXPECT_EQ(count(), 6);
+    ASSERT_EQ(history()->rowCount(), 6);
+    // Newest slip first; its number shown on its first line only.
+    EXPECT_EQ(history()->value(0, 1), Value(3));
+    EXPECT_EQ(history()->value(0, 2), Value(3));
+    EXPECT_TRUE(history()->value(1, 2).isNull());
+    EXPECT_EQ(history()->text(0, 4), s(u"H18/07/20"));
+    EXPECT_FALSE(child<QWidget>(u"CnRirekiMsg")->isVisible());
+
+    child<zemko::ui::ComboBox>(u"cmb履歴仕入先名")->setText(s(u"山田商店"));
+    child<zemko::ui::DateBox>(u"txt開始")->setDate(QDate(2006, 7, 15));
+    click(u"cmd読込");
+    EXPECT_EQ(count(), 3);
+    child<zemko::ui::DateBox>(u"txt開始")->clear();
+    child<zemko::ui::ComboBox>(u"cmb履歴品名")->setText(s(u"ボル"));
+    click(u"cmd読込");
+    EXPECT_EQ(count(), 2);
+
+    click(u"cmd履歴クリア");
+    EXPECT_EQ(history()->rowCount(), 0);
+    EXPECT_EQ(text(u"cmb履歴仕入先名"), QString());
+    EXPECT_EQ(text(u"cmb履歴品名"), QString());
+    EXPECT_TRUE(amount(u"num登録件数").isNull());
+}
+
+TEST_F(History, DoubleClickOpensTheSlipAlsoFromAGroupsLaterLine) {
+    click(u"cmd読込");
+    doubleClick(4, 7); // the second line of slip 1
+    EXPECT_EQ(child<QTabWidget>(u"SSTab1")->currentIndex(), 0);
+    EXPECT_EQ(text(u"txtNo"), s(u"1"));
+    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
+    EXPECT_EQ(lines()->text(1, Name), s(u"ナット"));
+    EXPECT_EQ(history()->rowCount(), 6); // the list stays
+}
+
+TEST_F(History, DoubleClickTicksAndDeleteRemovesTheTickedSlips) {
+    click(u"cmd読込");
+    doubleClick(3, 0); // slip 2, listed after the three lines of slip 3
+    EXPECT_EQ(history()->value(3, 0), Value(true));
+    doubleClick(3, 0);
+    EXPECT_EQ(history()->value(3, 0), Value(false));
+    doubleClick(3, 0);
+
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd履歴削除");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = 2"_qs).toInt(), 0);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_qs).toInt(), 0);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書"_qs).toInt(), 5);
+    EXPECT_EQ(history()->rowCount(), 5);
+    EXPECT_EQ(count(), 6); // the count stays until the next search
+}
+
+} // namespace
