@@ -151,6 +151,48 @@ TEST_F(OrderScreen, ProductNameFillsTheLineAndQuantityGivesTheAmountAndTotals) {
     EXPECT_TRUE(zemko::shell::LinesEdited);
 }
 
+TEST_F(OrderScreen, PickFromTheProductDropDownCopiesTheProductAndGoesToQuantity) {
+    zemko::shell::DataDB.insertRow(u"商品マスタ"_qs, {{u"品名"_qs, s(u"アンカー")},
+                                                      {u"単位"_qs, s(u"本")},
+                                                      {u"単価"_qs, yen(80)},
+                                                      {u"非課税"_qs, true},
+                                                      {u"ふりがな"_qs, s(u"あんかー")}});
+    open();
+    focus(lines());
+    lines()->setCurrentCell(2, Name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(0, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Enter);
+    QApplication::processEvents();
+
+    EXPECT_EQ(lines()->currentRow(), 2);
+    EXPECT_EQ(lines()->currentColumn(), Qty);
+    lines()->setCurrentRow(3); // the line is written when another line becomes current
+    EXPECT_EQ(line(3, u"品名"), Value(s(u"アンカー")));
+    EXPECT_EQ(line(3, u"単位"), Value(s(u"本")));
+    EXPECT_EQ(line(3, u"単価"), yen(80));
+    EXPECT_EQ(line(3, u"非課税"), Value(true));
+    EXPECT_EQ(line(3, u"ふりがな"), Value(s(u"あんかー")));
+}
+
+TEST_F(OrderScreen, LongNamesAreCutAndAnEditEndedByLeavingTheGridIsWritten) {
+    open();
+    // 30 double-byte characters are 60 bytes: the first 25 stay.
+    const QString name = QString(30, QChar(u'部'));
+    focus(lines());
+    lines()->setCurrentCell(0, Name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->setEditText(name);
+    leave();
+    EXPECT_EQ(line(1, u"品名"), Value(name.left(25)));
+    EXPECT_EQ(lines()->currentColumn(), No); // parked in the hidden column
+}
+
 TEST_F(OrderScreen, RefusedAndOutOfRangeEntriesNeverReachTheTable) {
     open();
     typeCell(0, Qty, s(u"2"));
