@@ -217,12 +217,8 @@ private:
     QPushButton* cmd履歴閉じる = nullptr;
     QPushButton* cmdHint1 = nullptr;
 
-    // The out-of-range cell that the cursor goes back to once the grid's own move is done.
-    struct ReturnCell {
-        int row = -1;
-        int column = -1;
-    };
-    ReturnCell m_returnCell;
+    // A cellAccepted handler sent the cursor back to an out-of-range entry.
+    bool m_returnedToCell = false;
     bool m_inTxtNoLeave = false;
 };
 

@@ -9,8 +9,6 @@
 #include "shell/shared_module.h"
 #include "shell/shared_routines.h"
 
-#include <QTimer>
-
 namespace zemko::order {
 
 using zemko::Value;
@@ -76,15 +74,10 @@ void Zemko::gridCellAccepted(int) {
         if (r.reload備考)
             refreshDropDown(DD備考参照);
         if (r.returnToColumn) {
-            // The cursor goes back to the emptied cell once the move that ended the edit (Enter,
-            // Tab, a click elsewhere) is done, so that the move cannot carry it away again.
-            m_returnCell = {Grid明細->currentRow(), col(*r.returnToColumn)};
-            QTimer::singleShot(0, this, [this] {
-                const ReturnCell cell = m_returnCell;
-                m_returnCell = {};
-                if (cell.row >= 0 && cell.row < Grid明細->rowCount())
-                    Grid明細->setCurrentCell(cell.row, cell.column);
-            });
+            // The cursor goes back to the emptied cell; this placement wins over the move that
+            // ended the edit (Enter, Tab, a click elsewhere).
+            Grid明細->setCurrentColumn(col(*r.returnToColumn));
+            m_returnedToCell = true;
         }
     }
     Grid明細->updatePendingRow();
@@ -118,7 +111,10 @@ void Zemko::gridKeyDown(zemko::ui::GridKey* key) {
     if (!isColumn(Grid明細->currentColumn(), 明細列::金額) || Grid明細->isPastLastRow())
         return;
     key->consumed = true;
+    m_returnedToCell = false;
     Grid明細->moveNext();
+    if (m_returnedToCell)
+        return; // the amount was out of range: the cursor stays in it
     if (Grid明細->isPastLastRow())
         Grid明細->movePrevious();
     Grid明細->setCurrentColumn(col(明細列::品名));

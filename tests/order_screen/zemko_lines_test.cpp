@@ -207,7 +207,6 @@ TEST_F(OrderScreen, RefusedAndOutOfRangeEntriesNeverReachTheTable) {
 
     // A quantity beyond 999999.99: emptied, no amount, and the cursor goes back to 数量.
     typeCell(0, Qty, s(u"1000000"));
-    QApplication::processEvents();
     EXPECT_TRUE(line(1, u"数量").isNull());
     EXPECT_TRUE(line(1, u"金額").isNull());
     EXPECT_EQ(lines()->currentRow(), 0);
@@ -216,6 +215,12 @@ TEST_F(OrderScreen, RefusedAndOutOfRangeEntriesNeverReachTheTable) {
     // The bound itself is kept.
     typeCell(0, Qty, s(u"999999"));
     EXPECT_EQ(line(1, u"数量"), Value(999999.0));
+
+    // An amount beyond 9999999999 with Enter: emptied, and the cursor stays in it.
+    typeCell(0, Amount, s(u"10000000000"));
+    EXPECT_TRUE(line(1, u"金額").isNull());
+    EXPECT_EQ(lines()->currentRow(), 0);
+    EXPECT_EQ(lines()->currentColumn(), Amount);
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
