@@ -529,9 +529,6 @@ void Zemko::connectHandlers() {
     connect(cmd次伝票, &QPushButton::clicked, this, &Zemko::cmd次伝票Click);
     connect(cmd前伝票, &QPushButton::clicked, this, &Zemko::cmd前伝票Click);
     txtNo->lineEdit()->installEventFilter(this);
-    // Enter in the supplier box reaches the combo itself (it has the focus) or, sent to its
-    // editor, the combo's key-down.
-    cmb仕入先名->installEventFilter(this);
     connect(cmb仕入先名, &zemko::ui::ComboBox::keyDown, this, [this](zemko::ui::KeyDownArgs& key) {
         if (key.key != Qt::Key_Return && key.key != Qt::Key_Enter)
             return;
@@ -567,10 +564,6 @@ bool Zemko::eventFilter(QObject* watched, QEvent* event) {
         if (enter && watched == txtNo->lineEdit()) {
             // Enter leads on to the supplier; leaving the number may load a slip.
             cmb仕入先名->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (enter && watched == cmb仕入先名) {
-            supplierEnter();
             return true;
         }
     }

@@ -44,13 +44,24 @@ bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
     }
     if (watched != lineEdit())
         return QComboBox::eventFilter(watched, e);
+    return keyDiscarded(ke);
+}
 
-    KeyDownArgs down{ke->key(), ke->modifiers()};
+void ComboBox::keyPressEvent(QKeyEvent* e) {
+    if (keyDiscarded(e)) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+bool ComboBox::keyDiscarded(QKeyEvent* e) {
+    KeyDownArgs down{e->key(), e->modifiers()};
     emit keyDown(down);
     if (down.discard)
         return true;
-    if (!ke->text().isEmpty()) {
-        KeyPressArgs press{ke->text()};
+    if (!e->text().isEmpty()) {
+        KeyPressArgs press{e->text()};
         emit keyPress(press);
         if (press.discard)
             return true;

@@ -38,9 +38,15 @@ signals:
     void keyPress(zemko::ui::KeyPressArgs& key);
 
 protected:
+    // An editable combo box keeps the focus itself and hands keys to its editor directly, so the
+    // key events are raised here for keys the user types, and in the editor's filter for keys
+    // that reach the editor on their own.
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Raises keyDown and keyPress; true when a handler discarded the key.
+    bool keyDiscarded(QKeyEvent* e);
     bool m_typingIgnored = false;
 };
 

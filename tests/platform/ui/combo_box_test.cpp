@@ -59,26 +59,32 @@ TEST(ComboBox, PickedWhenTheUserChooses) {
 }
 
 TEST(ComboBox, HandlersDiscardKeys) {
-    FocusWindow w;
-    ComboBox* combo = kinds(w);
-    combo->setText(QString());
-    QList<int> downs;
-    QList<QString> presses;
-    QObject::connect(combo, &ComboBox::keyDown, [&](KeyDownArgs& k) {
-        downs.append(k.key);
-        k.discard = k.key == Qt::Key_Down;
-    });
-    QObject::connect(combo, &ComboBox::keyPress, [&](KeyPressArgs& k) {
-        presses.append(k.text);
-        k.discard = k.text != u"b"_qs;
-    });
-    FocusWindow::focus(combo);
-    zemko::test::typeText(combo->lineEdit(), u"abc"_qs);
-    EXPECT_EQ(combo->text(), u"b"_qs);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
-    EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_EQ(downs, (QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Down}));
-    EXPECT_EQ(presses, (QList<QString>{u"a"_qs, u"b"_qs, u"c"_qs}));
+    // A user's keys reach the combo box, which has the focus; keys may also reach its editor
+    // directly. Both ways raise the events once.
+    for (const bool toEditor : {false, true}) {
+        SCOPED_TRACE(toEditor ? "keys to the editor" : "keys to the combo box");
+        FocusWindow w;
+        ComboBox* combo = kinds(w);
+        combo->setText(QString());
+        QList<int> downs;
+        QList<QString> presses;
+        QObject::connect(combo, &ComboBox::keyDown, [&](KeyDownArgs& k) {
+            downs.append(k.key);
+            k.discard = k.key == Qt::Key_Down;
+        });
+        QObject::connect(combo, &ComboBox::keyPress, [&](KeyPressArgs& k) {
+            presses.append(k.text);
+            k.discard = k.text != u"b"_qs;
+        });
+        FocusWindow::focus(combo);
+        QWidget* target = toEditor ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+        zemko::test::typeText(target, u"abc"_qs);
+        EXPECT_EQ(combo->text(), u"b"_qs);
+        QTest::keyClick(target, Qt::Key_Down);
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(downs, (QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Down}));
+        EXPECT_EQ(presses, (QList<QString>{u"a"_qs, u"b"_qs, u"c"_qs}));
+    }
 }
 
 TEST(ComboBox, TypingIgnoredChangesNothingButPickingStillWorks) {
