@@ -61,18 +61,19 @@ ControlDesign textControl(SectionKind section, DesignKind kind, PerLayout<QStrin
                          alignment,
                          all(1),
                          QString::fromUtf16(dataField),
-                         QString::fromUtf16(outputFormat)};
+                         QString::fromUtf16(outputFormat),
+                         all(false)};
 }
 
 ControlDesign rule(SectionKind section, PerLayout<QString> name, PerLayout<DesignBox> box,
                    PerLayout<int> weight = all(1)) {
     return ControlDesign{section,    DesignKind::Line, std::move(name), box, all(u""), all(0.0),
-                         all(false), all(LT),          weight,          {},  {}};
+                         all(false), all(LT),          weight,          {},  {},       all(false)};
 }
 
 ControlDesign frame(SectionKind section, const char16_t* name, PerLayout<DesignBox> box) {
     return ControlDesign{section,    DesignKind::Frame, all(name), box, all(u""), all(0.0),
-                         all(false), all(LT),           all(1),    {},  {}};
+                         all(false), all(LT),           all(1),    {},  {},       all(false)};
 }
 
 const PerLayout<bool> boldOnB5 = but(all(false), B5, true);
@@ -213,6 +214,8 @@ std::vector<ControlDesign> makeDesign() {
         DT, K::Field, all(u"txt品名"),
         {g(120, 30, 4620, 255), g(120, 30, 4500, 560), g(120, 30, 6600, 350), g(20, 0, 3970, 570)},
         all(u""), but(all(11.5), B5, 12.0), all(false), all(LM), u"品名"));
+    // Type B and B5 give the item name two lines; a long name goes on to the second one.
+    d.back().wordWrap = but(but(all(false), TyB, true), B5, true);
     d.push_back(textControl(DT, K::Field, all(u"txt数量"),
                             {g(4890, 30, 992, 283), g(4700, 30, 992, 560), g(6800, 0, 1305, 350),
                              g(4039, 0, 1063, 567)},

@@ -46,6 +46,9 @@ struct ControlDesign {
     PerLayout<int> weight; // rules: 1 is the thinnest
     QString dataField;     // bound detail fields: the column of w明細
     QString outputFormat;
+    // Texts wider than the box go on to a next line (boxes two lines high); otherwise they are
+    // cut off at the box's edge.
+    PerLayout<bool> wordWrap;
 };
 
 // A rule or frame moved by the run: x1, y1, x2, y2 (rules) or left, top, width, height.

@@ -155,6 +155,7 @@ void OrderReport::buildDesign() {
             t->font.size = c.size[i];
             t->font.bold = c.bold[i];
             t->alignment = c.alignment[i];
+            t->wordWrap = c.wordWrap[i];
         }
     }
 }

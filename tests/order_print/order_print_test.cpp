@@ -239,6 +239,9 @@ TEST_F(PrintPanelTest, OpeningTicksTheSwitchesAndListsThePapers) {
 
 TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
     zemko::shell::CompanySettings.印刷用紙 = u"A4白紙 Type C"_qs;
+    // Only Type C's own 印刷情報 row may reach its report.
+    zemko::shell::DataDB.execute(u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES "
+                                 u"('HA4', 'A4の題'), ('HA4C', 'Cの題')"_qs);
     panel->open();
     panel->chk日付印刷()->setChecked(false);
     click(u"cmdプレビュー");
@@ -249,7 +252,7 @@ TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
     EXPECT_TRUE(zemko::shell::PrnData.単価印刷);
     EXPECT_TRUE(zemko::shell::PrnData.金額印刷);
     EXPECT_EQ(zemko::shell::PrnData.仕入先名, u"山田商店"_qs);
-    EXPECT_EQ(zemko::shell::PrnInfoIndex, -1);
+    EXPECT_EQ(zemko::shell::PrnInfoIndex, 0);
 
     zemko::report::PreviewWindow* preview = openPreview();
     ASSERT_NE(preview, nullptr);
@@ -260,6 +263,7 @@ TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
     EXPECT_EQ(preview->document().orientation, QPageLayout::Landscape);
     EXPECT_EQ(preview->document().pageCount(), 1);
     EXPECT_EQ(preview->document().page(0).text(u"txtCday"_qs)->text, QString());
+    EXPECT_EQ(preview->document().page(0).text(u"Lblタイトル"_qs)->text, u"Cの題"_qs);
     EXPECT_TRUE(supplier->hasFocus());
 
     // Every preview opens a further window with pages of its own.

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         using namespace zemko::shell;
         zemko::ui::installFontSubstitutions();
-        const zemko::test::DatabasePaths paths = zemko::test::makeDatabases(dir);
+        paths = zemko::test::makeDatabases(dir);
         WorkDBPath = paths.work;
         work = zemko::db::Database::open(paths.work);
 
@@ -87,6 +87,7 @@ protected:
     }
 
     zemko::test::TempDir dir;
+    zemko::test::DatabasePaths paths;
     zemko::db::Database work;
 };
 

@@ -1,5 +1,7 @@
 #include "order_report_fixture.h"
 
+#include "shell/print_info.h"
+
 using namespace zemko::orderprint;
 using namespace zemko::orderprint::test;
 using zemko::report::Page;
@@ -188,13 +190,20 @@ TEST_F(OrderReportTest, EachPrintSwitchOff) {
         zemko::shell::PrnData.日付印刷 = true;
     }
     {
+        // Whatever the decimal setting: with two decimals a price would print even for 0.
         zemko::shell::PrnData.単価印刷 = false;
-        const auto r = run(OrderLayoutId::HA4);
-        const Page& p = r->document().page(0);
-        for (const QString& price : texts(p, u"txt単価"_qs))
-            EXPECT_EQ(price, QString());
-        EXPECT_EQ(texts(p, u"txt金額"_qs).mid(0, 3),
-                  QStringList({u"100"_qs, u"200"_qs, u"300"_qs}));
+        setLine(2, {{u"単価"_qs, zemko::Currency::fromInteger(0)}});
+        for (const QString& setting : {u"使用しない"_qs, u"数量+単価"_qs, u"単価"_qs}) {
+            SCOPED_TRACE(setting.toStdString());
+            zemko::shell::CompanySettings.小数 = setting;
+            const auto r = run(OrderLayoutId::HA4);
+            const Page& p = r->document().page(0);
+            for (const QString& price : texts(p, u"txt単価"_qs))
+                EXPECT_EQ(price, QString());
+            EXPECT_EQ(texts(p, u"txt金額"_qs).mid(0, 3),
+                      QStringList({u"100"_qs, u"200"_qs, u"300"_qs}));
+        }
+        zemko::shell::CompanySettings.小数 = u"使用しない"_qs;
         zemko::shell::PrnData.単価印刷 = true;
     }
     {
@@ -249,12 +258,16 @@ TEST_F(OrderReportTest, ItemNameFontSizeByItsShiftJisLength) {
     setLine(1, {{u"品名"_qs, QString(20, QChar(u'品'))}});  // 40 bytes
     setLine(2, {{u"品名"_qs, QString(21, QChar(u'品'))}});  // 42 bytes
     setLine(3, {{u"品名"_qs, QString(41, QChar(0xFF71))}}); // ｱ x 41: 41 bytes
-    const std::pair<OrderLayoutId, std::array<double, 2>> sizes[] = {
-        {OrderLayoutId::HA4, {12, 10}},
-        {OrderLayoutId::HA4B, {11.5, 11.5}},
-        {OrderLayoutId::HA4C, {12, 12}},
-        {OrderLayoutId::HB5, {12, 11}}};
-    for (const auto& [id, size] : sizes) {
+    struct Case {
+        OrderLayoutId id;
+        std::array<double, 2> size;
+        bool wraps; // a name box two lines high takes a long name on to its second line
+    };
+    const Case cases[] = {{OrderLayoutId::HA4, {12, 10}, false},
+                          {OrderLayoutId::HA4B, {11.5, 11.5}, true},
+                          {OrderLayoutId::HA4C, {12, 12}, false},
+                          {OrderLayoutId::HB5, {12, 11}, true}};
+    for (const auto& [id, size, wraps] : cases) {
         const auto r = run(id);
         SCOPED_TRACE(r->layout().reportName.toStdString());
         const auto rows = r->document().page(0).texts(u"txt品名"_qs);
@@ -262,6 +275,9 @@ TEST_F(OrderReportTest, ItemNameFontSizeByItsShiftJisLength) {
         EXPECT_EQ(rows[1]->font.size, size[1]);
         EXPECT_EQ(rows[2]->font.size, size[1]);
         EXPECT_EQ(rows[3]->font.size, size[0]); // the empty row after them
+        EXPECT_EQ(rows[1]->wordWrap, wraps);
+        // Two lines of the name's size fit the box only where it wraps.
+        EXPECT_EQ(rows[1]->rect.height() >= 2 * size[0] * zemko::report::twipsPerPoint, wraps);
     }
 }
 
@@ -397,6 +413,30 @@ TEST_F(OrderReportTest, PrintLayoutRowEdgeValues) {
     PrnInfo[0].白紙罫線色 = 0xFF0000; // blue in the third byte
     const auto blue = run(OrderLayoutId::HA4);
     EXPECT_EQ(blue->document().page(0).frames(u"Shape2"_qs)[0]->color, QColor(0, 0, 255));
+}
+
+TEST_F(OrderReportTest, PrintLayoutRowWithEmptyColumnsAsTheLoaderGivesIt) {
+    using namespace zemko::shell;
+    DataDB = zemko::db::Database::open(paths.data);
+    DataDB.execute(u"INSERT INTO 印刷情報 (型番) VALUES ('HA4')"_qs);
+    PrnInfoIndex = Read印刷情報(u"HA4"_qs);
+    ASSERT_EQ(PrnInfoIndex, 0);
+    const auto r = run(OrderLayoutId::HA4);
+    DataDB.close();
+    const Page& p = r->document().page(0);
+    EXPECT_EQ(textOf(p, u"Lblタイトル"_qs), u"発注書"_qs);
+    // The layout's font names, the stored default sizes, not bold, black rules.
+    const std::pair<const char16_t*, double> sizes[] = {
+        {u"txt仕入先名", 12}, {u"txt仕入先情報", 11}, {u"txt自社名", 12}, {u"txt自社情報", 11}};
+    for (const auto& [name, size] : sizes) {
+        const auto* t = p.text(QString::fromUtf16(name));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->font, (zemko::report::Font{u"ＭＳ Ｐゴシック"_qs, size, false}))
+            << QString::fromUtf16(name).toStdString();
+    }
+    EXPECT_EQ(p.lines(u"Line1"_qs)[0]->color, QColor(Qt::black));
+    EXPECT_EQ(r->pageSettings.leftMargin, 600);
+    EXPECT_EQ(r->pageSettings.topMargin, 800);
 }
 
 TEST_F(OrderReportTest, LayoutWithoutPrintLayoutRowKeepsItsDesign) {

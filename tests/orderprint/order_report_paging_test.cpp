@@ -110,6 +110,12 @@ TEST_F(OrderReportTest, RowsPrintWhereTheyStandInTheTable) {
     const QStringList names = texts(r->document().page(0), u"txt品名"_qs);
     EXPECT_EQ(names.mid(0, 6), QStringList({u"品目1"_qs, u"品目2"_qs, u"品目3"_qs, QString(),
                                             u"品目5"_qs, QString()}));
+
+    // A line that falls after the last counted page does not print.
+    setLine(45, {{u"品名"_qs, u"品目45"_qs}, {u"金額"_qs, zemko::Currency::fromInteger(4500)}});
+    const auto cut = run(OrderLayoutId::HA4);
+    ASSERT_EQ(cut->document().pageCount(), 1);
+    EXPECT_FALSE(cut->document().page(0).allTexts().contains(u"品目45"_qs));
 }
 
 TEST_F(OrderReportTest, RowsAndSectionsStandAtTheirTwips) {
