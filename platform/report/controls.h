@@ -153,9 +153,4 @@ public:
     }
 };
 
-// How a field shows a value: Null and Empty print nothing; numbers and dates follow the
-// pattern (plain digits, or yyyy/mm/dd for a date, when there is none); a text prints as it
-// stands unless a number pattern is given and the text is a number.
-QString formatValue(const zemko::Value& value, QStringView outputFormat);
-
 } // namespace zemko::report

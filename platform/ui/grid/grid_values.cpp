@@ -2,6 +2,7 @@
 
 #include "platform/format/date_format.h"
 #include "platform/format/number_format.h"
+#include "platform/format/value_format.h"
 
 #include <cmath>
 #include <limits>
@@ -17,14 +18,6 @@ constexpr char16_t DefaultDatePattern[] = u"yyyy/mm/dd";
 
 QStringView datePattern(QStringView pattern) {
     return pattern.isEmpty() ? QStringView(DefaultDatePattern) : pattern;
-}
-
-QString dateText(const Value& value, QStringView pattern) {
-    const DateTime dt = value.toDateTime();
-    QString text = format::formatDate(dt.date, datePattern(pattern));
-    if (pattern.isEmpty() && dt.hasTime())
-        text += u' ' + dt.time.toString(u"HH:mm:ss");
-    return text;
 }
 
 QString plainNumber(const Value& value) {
@@ -89,21 +82,7 @@ std::optional<Value> fromText(const QString& text, ColumnType type, QStringView 
 } // namespace
 
 QString displayText(const Value& value, QStringView pattern) {
-    switch (value.kind()) {
-    case Kind::Empty:
-    case Kind::Null:
-        return {};
-    case Kind::Int:
-    case Kind::Double:
-    case Kind::Currency:
-        return pattern.isEmpty() ? plainNumber(value) : format::formatNumber(value, pattern);
-    case Kind::Date:
-        return dateText(value, pattern);
-    case Kind::Bool:
-    case Kind::Text:
-        return value.toString();
-    }
-    return {};
+    return format::formatValue(value, pattern);
 }
 
 QString editText(const Value& value, QStringView pattern) {
