@@ -220,6 +220,8 @@ private:
     // A cellAccepted handler sent the cursor back to an out-of-range entry.
     bool m_returnedToCell = false;
     bool m_inTxtNoLeave = false;
+    // How often the number box's leave handler has run (opening a listed slip checks it).
+    int m_txtNoLeaves = 0;
 };
 
 } // namespace zemko::order

@@ -94,10 +94,16 @@ void Zemko::cmd発注書Click() {
     if (number.isEmpty())
         return;
     SSTab1->setCurrentIndex(0);
-    // The slip is opened as leaving the number box opens it.
+    // The number goes into txtNo and the focus passes through it on to the supplier, so that
+    // leaving the number box loads the slip, once: the page switch may already have put the
+    // focus into txtNo.
     txtNo->setText(number);
-    txtNoLeft();
+    const int leaves = m_txtNoLeaves;
+    txtNo->setFocus(Qt::OtherFocusReason);
     cmb仕入先名->setFocus(Qt::OtherFocusReason);
+    // An inactive window raises no focus changes: the leave handler runs here instead.
+    if (m_txtNoLeaves == leaves)
+        txtNoLeft();
 }
 
 } // namespace zemko::order

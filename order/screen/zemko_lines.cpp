@@ -84,11 +84,12 @@ void Zemko::gridCellAccepted(int) {
     Calc明細();
 }
 
-// Before the edited line is written: an empty text reaches w明細 as Null.
+// Before the edited line is written: a cell that shows nothing reaches w明細 as Null. That
+// includes a number the column's pattern shows as empty (0 under "#,###"), so a line that shows
+// no price never passes a price of 0 on to the product master when the slip is stored.
 void Zemko::gridBeforeRowWrite(bool*) {
     for (int c = 0; c < 明細列Count; ++c) {
-        const Value v = Grid明細->cellValue(c);
-        if (v.kind() == Value::Kind::Text && v.toString().isEmpty())
+        if (Grid明細->cellText(c).isEmpty() && !Grid明細->cellValue(c).isNothing())
             Grid明細->setCellValue(c, Value::null());
     }
 }

@@ -140,6 +140,7 @@ void Zemko::txtNoLeft() {
     if (m_inTxtNoLeave)
         return;
     QScopedValueRollback guard(m_inTxtNoLeave, true);
+    ++m_txtNoLeaves;
     const SlipNumberCheck check = Check伝票番号(txtNo->text());
     switch (check.kind) {
     case SlipNumberCheck::Kind::Empty:

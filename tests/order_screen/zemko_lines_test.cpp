@@ -79,12 +79,27 @@ TEST_F(OrderScreen, OpensWithAnEmptySlipOf99LinesAndEveryNamedControl) {
     EXPECT_EQ(name->font().family(), s(u"ＭＳ 明朝"));
     EXPECT_EQ(name->font().pointSize(), 14);
     EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The address label's size setting is Null: it keeps the size it had.
+    EXPECT_EQ(child<QLabel>(u"lbl自社情報")->font().pointSize(), 9);
 
     // The lookups wait for their components; the masters for their screens.
     for (const char16_t* button : {u"cmd顧客参照", u"cmd商品参照", u"cmd商品リンク参照", u"cmd郵便",
                                    u"cmd仕入先マスタ", u"cmd商品", u"cmd単位"})
         EXPECT_FALSE(child<QPushButton>(button)->isEnabled()) << s(button).toStdString();
     EXPECT_TRUE(child<QPushButton>(u"cmd印刷")->isEnabled());
+}
+
+TEST_F(OrderScreen, ASecondShowOfTheOpenScreenChangesNothing) {
+    zemko::ui::ScreenRegistry::registerScreen(s(u"Zemko"), [] { return new zemko::order::Zemko; });
+    QWidget* first = zemko::ui::ScreenRegistry::show(s(u"Zemko"));
+    ASSERT_NE(first, nullptr);
+    auto* no = first->findChild<zemko::ui::TextBox*>(s(u"txtNo"));
+    no->setText(s(u"77"));
+    zemko::shell::WorkDB.execute(u"UPDATE w明細 SET 品名 = 'ボルト' WHERE 行番号 = 1"_qs);
+    EXPECT_EQ(zemko::ui::ScreenRegistry::show(s(u"Zemko")), first);
+    EXPECT_EQ(no->text(), s(u"77"));
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
+    delete first;
 }
 
 TEST_F(OrderScreen, MasterButtonsShowTheirScreensThroughTheRegistry) {
@@ -106,6 +121,18 @@ TEST_F(OrderScreen, WesternDatesAndDecimalQuantityFollowTheSettings) {
     EXPECT_EQ(lines()->columns()[Qty].pattern.toLower(), s(u"standard"));
     EXPECT_EQ(lines()->columns()[Price].pattern, s(u"#,###"));
     EXPECT_EQ(history()->columns()[4].pattern, s(u"yyyy/mm/dd"));
+    auto* products = screen->findChild<zemko::ui::GridDropDown*>(s(u"DD商品参照"));
+    ASSERT_NE(products, nullptr);
+    EXPECT_EQ(products->columns()[2].pattern, s(u"#,###"));
+
+    // Settings stored while the screen is open: the company label follows at the next reset,
+    // the number formats only when the screen is opened again.
+    zemko::shell::CompanySettings.小数 = s(u"数量+単価");
+    zemko::shell::CompanySettings.自社名 = s(u"新社名");
+    click(u"cmdクリア");
+    EXPECT_EQ(child<QLabel>(u"lbl自社名")->text(), s(u"新社名"));
+    EXPECT_EQ(lines()->columns()[Price].pattern, s(u"#,###"));
+    EXPECT_EQ(products->columns()[2].pattern, s(u"#,###"));
 }
 
 TEST_F(OrderScreen, ProductNameFillsTheLineAndQuantityGivesTheAmountAndTotals) {
@@ -224,6 +251,79 @@ TEST_F(OrderScreen, RefusedAndOutOfRangeEntriesNeverReachTheTable) {
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
+TEST_F(OrderScreen, NumberCellsKeepTheirBoundsAndEmptyWhatLiesBeyond) {
+    open();
+    const struct {
+        int column;
+        const char16_t* field;
+        const char16_t* typed;
+        bool kept;
+    } cases[] = {
+        {Qty, u"数量", u"999999", true},           {Qty, u"数量", u"-999999.99", true},
+        {Qty, u"数量", u"-1000000", false},        {Price, u"単価", u"99999999.99", true},
+        {Price, u"単価", u"-99999999.99", true},   {Price, u"単価", u"100000000", false},
+        {Amount, u"金額", u"9999999999", true},    {Amount, u"金額", u"-9999999999", true},
+        {Amount, u"金額", u"9999999999.5", false},
+    };
+    int row = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(s(c.typed).toStdString());
+        typeCell(row, c.column, s(c.typed));
+        const Value stored = line(row + 1, c.field);
+        if (c.kept) {
+            EXPECT_EQ(stored.toDouble(), s(c.typed).toDouble());
+        } else {
+            EXPECT_TRUE(stored.isNull());
+            EXPECT_EQ(lines()->currentRow(), row);
+            EXPECT_EQ(lines()->currentColumn(), c.column);
+        }
+        ++row;
+    }
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+// A number the column shows as nothing (0 under "#,###") is written as Null, like an emptied
+// cell, so the product master keeps its price when the slip is stored.
+TEST_F(OrderScreen, CellsThatShowNothingReachTheTableAsNull) {
+    zemko::shell::DataDB.insertRow(u"商品マスタ"_qs, {{u"品名"_qs, s(u"ボルト")},
+                                                      {u"単位"_qs, s(u"個")},
+                                                      {u"単価"_qs, yen(120)},
+                                                      {u"非課税"_qs, false},
+                                                      {u"ふりがな"_qs, s(u"ぼると")}});
+    open();
+    typeCell(0, Name, s(u"ボルト"));
+    typeCell(0, Qty, s(u"3"));
+    typeCell(0, Price, s(u"0"));
+    EXPECT_EQ(lines()->text(0, Price), QString());
+    EXPECT_TRUE(line(1, u"単価").isNull());
+    EXPECT_TRUE(line(1, u"金額").isNull());
+    EXPECT_EQ(line(1, u"非課税"), Value(false)); // yes/no cells are never Null
+    typeCell(0, Unit, QString());
+    EXPECT_TRUE(line(1, u"単位").isNull());
+
+    child<zemko::ui::ComboBox>(u"cmb仕入先名")->setText(s(u"山田商店"));
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(data(u"SELECT 単価 FROM 商品マスタ WHERE 品名 = ?"_qs, {s(u"ボルト")}), yen(120));
+}
+
+// A row the work table refuses: the grid's own text in a plain box with OK only and no title of
+// its own, shown once.
+TEST_F(OrderScreen, GridDataErrorShowsAPlainBox) {
+    open();
+    zemko::shell::WorkDB.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON w明細 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
+    typeCell(0, Remark, s(u"至急"));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    const zemko::ui::MessageBox box = presenter.last();
+    EXPECT_TRUE(box.title.isEmpty());
+    EXPECT_TRUE(box.text.contains(s(u"refused")));
+    EXPECT_EQ(box.buttons, zemko::ui::MessageButtons::Ok);
+    EXPECT_EQ(box.icon, zemko::ui::MessageIcon::None);
+    EXPECT_TRUE(line(1, u"備考").isNull());
+}
+
 TEST_F(OrderScreen, InputMethodIsOnInTextColumnsOnly) {
     open();
     const struct {
@@ -288,6 +388,8 @@ TEST_F(LineButtons, LineDeletionMovesTheLinesUpAndRecomputesTheTotals) {
     EXPECT_TRUE(line(3, u"品名").isNull());
     EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細"_qs).toInt(), 99);
     EXPECT_EQ(lines()->text(0, Name), s(u"品2"));
+    EXPECT_EQ(lines()->firstVisibleRow(), 0);
+    EXPECT_EQ(lines()->currentRow(), 0);
     EXPECT_EQ(amount(u"num税抜計"), yen(500));
 
     lines()->setCurrentCell(98, Name);
@@ -307,6 +409,14 @@ TEST_F(LineButtons, DeletionKeepsThePageAndTheCursorRow) {
     EXPECT_EQ(lines()->currentRow(), 22);
     EXPECT_EQ(lines()->cellText(Name), s(u"品24"));
     EXPECT_EQ(line(23, u"品名"), Value(s(u"品24")));
+
+    // A subtotal on the same screen row: same page, the cursor on the new subtotal line.
+    click(u"cmd小計");
+    EXPECT_EQ(lines()->firstVisibleRow(), 20);
+    EXPECT_EQ(lines()->currentRow(), 22);
+    EXPECT_EQ(lines()->cellText(Name), s(u" 小 計"));
+    EXPECT_EQ(line(23, u"金額"), yen(100 * (22 * 23 / 2))); // lines 1 to 22
+    EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(LineButtons, SubtotalSumsSinceThePreviousSubtotalAndRefusesLineOne) {

@@ -3,6 +3,7 @@
 #include "zemko_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabWidget>
 
 using namespace zemko::test;
@@ -96,6 +97,7 @@ TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
     EXPECT_EQ(presenter.boxes()[1].buttons, MessageButtons::Ok);
     EXPECT_TRUE(presenter.boxes()[1].text.contains(s(u"山田商店")));
     EXPECT_FALSE(child<QWidget>(u"CnEntryMsg")->isVisible());
+    EXPECT_EQ(child<QLabel>(u"EntryMsg")->text(), s(u"登録中です････"));
 
     // Stored, and the screen reset with the next number.
     EXPECT_EQ(storedLines(5), 2);
@@ -113,6 +115,8 @@ TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
     EXPECT_EQ(amount(u"num税抜計"), yen(400));
     EXPECT_EQ(amount(u"num発注金額"), yen(420));
     EXPECT_FALSE(zemko::shell::LinesEdited);
+    EXPECT_EQ(child<QLabel>(u"EntryMsg")->text(), s(u"読込中です･･･"));
+    EXPECT_FALSE(child<QWidget>(u"CnEntryMsg")->isVisible());
 
     // Next and previous slip.
     click(u"cmd次伝票");
@@ -154,6 +158,73 @@ TEST_F(Slips, CheckMessageDeclinedConfirmationAndTheNumberBoxRefusals) {
     EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
 }
 
+TEST_F(Slips, NumberBoxRefusesWhatIsNoSlipNumber) {
+    open();
+    typeCell(0, Name, s(u"ボルト"));
+    auto* no = child<zemko::ui::TextBox>(u"txtNo");
+    const struct {
+        const char16_t* typed;
+        const char16_t* message;
+    } cases[] = {
+        {u"abc", u"伝票番号には数字以外使用できません"},
+        {u"0", u"伝票番号が指定範囲外です。確認してください"},
+        {u"-3", u"伝票番号が指定範囲外です。確認してください"},
+        {u"1.5", u"伝票番号が指定範囲外です。確認してください"},
+        {u"2147483648", u"伝票番号が指定範囲外です。確認してください"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(s(c.typed).toStdString());
+        presenter.reset();
+        focus(no);
+        no->setText(s(c.typed));
+        leave();
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_EQ(presenter.last().text, s(c.message));
+        EXPECT_EQ(text(u"txtNo"), QString());
+        EXPECT_TRUE(no->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト"))); // nothing was loaded
+    }
+}
+
+TEST_F(Slips, LoadingByNumberAndByTheButtons) {
+    storeSlip(1, s(u"山田商店"), QDate(2006, 7, 1), {{s(u"品1"), 1, 100, 100}}, 999);
+    zemko::shell::DataDB.execute(
+        u"UPDATE 発注書ヘッダ SET 仕入先名 = NULL, 敬称 = NULL WHERE 伝票番号 = 1"_qs);
+    open();
+    child<zemko::ui::ComboBox>(u"cmb仕入先名")->setText(s(u"前の発注先"));
+
+    // A typed order amount is kept while the other totals are computed from the lines; a Null
+    // supplier leaves the box as the reset left it; a Null honorific empties it.
+    load(1);
+    EXPECT_EQ(amount(u"num発注金額"), yen(999));
+    EXPECT_EQ(amount(u"num合計"), yen(105));
+    EXPECT_EQ(text(u"cmb仕入先名"), QString());
+    EXPECT_EQ(text(u"cmb敬称"), QString());
+    EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), QDate(2006, 7, 1));
+
+    // Passing through the number box without changing it loads the slip again: the edit goes.
+    typeCell(0, Name, s(u"変更"));
+    load(1);
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
+
+    // 前伝票 at 1 stays at 1 and loads slip 1 again; the focus goes to the supplier.
+    typeCell(0, Name, s(u"変更"));
+    click(u"cmd前伝票");
+    EXPECT_EQ(text(u"txtNo"), s(u"1"));
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
+    EXPECT_TRUE(child<QWidget>(u"cmb仕入先名")->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == child<QWidget>(u"cmb仕入先名"));
+
+    // A number without a slip: an empty slip under that number, today's date, empty totals.
+    load(8);
+    EXPECT_EQ(text(u"txtNo"), s(u"8"));
+    EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), today());
+    EXPECT_TRUE(line(1, u"品名").isNull());
+    EXPECT_TRUE(amount(u"num合計").isNull());
+    EXPECT_TRUE(amount(u"num発注金額").isNull());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
 TEST_F(Slips, FailedStoreShowsTheNoticeAndLeavesSlipAndScreenAsTheyWere) {
     storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
     open();
@@ -190,6 +261,34 @@ TEST_F(Slips, DeleteAsksAndResets) {
     EXPECT_EQ(storedLines(4), 0);
     EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_qs).toInt(), 0);
     EXPECT_TRUE(line(1, u"品名").isNull());
+
+    // A number without a slip: still asked, nothing deleted, the screen reset.
+    storeSlip(6, s(u"山田商店"), today(), {{s(u"残す品"), 1, 10, 10}});
+    child<zemko::ui::TextBox>(u"txtNo")->setText(s(u"50"));
+    child<zemko::ui::TextBox>(u"txt件名")->setText(s(u"件名"));
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd削除");
+    EXPECT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(storedLines(6), 1);
+    EXPECT_EQ(text(u"txt件名"), QString());
+    EXPECT_NE(text(u"txtNo"), s(u"50")); // the next proposed number
+}
+
+TEST_F(Slips, FailedDeleteShowsTheNoticeAndKeepsSlipAndScreen) {
+    storeSlip(4, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    open();
+    load(4);
+    zemko::shell::DataDB.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd削除");
+    ASSERT_EQ(presenter.boxes().size(), 2); // the question, then the failure notice
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を削除できませんでした。")));
+    EXPECT_EQ(storedLines(4), 1);
+    EXPECT_EQ(text(u"txtNo"), s(u"4"));
+    EXPECT_EQ(lines()->text(0, Name), s(u"古い品"));
 }
 
 class History : public Slips {
@@ -226,6 +325,7 @@ TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
     EXPECT_TRUE(history()->value(1, 2).isNull());
     EXPECT_EQ(history()->text(0, 4), s(u"H18/07/20"));
     EXPECT_FALSE(child<QWidget>(u"CnRirekiMsg")->isVisible());
+    EXPECT_EQ(child<QLabel>(u"lblRirekiMsg")->text(), s(u"読込中です････"));
 
     child<zemko::ui::ComboBox>(u"cmb履歴仕入先名")->setText(s(u"山田商店"));
     child<zemko::ui::DateBox>(u"txt開始")->setDate(QDate(2006, 7, 15));
@@ -243,9 +343,45 @@ TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
     EXPECT_TRUE(amount(u"num登録件数").isNull());
 }
 
-TEST_F(History, DoubleClickOpensTheSlipAlsoFromAGroupsLaterLine) {
+TEST_F(History, AResetOfTheSlipPageEmptiesTheListButKeepsCountAndConditions) {
+    child<zemko::ui::ComboBox>(u"cmb履歴品名")->setText(s(u"ボル"));
     click(u"cmd読込");
-    doubleClick(4, 7); // the second line of slip 1
+    ASSERT_EQ(count(), 2);
+
+    // Delete with nothing ticked: the question still comes, nothing changes.
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd履歴削除");
+    EXPECT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(history()->rowCount(), 2);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書"_qs).toInt(), 6);
+
+    click(u"cmdクリア");
+    EXPECT_EQ(history()->rowCount(), 0);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(text(u"cmb履歴品名"), s(u"ボル"));
+}
+
+TEST_F(History, DoubleClickOpensTheSlipAlsoFromAGroupsLaterLine) {
+    // Every row written to w明細 is counted, so the loads can be compared.
+    zemko::shell::WorkDB.execute(u"CREATE TABLE written (n INTEGER)"_qs);
+    zemko::shell::WorkDB.execute(u"INSERT INTO written VALUES (0)"_qs);
+    zemko::shell::WorkDB.execute(u"CREATE TRIGGER count_rows AFTER INSERT ON w明細 "
+                                 "BEGIN UPDATE written SET n = n + 1; END"_qs);
+    auto written = [] {
+        return zemko::shell::WorkDB.scalar(u"SELECT n FROM written"_qs).toInt();
+    };
+    load(1);
+    const auto oneLoad = written();
+    ASSERT_GT(oneLoad, 0);
+
+    // The number box had the focus last on the slip page, so it gets it back there.
+    focus(child<QWidget>(u"txtNo"));
+    child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
+    click(u"cmd読込");
+    focus(history());
+    const auto before = written();
+    doubleClick(4, 7);                      // the second line of slip 1
+    EXPECT_EQ(written() - before, oneLoad); // loaded once
     EXPECT_EQ(child<QTabWidget>(u"SSTab1")->currentIndex(), 0);
     EXPECT_EQ(text(u"txtNo"), s(u"1"));
     EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
