@@ -1,6 +1,7 @@
 // The order screen's opening, its line grid and its line buttons.
 #include "platform/ui/date_box.h"
 #include "platform/ui/ime.h"
+#include "platform/ui/twips.h"
 #include "shell/message_catalogue.h"
 #include "zemko_fixture.h"
 
@@ -19,6 +20,39 @@ enum Col { No, Name, Qty, Unit, Price, Amount, Remark, Done };
 
 Value yen(int amount) {
     return Value(Currency::fromInteger(amount));
+}
+
+// The date boxes of the two pages: patterns, calendar headings and places by the date style.
+struct DateLayout {
+    const char16_t* slipPattern;
+    const char16_t* slipHeading;
+    int slipLeft, slipWidth;
+    const char16_t* rangePattern;
+    const char16_t* rangeHeading;
+    int startWidth, endLeft, tildeLeft;
+};
+
+void expectDateLayout(QWidget* screen, const DateLayout& l) {
+    using zemko::ui::DateBox;
+    using zemko::ui::twipsToPixels;
+    auto* slip = screen->findChild<DateBox*>(s(u"dt日付"));
+    auto* start = screen->findChild<DateBox*>(s(u"txt開始"));
+    auto* end = screen->findChild<DateBox*>(s(u"txt終了"));
+    auto* tilde = screen->findChild<QLabel*>(s(u"Label28"));
+    ASSERT_TRUE(slip && start && end && tilde);
+    EXPECT_EQ(slip->pattern(), s(l.slipPattern));
+    EXPECT_EQ(slip->editPattern(), s(l.slipPattern));
+    EXPECT_EQ(slip->calendarHeadingPattern(), s(l.slipHeading));
+    EXPECT_EQ(slip->x(), twipsToPixels(l.slipLeft));
+    EXPECT_EQ(slip->width(), twipsToPixels(l.slipWidth));
+    for (DateBox* box : {start, end}) {
+        EXPECT_EQ(box->pattern(), s(l.rangePattern));
+        EXPECT_EQ(box->calendarHeadingPattern(), s(l.rangeHeading));
+        EXPECT_EQ(box->width(), twipsToPixels(l.startWidth));
+    }
+    EXPECT_EQ(start->x(), twipsToPixels(945));
+    EXPECT_EQ(end->x(), twipsToPixels(l.endLeft));
+    EXPECT_EQ(tilde->x(), twipsToPixels(l.tildeLeft));
 }
 
 TEST_F(OrderScreen, OpensWithAnEmptySlipOf99LinesAndEveryNamedControl) {
@@ -67,6 +101,8 @@ TEST_F(OrderScreen, OpensWithAnEmptySlipOf99LinesAndEveryNamedControl) {
     // Today's date in the era pattern, "様", the first slip number, empty totals.
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), today());
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->text(), s(u"平成18年07月21日"));
+    expectDateLayout(screen.get(), {u"gggee年mm月dd日", u"gggee年mm月", 8580, 2235,
+                                    u"ggg ee年mm月dd日", u"ggg ee年 mm月", 2370, 3780, 3450});
     EXPECT_EQ(text(u"cmb敬称"), s(u"様"));
     EXPECT_EQ(child<QComboBox>(u"cmb敬称")->count(), 3);
     EXPECT_EQ(text(u"txtNo"), s(u"1"));
@@ -118,6 +154,8 @@ TEST_F(OrderScreen, WesternDatesAndDecimalQuantityFollowTheSettings) {
     zemko::shell::CompanySettings.小数 = s(u"数量");
     open();
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->text(), s(u"2006年07月21日"));
+    expectDateLayout(screen.get(), {u"yyyy年mm月dd日", u"yyyy年mm月", 8820, 1950, u"yyyy/mm/dd",
+                                    u"yyyy年 mm月", 1590, 3000, 2670});
     EXPECT_EQ(lines()->columns()[Qty].pattern.toLower(), s(u"standard"));
     EXPECT_EQ(lines()->columns()[Price].pattern, s(u"#,###"));
     EXPECT_EQ(history()->columns()[4].pattern, s(u"yyyy/mm/dd"));
