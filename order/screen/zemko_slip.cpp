@@ -166,7 +166,9 @@ void Zemko::Read発注書() {
         zemko::ui::WaitNotice busy(*CnEntryMsg, Loading);
         r = zemko::order::Read発注書(zemko::shell::DataDB, zemko::shell::WorkDB, number.number,
                                      settings(), zemko::shell::Today());
-        if (r.found) {
+        // A slip whose lines could not be read must not show as loaded: a store would then
+        // replace the stored lines with the blank ones on screen.
+        if (r.found && r.error.isEmpty()) {
             const LoadedHeader& h = r.header;
             dt日付->setDate(h.日付);
             if (h.仕入先名)
@@ -180,6 +182,10 @@ void Zemko::Read発注書() {
             showTotals(r.totals);
         }
         refreshLineGrid();
+    }
+    if (!r.error.isEmpty()) {
+        txtNo->setText(QString());
+        zemko::ui::showFailure(QStringLiteral("伝票を読み込めませんでした。"), r.error);
     }
 }
 

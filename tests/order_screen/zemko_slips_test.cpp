@@ -250,6 +250,24 @@ TEST_F(Slips, FailedStoreShowsTheNoticeAndLeavesSlipAndScreenAsTheyWere) {
     EXPECT_EQ(lines()->text(1, Name), s(u"ボルト"));
 }
 
+TEST_F(Slips, ASlipWhoseLinesCannotBeReadIsNotShownAsLoaded) {
+    storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    open();
+    // The header reads, the lines do not.
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書 RENAME TO 発注書_away"_qs);
+    presenter.reset();
+    load(5);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を読み込めませんでした。")));
+    // Nothing of the slip is on screen, and no number invites a store over it.
+    EXPECT_EQ(text(u"txtNo"), QString());
+    EXPECT_EQ(text(u"cmb仕入先名"), QString());
+    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書_away RENAME TO 発注書"_qs);
+    EXPECT_EQ(storedLines(5), 1);
+}
+
 TEST_F(Slips, DeleteAsksAndResets) {
     storeSlip(4, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
     open();
