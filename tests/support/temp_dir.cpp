@@ -4,6 +4,8 @@
 
 namespace zemko::test {
 
-TempDir::TempDir() { EXPECT_TRUE(m_dir.isValid()) << m_dir.errorString().toStdString(); }
+TempDir::TempDir() {
+    EXPECT_TRUE(m_dir.isValid()) << m_dir.errorString().toStdString();
+}
 
 } // namespace zemko::test

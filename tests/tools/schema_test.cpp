@@ -216,13 +216,13 @@ protected:
 
 TEST_F(DeliveredSchema, EveryTableHoldsExactlyItsFieldsWithTheirTypes) {
     QSet<QString> expectedTables[3];
-    for (const TableSpec& spec : tables) {
-        const QString table = s(spec.table);
-        expectedTables[int(spec.file)] << table;
-        const QList<ColumnInfo> columns = db(spec.file).columns(table);
-        ASSERT_EQ(columns.size(), qsizetype(spec.fields.size())) << table.toStdString();
+    for (const TableSpec& def : tables) {
+        const QString table = s(def.table);
+        expectedTables[int(def.file)] << table;
+        const QList<ColumnInfo> columns = db(def.file).columns(table);
+        ASSERT_EQ(columns.size(), qsizetype(def.fields.size())) << table.toStdString();
         int i = 0;
-        for (const Field& f : spec.fields) {
+        for (const Field& f : def.fields) {
             EXPECT_EQ(columns[i].name, s(f.name)) << table.toStdString();
             EXPECT_EQ(columns[i].type, f.type)
                 << table.toStdString() << "." << columns[i].name.toStdString() << " is "
@@ -359,10 +359,10 @@ TEST_F(DeliveredSchema, UpgradeFieldListCoversEveryMainFieldWithANamedType) {
     }
 
     int expected = 0;
-    for (const TableSpec& spec : tables) {
-        if (spec.file != File::Main)
+    for (const TableSpec& def : tables) {
+        if (def.file != File::Main)
             continue;
-        const QString table = s(spec.table);
+        const QString table = s(def.table);
         for (const ColumnInfo& c : main.columns(table)) {
             const auto key = qMakePair(table, c.name);
             const std::string where = QString(table + u'.' + c.name).toStdString();

@@ -24,15 +24,16 @@ TEST(Currency, ParseAndPrint) {
         const char16_t* printed;
     };
     const Case cases[] = {
-        {u"1050", 10500000, u"1050"},   {u"-0.5", -5000, u"-0.5"},
-        {u"2.0001", 20001, u"2.0001"},  {u" 12.30 ", 123000, u"12.3"},
-        {u".25", 2500, u"0.25"},        {u"1.23456", std::nullopt, nullptr},
-        {u"abc", std::nullopt, nullptr}, {u"", std::nullopt, nullptr},
+        {u"1050", 10500000, u"1050"},      {u"-0.5", -5000, u"-0.5"},
+        {u"2.0001", 20001, u"2.0001"},     {u" 12.30 ", 123000, u"12.3"},
+        {u".25", 2500, u"0.25"},           {u"1.23456", std::nullopt, nullptr},
+        {u"abc", std::nullopt, nullptr},   {u"", std::nullopt, nullptr},
         {u"1,000", std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
         const auto parsed = Currency::parse(c.text);
-        ASSERT_EQ(parsed.has_value(), c.units.has_value()) << QString::fromUtf16(c.text).toStdString();
+        ASSERT_EQ(parsed.has_value(), c.units.has_value())
+            << QString::fromUtf16(c.text).toStdString();
         if (parsed) {
             EXPECT_EQ(parsed->units(), *c.units);
             EXPECT_EQ(parsed->toString(), QString::fromUtf16(c.printed));
@@ -42,9 +43,9 @@ TEST(Currency, ParseAndPrint) {
 
 TEST(Currency, FromDoubleRoundsToFourDecimalsTiesToEven) {
     EXPECT_EQ(Currency::fromDouble(1.15)->units(), 11500);
-    EXPECT_EQ(Currency::fromDouble(0.00005)->units(), 0);  // tie, 0 is even
-    EXPECT_EQ(Currency::fromDouble(0.00015)->units(), 2);  // tie, up to even 2
-    EXPECT_EQ(Currency::fromDouble(0.00025)->units(), 2);  // tie, down to even 2
+    EXPECT_EQ(Currency::fromDouble(0.00005)->units(), 0); // tie, 0 is even
+    EXPECT_EQ(Currency::fromDouble(0.00015)->units(), 2); // tie, up to even 2
+    EXPECT_EQ(Currency::fromDouble(0.00025)->units(), 2); // tie, down to even 2
     EXPECT_EQ(Currency::fromDouble(-0.00015)->units(), -2);
     EXPECT_EQ(Currency::fromDouble(0.00016)->units(), 2);
     EXPECT_EQ(Currency::fromDouble(1234567.89)->units(), 12345678900);
