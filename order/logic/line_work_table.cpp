@@ -1,5 +1,6 @@
 #include "order/logic/line_work_table.h"
 
+#include "order/logic/order_settings.h"
 #include "platform/db/error.h"
 
 #include <utility>
@@ -125,11 +126,9 @@ StepResult Clear明細ワーク(Database& work) {
 
 StepResult SetDD品名(Database& data, Database& work, const Value& 商品表示順) {
     try {
-        const bool byName =
-            商品表示順.kind() == Value::Kind::Text && 商品表示順.toString() == u"品名順";
         zemko::db::Query q =
             data.query(u"SELECT 品名, 単位, 単価, 非課税, ふりがな FROM 商品マスタ ORDER BY " +
-                       QString::fromUtf16(byName ? u"品名" : u"ふりがな") + u", rowid");
+                       productListOrder(商品表示順));
         QList<zemko::db::Assignments> rows;
         while (q.next())
             rows.append({{QStringLiteral("品名"), q.value(0)},

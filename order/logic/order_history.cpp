@@ -1,5 +1,6 @@
 #include "order/logic/order_history.h"
 
+#include "order/logic/order_settings.h"
 #include "order/logic/slip_read.h"
 #include "platform/db/error.h"
 
@@ -112,11 +113,8 @@ StepResult Clear履歴(Database& work) {
 
 std::optional<QStringList> AddCmb履歴品名(Database& data, const Value& 商品表示順) {
     try {
-        const bool byName =
-            商品表示順.kind() == Value::Kind::Text && 商品表示順.toString() == u"品名順";
         zemko::db::Query q =
-            data.query(u"SELECT 品名 FROM 商品マスタ ORDER BY " +
-                       QString::fromUtf16(byName ? u"品名" : u"ふりがな") + u", rowid");
+            data.query(u"SELECT 品名 FROM 商品マスタ ORDER BY " + productListOrder(商品表示順));
         bool anyRow = false;
         QStringList names;
         while (q.next()) {

@@ -2,6 +2,8 @@
 
 #include "platform/db/value.h"
 
+#include <QString>
+
 namespace zemko::order {
 
 // The settings the order screen's work depends on, passed in explicitly so that the operations
@@ -26,5 +28,13 @@ struct OrderSettings {
         return o;
     }
 };
+
+// The ORDER BY of a product list under the setting 商品表示順: by 品名 when it is "品名順", else
+// by ふりがな; rows of equal key keep the order they were added in.
+inline QString productListOrder(const zemko::Value& 商品表示順) {
+    const bool byName =
+        商品表示順.kind() == zemko::Value::Kind::Text && 商品表示順.toString() == u"品名順";
+    return byName ? QStringLiteral("品名, rowid") : QStringLiteral("ふりがな, rowid");
+}
 
 } // namespace zemko::order
