@@ -1,6 +1,5 @@
 #include "masters/supplier/logic/supplier_list.h"
 
-#include "masters/supplier/logic/supplier_detail.h"
 #include "platform/db/error.h"
 
 #include <QList>
@@ -123,9 +122,31 @@ Outcome Entry仕入先情報(Database& data, Database& work) {
                 continue;
             rows.append({q.value(0), q.value(1), q.value(2), q.value(3)});
         }
+        // The first stored supplier of every name, kept in a temporary table whose key
+        // compares names as the masters do, so that each listed row finds its supplier through
+        // an index instead of a scan of the whole master.
         Transaction t(data);
-        for (const Row& row : rows)
-            StoreSupplierByName(data, row.仕入先名, row.仕入先情報, row.ふりがな, row.敬称);
+        data.execute(u"DROP TABLE IF EXISTS temp.zemko_first_supplier"_s);
+        data.execute(u"CREATE TEMP TABLE zemko_first_supplier "
+                     u"(仕入先名 TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"INSERT OR IGNORE INTO temp.zemko_first_supplier SELECT 仕入先名, rowid "
+                     u"FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL ORDER BY rowid"_s);
+        for (const Row& row : rows) {
+            const zemko::db::Assignments values{{u"仕入先名"_s, row.仕入先名},
+                                                {u"仕入先情報"_s, row.仕入先情報},
+                                                {u"ふりがな"_s, row.ふりがな},
+                                                {u"敬称"_s, row.敬称}};
+            const Value first = data.scalar(
+                u"SELECT id FROM temp.zemko_first_supplier WHERE 仕入先名 = ?"_s, {row.仕入先名});
+            if (first.isNothing()) {
+                data.insertRow(u"仕入先マスタ"_s, values);
+                data.execute(u"INSERT INTO temp.zemko_first_supplier VALUES (?, ?)"_s,
+                             {row.仕入先名, Value(static_cast<long long>(data.lastInsertRowId()))});
+            } else {
+                data.updateRows(u"仕入先マスタ"_s, values, u"rowid = ?"_s, {first});
+            }
+        }
+        data.execute(u"DROP TABLE temp.zemko_first_supplier"_s);
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
