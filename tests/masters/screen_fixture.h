@@ -9,6 +9,7 @@
 #include "shell/shared_module.h"
 #include "tests/masters/masters_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -52,7 +53,7 @@ protected:
         EXPECT_NE(w, nullptr) << QString::fromUtf16(name).toStdString();
         return w;
     }
-    void click(const char16_t* name) { child<QPushButton>(name)->click(); }
+    void click(const char16_t* name) { child<QAbstractButton>(name)->click(); }
     QString text(const char16_t* name) const {
         QObject* o = screen->template findChild<QObject*>(QString::fromUtf16(name));
         if (auto* t = qobject_cast<zemko::ui::TextBox*>(o))

@@ -12,8 +12,8 @@
 #include "shell/shared_routines.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 namespace zemko::masters {
 
@@ -27,13 +27,17 @@ constexpr int FormHeight = 6375;
 
 const QString ScreenFont = u"ＭＳ Ｐゴシック"_s;
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+// A picture button: the picture above the caption.
+QToolButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
                         const QString& toolTip, QStyle::StandardPixmap icon) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new QToolButton(parent);
     button->setObjectName(name);
+    button->setText(caption);
     button->setToolTip(toolTip);
-    button->setAutoDefault(false);
     button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                                 : Qt::ToolButtonTextUnderIcon);
     button->setFont(QFont(ScreenFont, 9));
     return button;
 }
@@ -105,10 +109,6 @@ void FrmCode::build() {
                            u"コード情報を画面上から消去します。登録済みの伝票は無くなりません。"_s,
                            QStyle::SP_DialogResetButton);
     placeTwips(cmdクリア, 60, 2865, 795, 915);
-    for (QPushButton* b : {cmd閉じる, cmd登録, cmd行削除, cmdクリア}) {
-        // Picture buttons: the picture above the caption's line.
-        b->setIconSize(QSize(24, 24));
-    }
     cmdHint =
         makeButton(imContainer3D1, u"cmdHint"_s, QString(), QString(), QStyle::SP_DialogHelpButton);
     placeTwips(cmdHint, 4200, 4740, 675, 585);
@@ -131,16 +131,16 @@ void FrmCode::connectHandlers() {
     // The grid has written its pending row when it reports the focus gone.
     connect(Gridコードマスタ, &zemko::ui::Grid::focusLeft, this,
             [this] { zemko::shell::SetImeOpen(Gridコードマスタ, 0); });
-    connect(cmd登録, &QPushButton::clicked, this, [this] {
+    connect(cmd登録, &QToolButton::clicked, this, [this] {
         if (!cmb区分->text().isEmpty())
             Entryコード表(cmb区分->text());
     });
-    connect(cmd行削除, &QPushButton::clicked, this, [this] {
+    connect(cmd行削除, &QToolButton::clicked, this, [this] {
         if (!cmb区分->text().isEmpty())
             Deleteコードマスタ(cmb区分->text());
     });
-    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clearコード表(); });
-    connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdクリア, &QToolButton::clicked, this, [this] { Clearコード表(); });
+    connect(cmd閉じる, &QToolButton::clicked, this, &QWidget::close);
     zemko::shell::ConnectHintButton(cmdHint, this);
 }
 

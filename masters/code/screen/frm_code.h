@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 namespace zemko::ui {
 class ComboBox;
@@ -46,11 +46,11 @@ private:
     zemko::ui::ComboBox* cmb区分 = nullptr;
     zemko::ui::DataGrid* Gridコードマスタ = nullptr;
     zemko::ui::FramedPanel* imContainer3D3 = nullptr;
-    QPushButton* cmd閉じる = nullptr;
-    QPushButton* cmd登録 = nullptr;
-    QPushButton* cmd行削除 = nullptr;
-    QPushButton* cmdクリア = nullptr;
-    QPushButton* cmdHint = nullptr;
+    QToolButton* cmd閉じる = nullptr;
+    QToolButton* cmd登録 = nullptr;
+    QToolButton* cmd行削除 = nullptr;
+    QToolButton* cmdクリア = nullptr;
+    QToolButton* cmdHint = nullptr;
 };
 
 } // namespace zemko::masters

@@ -42,7 +42,7 @@ TEST_F(CodeScreen, OpensOnTheUnitsWithEveryControlInPlace) {
                                                                     {u"cmdクリア", u"クリア"},
                                                                     {u"cmdHint", u""}};
     for (const auto& [name, caption] : captions)
-        EXPECT_EQ(child<QPushButton>(name)->text(), QString::fromUtf16(caption));
+        EXPECT_EQ(child<QAbstractButton>(name)->text(), QString::fromUtf16(caption));
     EXPECT_EQ(text(u"Label17"), u"区分"_s);
 
     QStringList items;
