@@ -1,5 +1,7 @@
 // Zemko: start-up. Registers every screen that exists with the screen registry, so that screens
 // open each other by name, then runs the main menu.
+#include "masters/code/screen/frm_code.h"
+#include "masters/supplier/screen/frm_supplier.h"
 #include "order/screen/zemko.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen_registry.h"
@@ -19,6 +21,10 @@ void registerScreens() {
                                    [] { return new zemko::shell::FrmInfo; });
     ScreenRegistry::registerScreen(QString::fromUtf16(zemko::order::Zemko::Name),
                                    [] { return new zemko::order::Zemko; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::masters::FrmCode::Name),
+                                   [] { return new zemko::masters::FrmCode; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::masters::FrmSupplier::Name),
+                                   [] { return new zemko::masters::FrmSupplier; });
 }
 
 } // namespace

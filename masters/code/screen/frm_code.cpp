@@ -1,0 +1,198 @@
+#include "masters/code/screen/frm_code.h"
+
+#include "masters/code/logic/code_table.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/twips.h"
+#include "shell/hint.h"
+#include "shell/message_catalogue.h"
+#include "shell/shared_module.h"
+#include "shell/shared_routines.h"
+
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace zemko::masters {
+
+using namespace Qt::Literals::StringLiterals;
+using zemko::ui::placeTwips;
+
+namespace {
+
+constexpr int FormWidth = 5175;
+constexpr int FormHeight = 6375;
+
+const QString ScreenFont = u"ＭＳ Ｐゴシック"_s;
+
+// A picture button: the picture above the caption.
+QToolButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                        const QString& toolTip, QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(toolTip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                                 : Qt::ToolButtonTextUnderIcon);
+    button->setFont(QFont(ScreenFont, 9));
+    return button;
+}
+
+} // namespace
+
+FrmCode::FrmCode(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromUtf16(Name));
+    setWindowTitle(QString::fromUtf16(Caption));
+    setFont(QFont(ScreenFont, 9));
+    setFixedSize(zemko::ui::twipsSize(FormWidth, FormHeight));
+    build();
+    connectHandlers();
+
+    // The load: the grid on the work table, the four kinds, "単位".
+    Gridコードマスタ->setSource(zemko::shell::WorkDB, u"wコードマスタ"_s);
+    cmb区分->clear();
+    for (const QString& kind : CodeKinds())
+        cmb区分->addItem(kind);
+    cmb区分->setText(u"単位"_s);
+    Readコード表(u"単位"_s);
+}
+
+void FrmCode::build() {
+    imContainer3D1 = new zemko::ui::FramedPanel(this);
+    imContainer3D1->setObjectName(u"imContainer3D1"_s);
+    placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
+
+    ImFrame3D4 = new zemko::ui::FramedPanel(imContainer3D1);
+    ImFrame3D4->setObjectName(u"ImFrame3D4"_s);
+    placeTwips(ImFrame3D4, 180, 120, 3450, 525);
+    Label17 = new QLabel(u"区分"_s, ImFrame3D4);
+    Label17->setObjectName(u"Label17"_s);
+    Label17->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placeTwips(Label17, 150, 120, 525, 315);
+    cmb区分 = new zemko::ui::ComboBox(ImFrame3D4);
+    cmb区分->setObjectName(u"cmb区分"_s);
+    cmb区分->setTypingIgnored(true);
+    placeTwips(cmb区分, 720, 80, 2655, 360);
+
+    Gridコードマスタ = new zemko::ui::DataGrid(imContainer3D1);
+    Gridコードマスタ->setObjectName(u"Gridコードマスタ"_s);
+    placeTwips(Gridコードマスタ, 180, 780, 3675, 5415);
+    zemko::ui::GridColumn number(u"行番号"_s, u"行番号"_s);
+    number.visible = false;
+    zemko::ui::GridColumn tick(u"チェック"_s, QString());
+    tick.tickBox = true;
+    tick.alignment = Qt::AlignHCenter;
+    tick.width = 28;
+    zemko::ui::GridColumn code(u"code"_s, u"code"_s);
+    code.visible = false;
+    zemko::ui::GridColumn name(u"sname"_s, u"名　　　称"_s);
+    name.width = 190;
+    Gridコードマスタ->setColumns({number, tick, code, name});
+
+    imContainer3D3 = new zemko::ui::FramedPanel(imContainer3D1);
+    imContainer3D3->setObjectName(u"imContainer3D3"_s);
+    placeTwips(imContainer3D3, 4020, 780, 915, 3855);
+    cmd閉じる = makeButton(imContainer3D3, u"cmd閉じる"_s, u"閉じる"_s,
+                           u"コード登録画面を終了します。"_s, QStyle::SP_DialogCloseButton);
+    placeTwips(cmd閉じる, 60, 60, 795, 945);
+    cmd登録 = makeButton(imContainer3D3, u"cmd登録"_s, u"登録"_s, u"左明細のコードを登録します。"_s,
+                         QStyle::SP_DialogSaveButton);
+    placeTwips(cmd登録, 60, 1035, 795, 855);
+    cmd行削除 =
+        makeButton(imContainer3D3, u"cmd行削除"_s, u"行削除"_s, QString(), QStyle::SP_TrashIcon);
+    placeTwips(cmd行削除, 60, 1920, 795, 915);
+    cmdクリア = makeButton(imContainer3D3, u"cmdクリア"_s, u"クリア"_s,
+                           u"コード情報を画面上から消去します。登録済みの伝票は無くなりません。"_s,
+                           QStyle::SP_DialogResetButton);
+    placeTwips(cmdクリア, 60, 2865, 795, 915);
+    cmdHint =
+        makeButton(imContainer3D1, u"cmdHint"_s, QString(), QString(), QStyle::SP_DialogHelpButton);
+    placeTwips(cmdHint, 4200, 4740, 675, 585);
+
+    setTabOrder(cmb区分, Gridコードマスタ);
+    setTabOrder(Gridコードマスタ, cmd閉じる);
+    setTabOrder(cmd閉じる, cmd登録);
+    setTabOrder(cmd登録, cmd行削除);
+    setTabOrder(cmd行削除, cmdクリア);
+    setTabOrder(cmdクリア, cmdHint);
+}
+
+void FrmCode::connectHandlers() {
+    connect(cmb区分, &zemko::ui::ComboBox::picked, this, [this] {
+        if (!cmb区分->text().isEmpty())
+            Readコード表(cmb区分->text());
+    });
+    connect(Gridコードマスタ, &zemko::ui::Grid::focusEntered, this,
+            [this] { zemko::shell::SetImeOpen(Gridコードマスタ, 1); });
+    // The grid has written its pending row when it reports the focus gone.
+    connect(Gridコードマスタ, &zemko::ui::Grid::focusLeft, this,
+            [this] { zemko::shell::SetImeOpen(Gridコードマスタ, 0); });
+    connect(cmd登録, &QToolButton::clicked, this, [this] {
+        if (!cmb区分->text().isEmpty())
+            Entryコード表(cmb区分->text());
+    });
+    connect(cmd行削除, &QToolButton::clicked, this, [this] {
+        if (!cmb区分->text().isEmpty())
+            Deleteコードマスタ(cmb区分->text());
+    });
+    connect(cmdクリア, &QToolButton::clicked, this, [this] { Clearコード表(); });
+    connect(cmd閉じる, &QToolButton::clicked, this, &QWidget::close);
+    zemko::shell::ConnectHintButton(cmdHint, this);
+}
+
+void FrmCode::refreshGrid() {
+    try {
+        Gridコードマスタ->refresh();
+    } catch (const zemko::db::Error& e) {
+        zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), e.message());
+    }
+}
+
+void FrmCode::Clearコード表() {
+    cmb区分->setText(QString());
+    if (const Outcome r = zemko::masters::Clearコード表(zemko::shell::WorkDB); !r.ok)
+        zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.error);
+    refreshGrid();
+}
+
+void FrmCode::Readコード表(const QString& kind) {
+    const Outcome r =
+        zemko::masters::Readコード表(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
+    if (!r.ok)
+        zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.error);
+    refreshGrid();
+}
+
+void FrmCode::Entryコード表(const QString& kind) {
+    // An edit still open in the grid belongs to what is stored.
+    Gridコードマスタ->updatePendingRow();
+    if (!zemko::shell::ShowMsg(u"登録", u"確認", kind))
+        return;
+    const Outcome r =
+        zemko::masters::Entryコード表(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
+    if (!r.ok) {
+        zemko::ui::showFailure(QString::fromUtf16(CodeStoreFailedText), r.error);
+        return;
+    }
+    zemko::shell::ShowMsg(u"登録", u"完了", kind);
+}
+
+void FrmCode::Deleteコードマスタ(const QString& kind) {
+    Gridコードマスタ->updatePendingRow();
+    if (!zemko::shell::ShowMsg(u"削除", u"伝票確認2", u"指定されたデータ"))
+        return;
+    const Outcome r =
+        zemko::masters::Deleteコードマスタ(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
+    if (!r.ok) {
+        zemko::ui::showFailure(QString::fromUtf16(CodeDeleteFailedText), r.error);
+        return;
+    }
+    refreshGrid();
+    Gridコードマスタ->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace zemko::masters

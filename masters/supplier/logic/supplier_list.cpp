@@ -1,0 +1,182 @@
+#include "masters/supplier/logic/supplier_list.h"
+
+#include "platform/db/error.h"
+
+#include <QList>
+
+namespace zemko::masters {
+
+using namespace Qt::Literals::StringLiterals;
+using zemko::Value;
+using zemko::db::Database;
+using zemko::db::Transaction;
+
+namespace {
+
+// The main database made reachable from the work connection for one statement that copies
+// between the two files; detached again when the guard ends.
+class AttachedMain {
+public:
+    static constexpr char16_t Alias[] = u"zemko_main";
+    AttachedMain(Database& work, const Database& data) : m_work(work) {
+        m_work.attach(data.path(), QString::fromUtf16(Alias));
+    }
+    ~AttachedMain() {
+        try {
+            m_work.detach(QString::fromUtf16(Alias));
+        } catch (const zemko::db::Error&) {
+            // Nothing to do: the next attach of the same name fails and reports it.
+        }
+    }
+    AttachedMain(const AttachedMain&) = delete;
+    AttachedMain& operator=(const AttachedMain&) = delete;
+
+private:
+    Database& m_work;
+};
+
+std::int64_t namedRows(Database& db, const QString& table) {
+    return db.scalar(u"SELECT count(仕入先名) FROM "_s + table).toInt();
+}
+
+} // namespace
+
+QString SupplierCountText(std::int64_t listed, std::int64_t total) {
+    if (listed == 0 && total == 0)
+        return {};
+    return QString::number(listed) + u'/' + QString::number(total);
+}
+
+SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
+                                      const SupplierSearch& search) {
+    SupplierSearchResult r;
+    try {
+        QString sql = u"INSERT INTO w仕入先マスタ (仕入先名, 仕入先情報, ふりがな, 敬称) "
+                      u"SELECT 仕入先名, 仕入先情報, ふりがな, 敬称 FROM zemko_main.仕入先マスタ"_s;
+        QStringList conditions;
+        zemko::db::Params params;
+        const QString escape = QString::fromUtf16(zemko::db::LikeEscapeClause);
+        if (!search.仕入先名.isEmpty()) {
+            conditions << u"仕入先名 LIKE ?"_s + escape;
+            params << zemko::db::containsPattern(search.仕入先名);
+        }
+        if (!search.かな.isEmpty()) {
+            conditions << u"ふりがな LIKE ?"_s + escape;
+            params << zemko::db::containsPattern(search.かな);
+        }
+        if (!conditions.isEmpty())
+            sql += u" WHERE "_s + conditions.join(u" AND "_s);
+        sql += search.表示順 == QStringView(SupplierOrderByReading)
+                   ? u" ORDER BY ふりがな, rowid"_s
+                   : u" ORDER BY 仕入先名, rowid"_s;
+
+        AttachedMain attached(work, data);
+        Transaction t(work);
+        work.execute(u"DELETE FROM w仕入先マスタ"_s);
+        work.execute(sql, params);
+        t.commit();
+    } catch (const zemko::db::Error& e) {
+        r.ok = false;
+        r.error = e.message();
+        // The rolled-back fill would bring the last list back: a failed search lists nothing.
+        try {
+            work.execute(u"DELETE FROM w仕入先マスタ"_s);
+        } catch (const zemko::db::Error&) {
+            // The first error is the one reported.
+        }
+    }
+    try {
+        r.listed = namedRows(work, u"w仕入先マスタ"_s);
+        r.total = namedRows(data, u"仕入先マスタ"_s);
+    } catch (const zemko::db::Error& e) {
+        if (r.ok) {
+            r.ok = false;
+            r.error = e.message();
+        }
+    }
+    r.countText = SupplierCountText(r.listed, r.total);
+    return r;
+}
+
+Outcome Clear仕入先Work(Database& work) {
+    try {
+        work.execute(u"DELETE FROM w仕入先マスタ"_s);
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return Outcome::failed(e.message());
+    }
+}
+
+Outcome Entry仕入先情報(Database& data, Database& work) {
+    try {
+        struct Row {
+            Value 仕入先名, 仕入先情報, ふりがな, 敬称;
+        };
+        QList<Row> rows;
+        auto q = work.query(
+            u"SELECT 仕入先名, 仕入先情報, ふりがな, 敬称 FROM w仕入先マスタ ORDER BY rowid"_s);
+        while (q.next()) {
+            // A row without a name is no supplier: storing it would add a nameless master row
+            // on every save.
+            if (q.value(0).isNothing() || q.value(0).toString().isEmpty())
+                continue;
+            rows.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+        }
+        // The first stored supplier of every name, kept in a temporary table whose key
+        // compares names as the masters do, so that each listed row finds its supplier through
+        // an index instead of a scan of the whole master.
+        Transaction t(data);
+        data.execute(u"DROP TABLE IF EXISTS temp.zemko_first_supplier"_s);
+        data.execute(u"CREATE TEMP TABLE zemko_first_supplier "
+                     u"(仕入先名 TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"INSERT OR IGNORE INTO temp.zemko_first_supplier SELECT 仕入先名, rowid "
+                     u"FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL ORDER BY rowid"_s);
+        for (const Row& row : rows) {
+            const zemko::db::Assignments values{{u"仕入先名"_s, row.仕入先名},
+                                                {u"仕入先情報"_s, row.仕入先情報},
+                                                {u"ふりがな"_s, row.ふりがな},
+                                                {u"敬称"_s, row.敬称}};
+            const Value first = data.scalar(
+                u"SELECT id FROM temp.zemko_first_supplier WHERE 仕入先名 = ?"_s, {row.仕入先名});
+            if (first.isNothing()) {
+                data.insertRow(u"仕入先マスタ"_s, values);
+                data.execute(u"INSERT INTO temp.zemko_first_supplier VALUES (?, ?)"_s,
+                             {row.仕入先名, Value(static_cast<long long>(data.lastInsertRowId()))});
+            } else {
+                data.updateRows(u"仕入先マスタ"_s, values, u"rowid = ?"_s, {first});
+            }
+        }
+        data.execute(u"DROP TABLE temp.zemko_first_supplier"_s);
+        t.commit();
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return Outcome::failed(e.message());
+    }
+}
+
+Outcome Delete仕入先(Database& data, Database& work) {
+    try {
+        QList<Value> names;
+        auto q =
+            work.query(u"SELECT 仕入先名 FROM w仕入先マスタ WHERE チェック <> 0 ORDER BY rowid"_s);
+        while (q.next())
+            names.append(q.value(0));
+        if (names.isEmpty())
+            return {};
+        // The stored suppliers and the listed rows go together: the data transaction commits
+        // first and the work transaction right after; a failure before either commit leaves
+        // both as they were.
+        Transaction workTx(work);
+        work.execute(u"DELETE FROM w仕入先マスタ WHERE チェック <> 0"_s);
+        Transaction dataTx(data);
+        for (const Value& name : names)
+            data.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 = ? COLLATE NOCASE"_s, {name});
+        dataTx.commit();
+        workTx.commit();
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return Outcome::failed(e.message());
+    }
+}
+
+} // namespace zemko::masters

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "masters/code/logic/master_outcome.h"
+#include "platform/db/database.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace zemko::masters {
+
+inline constexpr char16_t SupplierStoreFailedText[] = u"発注先情報を登録できませんでした。";
+inline constexpr char16_t SupplierDeleteFailedText[] = u"発注先情報を削除できませんでした。";
+inline constexpr char16_t SearchFailedText[] = u"検索できませんでした。";
+
+// The list orders the order box offers; only the second sorts by reading.
+inline constexpr char16_t SupplierOrderByName[] = u"名称順";
+inline constexpr char16_t SupplierOrderByReading[] = u"ふりがな順";
+
+// The search row of the supplier list.
+struct SupplierSearch {
+    QString 仕入先名; // contained in the name when not empty
+    QString かな;     // contained in the reading when not empty
+    QString 表示順;   // "ふりがな順" sorts by reading, anything else by name
+};
+
+struct [[nodiscard]] SupplierSearchResult {
+    bool ok = true;
+    QString error;           // the database's text when !ok
+    std::int64_t listed = 0; // named rows of w仕入先マスタ
+    std::int64_t total = 0;  // named rows of 仕入先マスタ
+    QString countText;       // "listed/total", or "" when both are 0
+};
+
+// The count label's text: "3/12"; empty when both numbers are 0.
+QString SupplierCountText(std::int64_t listed, std::int64_t total);
+
+// Read仕入先マスタ: w仕入先マスタ becomes the suppliers whose name and reading contain the search
+// texts (literally: % _ [ * ? stand for themselves; ASCII letters without regard to case), in
+// the chosen order, unticked, copied with one statement. A failure leaves the list empty.
+SupplierSearchResult Read仕入先マスタ(zemko::db::Database& data, zemko::db::Database& work,
+                                      const SupplierSearch& search);
+
+// Clear仕入先情報's table step: empties w仕入先マスタ.
+Outcome Clear仕入先Work(zemko::db::Database& work);
+
+// Entry仕入先情報: writes every named row of w仕入先マスタ, in list order, into 仕入先マスタ by
+// name: the first stored supplier of that name takes the row's four fields, or a supplier is
+// added. Rows without a name are not stored. One transaction: all rows or none.
+Outcome Entry仕入先情報(zemko::db::Database& data, zemko::db::Database& work);
+
+// Delete仕入先: deletes every supplier whose name is that of a ticked row, and the ticked rows
+// from w仕入先マスタ. Both databases change together or not at all; nothing ticked changes
+// nothing.
+Outcome Delete仕入先(zemko::db::Database& data, zemko::db::Database& work);
+
+} // namespace zemko::masters

@@ -1,0 +1,234 @@
+#include "masters/supplier/screen/frm_supplier.h"
+
+#include "masters/supplier/logic/supplier_list.h"
+#include "masters/supplier/screen/screen_parts.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/wait_panel.h"
+#include "shell/hint.h"
+#include "shell/message_catalogue.h"
+#include "shell/shared_module.h"
+#include "shell/shared_routines.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace zemko::masters {
+
+using namespace Qt::Literals::StringLiterals;
+using detail::makeButton;
+using detail::makeLabel;
+using zemko::ui::placeTwips;
+
+namespace {
+
+constexpr int FormWidth = 11175;
+constexpr int FormHeight = 7575;
+// The button column at the right edge.
+constexpr int ButtonLeft = 10080;
+constexpr int ButtonWidth = 975;
+constexpr int ButtonHeight = 690;
+constexpr int ButtonStep = 750;
+
+} // namespace
+
+FrmSupplier::FrmSupplier(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromUtf16(Name));
+    setWindowTitle(QString::fromUtf16(Caption));
+    setFont(QFont(detail::screenFontName(), 9));
+    setFixedSize(zemko::ui::twipsSize(FormWidth, FormHeight));
+    buildList();
+    buildDetailPanel();
+    setTabOrders();
+    connectHandlers();
+
+    // The load: the list on its work table, cleared, then every supplier listed.
+    Grid仕入先マスタ->setSource(zemko::shell::WorkDB, u"w仕入先マスタ"_s);
+    Clear仕入先情報();
+    Read仕入先マスタ();
+}
+
+void FrmSupplier::buildList() {
+    imContainer3D1 = new zemko::ui::FramedPanel(this);
+    imContainer3D1->setObjectName(u"imContainer3D1"_s);
+    placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
+    QWidget* body = imContainer3D1;
+
+    Label1 = makeLabel(body, u"Label1"_s, u"発注先名"_s, 240, 180, 900, 255);
+    txt仕入先名 = new zemko::ui::TextBox(body);
+    txt仕入先名->setObjectName(u"txt仕入先名"_s);
+    placeTwips(txt仕入先名, 1200, 120, 2235, 375);
+    Label2 = makeLabel(body, u"Label2"_s, u"かな"_s, 3600, 180, 480, 255);
+    txtかな = new zemko::ui::TextBox(body);
+    txtかな->setObjectName(u"txtかな"_s);
+    placeTwips(txtかな, 4140, 120, 1755, 375);
+    Label3 = makeLabel(body, u"Label3"_s, u"表示順"_s, 6240, 180, 720, 255);
+    cmb表示順 = new zemko::ui::ComboBox(body);
+    cmb表示順->setObjectName(u"cmb表示順"_s);
+    cmb表示順->setTypingIgnored(true);
+    placeTwips(cmb表示順, 7020, 120, 1455, 345);
+    Label4 = makeLabel(body, u"Label4"_s, u"発注先数"_s, 8700, 180, 960, 255);
+    Lbl仕入先数 = makeLabel(body, u"Lbl仕入先数"_s, QString(), 9720, 180, 1155, 255);
+    Lbl仕入先数->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Grid仕入先マスタ = new zemko::ui::DataGrid(body);
+    Grid仕入先マスタ->setObjectName(u"Grid仕入先マスタ"_s);
+    placeTwips(Grid仕入先マスタ, 120, 600, 9855, 6885);
+    zemko::ui::GridColumn tick(u"チェック"_s, QString());
+    tick.tickBox = true;
+    tick.alignment = Qt::AlignHCenter;
+    tick.width = 28;
+    zemko::ui::GridColumn name(u"仕入先名"_s, u"発注先名"_s);
+    name.width = 200;
+    zemko::ui::GridColumn info(u"仕入先情報"_s, u"仕入先情報"_s);
+    info.width = 240;
+    zemko::ui::GridColumn reading(u"ふりがな"_s, u"ふりがな"_s);
+    reading.width = 120;
+    zemko::ui::GridColumn honorific(u"敬称"_s, u"敬称"_s);
+    honorific.width = 44;
+    Grid仕入先マスタ->setColumns({tick, name, info, reading, honorific});
+
+    CnKokyakuMsg = new zemko::ui::WaitPanel(body);
+    CnKokyakuMsg->setObjectName(u"CnKokyakuMsg"_s);
+    CnKokyakuMsg->label()->setObjectName(u"LblKokyakuMsg"_s);
+    placeTwips(CnKokyakuMsg, 4200, 1680, 3180, 525);
+    CnKokyakuMsg->hide();
+
+    struct ButtonSpec {
+        QPushButton** button;
+        const char16_t* name;
+        const char16_t* caption;
+        const char16_t* tip;
+    };
+    const ButtonSpec buttons[] = {
+        {&cmd閉じる, u"cmd閉じる", u"閉じる", u"発注先情報画面を閉じます。"},
+        {&cmd読込, u"cmd読込", u"読込",
+         u"発注先情報を明細に読込みます。顧客名や「かな」の一部でも絞り込めます。"},
+        {&cmd登録, u"cmd登録", u"登録", u"発注先情報を登録します。"},
+        {&cmd削除, u"cmd削除", u"削除", u"チェックマークのある行の発注先データを削除します。"},
+        {&cmdクリア, u"cmdクリア", u"クリア",
+         u"発注先情報画面を消去します。登録済みデータは削除されません。"},
+        {&cmd詳細, u"cmd詳細", u"詳細", u"発注先詳細を表示する"},
+        {&cmd新規, u"cmd新規", u"新規", u"新規発注先の追加"},
+        {&cmd印刷, u"cmd印刷", u"印刷", u"発注先情報の一覧を印刷します。"},
+    };
+    int top = 600;
+    for (const ButtonSpec& b : buttons) {
+        *b.button =
+            makeButton(body, QString::fromUtf16(b.name), QString::fromUtf16(b.caption),
+                       QString::fromUtf16(b.tip), ButtonLeft, top, ButtonWidth, ButtonHeight);
+        top += ButtonStep;
+    }
+    cmdHint = makeButton(body, u"cmdHint"_s, QString(), u"この画面のヒントを表示します。"_s, 10230,
+                         6900, 675, 585);
+    cmdHint->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+}
+
+void FrmSupplier::setTabOrders() {
+    QWidget* const order[] = {
+        txt仕入先名,   txtかな, cmb表示順,       Grid仕入先マスタ,  cmd閉じる,
+        cmd読込,       cmd登録, cmd削除,         cmdクリア,         cmd詳細,
+        cmd新規,       cmd印刷, txt仕入先名詳細, txt仕入先情報詳細, txtふりがな詳細,
+        cmd閉じる詳細, cmb敬称, cmd登録詳細,     cmd削除詳細,       cmdクリア詳細,
+        cmd郵便,       cmdHint};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FrmSupplier::connectHandlers() {
+    connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmd読込, &QPushButton::clicked, this, [this] { Read仕入先マスタ(); });
+    connect(cmd登録, &QPushButton::clicked, this, [this] { Entry仕入先情報(); });
+    connect(cmd削除, &QPushButton::clicked, this, [this] { Delete仕入先(); });
+    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear仕入先情報(); });
+    connect(cmd詳細, &QPushButton::clicked, this, [this] { openDetail(true); });
+    connect(cmd新規, &QPushButton::clicked, this, [this] { openDetail(false); });
+    connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷Click(); });
+    zemko::shell::ConnectHintButton(cmdHint, this);
+    // Japanese input for the text columns, none on the tick column. The grid writes its pending
+    // row itself when the focus leaves it, so a button sees the edit.
+    connect(Grid仕入先マスタ, &zemko::ui::Grid::currentCellChanged, this, [this] {
+        zemko::shell::SetImeOpen(Grid仕入先マスタ, Grid仕入先マスタ->currentColumn() == 0 ? 0 : 1);
+    });
+
+    connect(cmd登録詳細, &QPushButton::clicked, this, [this] { Entry仕入先詳細(); });
+    connect(cmd削除詳細, &QPushButton::clicked, this, [this] { Delete仕入先詳細(); });
+    connect(cmdクリア詳細, &QPushButton::clicked, this, [this] { Clear仕入先詳細(); });
+    connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { closeDetail(); });
+}
+
+void FrmSupplier::refreshList() {
+    try {
+        Grid仕入先マスタ->refresh();
+    } catch (const zemko::db::Error& e) {
+        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), e.message());
+    }
+}
+
+void FrmSupplier::Clear仕入先情報() {
+    txt仕入先名->setText(QString());
+    txtかな->setText(QString());
+    Lbl仕入先数->setText(QString());
+    cmb表示順->clear();
+    cmb表示順->addItem(QString::fromUtf16(SupplierOrderByName));
+    cmb表示順->addItem(QString::fromUtf16(SupplierOrderByReading));
+    cmb表示順->setText(zemko::shell::CompanySettings.仕入先情報表示順.toString());
+    if (const Outcome r = Clear仕入先Work(zemko::shell::WorkDB); !r.ok)
+        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.error);
+    refreshList();
+}
+
+void FrmSupplier::Read仕入先マスタ() {
+    const SupplierSearchResult r =
+        zemko::masters::Read仕入先マスタ(zemko::shell::DataDB, zemko::shell::WorkDB,
+                                         {txt仕入先名->text(), txtかな->text(), cmb表示順->text()});
+    refreshList();
+    Lbl仕入先数->setText(r.countText);
+    if (!r.ok)
+        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.error);
+}
+
+void FrmSupplier::Entry仕入先情報() {
+    Grid仕入先マスタ->updatePendingRow();
+    if (!zemko::shell::ShowMsg(u"登録", u"確認", u"仕入先情報"))
+        return;
+    Outcome r;
+    {
+        // Painted at once and hidden again without running the event loop: no click reaches
+        // the screen while the rows are written.
+        zemko::ui::WaitNotice busy(*CnKokyakuMsg, u"登録中です････"_s);
+        r = zemko::masters::Entry仕入先情報(zemko::shell::DataDB, zemko::shell::WorkDB);
+    }
+    refreshList();
+    if (!r.ok)
+        zemko::ui::showFailure(QString::fromUtf16(SupplierStoreFailedText), r.error);
+}
+
+void FrmSupplier::Delete仕入先() {
+    Grid仕入先マスタ->updatePendingRow();
+    if (!zemko::shell::ShowMsg(u"削除", u"指定確認", u"発注先情報"))
+        return;
+    const Outcome r = zemko::masters::Delete仕入先(zemko::shell::DataDB, zemko::shell::WorkDB);
+    if (!r.ok) {
+        zemko::ui::showFailure(QString::fromUtf16(SupplierDeleteFailedText), r.error);
+        return;
+    }
+    refreshList();
+}
+
+void FrmSupplier::cmd印刷Click() {
+    Grid仕入先マスタ->updatePendingRow();
+    zemko::shell::ListPrintCount = Lbl仕入先数->text();
+    showListReport();
+}
+
+void FrmSupplier::showListReport() {
+    // shows rpt仕入先情報 (masters/reports) once that library lands
+}
+
+} // namespace zemko::masters

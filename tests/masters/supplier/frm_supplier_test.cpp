@@ -1,0 +1,275 @@
+// The supplier master screen: its list side and its detail panel.
+#include "masters/supplier/screen/frm_supplier.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/wait_panel.h"
+#include "tests/masters/screen_fixture.h"
+
+namespace zemko::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using zemko::ui::MessageAnswer;
+using zemko::ui::MessageIcon;
+
+enum Col { Tick, Name, Info, Reading, Honorific };
+
+class SupplierScreen : public MasterScreen<zemko::masters::FrmSupplier> {
+protected:
+    void SetUp() override {
+        MasterScreen::SetUp();
+        addSupplier(u"山田商店"_s, u"〒100-0001\n東京都千代田区"_s, u"やまだ"_s, u"御中"_s);
+        addSupplier(u"ABC工業"_s, Value::null(), u"わーるど"_s, u"様"_s);
+        addSupplier(u"佐藤製作所"_s, u"大阪府"_s, u"さとう"_s, u"殿"_s);
+        setSlot(u"敬称"_s, u"01"_s, u"様"_s);
+        setSlot(u"敬称"_s, u"03"_s, u"御中"_s);
+    }
+    zemko::ui::DataGrid* grid() const { return child<zemko::ui::DataGrid>(u"Grid仕入先マスタ"); }
+    QWidget* panel() const { return child<QWidget>(u"Cn仕入先詳細"); }
+    QStringList listed() const { return column(grid(), Name); }
+    // The panel's store or delete answered Yes.
+    void yes(const char16_t* button) {
+        presenter.reset();
+        presenter.answer(MessageAnswer::Yes);
+        click(button);
+    }
+};
+
+TEST_F(SupplierScreen, OpensListingEverySupplierWithEveryControlInPlace) {
+    open();
+    EXPECT_EQ(screen->windowTitle(), u"発注先情報"_s);
+    EXPECT_EQ(screen->objectName(), u"Frm仕入先情報"_s);
+    expectPlaces({{u"txt仕入先名", 1200, 120, 2235, 375},
+                  {u"txtかな", 4140, 120, 1755, 375},
+                  {u"cmb表示順", 7020, 120, 1455, 345},
+                  {u"Lbl仕入先数", 9720, 180, 1155, 255},
+                  {u"Grid仕入先マスタ", 120, 600, 9855, 6885},
+                  {u"CnKokyakuMsg", 4200, 1680, 3180, 525},
+                  {u"Cn仕入先詳細", 1920, 2280, 7095, 3555},
+                  {u"txt仕入先名詳細", 1260, 600, 4395, 375},
+                  {u"txt仕入先情報詳細", 1260, 1380, 4695, 1095},
+                  {u"txtふりがな詳細", 1260, 2700, 3075, 375},
+                  {u"cmb敬称", 5040, 2700, 915, 360}});
+    const std::pair<const char16_t*, const char16_t*> captions[] = {
+        {u"cmd閉じる", u"閉じる"},     {u"cmd読込", u"読込"},     {u"cmd登録", u"登録"},
+        {u"cmd削除", u"削除"},         {u"cmdクリア", u"クリア"}, {u"cmd詳細", u"詳細"},
+        {u"cmd新規", u"新規"},         {u"cmd印刷", u"印刷"},     {u"cmdHint", u""},
+        {u"cmd閉じる詳細", u"閉じる"}, {u"cmd登録詳細", u"登録"}, {u"cmd削除詳細", u"削除"},
+        {u"cmdクリア詳細", u"クリア"}, {u"cmd郵便", u""}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(child<QPushButton>(name)->text(), QString::fromUtf16(caption));
+    // The buttons stand in one column, top to bottom in their order.
+    int top = -1;
+    for (const char16_t* name : {u"cmd閉じる", u"cmd読込", u"cmd登録", u"cmd削除", u"cmdクリア",
+                                 u"cmd詳細", u"cmd新規", u"cmd印刷"}) {
+        EXPECT_GT(child<QWidget>(name)->y(), top);
+        top = child<QWidget>(name)->y();
+    }
+    EXPECT_EQ(text(u"Label7"), u"発注先詳細"_s);
+    // The postal-code lookup is not wired yet.
+    EXPECT_FALSE(child<QPushButton>(u"cmd郵便")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(u"cmd郵便")->toolTip(), u"郵便番号検索フォームを開きます"_s);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(child<QWidget>(u"CnKokyakuMsg")->isVisible());
+
+    QStringList headings;
+    for (const auto& c : grid()->columns())
+        headings << c.caption;
+    EXPECT_EQ(headings,
+              (QStringList{QString(), u"発注先名"_s, u"仕入先情報"_s, u"ふりがな"_s, u"敬称"_s}));
+    EXPECT_TRUE(grid()->columns().at(Tick).tickBox);
+    EXPECT_FALSE(grid()->hasNewRowLine());
+    EXPECT_EQ(text(u"cmb表示順"), u"名称順"_s);
+    EXPECT_EQ(listed(), (QStringList{u"ABC工業"_s, u"佐藤製作所"_s, u"山田商店"_s}));
+    EXPECT_EQ(text(u"Lbl仕入先数"), u"3/3"_s);
+}
+
+TEST_F(SupplierScreen, SearchClearAndTheCountText) {
+    zemko::shell::CompanySettings.仕入先情報表示順 = u"ふりがな順"_s;
+    open();
+    const QStringList byReading{u"佐藤製作所"_s, u"山田商店"_s, u"ABC工業"_s};
+    EXPECT_EQ(listed(), byReading);
+    // Typing into the order box changes nothing; a picked order applies at the next search.
+    auto* order = child<zemko::ui::ComboBox>(u"cmb表示順");
+    focus(order);
+    QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
+    EXPECT_EQ(order->text(), u"ふりがな順"_s);
+    order->setText(u"名称順"_s);
+    EXPECT_EQ(listed(), byReading);
+    click(u"cmd読込");
+    EXPECT_EQ(listed(), (QStringList{u"ABC工業"_s, u"佐藤製作所"_s, u"山田商店"_s}));
+    setText(u"txt仕入先名", u"商"_s);
+    click(u"cmd読込");
+    EXPECT_EQ(listed(), QStringList{u"山田商店"_s});
+    EXPECT_EQ(text(u"Lbl仕入先数"), u"1/3"_s);
+    setText(u"txt仕入先名", u"無い"_s);
+    click(u"cmd読込");
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(text(u"Lbl仕入先数"), u"0/3"_s);
+
+    click(u"cmdクリア");
+    EXPECT_EQ(text(u"txt仕入先名"), QString());
+    EXPECT_EQ(text(u"Lbl仕入先数"), QString());
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(suppliers().size(), 3);
+
+    data.execute(u"DELETE FROM 仕入先マスタ"_s);
+    click(u"cmd読込");
+    EXPECT_EQ(text(u"Lbl仕入先数"), QString());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+TEST_F(SupplierScreen, SaveDeleteAndPrintOfTheList) {
+    open();
+    grid()->setCurrentCell(1, Info);
+    ASSERT_TRUE(grid()->setCellText(Info, u"名古屋市"_s));
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1); // no completion message
+    EXPECT_EQ(presenter.last().text, u"仕入先情報 を登録します。よろしいですか"_s);
+    EXPECT_EQ(child<QLabel>(u"LblKokyakuMsg")->text(), u"登録中です････"_s);
+    EXPECT_FALSE(child<QWidget>(u"CnKokyakuMsg")->isVisible());
+    EXPECT_TRUE(suppliers().contains(u"佐藤製作所|名古屋市|さとう|殿"_s));
+
+    grid()->setCurrentCell(0, Tick);
+    ASSERT_TRUE(grid()->setCellValue(Tick, true));
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd削除");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, u"指定された 発注先情報 を削除します。よろしいですか"_s);
+    EXPECT_EQ(listed(), (QStringList{u"佐藤製作所"_s, u"山田商店"_s}));
+    EXPECT_EQ(suppliers().size(), 2);
+    EXPECT_EQ(text(u"Lbl仕入先数"), u"3/3"_s); // the count of the last search
+
+    click(u"cmd印刷");
+    EXPECT_EQ(zemko::shell::ListPrintCount, u"3/3"_s);
+}
+
+TEST_F(SupplierScreen, RefusedWritesOfTheListShowTheNotice) {
+    open();
+    refuse(data, u"UPDATE"_s, u"仕入先マスタ"_s);
+    refuse(data, u"DELETE"_s, u"仕入先マスタ"_s);
+    grid()->setCurrentCell(0, Tick);
+    ASSERT_TRUE(grid()->setCellValue(Tick, true));
+    const std::pair<const char16_t*, QString> cases[] = {
+        {u"cmd登録", u"発注先情報を登録できませんでした。"_s},
+        {u"cmd削除", u"発注先情報を削除できませんでした。"_s},
+    };
+    for (const auto& [button, notice] : cases) {
+        SCOPED_TRACE(notice.toStdString());
+        yes(button);
+        ASSERT_EQ(presenter.boxes().size(), 2);
+        EXPECT_EQ(presenter.last().title, u"エラー"_s);
+        EXPECT_EQ(presenter.last().icon, MessageIcon::Exclamation);
+        EXPECT_TRUE(presenter.last().text.startsWith(notice));
+        EXPECT_EQ(listed().size(), 3);
+        EXPECT_EQ(suppliers().size(), 3);
+    }
+    EXPECT_FALSE(child<QWidget>(u"CnKokyakuMsg")->isVisible());
+
+    data.execute(u"ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_away"_s);
+    presenter.reset();
+    click(u"cmd読込");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"検索できませんでした。"_s));
+    EXPECT_EQ(grid()->rowCount(), 0);
+}
+
+TEST_F(SupplierScreen, PanelOpensEmptyOrFromTheCurrentRowWithTheHonorifics) {
+    open();
+    click(u"cmd新規");
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), child<zemko::ui::TextBox>(u"txt仕入先名詳細")->editor());
+    auto* honorifics = child<zemko::ui::ComboBox>(u"cmb敬称");
+    QStringList items;
+    for (int i = 0; i < honorifics->count(); ++i)
+        items << honorifics->itemText(i);
+    EXPECT_EQ(items, (QStringList{u"様"_s, u"御中"_s}));
+    EXPECT_EQ(honorifics->text(), QString());
+
+    grid()->setCurrentCell(0, Name); // ABC工業: no address
+    setText(u"txtふりがな詳細", u"残り"_s);
+    click(u"cmd詳細");
+    EXPECT_EQ(text(u"txt仕入先名詳細"), u"ABC工業"_s);
+    EXPECT_EQ(text(u"txt仕入先情報詳細"), QString());
+    EXPECT_EQ(text(u"txtふりがな詳細"), u"わーるど"_s);
+    EXPECT_EQ(text(u"cmb敬称"), u"様"_s);
+    grid()->setCurrentCell(2, Name);
+    click(u"cmd詳細");
+    EXPECT_EQ(text(u"txt仕入先情報詳細"), u"〒100-0001\n東京都千代田区"_s);
+
+    click(u"cmd閉じる詳細");
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(SupplierScreen, PanelStoreAndDeleteByName) {
+    open();
+    click(u"cmd新規");
+    // An empty name: the notice, the focus on the name box, nothing stored or deleted.
+    for (const char16_t* button : {u"cmd登録詳細", u"cmd削除詳細"}) {
+        presenter.reset();
+        click(button);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_EQ(presenter.last().text, u"発注先名を記入して下さい。"_s);
+        EXPECT_EQ(presenter.last().title, u"キーチェック"_s);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  child<zemko::ui::TextBox>(u"txt仕入先名詳細")->editor());
+    }
+    EXPECT_EQ(suppliers().size(), 3);
+
+    // A new supplier: stored, the list searched again and moved onto it, the panel emptied.
+    setText(u"txt仕入先名詳細", u"O'Neil"_s);
+    setText(u"txt仕入先情報詳細", u"札幌市"_s);
+    child<zemko::ui::ComboBox>(u"cmb敬称")->setText(u"御中"_s);
+    grid()->setCurrentCell(0, Info);
+    yes(u"cmd登録詳細");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, u"O'Neil を登録します。よろしいですか"_s);
+    EXPECT_TRUE(suppliers().contains(u"O'Neil|札幌市||御中"_s));
+    EXPECT_EQ(text(u"Lbl仕入先数"), u"4/4"_s);
+    EXPECT_EQ(grid()->text(grid()->currentRow(), Name), u"O'Neil"_s);
+    EXPECT_EQ(grid()->currentColumn(), Name);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(text(u"txt仕入先名詳細"), QString());
+
+    // A name the search leaves out: stored, but no row is current.
+    setText(u"txt仕入先名", u"山田"_s);
+    setText(u"txt仕入先名詳細", u"abc工業"_s);
+    yes(u"cmd登録詳細");
+    EXPECT_TRUE(suppliers().contains(u"abc工業|||"_s)); // the stored ABC工業, found by name
+    EXPECT_EQ(suppliers().size(), 4);
+    EXPECT_TRUE(grid()->isPastLastRow());
+
+    // Delete by name.
+    setText(u"txt仕入先名詳細", u"O'Neil"_s);
+    yes(u"cmd削除詳細");
+    EXPECT_EQ(presenter.last().text, u"O'Neil を削除します。よろしいですか"_s);
+    EXPECT_EQ(suppliers().size(), 3);
+    EXPECT_EQ(text(u"txt仕入先名詳細"), QString());
+}
+
+TEST_F(SupplierScreen, RefusedPanelWritesKeepWhatWasTyped) {
+    open();
+    click(u"cmd新規");
+    refuse(data, u"INSERT"_s, u"仕入先マスタ"_s);
+    refuse(data, u"DELETE"_s, u"仕入先マスタ"_s);
+    // A new name fails on its insert, a stored one on its delete.
+    const std::tuple<const char16_t*, QString, QString> cases[] = {
+        {u"cmd登録詳細", u"新しい店"_s, u"発注先情報を登録できませんでした。"_s},
+        {u"cmd削除詳細", u"山田商店"_s, u"発注先情報を削除できませんでした。"_s},
+    };
+    for (const auto& [button, name, notice] : cases) {
+        SCOPED_TRACE(notice.toStdString());
+        setText(u"txt仕入先名詳細", name);
+        setText(u"txt仕入先情報詳細", u"横浜市"_s);
+        yes(button);
+        ASSERT_EQ(presenter.boxes().size(), 2);
+        EXPECT_TRUE(presenter.last().text.startsWith(notice));
+        EXPECT_EQ(text(u"txt仕入先名詳細"), name);
+        EXPECT_EQ(text(u"txt仕入先情報詳細"), u"横浜市"_s);
+    }
+    EXPECT_EQ(suppliers().size(), 3);
+}
+
+} // namespace
+} // namespace zemko::test
