@@ -4,6 +4,7 @@
 #include "masters/supplier/screen/frm_supplier.h"
 #include "order/screen/zemko.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/qt_translation.h"
 #include "platform/ui/screen_registry.h"
 #include "shell/frm_info.h"
 #include "shell/frm_title.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     // screen's caption must read exactly as designed ("PirelPro メインメニュー", "情報", ...).
     QApplication app(argc, argv);
     zemko::ui::installFontSubstitutions();
+    if (!zemko::ui::installQtJapanese())
+        qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own buttons and dialogs "
+                 "stay English. Install the package qt6-translations-l10n.");
     registerScreens();
     return zemko::shell::RunMainMenu(QApplication::applicationDirPath());
 }
