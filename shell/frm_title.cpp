@@ -10,8 +10,8 @@
 #include "shell/hint.h"
 #include "shell/schema_upgrade.h"
 #include "shell/shared_module.h"
-#include "shell/shared_routines.h"
 #include "shell/version.h"
+#include "shell/window_routines.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,8 +5,8 @@
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/screen_registry.h"
 #include "platform/ui/twips.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "platform/ui/message_presenter.h"
 #include "shell/message_catalogue.h"
+#include "shell/show_msg.h"
 
 #include <gtest/gtest.h>
 
