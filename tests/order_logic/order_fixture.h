@@ -4,6 +4,7 @@
 #include "order/logic/order_settings.h"
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDate>
@@ -12,12 +13,6 @@
 #include <initializer_list>
 #include <ostream>
 #include <utility>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace zemko {
 inline void PrintTo(const Value& v, std::ostream* os) {

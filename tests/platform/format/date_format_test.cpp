@@ -1,5 +1,5 @@
 #include "platform/format/date_format.h"
-#include "print_qstring.h"
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/text/kana_fold.h"
-#include "print_qstring.h"
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
