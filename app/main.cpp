@@ -1,5 +1,6 @@
 // Zemko: start-up. Registers every screen that exists with the screen registry, so that screens
 // open each other by name, then runs the main menu.
+#include "masters/product/screen/frm_product_info.h"
 #include "order/screen/zemko.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen_registry.h"
@@ -19,6 +20,8 @@ void registerScreens() {
                                    [] { return new zemko::shell::FrmInfo; });
     ScreenRegistry::registerScreen(QString::fromUtf16(zemko::order::Zemko::Name),
                                    [] { return new zemko::order::Zemko; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::masters::product::Frm商品情報::Name),
+                                   [] { return new zemko::masters::product::Frm商品情報; });
 }
 
 } // namespace
