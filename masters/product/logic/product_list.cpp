@@ -137,6 +137,14 @@ WriteResult Entry商品情報(Database& data, Database& work) {
         zemko::db::Query q = work.query(u"SELECT 品名, 単位, 単価, 非課税, ふりがな, 商品区分 "
                                         u"FROM w商品マスタ ORDER BY rowid"_s);
         zemko::db::Transaction t(data);
+        // The index of 商品マスタ compares names exactly, so a lookup by name without regard to
+        // case would scan the table for every row. A temporary table keyed by the name under
+        // NOCASE holds the first master row of each name instead (it goes with the transaction).
+        data.execute(u"DROP TABLE IF EXISTS temp.product_first"_s);
+        data.execute(u"CREATE TEMP TABLE product_first "
+                     u"(name TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"INSERT OR IGNORE INTO temp.product_first (name, id) "
+                     u"SELECT 品名, rowid FROM 商品マスタ WHERE 品名 IS NOT NULL ORDER BY rowid"_s);
         while (q.next()) {
             const Value name = q.value(0);
             if (!hasName(name))
@@ -145,14 +153,17 @@ WriteResult Entry商品情報(Database& data, Database& work) {
                 {u"品名"_s, name},           {u"単位"_s, q.value(1)},
                 {u"単価"_s, q.value(2)},     {u"非課税"_s, q.value(3).toBool()},
                 {u"ふりがな"_s, q.value(4)}, {u"商品区分"_s, q.value(5)}};
-            const Value key = data.scalar(u"SELECT rowid FROM 商品マスタ WHERE 品名 = ? "
-                                          u"COLLATE NOCASE ORDER BY rowid LIMIT 1"_s,
-                                          {name});
-            if (key.isNothing())
+            const Value key =
+                data.scalar(u"SELECT id FROM temp.product_first WHERE name = ?"_s, {name});
+            if (key.isNothing()) {
                 data.insertRow(u"商品マスタ"_s, fields);
-            else
+                data.execute(u"INSERT INTO temp.product_first (name, id) VALUES (?, ?)"_s,
+                             {name, static_cast<long long>(data.lastInsertRowId())});
+            } else {
                 data.updateRows(u"商品マスタ"_s, fields, u"rowid = ?"_s, {key});
+            }
         }
+        data.execute(u"DROP TABLE temp.product_first"_s);
         t.commit();
         r.done = true;
     } catch (const zemko::db::Error& e) {
