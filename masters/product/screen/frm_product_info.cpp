@@ -95,12 +95,12 @@ void Frm商品情報::FormInit() {
     };
     QList<GridColumn> columns{
         column(u"チェック"_s, QString(), 420, Qt::AlignHCenter),
-        column(u"品名"_s, u"品　　　名"_s, 3600, Qt::AlignLeft),
-        column(u"単位"_s, u"単位"_s, 840, Qt::AlignHCenter),
-        column(u"単価"_s, u"単　価"_s, 1320, Qt::AlignRight),
-        column(u"非課税"_s, u"非課税"_s, 780, Qt::AlignHCenter),
-        column(u"ふりがな"_s, u"ふりがな"_s, 2400, Qt::AlignLeft),
-        column(u"商品区分"_s, u"商品区分"_s, 1620, Qt::AlignLeft),
+        column(u"品名"_s, u"品　　　名"_s, 3000, Qt::AlignLeft),
+        column(u"単位"_s, u"単位"_s, 780, Qt::AlignHCenter),
+        column(u"単価"_s, u"単　価"_s, 1200, Qt::AlignRight),
+        column(u"非課税"_s, u"非課税"_s, 750, Qt::AlignHCenter),
+        column(u"ふりがな"_s, u"ふりがな"_s, 1800, Qt::AlignLeft),
+        column(u"商品区分"_s, u"商品区分"_s, 1500, Qt::AlignLeft),
     };
     columns[colチェック].tickBox = true;
     columns[col非課税].tickBox = true;

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace zemko::masters::product {
@@ -105,6 +106,9 @@ void Cn商品詳細::setValues(const ProductDetail& p) {
     Chk非課税->setChecked(p.非課税);
     txtふりがな詳細->setText(p.ふりがな);
     cmb商品区分詳細->setText(p.商品区分);
+    // A long name shows from its beginning.
+    for (zemko::ui::TextBox* box : {txt品名詳細, txtふりがな詳細})
+        box->lineEdit()->setCursorPosition(0);
 }
 
 void Cn商品詳細::clearBoxes() {

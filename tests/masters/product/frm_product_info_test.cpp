@@ -6,6 +6,7 @@
 #include "platform/report/preview_window.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/ime.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/screen_registry.h"
@@ -154,6 +155,12 @@ TEST_F(ProductScreen, EnterInTheReadingColumnGoesToTheNextRowsName) {
         EXPECT_EQ(grid()->currentRow(), c.toRow) << c.row << "," << c.column;
         EXPECT_EQ(grid()->currentColumn(), c.toColumn) << c.row << "," << c.column;
         EXPECT_TRUE(grid()->hasFocus() || grid()->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Japanese input is off in the tick, price and exemption columns, on elsewhere.
+    for (int c = Tick; c <= Category; ++c) {
+        grid()->setCurrentCell(0, c);
+        ASSERT_TRUE(zemko::ui::lastImeRequest());
+        EXPECT_EQ(zemko::ui::lastImeRequest()->open, c != Tick && c != Price && c != Exempt) << c;
     }
 }
 
