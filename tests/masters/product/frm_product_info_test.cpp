@@ -108,6 +108,11 @@ TEST_F(ProductScreen, LoadListsEveryProductInTheSettingsOrder) {
         EXPECT_GT(b->y(), top);
         top = b->y();
     }
+    // The hint button names the screen, itself and the caption.
+    click(u"cmdHint");
+    EXPECT_EQ(zemko::shell::HintFormName, u"Frm商品情報"_s);
+    EXPECT_EQ(zemko::shell::HintCtlName, u"cmdHint"_s);
+    EXPECT_EQ(zemko::shell::HintFormTitle, u"商品情報"_s);
 }
 
 TEST_F(ProductScreen, PricesShowBy小数) {
