@@ -25,7 +25,7 @@ ListReportInputs sharedInputs() {
                             CompanySettings.小数.toString(), ListPrintCount, Today()};
 }
 
-void preview(zemko::report::Report& report, QWidget* parent) {
+void preview(zemko::report::Report& report) {
     std::optional<QString> failure;
     try {
         report.run();
@@ -36,7 +36,6 @@ void preview(zemko::report::Report& report, QWidget* parent) {
                          [](const QString& message) {
                              zemko::ui::showFailure(QString::fromUtf16(PrintFailedText), message);
                          });
-        Q_UNUSED(parent);
     } catch (const zemko::report::Error& e) {
         failure = e.message();
     } catch (const zemko::db::Error& e) {
@@ -48,14 +47,16 @@ void preview(zemko::report::Report& report, QWidget* parent) {
 
 } // namespace
 
-void PreviewSupplierList(QWidget* parent) {
+// The preview window is not the screen's: it stays open after the screen that asked for it has
+// closed, so it takes no parent.
+void PreviewSupplierList(QWidget* /*parent*/) {
     SupplierListReport report(sharedInputs());
-    preview(report, parent);
+    preview(report);
 }
 
-void PreviewProductList(QWidget* parent) {
+void PreviewProductList(QWidget* /*parent*/) {
     ProductListReport report(sharedInputs());
-    preview(report, parent);
+    preview(report);
 }
 
 } // namespace zemko::masters
