@@ -1,6 +1,7 @@
 // Zemko: start-up. Registers every screen that exists with the screen registry, so that screens
 // open each other by name, then runs the main menu.
 #include "masters/code/screen/frm_code.h"
+#include "masters/product/screen/frm_product_info.h"
 #include "masters/supplier/screen/frm_supplier.h"
 #include "order/screen/zemko.h"
 #include "platform/ui/fonts.h"
@@ -26,6 +27,8 @@ void registerScreens() {
                                    [] { return new zemko::masters::FrmCode; });
     ScreenRegistry::registerScreen(QString::fromUtf16(zemko::masters::FrmSupplier::Name),
                                    [] { return new zemko::masters::FrmSupplier; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::masters::product::Frm商品情報::Name),
+                                   [] { return new zemko::masters::product::Frm商品情報; });
 }
 
 } // namespace

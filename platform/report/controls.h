@@ -59,6 +59,9 @@ public:
     QColor color = QColor(Qt::black);
     // Breaks lines that are wider than the box (off: they are cut off at the box's edge).
     bool wordWrap = false;
+    // In the detail section: the box grows downwards to hold every line of its text at its
+    // font, and the row grows with it; what lies below the box moves down by the same amount.
+    bool canGrow = false;
 
     void move(int newLeft, int newTop) {
         left = newLeft;
