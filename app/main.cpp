@@ -1,6 +1,7 @@
 // Zemko: start-up. Registers every screen that exists with the screen registry, so that screens
 // open each other by name, then runs the main menu.
 #include "order/screen/zemko.h"
+#include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen_registry.h"
 #include "shell/frm_info.h"
@@ -26,7 +27,7 @@ void registerScreens() {
 int main(int argc, char** argv) {
     // No application display name: X11 and Wayland append it to every window's title, and each
     // screen's caption must read exactly as designed ("PirelPro メインメニュー", "情報", ...).
-    QApplication app(argc, argv);
+    zemko::ui::Application app(argc, argv);
     zemko::ui::installFontSubstitutions();
     registerScreens();
     return zemko::shell::RunMainMenu(QApplication::applicationDirPath());
