@@ -11,13 +11,16 @@ namespace zemko::report {
 // A single-line text (no line break, no word wrap) that is wider than its box is never cut off:
 // it is drawn condensed (narrower glyphs at the same height) until it fits, and when condensing to
 // minimumCondense is still not enough, also in a smaller size. A number therefore always prints
-// with all its digits. Every other text is drawn as it is, in its own font.
+// with all its digits. Every other text is drawn as it is, in its own font (a line of a
+// multi-line text that is too wide is still cut off at the box).
 struct TextFit {
     QFont font;                   // the font to draw with, sized in twips
     double horizontalScale = 1.0; // 1: the font's own width; below 1: condensed
-    double naturalWidth = 0.0;    // the text's width in `font` without condensing, in twips
+    // The text's width in `font` without condensing, in twips; measured for single-line texts
+    // only (0 for the others).
+    double naturalWidth = 0.0;
 
-    // The width the text takes on the page, in twips.
+    // The width a single-line text takes on the page, in twips.
     double width() const { return naturalWidth * horizontalScale; }
     bool condensed() const { return horizontalScale < 1.0; }
 };
