@@ -4,6 +4,7 @@
 #include "masters/product/screen/frm_product_info.h"
 #include "masters/supplier/screen/frm_supplier.h"
 #include "order/screen/zemko.h"
+#include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/qt_translation.h"
 #include "platform/ui/screen_registry.h"
@@ -36,7 +37,7 @@ void registerScreens() {
 int main(int argc, char** argv) {
     // No application display name: X11 and Wayland append it to every window's title, and each
     // screen's caption must read exactly as designed ("PirelPro メインメニュー", "情報", ...).
-    QApplication app(argc, argv);
+    zemko::ui::Application app(argc, argv);
     zemko::ui::installFontSubstitutions();
     if (!zemko::ui::installQtJapanese())
         qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own buttons and dialogs "

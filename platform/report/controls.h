@@ -46,7 +46,8 @@ private:
 };
 
 // A box that prints a text: labels, fields and the page counter. A text with line breaks
-// prints one line per break; what does not fit the box is cut off at its edges.
+// prints one line per break; what does not fit the box is cut off at its edges, except a text of
+// one line, which is drawn narrower (and, if need be, smaller) until it fits (text_fit.h).
 class TextControl : public Control {
 public:
     int left = 0;
