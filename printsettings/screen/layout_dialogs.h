@@ -1,0 +1,33 @@
+#pragma once
+
+#include "printsettings/logic/font_preset.h"
+
+#include <QColor>
+#include <optional>
+
+class QWidget;
+
+namespace zemko::printsettings {
+
+// The font and colour dialogs of the print-layout settings screen. The program uses
+// QtLayoutDialogs; tests give the screen one that answers by script.
+class LayoutDialogs {
+public:
+    virtual ~LayoutDialogs() = default;
+    // Shows the font dialog on `start`; nullopt when the user cancels. `withBold` is false for
+    // the rows that have no bold switch, whose bold the caller ignores.
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& start,
+                                                 bool withBold) = 0;
+    // Shows the colour dialog on `start`; nullopt when the user cancels.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& start) = 0;
+};
+
+// QFontDialog and QColorDialog.
+class QtLayoutDialogs final : public LayoutDialogs {
+public:
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& start,
+                                         bool withBold) override;
+    std::optional<QColor> chooseColour(QWidget* parent, const QColor& start) override;
+};
+
+} // namespace zemko::printsettings
