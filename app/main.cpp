@@ -3,7 +3,6 @@
 #include "order/screen/zemko.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen_registry.h"
-#include "printsettings/logic/print_layout_instances.h"
 #include "printsettings/screen/set_prn_form.h"
 #include "shell/frm_info.h"
 #include "shell/frm_title.h"
@@ -21,13 +20,8 @@ void registerScreens() {
                                    [] { return new zemko::shell::FrmInfo; });
     ScreenRegistry::registerScreen(QString::fromUtf16(zemko::order::Zemko::Name),
                                    [] { return new zemko::order::Zemko; });
-    // The four print-layout settings screens, one design for the four layout codes.
-    for (const zemko::printsettings::PrintLayoutInstance& screen :
-         zemko::printsettings::printLayoutInstances()) {
-        const zemko::printsettings::PrintLayoutScreen id = screen.id;
-        ScreenRegistry::registerScreen(screen.formName,
-                                       [id] { return new zemko::printsettings::SetPrnForm(id); });
-    }
+    // SetPrnHA4, SetPrnHA4B, SetPrnHA4C and SetPrnHB5.
+    zemko::printsettings::RegisterSetPrnScreens();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
+#include "platform/ui/screen_registry.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
 #include "printsettings/logic/font_preset.h"
@@ -466,6 +467,14 @@ bool SetPrnForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void RegisterSetPrnScreens() {
+    for (const PrintLayoutInstance& screen : printLayoutInstances()) {
+        const PrintLayoutScreen id = screen.id;
+        zemko::ui::ScreenRegistry::registerScreen(screen.formName,
+                                                  [id] { return new SetPrnForm(id); });
+    }
 }
 
 } // namespace zemko::printsettings

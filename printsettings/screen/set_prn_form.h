@@ -102,4 +102,8 @@ private:
     QToolButton* cmdHint = nullptr;
 };
 
+// Registers the four screens with the screen registry under their form names, so the settings
+// screen opens them by name.
+void RegisterSetPrnScreens();
+
 } // namespace zemko::printsettings
