@@ -15,8 +15,8 @@
 
 namespace zemko::printsettings::test {
 
-// Font and colour dialogs that record what they were opened on and answer by script; an
-// answer that was not queued cancels.
+// Font and colour dialogs that record what they were opened on and answer by script; a dialog
+// without a queued answer is cancelled.
 class ScriptedDialogs final : public LayoutDialogs {
 public:
     std::optional<FontChoice> chooseFont(QWidget*, const FontChoice& start,
@@ -32,15 +32,15 @@ public:
 
     std::vector<FontChoice> fontStarts;
     std::vector<bool> fontWithBold;
-    std::deque<std::optional<FontChoice>> fontAnswers;
+    std::deque<FontChoice> fontAnswers;
     std::vector<QColor> colourStarts;
-    std::deque<std::optional<QColor>> colourAnswers;
+    std::deque<QColor> colourAnswers;
 
 private:
-    template <typename T> static std::optional<T> next(std::deque<std::optional<T>>& answers) {
+    template <typename T> static std::optional<T> next(std::deque<T>& answers) {
         if (answers.empty())
             return std::nullopt;
-        std::optional<T> a = answers.front();
+        const T a = answers.front();
         answers.pop_front();
         return a;
     }
