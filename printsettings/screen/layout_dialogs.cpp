@@ -5,31 +5,31 @@
 #include <QColorDialog>
 #include <QFont>
 #include <QFontDialog>
+#include <cmath>
 
 namespace zemko::printsettings {
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The dialog lists the installed families, so a stored Windows name ("ＭＳ Ｐ明朝") comes back as
-// the font that stands in for it. Keep the stored name when the user left the family alone, so
-// the row keeps a name that also prints on Windows.
-QString keepStoredName(const QString& start, const QString& chosen) {
-    if (start.compare(chosen, Qt::CaseInsensitive) == 0)
-        return start;
+QString dialogFontFamily(const QString& stored) {
     for (const auto& [windowsName, standIn] : zemko::ui::fontSubstitutions()) {
-        if (windowsName == start && standIn.compare(chosen, Qt::CaseInsensitive) == 0)
-            return start;
+        if (windowsName == stored)
+            return standIn;
     }
-    return chosen;
+    return stored;
 }
 
-} // namespace
+QString storedFontFamily(const QString& start, const QString& chosen) {
+    return dialogFontFamily(start).compare(chosen, Qt::CaseInsensitive) == 0 ? start : chosen;
+}
+
+double storedFontSize(double start, double chosen) {
+    return chosen == std::round(start) ? start : chosen;
+}
 
 std::optional<FontChoice> QtLayoutDialogs::chooseFont(QWidget* parent, const FontChoice& start,
                                                       bool withBold) {
-    QFont font(start.family);
+    QFont font(dialogFontFamily(start.family));
     font.setPointSizeF(start.points > 0 ? start.points : 12);
     font.setBold(withBold && start.bold);
     bool ok = false;
@@ -37,8 +37,9 @@ std::optional<FontChoice> QtLayoutDialogs::chooseFont(QWidget* parent, const Fon
     if (!ok)
         return std::nullopt;
     FontChoice choice;
-    choice.family = keepStoredName(start.family, chosen.family());
-    choice.points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : start.points;
+    choice.family = storedFontFamily(start.family, chosen.family());
+    choice.points =
+        chosen.pointSizeF() > 0 ? storedFontSize(start.points, chosen.pointSizeF()) : start.points;
     choice.bold = chosen.bold();
     return choice;
 }

@@ -3,6 +3,7 @@
 #include "printsettings/logic/font_preset.h"
 
 #include <QColor>
+#include <QString>
 #include <optional>
 
 class QWidget;
@@ -21,6 +22,15 @@ public:
     // Shows the colour dialog on `start`; nullopt when the user cancels.
     virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& start) = 0;
 };
+
+// The font dialog lists the installed families only, so a stored Windows name ("ＭＳ Ｐ明朝") opens
+// as the font that stands in for it here ("IPAPMincho"), and comes back as the stored name when
+// the user left the family alone: the row keeps a name that also prints on Windows.
+QString dialogFontFamily(const QString& stored);
+QString storedFontFamily(const QString& start, const QString& chosen);
+// The dialog offers whole sizes only: a fractional size (10.5) opens as the nearest whole one and
+// stays as it was when the user left that size alone.
+double storedFontSize(double start, double chosen);
 
 // QFontDialog and QColorDialog.
 class QtLayoutDialogs final : public LayoutDialogs {

@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
@@ -158,26 +157,29 @@ void SetPrnForm::buildPicture(int width, int height) {
     const LayoutSample sample = drawLayoutSample(m_instance.id, Picture1->size());
     Picture1->setPixmap(sample.picture);
 
-    // The marks over the sample: where the blocks, the title and the margins fall.
-    const auto frame = [this](const QString& caption, const QRect& block) {
-        auto* box = new QGroupBox(caption, Picture1);
-        QFont small = box->font();
-        small.setPointSize(8);
-        box->setFont(small);
-        box->setGeometry(block.adjusted(-4, -14, 4, 4));
-        box->setStyleSheet(u"QGroupBox { border: 1px solid #0050c8; margin-top: 10px; "
-                           u"background: transparent; } QGroupBox::title { color: #0050c8; "
-                           u"subcontrol-origin: margin; left: 4px; }"_s);
+    // The marks over the sample: where the blocks, the title and the margins fall. The blocks
+    // are small at this scale, so each caption sits inside its frame's top right corner.
+    QFont small = font();
+    small.setPointSize(7);
+    const auto frame = [this, &small](const QString& caption, const QRect& block) {
+        auto* box = new QFrame(Picture1);
+        box->setFrameShape(QFrame::Box);
+        box->setStyleSheet(u"QFrame { border: 1px solid #0050c8; background: transparent; }"_s);
+        box->setGeometry(block.adjusted(-2, -2, 2, 2));
+        auto* label = new QLabel(caption, box);
+        label->setAccessibleName(caption);
+        label->setFont(small);
+        label->setStyleSheet(u"color: white; background: #0050c8; padding: 0 2px;"_s);
+        label->adjustSize();
+        label->move(box->width() - label->width(), 0);
         return box;
     };
     frame(u"自社名"_s, sample.自社名);
     frame(u"自社情報"_s, sample.自社情報);
     frame(u"発注先情報"_s, sample.発注先情報);
     frame(u"発注先名"_s, sample.発注先名);
-    const auto mark = [this](const QString& caption, QPoint at) {
+    const auto mark = [this, &small](const QString& caption, QPoint at) {
         auto* label = new QLabel(caption, Picture1);
-        QFont small = label->font();
-        small.setPointSize(8);
         label->setFont(small);
         label->setStyleSheet(u"color: #c80000; background: transparent;"_s);
         label->adjustSize();
@@ -185,7 +187,7 @@ void SetPrnForm::buildPicture(int width, int height) {
         return label;
     };
     QLabel* title = mark(u"タイトル"_s, {});
-    title->move(sample.title.center().x() - title->width() / 2, sample.title.bottom() + 2);
+    title->move(sample.title.left() - title->width() - 2, sample.title.top());
     mark(u"TM"_s, {sample.origin.x() + 3, sample.page.top() + 1});
     mark(u"LM"_s, {sample.page.left() + 1, sample.origin.y() + 2});
     // The line marks the corner where the two margins end.

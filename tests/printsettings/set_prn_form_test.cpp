@@ -1,13 +1,16 @@
 #include "screen_fixture.h"
 
+#include "platform/ui/fonts.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace zemko::printsettings;
@@ -135,9 +138,13 @@ TEST_F(SetPrnScreen, EachScreenOpensByNameWithItsControlsAndDefaults) {
         ASSERT_NE(picture, nullptr);
         EXPECT_FALSE(picture->pixmap().isNull());
         QStringList frames;
-        for (QGroupBox* f : picture->findChildren<QGroupBox*>()) {
-            frames << f->title();
-            EXPECT_TRUE(picture->rect().intersects(f->geometry())) << f->title().toStdString();
+        for (QFrame* f : picture->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (f->frameShape() != QFrame::Box)
+                continue;
+            const QLabel* caption = f->findChild<QLabel*>();
+            ASSERT_NE(caption, nullptr);
+            frames << caption->text();
+            EXPECT_TRUE(picture->rect().contains(f->geometry())) << caption->text().toStdString();
         }
         frames.sort();
         EXPECT_EQ(frames,
@@ -395,6 +402,79 @@ TEST_F(SetPrnScreen, TheHintButtonSetsTheHintContext) {
     EXPECT_EQ(zemko::shell::HintCtlName, u"cmdHint"_s);
     EXPECT_EQ(zemko::shell::HintFormTitle, u"A4白紙 Type B"_s);
     EXPECT_NE(zemko::ui::ScreenRegistry::find(u"Hint"_s), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Runs `act` on the modal dialog as soon as it shows.
+template <typename Dialog, typename Act> void whenShown(Act act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        }
+    });
+    timer->start();
+}
+
+TEST(QtLayoutDialogs, TheFontDialogOpensOnTheStoredFontsStandIn) {
+    zemko::ui::installFontSubstitutions();
+    QtLayoutDialogs dialogs;
+    const FontChoice start{u"ＭＳ Ｐ明朝"_s, 10.5, true};
+
+    QFont seen;
+    whenShown<QFontDialog>([&](QFontDialog* d) {
+        seen = d->currentFont();
+        d->reject();
+    });
+    EXPECT_FALSE(dialogs.chooseFont(nullptr, start, true)) << "a cancel chooses nothing";
+    EXPECT_EQ(seen.family(), u"IPAPMincho"_s);
+    EXPECT_EQ(seen.pointSizeF(), 11) << "the dialog offers whole sizes";
+
+    // Accepted with the family left alone, the stored name comes back.
+    whenShown<QFontDialog>([](QFontDialog* d) { d->accept(); });
+    const auto same = dialogs.chooseFont(nullptr, start, false);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->family, u"ＭＳ Ｐ明朝"_s);
+    EXPECT_EQ(same->points, 10.5);
+
+    whenShown<QFontDialog>([](QFontDialog* d) {
+        d->setCurrentFont(QFont(u"IPAGothic"_s, 12));
+        d->accept();
+    });
+    const auto other = dialogs.chooseFont(nullptr, start, false);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->family, u"IPAGothic"_s);
+    EXPECT_EQ(other->points, 12);
+
+    EXPECT_EQ(storedFontSize(10.5, 11), 10.5);
+    EXPECT_EQ(storedFontSize(10.5, 12), 12);
+    EXPECT_EQ(storedFontSize(12, 12), 12);
+    EXPECT_EQ(dialogFontFamily(u"IPAGothic"_s), u"IPAGothic"_s);
+    EXPECT_EQ(dialogFontFamily(u"ＭＳ ゴシック"_s), u"IPAGothic"_s);
+    EXPECT_EQ(storedFontFamily(u"ＭＳ ゴシック"_s, u"IPAGothic"_s), u"ＭＳ ゴシック"_s);
+    EXPECT_EQ(storedFontFamily(u"ＭＳ ゴシック"_s, u"IPAMincho"_s), u"IPAMincho"_s);
+}
+
+TEST(QtLayoutDialogs, TheColourDialogOpensOnTheColour) {
+    QtLayoutDialogs dialogs;
+    QColor seen;
+    whenShown<QColorDialog>([&](QColorDialog* d) {
+        seen = d->currentColor();
+        d->reject();
+    });
+    EXPECT_FALSE(dialogs.chooseColour(nullptr, QColor(255, 0, 0)));
+    EXPECT_EQ(seen, QColor(255, 0, 0));
+    whenShown<QColorDialog>([](QColorDialog* d) {
+        d->setCurrentColor(QColor(0, 0, 255));
+        d->accept();
+    });
+    EXPECT_EQ(dialogs.chooseColour(nullptr, QColor(255, 0, 0)), QColor(0, 0, 255));
 }
 
 } // namespace
