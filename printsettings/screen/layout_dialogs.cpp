@@ -4,7 +4,9 @@
 
 #include <QColorDialog>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <algorithm>
 #include <cmath>
 
 namespace zemko::printsettings {
@@ -23,6 +25,16 @@ QString storedFontFamily(const QString& start, const QString& chosen) {
     return dialogFontFamily(start).compare(chosen, Qt::CaseInsensitive) == 0 ? start : chosen;
 }
 
+namespace {
+
+bool hasBoldStyle(const QString& family) {
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(),
+                       [&](const QString& style) { return QFontDatabase::bold(family, style); });
+}
+
+} // namespace
+
 double storedFontSize(double start, double chosen) {
     return chosen == std::round(start) ? start : chosen;
 }
@@ -40,7 +52,9 @@ std::optional<FontChoice> QtLayoutDialogs::chooseFont(QWidget* parent, const Fon
     choice.family = storedFontFamily(start.family, chosen.family());
     choice.points =
         chosen.pointSizeF() > 0 ? storedFontSize(start.points, chosen.pointSizeF()) : start.points;
-    choice.bold = chosen.bold();
+    // The dialog offers the styles the family has; a family without a bold one (the IPA fonts)
+    // gives the user no way to say bold or not, so the row's switch stays as it was.
+    choice.bold = hasBoldStyle(chosen.family()) ? chosen.bold() : start.bold;
     return choice;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -442,6 +443,27 @@ TEST(QtLayoutDialogs, TheFontDialogOpensOnTheStoredFontsStandIn) {
     ASSERT_TRUE(same);
     EXPECT_EQ(same->family, u"ＭＳ Ｐ明朝"_s);
     EXPECT_EQ(same->points, 10.5);
+
+    // The IPA fonts have no bold style to pick: the dialog cannot turn bold off either.
+    whenShown<QFontDialog>([](QFontDialog* d) { d->accept(); });
+    const auto bold = dialogs.chooseFont(nullptr, {u"ＭＳ Ｐ明朝"_s, 16, true}, true);
+    ASSERT_TRUE(bold);
+    EXPECT_TRUE(bold->bold);
+
+    // A family with a bold style says it: bold or regular as chosen.
+    if (QFontDatabase::families().contains(u"DejaVu Sans"_s)) {
+        for (bool chosen : {true, false}) {
+            whenShown<QFontDialog>([chosen](QFontDialog* d) {
+                QFont f(u"DejaVu Sans"_s, 12);
+                f.setBold(chosen);
+                d->setCurrentFont(f);
+                d->accept();
+            });
+            const auto c = dialogs.chooseFont(nullptr, {u"ＭＳ Ｐ明朝"_s, 16, !chosen}, true);
+            ASSERT_TRUE(c);
+            EXPECT_EQ(c->bold, chosen);
+        }
+    }
 
     whenShown<QFontDialog>([](QFontDialog* d) {
         d->setCurrentFont(QFont(u"IPAGothic"_s, 12));
