@@ -15,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -108,6 +110,9 @@ SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
     setPalette(white);
     setAutoFillBackground(true);
     resize(zemko::ui::twipsSize(g.width, g.height));
+    // Centred on the screen when first shown; the registry raises it unmoved afterwards.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     imContainer3D1 = new zemko::ui::FramedPanel(this);
     imContainer3D1->setObjectName(u"imContainer3D1"_s);
