@@ -119,7 +119,7 @@ SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
     placeTwips(imContainer3D1, 0, 0, g.width, g.height);
 
     buildPicture(g.pictureWidth, g.pictureHeight);
-    buildPanel(g.panelLeft, g.panelHeight);
+    buildPanel(g.panelHeight);
     placeTwips(imContainer3D46, g.panelLeft, 180, g.panelWidth, g.panelHeight);
 
     cmd読込 = makeButton(u"cmd読込"_s, u"読込"_s, u"伝票設定を読込みます。"_s, g.buttonLeft,
@@ -203,8 +203,7 @@ void SetPrnForm::buildPicture(int width, int height) {
                       1);
 }
 
-void SetPrnForm::buildPanel(int panelLeft, int panelHeight) {
-    Q_UNUSED(panelLeft);
+void SetPrnForm::buildPanel(int panelHeight) {
     imContainer3D46 = new zemko::ui::FramedPanel(imContainer3D1);
     imContainer3D46->setObjectName(u"imContainer3D46"_s);
     QWidget* panel = imContainer3D46;

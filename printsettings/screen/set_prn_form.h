@@ -55,7 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPanel(int panelLeft, int panelHeight);
+    void buildPanel(int panelHeight);
     void buildPicture(int width, int height);
     QToolButton* makeButton(const QString& name, const QString& caption, const QString& toolTip,
                             int left, int top, int iconKind);
