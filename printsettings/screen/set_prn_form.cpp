@@ -52,6 +52,9 @@ const Geometry& screenGeometry(PrintLayoutScreen id) {
 // The pale blue of the size and font boxes.
 const QColor FontBoxColour(204, 240, 249);
 
+// The margin boxes' width in twips.
+constexpr int MarginBoxWidth = 1020;
+
 // The rows of the font boxes, top to bottom, in twips within the panel.
 constexpr int FontRowTop[] = {2160, 2520, 2880, 3240};
 
@@ -218,12 +221,13 @@ void SetPrnForm::buildPanel(int panelHeight) {
 
     makeLabel(panel, u"レフトマージン(LM)"_s, 180, 660, 2100, 345);
     numLM = makeWholeNumberBox(panel, u"numLM"_s, -99999, 99999, u"####0"_s);
-    placeTwips(numLM, 2295, 660, 600, 345);
+    // Wide enough for "-99999": the stand-in fonts draw digits wider than the original ones.
+    placeTwips(numLM, 2295, 660, MarginBoxWidth, 345);
     makeLabel(panel, u"トップマージン(TM)"_s, 180, 1020, 2100, 345);
     numTM = makeWholeNumberBox(panel, u"numTM"_s, -99999, 99999, u"####0"_s);
-    placeTwips(numTM, 2295, 1020, 600, 345);
+    placeTwips(numTM, 2295, 1020, MarginBoxWidth, 345);
     num白紙罫線色 = makeWholeNumberBox(panel, u"num白紙罫線色"_s, 0, 999999999, u"#########"_s);
-    placeTwips(num白紙罫線色, 3000, 660, 1335, 345);
+    placeTwips(num白紙罫線色, 3420, 660, 1335, 345);
     num白紙罫線色->setValue(0);
     // The user never types T1 or the colour number: the colour changes through its dialog.
     lblT1->setVisible(false);

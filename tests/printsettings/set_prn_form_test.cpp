@@ -76,7 +76,7 @@ TEST_F(SetPrnScreen, EachScreenOpensByNameWithItsControlsAndDefaults) {
         EXPECT_EQ(child<QWidget>(form, u"txtタイトル1")->geometry(),
                   zemko::ui::twipsRect(1260, 180, 2355, 345));
         EXPECT_EQ(child<QWidget>(form, u"numLM")->geometry(),
-                  zemko::ui::twipsRect(2295, 660, 600, 345));
+                  zemko::ui::twipsRect(2295, 660, 1020, 345));
         EXPECT_EQ(child<QWidget>(form, u"Pic罫線色")->geometry(),
                   zemko::ui::twipsRect(2520, 1470, 1335, 315));
         EXPECT_EQ(child<QWidget>(form, u"txt発注先名サイズ")->geometry(),
@@ -109,6 +109,15 @@ TEST_F(SetPrnScreen, EachScreenOpensByNameWithItsControlsAndDefaults) {
         for (const char16_t* name : {u"numT1", u"lblT1", u"num白紙罫線色"})
             EXPECT_FALSE(child<QWidget>(form, name)->isVisible()) << qs(name).toStdString();
         EXPECT_TRUE(child<QWidget>(form, u"numLM")->isVisible());
+        // The largest margins show whole.
+        for (const char16_t* name : {u"numLM", u"numTM"}) {
+            auto* box = child<NumberBox>(form, name);
+            box->setValue(-99999);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                      box->contentsRect().width() - 4)
+                << qs(name).toStdString();
+        }
+        form->Clear印刷設定();
 
         // The buttons.
         const struct {
