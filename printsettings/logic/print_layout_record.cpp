@@ -12,7 +12,7 @@ namespace {
 
 // One font row: its columns of 印刷情報 and the size each operation falls back on. The three
 // defaults differ on purpose; stored rows and the printed orders depend on them.
-struct FontRowSpec {
+struct FontRowInfo {
     FontRow row;
     const char16_t* label;
     const char16_t* fontColumn;
@@ -23,7 +23,7 @@ struct FontRowSpec {
     double readSize;            // what a stored Null or 0 reads back as
 };
 
-constexpr FontRowSpec rowSpecs[] = {
+constexpr FontRowInfo fontRows[] = {
     {FontRow::SupplierName, u"発注先名", u"仕入先名フォント", u"仕入先名サイズ", u"仕入先名太字",
      14, 14, 14},
     {FontRow::CompanyName, u"自社名", u"自社名フォント", u"自社名サイズ", u"自社名太字", 16, 14,
@@ -34,8 +34,8 @@ constexpr FontRowSpec rowSpecs[] = {
      12},
 };
 
-const FontRowSpec& spec(FontRow row) {
-    return rowSpecs[static_cast<std::size_t>(row)];
+const FontRowInfo& rowInfo(FontRow row) {
+    return fontRows[static_cast<std::size_t>(row)];
 }
 
 QString str(const char16_t* text) {
@@ -57,11 +57,11 @@ void readColumn(const zemko::db::Query& q, QStringView column, Apply apply) {
 } // namespace
 
 QString fontRowLabel(FontRow row) {
-    return str(spec(row).label);
+    return str(rowInfo(row).label);
 }
 
 bool fontRowHasBold(FontRow row) {
-    return spec(row).boldColumn != nullptr;
+    return rowInfo(row).boldColumn != nullptr;
 }
 
 QString& PrintLayoutControls::size(FontRow row) {
@@ -123,7 +123,7 @@ void Clear印刷設定(PrintLayoutControls& c) {
     c.TM = 0;
     c.LM = 0;
     for (FontRow row : allFontRows) {
-        c.size(row) = sizeToText(spec(row).clearSize);
+        c.size(row) = sizeToText(rowInfo(row).clearSize);
         c.font(row) = str(DefaultFontName);
         if (bool* bold = c.bold(row))
             *bold = false;
@@ -151,7 +151,7 @@ ReadOutcome Read印刷設定(zemko::db::Database& data, const QString& code, Pri
         readColumn(q, u"TM", [&](const Value& v) { r.TM = whole(v); });
         readColumn(q, u"T1", [&](const Value& v) { r.T1 = whole(v); });
         for (FontRow row : allFontRows) {
-            const FontRowSpec& s = spec(row);
+            const FontRowInfo& s = rowInfo(row);
             readColumn(q, s.fontColumn, [&](const Value& v) {
                 r.font(row) = v.isNothing() ? QString() : v.toString();
             });
@@ -210,7 +210,7 @@ EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
 
     const auto sizeValue = [&](FontRow row) {
         const SizeText s = readSizeText(c.size(row));
-        return Value(s.kind == SizeText::Kind::Number ? s.points : spec(row).storeSize);
+        return Value(s.kind == SizeText::Kind::Number ? s.points : rowInfo(row).storeSize);
     };
     const auto fontValue = [&](FontRow row) {
         return c.font(row).isEmpty() ? Value::null() : Value(c.font(row));
@@ -223,16 +223,16 @@ EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
         {u"タイトル1"_s, c.タイトル1},
         {u"TM"_s, c.TM},
         {u"LM"_s, c.LM},
-        {column(spec(FontRow::CompanyName).fontColumn), fontValue(FontRow::CompanyName)},
-        {column(spec(FontRow::CompanyName).sizeColumn), sizeValue(FontRow::CompanyName)},
+        {column(rowInfo(FontRow::CompanyName).fontColumn), fontValue(FontRow::CompanyName)},
+        {column(rowInfo(FontRow::CompanyName).sizeColumn), sizeValue(FontRow::CompanyName)},
         {u"自社名太字"_s, c.自社名太字},
-        {column(spec(FontRow::SupplierName).fontColumn), fontValue(FontRow::SupplierName)},
-        {column(spec(FontRow::SupplierName).sizeColumn), sizeValue(FontRow::SupplierName)},
+        {column(rowInfo(FontRow::SupplierName).fontColumn), fontValue(FontRow::SupplierName)},
+        {column(rowInfo(FontRow::SupplierName).sizeColumn), sizeValue(FontRow::SupplierName)},
         {u"仕入先名太字"_s, c.発注先名太字},
-        {column(spec(FontRow::SupplierInfo).sizeColumn), sizeValue(FontRow::SupplierInfo)},
-        {column(spec(FontRow::SupplierInfo).fontColumn), fontValue(FontRow::SupplierInfo)},
-        {column(spec(FontRow::CompanyInfo).fontColumn), fontValue(FontRow::CompanyInfo)},
-        {column(spec(FontRow::CompanyInfo).sizeColumn), sizeValue(FontRow::CompanyInfo)},
+        {column(rowInfo(FontRow::SupplierInfo).sizeColumn), sizeValue(FontRow::SupplierInfo)},
+        {column(rowInfo(FontRow::SupplierInfo).fontColumn), fontValue(FontRow::SupplierInfo)},
+        {column(rowInfo(FontRow::CompanyInfo).fontColumn), fontValue(FontRow::CompanyInfo)},
+        {column(rowInfo(FontRow::CompanyInfo).sizeColumn), sizeValue(FontRow::CompanyInfo)},
         {u"T1"_s, c.T1.isNothing() ? Value(0) : c.T1},
         {u"自社情報印刷"_s, c.自社情報印刷},
         {u"白紙罫線色"_s, c.白紙罫線色},
