@@ -8,6 +8,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/qt_translation.h"
 #include "platform/ui/screen_registry.h"
+#include "printsettings/screen/set_prn_form.h"
 #include "shell/frm_info.h"
 #include "shell/frm_title.h"
 #include "shell/hint.h"
@@ -30,6 +31,8 @@ void registerScreens() {
                                    [] { return new zemko::masters::FrmSupplier; });
     ScreenRegistry::registerScreen(QString::fromUtf16(zemko::masters::product::Frm商品情報::Name),
                                    [] { return new zemko::masters::product::Frm商品情報; });
+    // SetPrnHA4, SetPrnHA4B, SetPrnHA4C and SetPrnHB5.
+    zemko::printsettings::RegisterSetPrnScreens();
 }
 
 } // namespace
