@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -463,9 +464,17 @@ TEST(QtLayoutDialogs, TheFontDialogOpensOnTheStoredFontsStandIn) {
     if (QFontDatabase::families().contains(u"DejaVu Sans"_s)) {
         for (bool chosen : {true, false}) {
             whenShown<QFontDialog>([chosen](QFontDialog* d) {
-                QFont f(u"DejaVu Sans"_s, 12);
-                f.setBold(chosen);
-                d->setCurrentFont(f);
+                d->setCurrentFont(QFont(u"DejaVu Sans"_s, 12));
+                // Picked in the style list, as a user does: with Qt's Japanese texts loaded,
+                // setCurrentFont cannot find a bold style by its translated name.
+                QListView* styles = d->findChildren<QListView*>().value(1);
+                ASSERT_NE(styles, nullptr);
+                const QString wanted = chosen ? u"Bold"_s : u"Book"_s;
+                for (int r = 0; r < styles->model()->rowCount(); ++r) {
+                    const QModelIndex index = styles->model()->index(r, 0);
+                    if (index.data().toString() == wanted)
+                        styles->setCurrentIndex(index);
+                }
                 d->accept();
             });
             const auto c = dialogs.chooseFont(nullptr, {u"ＭＳ Ｐ明朝"_s, 16, !chosen}, true);
