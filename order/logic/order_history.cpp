@@ -22,7 +22,7 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
     QStringList where;
     zemko::db::Params params;
     if (!c.仕入先名.isEmpty()) {
-        where << QStringLiteral("仕入先名 = ?");
+        where << zemko::db::nameEquals(u"仕入先名");
         params << c.仕入先名;
     }
     if (c.開始.isValid()) {

@@ -15,7 +15,7 @@ namespace zemko::order {
 
 // The conditions of the history page; an empty text or an invalid date is no condition.
 struct HistoryConditions {
-    QString 仕入先名;    // 仕入先名 equals it
+    QString 仕入先名;    // 仕入先名 equals it (as master names compare)
     QDate 開始;          // 日付 on or after it
     QDate 終了;          // 日付 on or before it
     QString 品名;        // 品名 contains it, every character standing for itself

@@ -18,8 +18,9 @@ struct SupplierSeekRec {
     bool operator==(const SupplierSeekRec&) const = default;
 };
 
-// Looks the name up in 仕入先マスタ (exact text equality) and takes the first row's details and
-// honorific. A failing database gives the not-found values; nothing is shown.
+// Looks the name up in 仕入先マスタ (master name equality, zemko::db::nameEquals) and takes the
+// first row's details and honorific. A failing database gives the not-found values; nothing is
+// shown.
 SupplierSeekRec Seek仕入先情報(zemko::db::Database& data, const zemko::Value& 仕入先名);
 
 // What the fill-in on leaving cmb仕入先名 writes; a member without a value leaves its box as it

@@ -116,6 +116,8 @@ TEST_F(History, Conditions) {
     EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2}));
     c.仕入先名 = qs(u"山田");
     EXPECT_EQ(slips(c), QList<std::int64_t>{}) << "the supplier is matched whole";
+    c.仕入先名 = qs(u"o'brien");
+    EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2})) << "as master names compare";
 
     c = {};
     c.開始 = QDate(2006, 5, 10);
