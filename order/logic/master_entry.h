@@ -37,7 +37,7 @@ bool AutoEntryコードマスタOrThrow(zemko::db::Database& data, QStringView k
                                   const zemko::Value& text);
 
 // Which drop-down tables ReadDD rebuilt, so the screen knows which drop-down to re-read.
-struct ReadDDResult {
+struct [[nodiscard]] ReadDDResult {
     bool 単位 = false;
     bool 備考 = false;
     QString error; // the database's text when a rebuild failed

@@ -47,7 +47,7 @@ struct SlipHeader {
     zemko::Value 発注金額;
 };
 
-struct StoreResult {
+struct [[nodiscard]] StoreResult {
     bool stored = false;
     int lineCount = 0;                    // the lines written to 発注書
     std::optional<FailureNotice> failure; // shown instead of the completion; screen unchanged

@@ -41,23 +41,19 @@ SupplierFill FillIn仕入先(zemko::db::Database& data, const QString& comboText
 }
 
 std::optional<QStringList> AddCmb仕入先名(zemko::db::Database& data) {
-    try {
-        zemko::db::Query q = data.query(
-            QStringLiteral("SELECT 仕入先名 FROM 仕入先マスタ ORDER BY ふりがな, rowid"));
-        bool anyRow = false;
-        QStringList names;
-        while (q.next()) {
-            anyRow = true;
-            const Value name = q.value(0);
-            if (!name.isNothing())
-                names << name.toString();
-        }
-        if (!anyRow)
-            return std::nullopt;
-        return names;
-    } catch (const zemko::db::Error&) {
-        return std::nullopt;
+    zemko::db::Query q =
+        data.query(QStringLiteral("SELECT 仕入先名 FROM 仕入先マスタ ORDER BY ふりがな, rowid"));
+    bool anyRow = false;
+    QStringList names;
+    while (q.next()) {
+        anyRow = true;
+        const Value name = q.value(0);
+        if (!name.isNothing())
+            names << name.toString();
     }
+    if (!anyRow)
+        return std::nullopt;
+    return names;
 }
 
 } // namespace zemko::order

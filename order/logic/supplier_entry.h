@@ -37,7 +37,8 @@ struct SupplierFill {
 SupplierFill FillIn仕入先(zemko::db::Database& data, const QString& comboText);
 
 // The items of cmb仕入先名 and cmb履歴仕入先名: the non-Null names of 仕入先マスタ by ふりがな.
-// nullopt when the master has no row (or cannot be read): both lists keep their items.
+// nullopt when the master has no row: both lists keep their items. Throws zemko::db::Error when
+// the master cannot be read.
 std::optional<QStringList> AddCmb仕入先名(zemko::db::Database& data);
 
 } // namespace zemko::order
