@@ -26,7 +26,8 @@ struct Fixture {
         tools::makeDeliveredDatabases(dir.path(), QString());
         data = db::Database::open(QDir(dir.path()).filePath(u"ZemkoData2K.db"_qs));
         work = db::Database::open(QDir(dir.path()).filePath(u"ZemkoWork2K.db"_qs));
-        order::Clear明細ワーク(work);
+        if (const order::StepResult cleared = order::Clear明細ワーク(work); !cleared.ok)
+            throw db::Error(cleared.error);
         db::Transaction tx(work);
         for (int i = 1; i <= Lines; ++i)
             work.updateRows(u"w明細"_qs,

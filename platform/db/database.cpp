@@ -563,4 +563,8 @@ QString beginsWithPattern(QStringView text) {
     return escapeLike(text) + u'%';
 }
 
+QString nameEquals(QStringView column) {
+    return column.toString() + u" = ? COLLATE " + QString::fromUtf16(NameCollation);
+}
+
 } // namespace zemko::db

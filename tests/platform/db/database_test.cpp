@@ -156,6 +156,35 @@ TEST(Database, LiteralLikePatterns) {
     EXPECT_EQ(match(beginsWithPattern(u"a_")), u"a_b"_qs);
 }
 
+TEST(Database, NamesMatchWithoutRegardToTheCaseOfAsciiLettersOnly) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    for (const char16_t* name : {u"Bolt", u"ＢＯＬＴ", u"ボルト", u"Straße", u"Ä"})
+        db.insertRow(u"t"_qs, {{u"name"_qs, Value(name)}});
+    const auto found = [&](const char16_t* name) {
+        QStringList rows;
+        Query q =
+            db.query(u"SELECT name FROM t WHERE "_qs + nameEquals(u"name") + u" ORDER BY rowid"_qs,
+                     {Value(name)});
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows.join(u'|');
+    };
+    const struct {
+        const char16_t* typed;
+        const char16_t* found;
+    } cases[] = {
+        {u"bolt", u"Bolt"}, {u"BOLT", u"Bolt"},         {u"Bolt", u"Bolt"},
+        {u"ｂｏｌｔ", u""}, {u"ＢＯＬＴ", u"ＢＯＬＴ"}, // full-width letters keep their case
+        {u"ﾎﾞﾙﾄ", u""},     {u"ボルト", u"ボルト"},     // width is never folded
+        {u"STRASSE", u""},  {u"sTRAße", u"Straße"},     {u"ä", u""},
+        {u"Bolt ", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.typed), QString::fromUtf16(c.found))
+            << QString::fromUtf16(c.typed).toStdString();
+}
+
 TEST(Database, AttachAndSeveralConnections) {
     test::TempDir dir;
     Database main = makeDb(dir, u"main.db"_qs);
