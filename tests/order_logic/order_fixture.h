@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
 #include "tests/support/print_qstring.h"
+#include "tests/support/print_value.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDate>
@@ -13,17 +14,6 @@
 #include <initializer_list>
 #include <ostream>
 #include <utility>
-
-namespace zemko {
-inline void PrintTo(const Value& v, std::ostream* os) {
-    if (v.isEmpty())
-        *os << "Empty";
-    else if (v.isNull())
-        *os << "Null";
-    else
-        *os << v.toString().toStdString();
-}
-} // namespace zemko
 
 namespace zemko::test {
 

@@ -3,28 +3,13 @@
 #include "platform/db/database.h"
 #include "printsettings/logic/print_layout_record.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/print_qstring.h"
+#include "tests/support/print_value.h"
 #include "tests/support/temp_dir.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
-namespace zemko {
-inline void PrintTo(const Value& v, std::ostream* os) {
-    if (v.isEmpty())
-        *os << "Empty";
-    else if (v.isNull())
-        *os << "Null";
-    else
-        *os << v.toString().toStdString();
-}
-} // namespace zemko
 
 namespace zemko::printsettings::test {
 

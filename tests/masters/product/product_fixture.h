@@ -3,18 +3,13 @@
 #include "platform/db/currency.h"
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace zemko::test {
 
