@@ -1,7 +1,7 @@
 #include "order/screen/zemko.h"
 
 #include "order/logic/line_editing.h"
-#include "order/print/print_panel.h"
+#include "order/screen/print_panel.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/framed_panel.h"

@@ -5,9 +5,8 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
-#include "shell/shared_routines.h"
+#include "shell/window_routines.h"
 
 namespace zemko::order {
 

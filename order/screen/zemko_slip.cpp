@@ -12,8 +12,8 @@
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/wait_panel.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QScopedValueRollback>
 

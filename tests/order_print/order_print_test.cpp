@@ -1,5 +1,5 @@
 #include "order/print/print_data.h"
-#include "order/print/print_panel.h"
+#include "order/screen/print_panel.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
 #include "platform/ui/combo_box.h"

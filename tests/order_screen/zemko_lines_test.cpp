@@ -2,7 +2,6 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/ime.h"
 #include "platform/ui/twips.h"
-#include "shell/message_catalogue.h"
 #include "zemko_fixture.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "order/print/print_panel.h"
+#include "order/screen/print_panel.h"
 
 #include "platform/db/error.h"
 #include "platform/report/error.h"
