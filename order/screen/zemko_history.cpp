@@ -21,9 +21,9 @@ using zemko::Value;
 
 namespace {
 
-// Columns of the history list.
-constexpr int TickColumn = 0;
-constexpr int NumberColumn = 1;
+constexpr int col(履歴列 c) {
+    return static_cast<int>(c);
+}
 
 } // namespace
 
@@ -98,18 +98,18 @@ void Zemko::cmd履歴クリアClick() {
 }
 
 void Zemko::historyDoubleClicked() {
-    if (Grid履歴リスト->currentColumn() == TickColumn) {
-        const Value tick = Grid履歴リスト->cellValue(TickColumn);
+    if (Grid履歴リスト->currentColumn() == col(履歴列::チェック)) {
+        const Value tick = Grid履歴リスト->cellValue(col(履歴列::チェック));
         const bool isFalse = tick.kind() == Value::Kind::Bool && !tick.toBool();
-        Grid履歴リスト->setCellValue(TickColumn, Value(isFalse));
+        Grid履歴リスト->setCellValue(col(履歴列::チェック), Value(isFalse));
         return;
     }
-    if (!Grid履歴リスト->cellText(NumberColumn).isEmpty())
+    if (!Grid履歴リスト->cellText(col(履歴列::伝票番号)).isEmpty())
         cmd発注書Click();
 }
 
 void Zemko::cmd発注書Click() {
-    const QString number = Grid履歴リスト->cellText(NumberColumn);
+    const QString number = Grid履歴リスト->cellText(col(履歴列::伝票番号));
     if (number.isEmpty())
         return;
     SSTab1->setCurrentIndex(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order/logic/order_history.h"
 #include "order/screen/zemko.h"
 #include "platform/db/database.h"
 #include "platform/ui/combo_box.h"
@@ -27,6 +28,17 @@ namespace zemko::test {
 
 inline QString s(const char16_t* text) {
     return QString::fromUtf16(text);
+}
+
+using zemko::order::履歴列;
+using zemko::order::明細列;
+
+// A column of the line grid or of the history list by its position.
+constexpr int col(明細列 c) {
+    return static_cast<int>(c);
+}
+constexpr int col(履歴列 c) {
+    return static_cast<int>(c);
 }
 
 // The delivered databases open as DataDB and WorkDB, settings of a typical user, a fixed date,

@@ -15,9 +15,6 @@ using zemko::ui::MessageAnswer;
 
 namespace {
 
-// Columns of the line grid.
-enum Col { No, Name, Qty, Unit, Price, Amount, Remark, Done };
-
 Value yen(int amount) {
     return Value(Currency::fromInteger(amount));
 }
@@ -96,7 +93,7 @@ TEST_F(OrderScreen, OpensWithAnEmptySlipOf99LinesAndEveryNamedControl) {
     ASSERT_EQ(lines()->rowCount(), 99);
     EXPECT_EQ(lines()->visibleRowCount(), 12);
     for (int row : {0, 50, 98})
-        EXPECT_EQ(lines()->value(row, No), Value(row + 1));
+        EXPECT_EQ(lines()->value(row, col(明細列::行番号)), Value(row + 1));
 
     // Today's date in the era pattern, "様", the first slip number, empty totals.
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), today());
@@ -156,9 +153,9 @@ TEST_F(OrderScreen, WesternDatesAndDecimalQuantityFollowTheSettings) {
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->text(), s(u"2006年07月21日"));
     expectDateLayout(screen.get(), {u"yyyy年mm月dd日", u"yyyy年mm月", 8820, 1950, u"yyyy/mm/dd",
                                     u"yyyy年 mm月", 1590, 3000, 2670});
-    EXPECT_EQ(lines()->columns()[Qty].pattern.toLower(), s(u"standard"));
-    EXPECT_EQ(lines()->columns()[Price].pattern, s(u"#,###"));
-    EXPECT_EQ(history()->columns()[4].pattern, s(u"yyyy/mm/dd"));
+    EXPECT_EQ(lines()->columns()[col(明細列::数量)].pattern.toLower(), s(u"standard"));
+    EXPECT_EQ(lines()->columns()[col(明細列::単価)].pattern, s(u"#,###"));
+    EXPECT_EQ(history()->columns()[col(履歴列::表示日付)].pattern, s(u"yyyy/mm/dd"));
     auto* products = screen->findChild<zemko::ui::GridDropDown*>(s(u"DD商品参照"));
     ASSERT_NE(products, nullptr);
     EXPECT_EQ(products->columns()[2].pattern, s(u"#,###"));
@@ -169,7 +166,7 @@ TEST_F(OrderScreen, WesternDatesAndDecimalQuantityFollowTheSettings) {
     zemko::shell::CompanySettings.自社名 = s(u"新社名");
     click(u"cmdクリア");
     EXPECT_EQ(child<QLabel>(u"lbl自社名")->text(), s(u"新社名"));
-    EXPECT_EQ(lines()->columns()[Price].pattern, s(u"#,###"));
+    EXPECT_EQ(lines()->columns()[col(明細列::単価)].pattern, s(u"#,###"));
     EXPECT_EQ(products->columns()[2].pattern, s(u"#,###"));
 }
 
@@ -181,7 +178,7 @@ TEST_F(OrderScreen, ProductNameFillsTheLineAndQuantityGivesTheAmountAndTotals) {
                                                       {u"ふりがな"_qs, s(u"ぼると")}});
     open();
 
-    typeCell(0, Name, s(u"  ボルト  "));
+    typeCell(0, col(明細列::品名), s(u"  ボルト  "));
     EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
     EXPECT_EQ(line(1, u"単位"), Value(s(u"個")));
     EXPECT_EQ(line(1, u"単価"), yen(120));
@@ -189,10 +186,10 @@ TEST_F(OrderScreen, ProductNameFillsTheLineAndQuantityGivesTheAmountAndTotals) {
     EXPECT_TRUE(line(1, u"金額").isNull());
     EXPECT_FALSE(zemko::shell::LinesEdited); // a name alone is no amount edit
 
-    typeCell(0, Qty, s(u"3"));
+    typeCell(0, col(明細列::数量), s(u"3"));
     EXPECT_EQ(line(1, u"数量"), Value(3.0));
     EXPECT_EQ(line(1, u"金額"), yen(360));
-    EXPECT_EQ(lines()->text(0, Amount), s(u"360"));
+    EXPECT_EQ(lines()->text(0, col(明細列::金額)), s(u"360"));
     EXPECT_TRUE(zemko::shell::LinesEdited);
     EXPECT_EQ(amount(u"num税抜計"), yen(360));
     EXPECT_EQ(amount(u"num消費税"), yen(18));
@@ -200,7 +197,7 @@ TEST_F(OrderScreen, ProductNameFillsTheLineAndQuantityGivesTheAmountAndTotals) {
     EXPECT_EQ(amount(u"num発注金額"), yen(378)); // follows the total once amounts were edited
 
     // A name that is not in the master empties what the product had filled in.
-    typeCell(0, Name, s(u"ナット"));
+    typeCell(0, col(明細列::品名), s(u"ナット"));
     EXPECT_TRUE(line(1, u"単位").isNull());
     EXPECT_TRUE(line(1, u"単価").isNull());
     EXPECT_EQ(line(1, u"数量"), Value(3.0));
@@ -211,7 +208,7 @@ TEST_F(OrderScreen, ProductNameFillsTheLineAndQuantityGivesTheAmountAndTotals) {
     EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細 WHERE 品名 IS NULL"_qs),
               Value(99));
     EXPECT_EQ(lines()->rowCount(), 99);
-    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    EXPECT_TRUE(lines()->text(0, col(明細列::品名)).isEmpty());
     EXPECT_TRUE(amount(u"num発注金額").isNull());
     EXPECT_TRUE(zemko::shell::LinesEdited);
 }
@@ -224,7 +221,7 @@ TEST_F(OrderScreen, PickFromTheProductDropDownCopiesTheProductAndGoesToQuantity)
                                                       {u"ふりがな"_qs, s(u"あんかー")}});
     open();
     focus(lines());
-    lines()->setCurrentCell(2, Name);
+    lines()->setCurrentCell(2, col(明細列::品名));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
     ASSERT_NE(combo, nullptr);
@@ -234,7 +231,7 @@ TEST_F(OrderScreen, PickFromTheProductDropDownCopiesTheProductAndGoesToQuantity)
     QApplication::processEvents();
 
     EXPECT_EQ(lines()->currentRow(), 2);
-    EXPECT_EQ(lines()->currentColumn(), Qty);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::数量));
     lines()->setCurrentRow(3); // the line is written when another line becomes current
     EXPECT_EQ(line(3, u"品名"), Value(s(u"アンカー")));
     EXPECT_EQ(line(3, u"単位"), Value(s(u"本")));
@@ -248,44 +245,44 @@ TEST_F(OrderScreen, LongNamesAreCutAndAnEditEndedByLeavingTheGridIsWritten) {
     // 30 double-byte characters are 60 bytes: the first 25 stay.
     const QString name = QString(30, QChar(u'部'));
     focus(lines());
-    lines()->setCurrentCell(0, Name);
+    lines()->setCurrentCell(0, col(明細列::品名));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
     ASSERT_NE(combo, nullptr);
     combo->setEditText(name);
     leave();
     EXPECT_EQ(line(1, u"品名"), Value(name.left(25)));
-    EXPECT_EQ(lines()->currentColumn(), No); // parked in the hidden column
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::行番号)); // parked in the hidden column
 }
 
 TEST_F(OrderScreen, RefusedAndOutOfRangeEntriesNeverReachTheTable) {
     open();
-    typeCell(0, Qty, s(u"2"));
-    typeCell(0, Price, s(u"500"));
+    typeCell(0, col(明細列::数量), s(u"2"));
+    typeCell(0, col(明細列::単価), s(u"500"));
     ASSERT_EQ(line(1, u"金額"), yen(1000));
 
     // Letters in a price: refused, the cell shows its previous value again.
-    typeCell(0, Price, s(u"abc"));
+    typeCell(0, col(明細列::単価), s(u"abc"));
     EXPECT_EQ(line(1, u"単価"), yen(500));
-    EXPECT_EQ(lines()->text(0, Price), s(u"500"));
+    EXPECT_EQ(lines()->text(0, col(明細列::単価)), s(u"500"));
     EXPECT_EQ(line(1, u"金額"), yen(1000));
 
     // A quantity beyond 999999.99: emptied, no amount, and the cursor goes back to 数量.
-    typeCell(0, Qty, s(u"1000000"));
+    typeCell(0, col(明細列::数量), s(u"1000000"));
     EXPECT_TRUE(line(1, u"数量").isNull());
     EXPECT_TRUE(line(1, u"金額").isNull());
     EXPECT_EQ(lines()->currentRow(), 0);
-    EXPECT_EQ(lines()->currentColumn(), Qty);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::数量));
 
     // The bound itself is kept.
-    typeCell(0, Qty, s(u"999999"));
+    typeCell(0, col(明細列::数量), s(u"999999"));
     EXPECT_EQ(line(1, u"数量"), Value(999999.0));
 
     // An amount beyond 9999999999 with Enter: emptied, and the cursor stays in it.
-    typeCell(0, Amount, s(u"10000000000"));
+    typeCell(0, col(明細列::金額), s(u"10000000000"));
     EXPECT_TRUE(line(1, u"金額").isNull());
     EXPECT_EQ(lines()->currentRow(), 0);
-    EXPECT_EQ(lines()->currentColumn(), Amount);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::金額));
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
@@ -297,11 +294,15 @@ TEST_F(OrderScreen, NumberCellsKeepTheirBoundsAndEmptyWhatLiesBeyond) {
         const char16_t* typed;
         bool kept;
     } cases[] = {
-        {Qty, u"数量", u"999999", true},           {Qty, u"数量", u"-999999.99", true},
-        {Qty, u"数量", u"-1000000", false},        {Price, u"単価", u"99999999.99", true},
-        {Price, u"単価", u"-99999999.99", true},   {Price, u"単価", u"100000000", false},
-        {Amount, u"金額", u"9999999999", true},    {Amount, u"金額", u"-9999999999", true},
-        {Amount, u"金額", u"9999999999.5", false},
+        {col(明細列::数量), u"数量", u"999999", true},
+        {col(明細列::数量), u"数量", u"-999999.99", true},
+        {col(明細列::数量), u"数量", u"-1000000", false},
+        {col(明細列::単価), u"単価", u"99999999.99", true},
+        {col(明細列::単価), u"単価", u"-99999999.99", true},
+        {col(明細列::単価), u"単価", u"100000000", false},
+        {col(明細列::金額), u"金額", u"9999999999", true},
+        {col(明細列::金額), u"金額", u"-9999999999", true},
+        {col(明細列::金額), u"金額", u"9999999999.5", false},
     };
     int row = 10;
     for (const auto& c : cases) {
@@ -329,14 +330,14 @@ TEST_F(OrderScreen, CellsThatShowNothingReachTheTableAsNull) {
                                                       {u"非課税"_qs, false},
                                                       {u"ふりがな"_qs, s(u"ぼると")}});
     open();
-    typeCell(0, Name, s(u"ボルト"));
-    typeCell(0, Qty, s(u"3"));
-    typeCell(0, Price, s(u"0"));
-    EXPECT_EQ(lines()->text(0, Price), QString());
+    typeCell(0, col(明細列::品名), s(u"ボルト"));
+    typeCell(0, col(明細列::数量), s(u"3"));
+    typeCell(0, col(明細列::単価), s(u"0"));
+    EXPECT_EQ(lines()->text(0, col(明細列::単価)), QString());
     EXPECT_TRUE(line(1, u"単価").isNull());
     EXPECT_TRUE(line(1, u"金額").isNull());
     EXPECT_EQ(line(1, u"非課税"), Value(false)); // yes/no cells are never Null
-    typeCell(0, Unit, QString());
+    typeCell(0, col(明細列::単位), QString());
     EXPECT_TRUE(line(1, u"単位").isNull());
 
     child<zemko::ui::ComboBox>(u"cmb仕入先名")->setText(s(u"山田商店"));
@@ -352,7 +353,7 @@ TEST_F(OrderScreen, GridDataErrorShowsAPlainBox) {
     open();
     zemko::shell::WorkDB.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON w明細 "
                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
-    typeCell(0, Remark, s(u"至急"));
+    typeCell(0, col(明細列::備考), s(u"至急"));
     ASSERT_EQ(presenter.boxes().size(), 1);
     const zemko::ui::MessageBox box = presenter.last();
     EXPECT_TRUE(box.title.isEmpty());
@@ -367,8 +368,9 @@ TEST_F(OrderScreen, InputMethodIsOnInTextColumnsOnly) {
     const struct {
         int column;
         bool open;
-    } cases[] = {{Name, true},    {Qty, false},   {Unit, true},  {Price, false},
-                 {Amount, false}, {Remark, true}, {Done, false}, {Name, true}};
+    } cases[] = {{col(明細列::品名), true},  {col(明細列::数量), false}, {col(明細列::単位), true},
+                 {col(明細列::単価), false}, {col(明細列::金額), false}, {col(明細列::備考), true},
+                 {col(明細列::済), false},   {col(明細列::品名), true}};
     for (const auto& c : cases) {
         lines()->setCurrentCell(3, c.column);
         const auto request = zemko::ui::lastImeRequest();
@@ -380,16 +382,16 @@ TEST_F(OrderScreen, InputMethodIsOnInTextColumnsOnly) {
 
 TEST_F(OrderScreen, EnterInAmountGoesToTheNextLineAndStaysOnTheLast) {
     open();
-    typeCell(4, Amount, s(u"700"));
+    typeCell(4, col(明細列::金額), s(u"700"));
     EXPECT_EQ(line(5, u"金額"), yen(700));
     EXPECT_EQ(lines()->currentRow(), 5);
-    EXPECT_EQ(lines()->currentColumn(), Name);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::品名));
     EXPECT_TRUE(zemko::shell::LinesEdited);
 
-    typeCell(98, Amount, s(u"5"));
+    typeCell(98, col(明細列::金額), s(u"5"));
     EXPECT_EQ(line(99, u"金額"), yen(5));
     EXPECT_EQ(lines()->currentRow(), 98);
-    EXPECT_EQ(lines()->currentColumn(), Name);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::品名));
 }
 
 TEST_F(OrderScreen, NewUnitEntersTheCodeMasterAndItsDropDown) {
@@ -397,7 +399,7 @@ TEST_F(OrderScreen, NewUnitEntersTheCodeMasterAndItsDropDown) {
     auto* units = screen->findChild<zemko::ui::GridDropDown*>(s(u"DD単位参照"));
     ASSERT_NE(units, nullptr);
     const int before = units->rowCount();
-    typeCell(0, Unit, s(u"ケース"));
+    typeCell(0, col(明細列::単位), s(u"ケース"));
     EXPECT_EQ(line(1, u"単位"), Value(s(u"ケース")));
     EXPECT_EQ(units->rowCount(), before + 1);
     EXPECT_EQ(units->value(units->rowCount() - 1, 0), Value(s(u"ケース")));
@@ -529,18 +531,18 @@ protected:
 
 TEST_F(LineButtons, LineDeletionMovesTheLinesUpAndRecomputesTheTotals) {
     loadLines(3);
-    lines()->setCurrentCell(0, Name);
+    lines()->setCurrentCell(0, col(明細列::品名));
     click(u"cmd行削除");
     EXPECT_EQ(line(1, u"品名"), Value(s(u"品2")));
     EXPECT_EQ(line(2, u"品名"), Value(s(u"品3")));
     EXPECT_TRUE(line(3, u"品名").isNull());
     EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細"_qs).toInt(), 99);
-    EXPECT_EQ(lines()->text(0, Name), s(u"品2"));
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), s(u"品2"));
     EXPECT_EQ(lines()->firstVisibleRow(), 0);
     EXPECT_EQ(lines()->currentRow(), 0);
     EXPECT_EQ(amount(u"num税抜計"), yen(500));
 
-    lines()->setCurrentCell(98, Name);
+    lines()->setCurrentCell(98, col(明細列::品名));
     click(u"cmd行削除");
     EXPECT_EQ(zemko::shell::WorkDB.scalar(u"SELECT COUNT(*) FROM w明細"_qs).toInt(), 99);
     EXPECT_EQ(line(2, u"品名"), Value(s(u"品3")));
@@ -549,20 +551,20 @@ TEST_F(LineButtons, LineDeletionMovesTheLinesUpAndRecomputesTheTotals) {
 TEST_F(LineButtons, DeletionKeepsThePageAndTheCursorRow) {
     loadLines(40);
     // Lines 21 to 32 in view, the cursor on the third visible row (line 23).
-    lines()->setCurrentCell(22, Name);
+    lines()->setCurrentCell(22, col(明細列::品名));
     lines()->scrollToRow(20);
     ASSERT_EQ(lines()->firstVisibleRow(), 20);
     click(u"cmd行削除");
     EXPECT_EQ(lines()->firstVisibleRow(), 20);
     EXPECT_EQ(lines()->currentRow(), 22);
-    EXPECT_EQ(lines()->cellText(Name), s(u"品24"));
+    EXPECT_EQ(lines()->cellText(col(明細列::品名)), s(u"品24"));
     EXPECT_EQ(line(23, u"品名"), Value(s(u"品24")));
 
     // A subtotal on the same screen row: same page, the cursor on the new subtotal line.
     click(u"cmd小計");
     EXPECT_EQ(lines()->firstVisibleRow(), 20);
     EXPECT_EQ(lines()->currentRow(), 22);
-    EXPECT_EQ(lines()->cellText(Name), s(u" 小 計"));
+    EXPECT_EQ(lines()->cellText(col(明細列::品名)), s(u" 小 計"));
     EXPECT_EQ(line(23, u"金額"), yen(100 * (22 * 23 / 2))); // lines 1 to 22
     EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
 }
@@ -576,29 +578,29 @@ TEST_F(LineButtons, TheCursorKeepsItsRowAndColumnAfterTheLineButtons) {
         QApplication::processEvents();
     };
     focus(lines());
-    lines()->setCurrentCell(2, Qty);
+    lines()->setCurrentCell(2, col(明細列::数量));
     pressButton(u"cmd行削除");
     EXPECT_EQ(line(3, u"品名"), Value(s(u"品4")));
     EXPECT_EQ(lines()->currentRow(), 2);
-    EXPECT_EQ(lines()->currentColumn(), Qty);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::数量));
     EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
 
-    lines()->setCurrentCell(3, Price);
+    lines()->setCurrentCell(3, col(明細列::単価));
     pressButton(u"cmd小計");
     EXPECT_EQ(line(4, u"品名"), Value(s(u" 小 計")));
     EXPECT_EQ(lines()->currentRow(), 3);
-    EXPECT_EQ(lines()->currentColumn(), Price);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::単価));
 
     // A hidden current column gives 品名.
-    lines()->setCurrentCell(0, No);
+    lines()->setCurrentCell(0, col(明細列::行番号));
     click(u"cmd行削除");
     EXPECT_EQ(lines()->currentRow(), 0);
-    EXPECT_EQ(lines()->currentColumn(), Name);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::品名));
 }
 
 TEST_F(LineButtons, SubtotalSumsSinceThePreviousSubtotalAndRefusesLineOne) {
     loadLines(6);
-    lines()->setCurrentCell(3, Name); // line 4
+    lines()->setCurrentCell(3, col(明細列::品名)); // line 4
     click(u"cmd小計");
     EXPECT_EQ(line(4, u"品名"), Value(s(u" 小 計")));
     EXPECT_EQ(line(4, u"小計"), Value(true));
@@ -607,19 +609,19 @@ TEST_F(LineButtons, SubtotalSumsSinceThePreviousSubtotalAndRefusesLineOne) {
     EXPECT_EQ(lines()->currentRow(), 3);
     EXPECT_EQ(amount(u"num税抜計"), yen(2100)); // the subtotal line does not count
 
-    lines()->setCurrentCell(7, Name); // line 8, after 品4 to 品6
+    lines()->setCurrentCell(7, col(明細列::品名)); // line 8, after 品4 to 品6
     click(u"cmd小計");
     EXPECT_EQ(line(8, u"金額"), yen(1500)); // 400 + 500 + 600
 
     presenter.reset();
-    lines()->setCurrentCell(0, Name);
+    lines()->setCurrentCell(0, col(明細列::品名));
     click(u"cmd小計");
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.last().text, s(u"1行目には小計は作成できません。"));
     EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
 
     presenter.reset();
-    lines()->setCurrentCell(4, Name); // directly below a subtotal line
+    lines()->setCurrentCell(4, col(明細列::品名)); // directly below a subtotal line
     click(u"cmd小計");
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.last().text, s(u"小計の次行には小計は作成できません。"));

@@ -112,7 +112,7 @@ TEST_F(SlipNumberBox, AValidNumberAfterARefusalLoadsItsSlip) {
         EXPECT_EQ(user.boxes.size(), 1); // no further box
         EXPECT_EQ(text(u"txtNo"), s(u"3"));
         EXPECT_EQ(text(u"cmb仕入先名"), s(u"三番物産"));
-        EXPECT_EQ(lines()->text(0, 1), s(u"品三"));
+        EXPECT_EQ(lines()->text(0, col(明細列::品名)), s(u"品三"));
 
         user.boxes.clear();
         click(u"cmd登録");

@@ -15,8 +15,6 @@ using zemko::ui::MessageButtons;
 
 namespace {
 
-enum Col { No, Name, Qty, Unit, Price, Amount };
-
 Value yen(int amount) {
     return Value(Currency::fromInteger(amount));
 }
@@ -40,12 +38,12 @@ protected:
         supplier->setText(s(u"山田商店"));
         leave();
         child<zemko::ui::TextBox>(u"txt件名")->setText(s(u"定期発注"));
-        typeCell(0, Name, s(u"ボルト"));
-        typeCell(0, Qty, s(u"3"));
-        typeCell(0, Price, s(u"100"));
-        typeCell(1, Name, s(u"ナット"));
-        typeCell(1, Qty, s(u"2"));
-        typeCell(1, Price, s(u"50"));
+        typeCell(0, col(明細列::品名), s(u"ボルト"));
+        typeCell(0, col(明細列::数量), s(u"3"));
+        typeCell(0, col(明細列::単価), s(u"100"));
+        typeCell(1, col(明細列::品名), s(u"ナット"));
+        typeCell(1, col(明細列::数量), s(u"2"));
+        typeCell(1, col(明細列::単価), s(u"50"));
     }
     int storedLines(int number) {
         return data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = ?"_qs, {number}).toInt();
@@ -63,11 +61,11 @@ TEST_F(Slips, LeavingTheSupplierFillsDetailsAndHonorificAndEnterLeadsToTheGrid) 
     EXPECT_EQ(supplier->count(), 1); // the supplier list from the master
 
     supplier->setText(s(u"山田商店"));
-    lines()->setCurrentColumn(Qty);
+    lines()->setCurrentColumn(col(明細列::数量));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     QApplication::processEvents();
     EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(lines()->currentColumn(), Name);
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::品名));
     EXPECT_EQ(text(u"txt仕入先情報"), s(u"東京都千代田区"));
     EXPECT_EQ(text(u"cmb敬称"), s(u"御中"));
 
@@ -111,8 +109,8 @@ TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
     load(5);
     EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
     EXPECT_EQ(text(u"txt件名"), s(u"定期発注"));
-    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト"));
-    EXPECT_EQ(lines()->text(1, Amount), s(u"100"));
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), s(u"ボルト"));
+    EXPECT_EQ(lines()->text(1, col(明細列::金額)), s(u"100"));
     EXPECT_EQ(amount(u"num税抜計"), yen(400));
     EXPECT_EQ(amount(u"num発注金額"), yen(420));
     EXPECT_FALSE(zemko::shell::LinesEdited);
@@ -123,10 +121,10 @@ TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
     click(u"cmd次伝票");
     EXPECT_EQ(text(u"txtNo"), s(u"6"));
     EXPECT_EQ(text(u"cmb仕入先名"), QString());
-    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    EXPECT_TRUE(lines()->text(0, col(明細列::品名)).isEmpty());
     click(u"cmd前伝票");
     EXPECT_EQ(text(u"txtNo"), s(u"5"));
-    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト"));
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), s(u"ボルト"));
 }
 
 TEST_F(Slips, CheckMessageDeclinedConfirmationAndTheNumberBoxRefusals) {
@@ -161,7 +159,7 @@ TEST_F(Slips, CheckMessageDeclinedConfirmationAndTheNumberBoxRefusals) {
 
 TEST_F(Slips, NumberBoxRefusesWhatIsNoSlipNumber) {
     open();
-    typeCell(0, Name, s(u"ボルト"));
+    typeCell(0, col(明細列::品名), s(u"ボルト"));
     auto* no = child<zemko::ui::TextBox>(u"txtNo");
     const struct {
         const char16_t* typed;
@@ -204,12 +202,12 @@ TEST_F(Slips, LoadingByNumberAndByTheButtons) {
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), QDate(2006, 7, 1));
 
     // Passing through the number box without changing it loads the slip again: the edit goes.
-    typeCell(0, Name, s(u"変更"));
+    typeCell(0, col(明細列::品名), s(u"変更"));
     load(1);
     EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
 
     // 前伝票 at 1 stays at 1 and loads slip 1 again; the focus goes to the supplier.
-    typeCell(0, Name, s(u"変更"));
+    typeCell(0, col(明細列::品名), s(u"変更"));
     click(u"cmd前伝票");
     EXPECT_EQ(text(u"txtNo"), s(u"1"));
     EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
@@ -230,8 +228,8 @@ TEST_F(Slips, FailedStoreShowsTheNoticeAndLeavesSlipAndScreenAsTheyWere) {
     storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
     open();
     load(5);
-    typeCell(1, Name, s(u"ボルト"));
-    typeCell(1, Qty, s(u"1"));
+    typeCell(1, col(明細列::品名), s(u"ボルト"));
+    typeCell(1, col(明細列::数量), s(u"1"));
     zemko::shell::DataDB.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 発注書ヘッダ "
                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
     presenter.reset();
@@ -248,7 +246,7 @@ TEST_F(Slips, FailedStoreShowsTheNoticeAndLeavesSlipAndScreenAsTheyWere) {
     EXPECT_EQ(text(u"txtNo"), s(u"5"));
     EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
     EXPECT_EQ(line(2, u"品名"), Value(s(u"ボルト")));
-    EXPECT_EQ(lines()->text(1, Name), s(u"ボルト"));
+    EXPECT_EQ(lines()->text(1, col(明細列::品名)), s(u"ボルト"));
 }
 
 TEST_F(Slips, ASlipWhoseLinesCannotBeReadIsNotShownAsLoaded) {
@@ -264,7 +262,7 @@ TEST_F(Slips, ASlipWhoseLinesCannotBeReadIsNotShownAsLoaded) {
     // Nothing of the slip is on screen, and no number invites a store over it.
     EXPECT_EQ(text(u"txtNo"), QString());
     EXPECT_EQ(text(u"cmb仕入先名"), QString());
-    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    EXPECT_TRUE(lines()->text(0, col(明細列::品名)).isEmpty());
     zemko::shell::DataDB.execute(u"ALTER TABLE 発注書_away RENAME TO 発注書"_qs);
     EXPECT_EQ(storedLines(5), 1);
 }
@@ -274,7 +272,7 @@ TEST_F(Slips, ASlipWhoseHeaderCannotBeReadIsNotShownAsLoaded) {
     storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
     open();
     load(4);
-    ASSERT_EQ(lines()->text(0, Name), s(u"前の品"));
+    ASSERT_EQ(lines()->text(0, col(明細列::品名)), s(u"前の品"));
     zemko::shell::DataDB.execute(u"ALTER TABLE 発注書ヘッダ RENAME COLUMN 件名 TO 件名_away"_qs);
     presenter.reset();
     load(5);
@@ -285,7 +283,7 @@ TEST_F(Slips, ASlipWhoseHeaderCannotBeReadIsNotShownAsLoaded) {
     // Neither the slip before nor an empty slip stands under the number.
     EXPECT_EQ(text(u"txtNo"), QString());
     EXPECT_EQ(text(u"cmb仕入先名"), QString());
-    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    EXPECT_TRUE(lines()->text(0, col(明細列::品名)).isEmpty());
 }
 
 // A reset that fails (the work table refuses its blank lines) shows the notice and leaves no
@@ -303,7 +301,7 @@ TEST_F(Slips, AResetThatFailsShowsTheNoticeAndLeavesNoNumber) {
     EXPECT_EQ(presenter.last().text, s(u"画面を初期化できませんでした。\n\nwork refused"));
     EXPECT_EQ(storedLines(5), 2);
     EXPECT_EQ(text(u"txtNo"), QString());
-    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト")); // still there: the reset failed
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), s(u"ボルト")); // still there: the reset failed
 
     presenter.reset();
     click(u"cmd登録");
@@ -331,7 +329,7 @@ TEST_F(Slips, TotalsThatCannotBeComputedStayEmptyWithOneNoticeEachTime) {
     orderAmount->setValue(yen(777));
     zemko::shell::LinesEdited = true;
     presenter.reset();
-    typeCell(2, Name, s(u"ナット"));
+    typeCell(2, col(明細列::品名), s(u"ナット"));
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.last().title, s(u"エラー"));
     EXPECT_TRUE(presenter.last().text.startsWith(s(u"合計を計算できませんでした。\n\n")))
@@ -395,7 +393,7 @@ TEST_F(Slips, FailedDeleteShowsTheNoticeAndKeepsSlipAndScreen) {
     EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を削除できませんでした。")));
     EXPECT_EQ(storedLines(4), 1);
     EXPECT_EQ(text(u"txtNo"), s(u"4"));
-    EXPECT_EQ(lines()->text(0, Name), s(u"古い品"));
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), s(u"古い品"));
 }
 
 class History : public Slips {
@@ -427,10 +425,10 @@ TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
     EXPECT_EQ(count(), 6);
     ASSERT_EQ(history()->rowCount(), 6);
     // Newest slip first; its number shown on its first line only.
-    EXPECT_EQ(history()->value(0, 1), Value(3));
-    EXPECT_EQ(history()->value(0, 2), Value(3));
-    EXPECT_TRUE(history()->value(1, 2).isNull());
-    EXPECT_EQ(history()->text(0, 4), s(u"H18/07/20"));
+    EXPECT_EQ(history()->value(0, col(履歴列::伝票番号)), Value(3));
+    EXPECT_EQ(history()->value(0, col(履歴列::表示伝票番号)), Value(3));
+    EXPECT_TRUE(history()->value(1, col(履歴列::表示伝票番号)).isNull());
+    EXPECT_EQ(history()->text(0, col(履歴列::表示日付)), s(u"H18/07/20"));
     EXPECT_FALSE(child<QWidget>(u"CnRirekiMsg")->isVisible());
     EXPECT_EQ(child<QLabel>(u"lblRirekiMsg")->text(), s(u"読込中です････"));
 
@@ -492,7 +490,7 @@ TEST_F(History, DoubleClickOpensTheSlipAlsoFromAGroupsLaterLine) {
     EXPECT_EQ(child<QTabWidget>(u"SSTab1")->currentIndex(), 0);
     EXPECT_EQ(text(u"txtNo"), s(u"1"));
     EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
-    EXPECT_EQ(lines()->text(1, Name), s(u"ナット"));
+    EXPECT_EQ(lines()->text(1, col(明細列::品名)), s(u"ナット"));
     EXPECT_EQ(history()->rowCount(), 6); // the list stays
 }
 
@@ -532,9 +530,9 @@ TEST_F(History, ASearchThatFailsShowsTheNoticeWithAnEmptyListAndTheCount) {
 TEST_F(History, DoubleClickTicksAndDeleteRemovesTheTickedSlips) {
     click(u"cmd読込");
     doubleClick(3, 0); // slip 2, listed after the three lines of slip 3
-    EXPECT_EQ(history()->value(3, 0), Value(true));
+    EXPECT_EQ(history()->value(3, col(履歴列::チェック)), Value(true));
     doubleClick(3, 0);
-    EXPECT_EQ(history()->value(3, 0), Value(false));
+    EXPECT_EQ(history()->value(3, col(履歴列::チェック)), Value(false));
     doubleClick(3, 0);
 
     presenter.answer(MessageAnswer::Yes);

@@ -1,0 +1,413 @@
+// The order screen's controls: the window, its two pages block by block, each control with its
+// name, caption, tooltip and place in twips, the tab order of the order page and the line
+// grid's size.
+
+#include "order/screen/print_panel.h"
+#include "order/screen/zemko.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/date_box.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_drop_down.h"
+#include "platform/ui/number_box.h"
+#include "platform/ui/tab_control.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/wait_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
+namespace zemko::order {
+
+using zemko::ui::placeTwips;
+using zemko::ui::twipsToPixels;
+
+namespace {
+
+// The screen's size and the height of one grid line, in twips.
+constexpr int FormWidth = 12000;
+constexpr int FormHeight = 9900;
+constexpr int GridLineHeight = 300;
+constexpr int GridHeadingHeight = 330;
+// The line grid shows this many lines at a time.
+constexpr int GridVisibleLines = 12;
+
+const QString GridFont = QStringLiteral("ＭＳ Ｐゴシック");
+
+// The holidays the date boxes' calendars mark.
+constexpr char16_t Holidays[] = u"1/1,1/15,2/11,4/29,5/3,5/4,5/5,7/20,9/15,10/10,11/3,11/23,12/23";
+
+// The tooltip of the supplier and product lookups (and of the hint buttons), and of the close
+// buttons.
+constexpr char16_t LookupTip[] = u"仕入先検索　:  検索フォームを開きます";
+constexpr char16_t CloseTip[] = u"Qeb発注書を終了します。伝票の登録は忘れてませんか";
+
+QString s(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                  int width, int height = 330) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    placeTwips(label, left, top, width, height);
+    return label;
+}
+
+zemko::ui::NumberBox* makeAmountBox(QWidget* parent, const QString& name, const QString& pattern,
+                                    bool readOnly) {
+    auto* box = new zemko::ui::NumberBox(parent);
+    box->setObjectName(name);
+    box->setRange(-9999999999.0, 9999999999.0);
+    box->setDisplayPattern(pattern);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setReadOnly(readOnly);
+    return box;
+}
+
+// The main view of a grid (its own child table view, not a drop-down's list).
+QTableView* gridView(QWidget* grid) {
+    return grid->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void Zemko::buildControls() {
+    setObjectName(s(Name));
+    setWindowTitle(s(Caption));
+    setFont(QFont(GridFont, 9));
+    setFixedSize(zemko::ui::twipsSize(FormWidth, FormHeight));
+
+    imContainer3D1 = new zemko::ui::FramedPanel(this);
+    imContainer3D1->setObjectName(QStringLiteral("imContainer3D1"));
+    placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
+
+    SSTab1 = new zemko::ui::TabControl(imContainer3D1);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    placeTwips(SSTab1, 45, 45, FormWidth - 90, FormHeight - 90);
+    auto* slipPage = new QWidget;
+    auto* historyPage = new QWidget;
+    SSTab1->addTab(slipPage, QStringLiteral("発注書"));
+    SSTab1->addTab(historyPage, QStringLiteral("履歴"));
+
+    DD商品参照 = new zemko::ui::GridDropDown(this);
+    DD商品参照->setObjectName(QStringLiteral("DD商品参照"));
+    DD単位参照 = new zemko::ui::GridDropDown(this);
+    DD単位参照->setObjectName(QStringLiteral("DD単位参照"));
+    DD備考参照 = new zemko::ui::GridDropDown(this);
+    DD備考参照->setObjectName(QStringLiteral("DD備考参照"));
+
+    buildSlipPage(slipPage);
+    buildHistoryPage(historyPage);
+    setSlipTabOrder();
+}
+
+QPushButton* Zemko::makeButton(QWidget* parent, const QString& name, const QString& caption,
+                               const QString& toolTip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// --- The order page ------------------------------------------------------------------------------
+
+void Zemko::buildSlipPage(QWidget* page) {
+    imContainer3D2 = new zemko::ui::FramedPanel(page);
+    imContainer3D2->setObjectName(QStringLiteral("imContainer3D2"));
+    placeTwips(imContainer3D2, 60, 60, 11760, 8340);
+    QWidget* body = imContainer3D2;
+
+    buildSlipNumberRow(body);
+    buildSupplierBlock(body);
+    buildSubjectRow(body);
+    const int gridBottom = buildLineGrid(body);
+    buildMemoAndTotals(body, gridBottom + 90);
+    buildButtonBar(page);
+    buildSlipOverlays();
+}
+
+// Header, first row: slip number, its buttons, the hint, the date.
+void Zemko::buildSlipNumberRow(QWidget* body) {
+    QStyle* st = style();
+    Label13 = makeLabel(body, QStringLiteral("Label13"), QStringLiteral("No."), 120, 135, 420);
+    txtNo = new zemko::ui::TextBox(body);
+    txtNo->setObjectName(QStringLiteral("txtNo"));
+    placeTwips(txtNo, 540, 100, 1200, 360);
+    cmd前伝票 = makeButton(body, QStringLiteral("cmd前伝票"), QString(),
+                           s(u"前伝票 : １つ前の伝票番号の伝票を表示します。"));
+    cmd前伝票->setIcon(st->standardIcon(QStyle::SP_ArrowLeft));
+    placeTwips(cmd前伝票, 1800, 100, 420, 360);
+    cmd次伝票 = makeButton(body, QStringLiteral("cmd次伝票"), QString(),
+                           s(u"次伝票 : 次の伝票番号の伝票を表示します。"));
+    cmd次伝票->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
+    placeTwips(cmd次伝票, 2250, 100, 420, 360);
+    cmdHint = makeButton(body, QStringLiteral("cmdHint"), QString(), s(LookupTip));
+    cmdHint->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+    placeTwips(cmdHint, 2760, 100, 420, 360);
+    dt日付 = new zemko::ui::DateBox(body);
+    dt日付->setObjectName(QStringLiteral("dt日付"));
+    dt日付->setHolidays(QStringView(Holidays));
+    placeTwips(dt日付, 8580, 100, 2235, 360);
+}
+
+// Supplier, honorific, details; the company labels to the right.
+void Zemko::buildSupplierBlock(QWidget* body) {
+    cmd顧客参照 =
+        makeButton(body, QStringLiteral("cmd顧客参照"), QStringLiteral("発注先"), s(LookupTip));
+    placeTwips(cmd顧客参照, 120, 560, 900, 360);
+    cmb仕入先名 = new zemko::ui::ComboBox(body);
+    cmb仕入先名->setObjectName(QStringLiteral("cmb仕入先名"));
+    placeTwips(cmb仕入先名, 1080, 560, 3900, 360);
+    cmb敬称 = new zemko::ui::ComboBox(body);
+    cmb敬称->setObjectName(QStringLiteral("cmb敬称"));
+    placeTwips(cmb敬称, 5040, 560, 840, 360);
+    cmd郵便 = makeButton(body, QStringLiteral("cmd郵便"), QString(),
+                         s(u"郵便番号検索フォームを開きます"));
+    cmd郵便->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    placeTwips(cmd郵便, 120, 1000, 420, 360);
+    txt仕入先情報 = new zemko::ui::TextBox(body);
+    txt仕入先情報->setObjectName(QStringLiteral("txt仕入先情報"));
+    txt仕入先情報->setMultiLine(true);
+    placeTwips(txt仕入先情報, 1080, 1000, 4800, 1000);
+    lbl自社名 = makeLabel(body, QStringLiteral("lbl自社名"), QString(), 6060, 560, 5580, 420);
+    lbl自社情報 = makeLabel(body, QStringLiteral("lbl自社情報"), QString(), 6060, 1040, 5580, 960);
+    lbl自社情報->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+// Subject, and the buttons that work on the lines.
+void Zemko::buildSubjectRow(QWidget* body) {
+    Label16 = makeLabel(body, QStringLiteral("Label16"), QStringLiteral("件名"), 120, 2115, 900);
+    txt件名 = new zemko::ui::TextBox(body);
+    txt件名->setObjectName(QStringLiteral("txt件名"));
+    placeTwips(txt件名, 1080, 2080, 4800, 360);
+    cmd商品参照 =
+        makeButton(body, QStringLiteral("cmd商品参照"), QStringLiteral("商品"), s(LookupTip));
+    placeTwips(cmd商品参照, 6060, 2060, 900, 400);
+    cmd商品リンク参照 = makeButton(body, QStringLiteral("cmd商品リンク参照"),
+                                   QStringLiteral("商品リンク"), s(LookupTip));
+    placeTwips(cmd商品リンク参照, 7020, 2060, 1260, 400);
+    cmd小計 = makeButton(body, QStringLiteral("cmd小計"), QStringLiteral("小計"),
+                         s(u"小計を計算し、明細行のフォーカスがある部分に小計行を挿入します。"));
+    placeTwips(cmd小計, 8340, 2060, 900, 400);
+}
+
+// The lines; returns the grid's bottom in twips.
+int Zemko::buildLineGrid(QWidget* body) {
+    constexpr int top = 2520;
+    Grid明細 = new zemko::ui::DataGrid(body);
+    Grid明細->setObjectName(QStringLiteral("Grid明細"));
+    setLineGridGeometry(120, top);
+    return top + zemko::ui::pixelsToTwips(Grid明細->height());
+}
+
+// Memo on the left, the totals on the right, from `top` down.
+void Zemko::buildMemoAndTotals(QWidget* body, int top) {
+    Label11 =
+        makeLabel(body, QStringLiteral("Label11"), QStringLiteral("メモ"), 120, top + 35, 900);
+    txtメモ = new zemko::ui::TextBox(body);
+    txtメモ->setObjectName(QStringLiteral("txtメモ"));
+    txtメモ->setMultiLine(true);
+    placeTwips(txtメモ, 1080, top, 4800, 1500);
+    struct TotalRow {
+        QLabel** label;
+        const char16_t* labelName;
+        const char16_t* caption;
+        zemko::ui::NumberBox** box;
+        const char16_t* boxName;
+    };
+    const TotalRow totals[] = {
+        {&Label9, u"Label9", u"税抜計", &num税抜計, u"num税抜計"},
+        {&Label10, u"Label10", u"消費税", &num消費税, u"num消費税"},
+        {&Label12, u"Label12", u"税込合計", &num合計, u"num合計"},
+        {&lbl合計, u"lbl合計", u"発注金額", &num発注金額, u"num発注金額"},
+    };
+    for (const TotalRow& row : totals) {
+        *row.label = makeLabel(body, s(row.labelName), s(row.caption), 7800, top + 35, 1200);
+        const bool amount = row.box == &num発注金額;
+        *row.box = makeAmountBox(body, s(row.boxName),
+                                 amount ? s(u" ###,###,###,##0") : s(u"##,###,###,###"), !amount);
+        placeTwips(*row.box, 9060, top, 2580, 360);
+        top += 400;
+    }
+}
+
+// The button bar under the page's body.
+void Zemko::buildButtonBar(QWidget* page) {
+    imContainer3D3 = new zemko::ui::FramedPanel(page);
+    imContainer3D3->setObjectName(QStringLiteral("imContainer3D3"));
+    placeTwips(imContainer3D3, 60, 8460, 11760, 720);
+    struct BarButton {
+        QPushButton** button;
+        const char16_t* name;
+        const char16_t* caption;
+        const char16_t* tip;
+    };
+    const BarButton bar[] = {
+        {&cmd閉じる, u"cmd閉じる", u"閉じる", CloseTip},
+        {&cmd登録, u"cmd登録", u"登録", u"画面上の伝票を登録保存します"},
+        {&cmd削除, u"cmd削除", u"削除",
+         u"画面上の伝票を削除します。一度削除するともとに戻せません。"},
+        {&cmdクリア, u"cmdクリア", u"クリア",
+         u"伝票情報を画面上から消去します。登録済みの伝票は無くなりません。"},
+        {&cmd印刷, u"cmd印刷", u"印刷", u"印刷サブメニューを開きます"},
+        {&cmd仕入先マスタ, u"cmd仕入先マスタ", u"仕入先", u"仕入先情報フォームを開きます"},
+        {&cmd商品, u"cmd商品", u"商品", u"商品情報フォームを開きます"},
+        {&cmd単位, u"cmd単位", u"コード", u"コード登録フォームを開きます"},
+        {&cmd行削除, u"cmd行削除", u"行削除", u"明細行のフォーカスのある行を１行削除します。"},
+    };
+    int left = 60;
+    for (const BarButton& b : bar) {
+        *b.button = makeButton(imContainer3D3, s(b.name), s(b.caption), s(b.tip));
+        placeTwips(*b.button, left, 90, 1240, 540);
+        left += 1300;
+    }
+}
+
+// What lies over the page, hidden until needed: the wait notice of a store or a load, and the
+// print panel above the button bar at the print button.
+void Zemko::buildSlipOverlays() {
+    CnEntryMsg = new zemko::ui::WaitPanel(this);
+    CnEntryMsg->setObjectName(QStringLiteral("CnEntryMsg"));
+    CnEntryMsg->label()->setObjectName(QStringLiteral("EntryMsg"));
+    placeTwips(CnEntryMsg, 3600, 4200, 4800, 900);
+    CnEntryMsg->hide();
+
+    printPanel = new Cn印刷選択(this);
+    printPanel->setAutoFillBackground(true); // it lies over the grid and the totals
+    placeTwips(printPanel, 5400, 5700, 3600, 3000);
+    printPanel->hide();
+}
+
+// Tab runs through the order page top to bottom, left to right: the number and its buttons, the
+// date, the supplier with its buttons, the honorific, the details, the subject with the line
+// buttons beside it, the lines, the memo with the totals beside it, and the button bar.
+void Zemko::setSlipTabOrder() {
+    QWidget* const order[] = {
+        txtNo,           cmd前伝票,   cmd次伝票,         cmdHint,   dt日付,
+        cmb仕入先名,     cmd顧客参照, cmd郵便,           cmb敬称,   txt仕入先情報,
+        txt件名,         cmd商品参照, cmd商品リンク参照, cmd小計,   Grid明細,
+        txtメモ,         num税抜計,   num消費税,         num合計,   num発注金額,
+        cmd閉じる,       cmd登録,     cmd削除,           cmdクリア, cmd印刷,
+        cmd仕入先マスタ, cmd商品,     cmd単位,           cmd行削除,
+    };
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void Zemko::setLineGridGeometry(int left, int top) {
+    // Twelve lines under the heading, the visible columns side by side, a vertical scroll bar.
+    QTableView* view = gridView(Grid明細);
+    const int lineHeight = twipsToPixels(GridLineHeight);
+    int height = lineHeight * GridVisibleLines;
+    int width = 2 * 2 + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (view) {
+        view->verticalHeader()->setMinimumSectionSize(lineHeight);
+        view->verticalHeader()->setDefaultSectionSize(lineHeight);
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->horizontalHeader()->setFixedHeight(twipsToPixels(GridHeadingHeight));
+        height += twipsToPixels(GridHeadingHeight) + 2 * view->frameWidth();
+        width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    }
+    for (const int twips : {4305, 1215, 720, 1140, 1260, 1335, 390})
+        width += twipsToPixels(twips);
+    Grid明細->setGeometry(twipsToPixels(left), twipsToPixels(top), width, height);
+}
+
+// --- The history page ----------------------------------------------------------------------------
+
+void Zemko::buildHistoryPage(QWidget* page) {
+    imContainer3D4 = new zemko::ui::FramedPanel(page);
+    imContainer3D4->setObjectName(QStringLiteral("imContainer3D4"));
+    placeTwips(imContainer3D4, 60, 60, 11760, 9120);
+    QWidget* body = imContainer3D4;
+
+    buildHistoryConditions(body);
+    buildHistoryButtons(body);
+    buildHistoryList(body);
+}
+
+// The search conditions on the left: supplier, period, item name, not yet delivered.
+void Zemko::buildHistoryConditions(QWidget* body) {
+    makeLabel(body, QStringLiteral("Label20"), QStringLiteral("発注先"), 120, 155, 800);
+    cmb履歴仕入先名 = new zemko::ui::ComboBox(body);
+    cmb履歴仕入先名->setObjectName(QStringLiteral("cmb履歴仕入先名"));
+    placeTwips(cmb履歴仕入先名, 945, 120, 3900, 360);
+
+    makeLabel(body, QStringLiteral("Label21"), QStringLiteral("期 　間"), 120, 575, 800);
+    txt開始 = new zemko::ui::DateBox(body);
+    txt開始->setObjectName(QStringLiteral("txt開始"));
+    txt開始->setHolidays(QStringView(Holidays));
+    placeTwips(txt開始, 945, 540, 2370, 360);
+    Label28 = makeLabel(body, QStringLiteral("Label28"), QStringLiteral("～"), 3450, 575, 300);
+    txt終了 = new zemko::ui::DateBox(body);
+    txt終了->setObjectName(QStringLiteral("txt終了"));
+    txt終了->setHolidays(QStringView(Holidays));
+    placeTwips(txt終了, 3780, 540, 2370, 360);
+
+    makeLabel(body, QStringLiteral("Label22"), QStringLiteral("品　名"), 120, 995, 800);
+    cmb履歴品名 = new zemko::ui::ComboBox(body);
+    cmb履歴品名->setObjectName(QStringLiteral("cmb履歴品名"));
+    placeTwips(cmb履歴品名, 945, 960, 3900, 360);
+    chk未納品 = new QCheckBox(QStringLiteral("未納品"), body);
+    chk未納品->setObjectName(QStringLiteral("chk未納品"));
+    placeTwips(chk未納品, 5040, 960, 1200, 360);
+}
+
+// The buttons along the top right, the hint button and the count of listed lines.
+void Zemko::buildHistoryButtons(QWidget* body) {
+    cmd読込 = makeButton(body, QStringLiteral("cmd読込"), QStringLiteral("読込"),
+                         s(u"登録済み伝票を条件により表示します。"));
+    placeTwips(cmd読込, 6540, 120, 1000, 480);
+    cmd発注書 = makeButton(body, QStringLiteral("cmd発注書"), QStringLiteral("発注書"),
+                           s(u"明細行に示された伝票を表示します。"));
+    placeTwips(cmd発注書, 7580, 120, 1000, 480);
+    cmd履歴削除 = makeButton(body, QStringLiteral("cmd履歴削除"), QStringLiteral("削除"),
+                             s(u"チェックマークのある伝票を削除します。マークは複数可能です。"));
+    placeTwips(cmd履歴削除, 8620, 120, 1000, 480);
+    cmd履歴クリア =
+        makeButton(body, QStringLiteral("cmd履歴クリア"), QStringLiteral("クリア"),
+                   s(u"読込条件と明細行儀面を消去します。登録済みの伝票は削除されません。"));
+    placeTwips(cmd履歴クリア, 9660, 120, 1000, 480);
+    cmd履歴閉じる =
+        makeButton(body, QStringLiteral("cmd履歴閉じる"), QStringLiteral("閉じる"), s(CloseTip));
+    placeTwips(cmd履歴閉じる, 10700, 120, 960, 480);
+    cmdHint1 = makeButton(body, QStringLiteral("cmdHint1"), QString(), s(LookupTip));
+    cmdHint1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    placeTwips(cmdHint1, 11160, 660, 480, 420);
+
+    makeLabel(body, QStringLiteral("Label23"), QStringLiteral("件数"), 6540, 995, 700);
+    num登録件数 = new zemko::ui::NumberBox(body);
+    num登録件数->setObjectName(QStringLiteral("num登録件数"));
+    num登録件数->setRange(0, 2147483647.0);
+    num登録件数->setDisplayPattern(QStringLiteral("#,##0"));
+    num登録件数->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    num登録件数->setReadOnly(true);
+    placeTwips(num登録件数, 7260, 960, 1320, 360);
+}
+
+// The list of found lines, and the wait notice of a search over it.
+void Zemko::buildHistoryList(QWidget* body) {
+    Grid履歴リスト = new zemko::ui::DataGrid(body);
+    Grid履歴リスト->setObjectName(QStringLiteral("Grid履歴リスト"));
+    placeTwips(Grid履歴リスト, 120, 1440, 11520, 7560);
+
+    CnRirekiMsg = new zemko::ui::WaitPanel(body);
+    CnRirekiMsg->setObjectName(QStringLiteral("CnRirekiMsg"));
+    CnRirekiMsg->label()->setObjectName(QStringLiteral("lblRirekiMsg"));
+    placeTwips(CnRirekiMsg, 3480, 3600, 4800, 900);
+    CnRirekiMsg->hide();
+}
+
+} // namespace zemko::order
