@@ -129,11 +129,11 @@ LineAmount Calc明細金額(const Value& 数量, const Value& 単価, const Valu
     return {zemko::shell::Calc端数(product, 行端数), false};
 }
 
-LineEditResult After明細Update(明細列 column, const MeisaiLine& line, Database& data,
-                               Database& work, const OrderSettings& settings) {
+LineEditResult After明細Update(明細列 column, const 明細Line& line, Database& data, Database& work,
+                               const OrderSettings& settings) {
     LineEditResult r;
     r.line = line;
-    MeisaiLine& l = r.line;
+    明細Line& l = r.line;
     auto emptyIfBlank = [](const QString& s) {
         return s.isEmpty() ? Value::null() : Value(s);
     };

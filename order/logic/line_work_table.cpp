@@ -24,8 +24,8 @@ QString fieldName(明細列 column) {
     return 明細Fields().at(static_cast<int>(column));
 }
 
-MeisaiLine MeisaiLine::blank(int 行番号) {
-    MeisaiLine line;
+明細Line 明細Line::blank(int 行番号) {
+    明細Line line;
     line.行番号 = 行番号;
     line.品名 = Value::null();
     line.数量 = Value::null();
@@ -38,11 +38,11 @@ MeisaiLine MeisaiLine::blank(int 行番号) {
     return line;
 }
 
-Value& MeisaiLine::field(明細列 column) {
+Value& 明細Line::field(明細列 column) {
     return const_cast<Value&>(std::as_const(*this).field(column));
 }
 
-const Value& MeisaiLine::field(明細列 column) const {
+const Value& 明細Line::field(明細列 column) const {
     switch (column) {
     case 明細列::行番号:
         return 行番号;
@@ -83,13 +83,13 @@ QString fieldList() {
 
 } // namespace
 
-QList<MeisaiLine> readMeisaiTable(Database& work, const QString& table) {
-    QList<MeisaiLine> lines;
+QList<明細Line> read明細Table(Database& work, const QString& table) {
+    QList<明細Line> lines;
     // rowid keeps rows of equal 行番号 (there should be none) in the order they were added.
     zemko::db::Query q = work.query(u"SELECT " + fieldList() + u" FROM " +
                                     Database::quoteIdentifier(table) + u" ORDER BY 行番号, rowid");
     while (q.next()) {
-        MeisaiLine line;
+        明細Line line;
         for (int i = 0; i < 明細列Count; ++i)
             line.field(static_cast<明細列>(i)) = q.value(i);
         // A yes/no field is never Null on screen.
@@ -100,11 +100,11 @@ QList<MeisaiLine> readMeisaiTable(Database& work, const QString& table) {
     return lines;
 }
 
-QList<MeisaiLine> readMeisai(Database& work) {
-    return readMeisaiTable(work, QStringLiteral("w明細"));
+QList<明細Line> read明細(Database& work) {
+    return read明細Table(work, QStringLiteral("w明細"));
 }
 
-void insertMeisai(Database& work, const QString& table, const MeisaiLine& line) {
+void insert明細(Database& work, const QString& table, const 明細Line& line) {
     zemko::db::Assignments values;
     for (int i = 0; i < 明細列Count; ++i)
         values.append({明細Fields().at(i), line.field(static_cast<明細列>(i))});
@@ -116,7 +116,7 @@ StepResult Clear明細ワーク(Database& work) {
         zemko::db::Transaction t(work);
         work.execute(QStringLiteral("DELETE FROM w明細"));
         for (int n = 1; n <= 明細行数; ++n)
-            insertMeisai(work, QStringLiteral("w明細"), MeisaiLine::blank(n));
+            insert明細(work, QStringLiteral("w明細"), 明細Line::blank(n));
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {

@@ -26,9 +26,9 @@ Value firstRowId(Database& data, const QString& table, const QString& keyColumn,
 
 } // namespace
 
-void AutoEntry商品(Database& data, const QList<MeisaiLine>& lines) {
+void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
     const QString table = QStringLiteral("商品マスタ");
-    for (const MeisaiLine& line : lines) {
+    for (const 明細Line& line : lines) {
         if (line.品名.isNothing())
             continue;
         if (line.単価.isNothing() && line.数量.isNothing())

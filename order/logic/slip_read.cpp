@@ -42,14 +42,14 @@ std::optional<LoadedHeader> Read発注書ヘッダ(Database& data, std::int32_t 
 
 namespace {
 
-QList<MeisaiLine> storedLines(Database& data, std::int32_t number) {
-    QList<MeisaiLine> lines;
+QList<明細Line> storedLines(Database& data, std::int32_t number) {
+    QList<明細Line> lines;
     zemko::db::Query q = data.query(
         QStringLiteral("SELECT 品名, 数量, 単位, 単価, 金額, 備考, 済, 非課税, ふりがな, 小計 "
                        "FROM 発注書 WHERE 伝票番号 = ? ORDER BY 伝票区分, 行番号, rowid"),
         {number});
     while (q.next() && lines.size() < 明細行数) {
-        MeisaiLine line = MeisaiLine::blank(static_cast<int>(lines.size()) + 1);
+        明細Line line = 明細Line::blank(static_cast<int>(lines.size()) + 1);
         line.品名 = q.value(0);
         line.数量 = q.value(1);
         line.単位 = q.value(2);
@@ -65,13 +65,13 @@ QList<MeisaiLine> storedLines(Database& data, std::int32_t number) {
     return lines;
 }
 
-void rewriteMeisai(Database& work, const QList<MeisaiLine>& lines) {
+void rewrite明細(Database& work, const QList<明細Line>& lines) {
     zemko::db::Transaction t(work);
     work.execute(QStringLiteral("DELETE FROM w明細"));
-    for (const MeisaiLine& line : lines)
-        insertMeisai(work, QStringLiteral("w明細"), line);
+    for (const 明細Line& line : lines)
+        insert明細(work, QStringLiteral("w明細"), line);
     for (int n = static_cast<int>(lines.size()) + 1; n <= 明細行数; ++n)
-        insertMeisai(work, QStringLiteral("w明細"), MeisaiLine::blank(n));
+        insert明細(work, QStringLiteral("w明細"), 明細Line::blank(n));
     t.commit();
 }
 
@@ -83,7 +83,7 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
     r.header.日付 = today;
     r.totals = {Value::null(), Value::null(), Value::null(), Value::null()};
     std::optional<LoadedHeader> header;
-    QList<MeisaiLine> lines;
+    QList<明細Line> lines;
     try {
         header = Read発注書ヘッダ(data, number);
         if (header)
@@ -94,7 +94,7 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
         lines.clear();
     }
     try {
-        rewriteMeisai(work, lines);
+        rewrite明細(work, lines);
     } catch (const zemko::db::Error& e) {
         r.error = e.message();
         lines.clear();

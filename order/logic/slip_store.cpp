@@ -40,11 +40,11 @@ Value nullIfEmpty(const QString& s) {
 
 // The stored lines end at the first line without a name. A name that is empty text (converted
 // data holds such lines) is a name: the line is stored, and so are the lines after it.
-bool endsSlip(const MeisaiLine& line) {
+bool endsSlip(const 明細Line& line) {
     return line.品名.isNothing();
 }
 
-int storeSlip(Database& data, const QList<MeisaiLine>& lines, const SlipHeader& h) {
+int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& h) {
     const Value number = h.伝票番号;
     const Value date = h.日付;
 
@@ -55,7 +55,7 @@ int storeSlip(Database& data, const QList<MeisaiLine>& lines, const SlipHeader& 
     data.execute(QStringLiteral("DELETE FROM 発注書 WHERE 伝票番号 = ?"), {number});
 
     int n = 0;
-    for (const MeisaiLine& line : lines) {
+    for (const 明細Line& line : lines) {
         if (endsSlip(line))
             break;
         data.insertRow(QStringLiteral("発注書"),
@@ -107,7 +107,7 @@ StoreResult Entry発注書(Database& data, Database& work, const SlipHeader& hea
             throw zemko::db::Error(QStringLiteral("日付が指定されていません。"));
         if (header.伝票番号 < 伝票番号Min)
             throw zemko::db::Error(QStringLiteral("伝票番号が指定範囲外です。"));
-        const QList<MeisaiLine> lines = readMeisai(work);
+        const QList<明細Line> lines = read明細(work);
         zemko::db::Transaction t(data);
         r.lineCount = storeSlip(data, lines, header);
         t.commit();

@@ -134,8 +134,8 @@ private:
     void showTotals(const TotalsResult& totals);
 
     // zemko_lines.cpp: the line grid's notices.
-    MeisaiLine currentLine() const;
-    void writeLine(const MeisaiLine& line);
+    明細Line currentLine() const;
+    void writeLine(const 明細Line& line);
     void gridBeforeCellAccept(int column, const zemko::Value& oldValue, bool* cancel);
     void gridCellAccepted(int column);
     void gridBeforeRowWrite(bool* cancel);

@@ -27,14 +27,14 @@ bool isColumn(int column, 明細列 c) {
 
 } // namespace
 
-MeisaiLine Zemko::currentLine() const {
-    MeisaiLine line;
+明細Line Zemko::currentLine() const {
+    明細Line line;
     for (int c = 0; c < 明細列Count; ++c)
         line.field(static_cast<明細列>(c)) = Grid明細->cellValue(c);
     return line;
 }
 
-void Zemko::writeLine(const MeisaiLine& line) {
+void Zemko::writeLine(const 明細Line& line) {
     for (int c = 0; c < 明細列Count; ++c) {
         const Value& v = line.field(static_cast<明細列>(c));
         if (!(Grid明細->cellValue(c) == v))

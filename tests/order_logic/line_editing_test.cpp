@@ -156,12 +156,12 @@ protected:
         addProduct(qs(u"無料品"), none, money(0), true, none);
         addProduct(qs(u"値なし"), none, none, false, none);
     }
-    LineEditResult after(明細列 column, const MeisaiLine& l, const char16_t* 小数 = u"使用しない") {
+    LineEditResult after(明細列 column, const 明細Line& l, const char16_t* 小数 = u"使用しない") {
         return After明細Update(column, l, data, work,
                                settings(u"外税", u"四捨五入", u"四捨五入", 小数));
     }
-    static MeisaiLine typed(const Value& name) {
-        MeisaiLine l = MeisaiLine::blank(4);
+    static 明細Line typed(const Value& name) {
+        明細Line l = 明細Line::blank(4);
         l.品名 = name;
         l.数量 = 2.0;
         l.金額 = money(555);
@@ -238,7 +238,7 @@ TEST_F(AfterUpdate, SeekProductRecord) {
 }
 
 TEST_F(AfterUpdate, QuantityAndPriceComputeTheAmount) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 3.0;
     l.単価 = money(1000);
     LineEditResult r = after(明細列::数量, l);
@@ -253,7 +253,7 @@ TEST_F(AfterUpdate, QuantityAndPriceComputeTheAmount) {
 }
 
 TEST_F(AfterUpdate, AnOutOfRangeEntryIsEmptiedAndTheCursorReturns) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 1000000.0;
     l.単価 = money(10);
     LineEditResult r = after(明細列::数量, l);
@@ -262,7 +262,7 @@ TEST_F(AfterUpdate, AnOutOfRangeEntryIsEmptiedAndTheCursorReturns) {
     EXPECT_EQ(r.line.金額, none);
     EXPECT_TRUE(r.setLinesEdited);
 
-    l = MeisaiLine::blank(1);
+    l = 明細Line::blank(1);
     l.数量 = 1.0;
     l.単価 = money(100000000);
     r = after(明細列::単価, l);
@@ -271,7 +271,7 @@ TEST_F(AfterUpdate, AnOutOfRangeEntryIsEmptiedAndTheCursorReturns) {
 }
 
 TEST_F(AfterUpdate, AProductBeyondTheLimitEmptiesTheEditedCell) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 999999.0;
     l.単価 = money(99999999);
     l.金額 = money(5);
@@ -287,7 +287,7 @@ TEST_F(AfterUpdate, AProductBeyondTheLimitEmptiesTheEditedCell) {
 }
 
 TEST_F(AfterUpdate, EditingTheAmountKeepsItAndMarksTheLinesEdited) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 3.0;
     l.単価 = money(1000);
     l.金額 = money(2500);
@@ -303,7 +303,7 @@ TEST_F(AfterUpdate, EditingTheAmountKeepsItAndMarksTheLinesEdited) {
 
 TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
     setSlot(u"単位", u"01", qs(u"個"));
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.単位 = u"箱";
     LineEditResult r = after(明細列::単位, l);
     EXPECT_TRUE(r.reload単位);

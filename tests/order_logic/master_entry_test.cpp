@@ -104,7 +104,7 @@ TEST_F(ProductEntry, LinesEnterTheirProducts) {
     setLine(3, {{C::品名, u"名前だけ"}});
     setLine(4, {{C::品名, u" 小 計"}, {C::金額, money(500)}, {C::小計, true}});
     setLine(6, {{C::品名, u"  C  "}, {C::単価, money(9)}}); // below a blank line
-    AutoEntry商品(data, readMeisai(work));
+    AutoEntry商品(data, read明細(work));
 
     EXPECT_EQ(productField(u"A", u"単価"), money(50));
     EXPECT_EQ(productField(u"A", u"単位"), Value(u"個"));
@@ -127,7 +127,7 @@ TEST_F(ProductEntry, ANameWithBlanksUpdatesTheProductAndTheLastLineWins) {
     using C = 明細列;
     setLine(1, {{C::品名, u" A "}, {C::数量, 1.0}, {C::単価, money(20)}});
     setLine(2, {{C::品名, u"A"}, {C::数量, 1.0}, {C::単価, money(30)}});
-    AutoEntry商品(data, readMeisai(work));
+    AutoEntry商品(data, read明細(work));
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
     EXPECT_EQ(productField(u"A", u"単価"), money(30));
 }
@@ -143,7 +143,7 @@ TEST_F(ProductEntry, ANameInAnotherLetterCaseIsTheSameMasterRow) {
 
     using C = 明細列;
     setLine(1, {{C::品名, u"bolt m8"}, {C::数量, 1.0}, {C::単価, money(130)}});
-    AutoEntry商品(data, readMeisai(work));
+    AutoEntry商品(data, read明細(work));
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
     EXPECT_EQ(data.scalar(QStringLiteral("SELECT 単価 FROM 商品マスタ")), money(130));
 

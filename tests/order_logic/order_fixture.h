@@ -74,8 +74,8 @@ protected:
                     {C::単価, price},
                     {C::金額, amount}});
     }
-    zemko::order::MeisaiLine line(int n) {
-        for (const auto& l : zemko::order::readMeisai(work))
+    zemko::order::明細Line line(int n) {
+        for (const auto& l : zemko::order::read明細(work))
             if (l.行番号.toInt() == n)
                 return l;
         ADD_FAILURE() << "no line " << n;

@@ -23,11 +23,11 @@ protected:
         values += extra;
         data.insertRow(QStringLiteral("発注書ヘッダ"), values);
     }
-    void addLine(std::int32_t number, int kubun, int gyo, const QString& name,
+    void addLine(std::int32_t number, int 伝票区分, int 行番号, const QString& name,
                  const Value& amount = Value::null()) {
         data.insertRow(QStringLiteral("発注書"), {{QStringLiteral("伝票番号"), number},
-                                                  {QStringLiteral("伝票区分"), kubun},
-                                                  {QStringLiteral("行番号"), gyo},
+                                                  {QStringLiteral("伝票区分"), 伝票区分},
+                                                  {QStringLiteral("行番号"), 行番号},
                                                   {QStringLiteral("品名"), name},
                                                   {QStringLiteral("金額"), amount}});
     }
@@ -73,7 +73,7 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     // The totals are recomputed; the stored order amount stays.
     EXPECT_EQ(r.totals, (Totals{money(1500), money(50), money(1550), money(1400)}));
 
-    MeisaiLine a = MeisaiLine::blank(1);
+    明細Line a = 明細Line::blank(1);
     a.品名 = u"A";
     a.数量 = 2.5;
     a.単位 = u"個";
@@ -85,8 +85,8 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     EXPECT_EQ(line(1), a) << "商品区分 is not stored and comes back empty";
     EXPECT_EQ(line(3).品名, Value(u"小 計"));
     EXPECT_EQ(line(3).小計, Value(true));
-    EXPECT_EQ(line(4), MeisaiLine::blank(4));
-    EXPECT_EQ(readMeisai(work).size(), 99);
+    EXPECT_EQ(line(4), 明細Line::blank(4));
+    EXPECT_EQ(read明細(work).size(), 99);
 }
 
 TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
@@ -108,7 +108,7 @@ TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
     addHeader(6);
     r = Read発注書(data, work, 6, settings(u"非課税"), fixedDate());
     EXPECT_EQ(r.lineCount, 99);
-    const QList<MeisaiLine> lines = readMeisai(work);
+    const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
     EXPECT_EQ(lines.first().品名, Value(u"L0"));
     EXPECT_EQ(lines.last().品名, Value(u"L98"));
@@ -134,9 +134,9 @@ TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.header.日付, fixedDate());
     EXPECT_EQ(r.totals, (Totals{none, none, none, none}));
-    const QList<MeisaiLine> lines = readMeisai(work);
+    const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
-    EXPECT_EQ(lines.first(), MeisaiLine::blank(1));
+    EXPECT_EQ(lines.first(), 明細Line::blank(1));
 }
 
 TEST_F(SlipRead, DeleteRemovesHeaderAndLinesTogether) {

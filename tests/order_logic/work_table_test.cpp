@@ -19,10 +19,10 @@ TEST_F(WorkTables, TheResetLeaves99BlankLinesInOrder) {
     setLine(7, {{C::品名, u"A"}, {C::金額, money(5)}, {C::済, true}, {C::小計, true}});
     work.execute(QStringLiteral("DELETE FROM w明細 WHERE 行番号 > 50"));
     ASSERT_TRUE(Clear明細ワーク(work).ok);
-    const QList<MeisaiLine> lines = readMeisai(work);
+    const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
     for (int i = 0; i < 99; ++i)
-        EXPECT_EQ(lines[i], MeisaiLine::blank(i + 1));
+        EXPECT_EQ(lines[i], 明細Line::blank(i + 1));
     // The table's own order (rowid) is the 行番号 order, for readers that open it by name.
     auto q = work.query(QStringLiteral("SELECT 行番号 FROM w明細 ORDER BY rowid"));
     for (int n = 1; q.next(); ++n)
@@ -37,7 +37,7 @@ TEST_F(WorkTables, AFailedResetLeavesTheTableAsItWas) {
     const StepResult r = Clear明細ワーク(work);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(u"disk full"));
-    EXPECT_EQ(readMeisai(work).size(), 99);
+    EXPECT_EQ(read明細(work).size(), 99);
     EXPECT_EQ(line(1).品名, Value(u"残る"));
 }
 
@@ -88,7 +88,7 @@ TEST_F(WorkTables, TheFullResetRebuildsTheListsAndProposesTheNextNumber) {
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト")), 0);
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w商品参照")), 1);
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w単位参照")), 1);
-    EXPECT_EQ(readMeisai(work).size(), 99);
+    EXPECT_EQ(read明細(work).size(), 99);
 }
 
 } // namespace
