@@ -3,6 +3,8 @@
 #include "order/screen/zemko.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen_registry.h"
+#include "settings/screen/frm_data_conversion.h"
+#include "settings/screen/frm_settings.h"
 #include "shell/frm_info.h"
 #include "shell/frm_title.h"
 #include "shell/hint.h"
@@ -19,6 +21,10 @@ void registerScreens() {
                                    [] { return new zemko::shell::FrmInfo; });
     ScreenRegistry::registerScreen(QString::fromUtf16(zemko::order::Zemko::Name),
                                    [] { return new zemko::order::Zemko; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::settings::FrmSettings::Name),
+                                   [] { return new zemko::settings::FrmSettings; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::settings::FrmDataConversion::Name),
+                                   [] { return new zemko::settings::FrmDataConversion; });
 }
 
 } // namespace
