@@ -21,6 +21,9 @@ enum class KeyKind { Text, Number, Date };
 struct Key {
     QString field;
     KeyKind kind;
+    // A master row is matched by its name without regard to ASCII letter case, as it is found
+    // everywhere else.
+    bool masterName = false;
 };
 
 // A table matched row by row: its reading order, its key and the fields copied, in order.
@@ -42,11 +45,11 @@ const QString CounterField = u"最大発注書番号"_s;
 
 const KeyedTable Suppliers{u"仕入先マスタ"_s,
                            {u"ふりがな"_s},
-                           {{u"仕入先名"_s, KeyKind::Text}},
+                           {{u"仕入先名"_s, KeyKind::Text, true}},
                            {u"仕入先名"_s, u"仕入先情報"_s, u"ふりがな"_s, u"敬称"_s}};
 const KeyedTable Products{u"商品マスタ"_s,
                           {u"ふりがな"_s},
-                          {{u"品名"_s, KeyKind::Text}},
+                          {{u"品名"_s, KeyKind::Text, true}},
                           {u"品名"_s, u"単位"_s, u"単価"_s, u"非課税"_s, u"ふりがな"_s}};
 const KeyedTable Codes{u"コードマスタ"_s,
                        {u"kcode"_s, u"code"_s},
@@ -105,6 +108,7 @@ struct CopiedField {
     QString name;
     int oldIndex;
     bool notNull; // the current column refuses Null: a Null old value is passed over
+    zemko::db::ColumnType type;
 };
 
 QList<CopiedField> copiedFields(const QStringList& fields, const zemko::db::Query& oldRows,
@@ -114,7 +118,7 @@ QList<CopiedField> copiedFields(const QStringList& fields, const zemko::db::Quer
         const int index = oldRows.columnIndex(f);
         const auto it = current.find(f.toLower());
         if (index >= 0 && it != current.end())
-            result.append({f, index, it->notNull});
+            result.append({f, index, it->notNull, it->type});
     }
     return result;
 }
@@ -148,6 +152,65 @@ void writeRow(Database& data, const QString& table, const Value& rowId,
         // The row was refused: it is not written and the step goes on.
     }
 }
+
+// Writes the rows of one keyed step with statements prepared once: a bulk copy spends most of
+// its time preparing statements otherwise. A row that holds Null for a column refusing Null
+// takes the general way, which leaves that field out.
+class RowWriter {
+public:
+    RowWriter(Database& data, const QString& table, const QList<CopiedField>& fields)
+        : m_data(data), m_table(table), m_fields(fields) {
+        if (fields.isEmpty())
+            return;
+        QStringList names;
+        QStringList marks;
+        QStringList sets;
+        for (const CopiedField& f : fields) {
+            names << Database::quoteIdentifier(f.name);
+            marks << u"?"_s;
+            sets << Database::quoteIdentifier(f.name) + u" = ?"_s;
+        }
+        const QString t = Database::quoteIdentifier(table);
+        m_insert.emplace(data.prepare(u"INSERT INTO "_s + t + u" ("_s + names.join(u", "_s) +
+                                      u") VALUES ("_s + marks.join(u", "_s) + u')'));
+        m_update.emplace(data.prepare(u"UPDATE "_s + t + u" SET "_s + sets.join(u", "_s) +
+                                      u" WHERE rowid = ?"_s));
+    }
+
+    void write(const Value& rowId, const zemko::db::Query& oldRow) {
+        if (m_fields.isEmpty())
+            return;
+        zemko::db::Params values;
+        values.reserve(m_fields.size() + 1);
+        for (const CopiedField& f : m_fields) {
+            const Value v = oldRow.value(f.oldIndex);
+            if (v.isNothing() && f.notNull) {
+                writeRow(m_data, m_table, rowId, assignmentsOf(oldRow, m_fields));
+                return;
+            }
+            values << Database::toColumnType(v, f.type);
+        }
+        try {
+            if (rowId.isNothing()) {
+                m_insert->execute(values);
+            } else {
+                values << rowId;
+                m_update->execute(values);
+            }
+        } catch (const zemko::db::Error&) {
+            if (!m_data.inTransaction())
+                throw;
+            // The row was refused: it is not written and the step goes on.
+        }
+    }
+
+private:
+    Database& m_data;
+    QString m_table;
+    QList<CopiedField> m_fields;
+    std::optional<zemko::db::Statement> m_insert;
+    std::optional<zemko::db::Statement> m_update;
+};
 
 // What identifies a slip beside its number: its supplier and its date at whole seconds.
 QString slipIdentity(const Value& supplier, const Value& dateSeconds) {
@@ -251,7 +314,8 @@ private:
         for (const Key& key : spec.keys) {
             switch (key.kind) {
             case KeyKind::Text:
-                conditions << q(key.field) + u" IS ?"_s;
+                conditions << q(key.field) + u" IS ?"_s +
+                                  (key.masterName ? u" COLLATE NOCASE"_s : QString());
                 break;
             case KeyKind::Number:
                 conditions << q(key.field) + u" = ?"_s;
@@ -261,8 +325,9 @@ private:
                 break;
             }
         }
-        const QString lookup = u"SELECT rowid FROM "_s + q(spec.table) + u" WHERE "_s +
-                               conditions.join(u" AND "_s) + u" ORDER BY rowid LIMIT 1"_s;
+        zemko::db::Statement lookup =
+            m_data.prepare(u"SELECT rowid FROM "_s + q(spec.table) + u" WHERE "_s +
+                           conditions.join(u" AND "_s) + u" ORDER BY rowid LIMIT 1"_s);
 
         QStringList order;
         for (const QString& f : spec.order)
@@ -270,7 +335,7 @@ private:
         zemko::db::Query oldRows =
             m_old.query(u"SELECT * FROM "_s + q(spec.table) + u" ORDER BY "_s +
                         order.join(u", "_s) + u", rowid"_s);
-        const QList<CopiedField> fields = copiedFields(spec.fields, oldRows, current);
+        RowWriter writer(m_data, spec.table, copiedFields(spec.fields, oldRows, current));
         QList<int> keyIndex;
         for (const Key& key : spec.keys)
             keyIndex << oldRows.columnIndex(key.field);
@@ -290,8 +355,7 @@ private:
             if (slips && numberIndex >= 0 &&
                 m_conflicts->contains(oldRows.value(numberIndex).toInt()))
                 continue;
-            const Value rowId = m_data.scalar(lookup, keys);
-            writeRow(m_data, spec.table, rowId, assignmentsOf(oldRows, fields));
+            writer.write(lookup.scalar(keys), oldRows);
         }
     }
 
