@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,6 +17,30 @@ namespace zemko::settings {
 
 using namespace Qt::Literals::StringLiterals;
 using zemko::ui::placeTwips;
+
+namespace {
+
+constexpr double LabelPointSize = 12;
+constexpr double SmallestPointSize = 8;
+
+// Shows the text in the label's font, made smaller where the text would not fit the label's box:
+// the IPA fonts that stand in for the designed ones are wider, and a text cut off is no use.
+void setFittingText(QLabel* label, const QString& text) {
+    QFont font = label->font();
+    for (double size = LabelPointSize; size >= SmallestPointSize; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font);
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, label->width(), 100000), flags | Qt::AlignLeft, text);
+        if (needed.width() <= label->width() && needed.height() <= label->height())
+            break;
+    }
+    label->setFont(font);
+    label->setText(text);
+}
+
+} // namespace
 
 FrmDataConversion::FrmDataConversion(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromUtf16(Name));
@@ -30,10 +55,11 @@ FrmDataConversion::FrmDataConversion(QWidget* parent) : QWidget(parent) {
     imContainer3D2->setObjectName(u"imContainer3D2"_s);
     placeTwips(imContainer3D2, 1380, 180, 4155, 555);
 
-    Label1 = new QLabel(u"データ変換  Access97 →Access2000"_s, imContainer3D2);
+    Label1 = new QLabel(imContainer3D2);
     Label1->setObjectName(u"Label1"_s);
     Label1->setFont(gothic12);
     placeTwips(Label1, 180, 180, 3855, 255);
+    setFittingText(Label1, u"データ変換  Access97 →Access2000"_s);
 
     Lbl説明 = new QLabel(imContainer3D1);
     Lbl説明->setObjectName(u"Lbl説明"_s);
@@ -52,7 +78,7 @@ FrmDataConversion::FrmDataConversion(QWidget* parent) : QWidget(parent) {
     connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
 
     // Loading.
-    Lbl説明->setText(explanation());
+    setFittingText(Lbl説明, explanation());
 }
 
 QPushButton* FrmDataConversion::makeButton(const QString& name, const QString& caption,
@@ -85,7 +111,7 @@ void FrmDataConversion::ExecChg97to2000() {
     const QList<ConversionStep>& steps = ConversionSteps();
     const ConversionRun run =
         RunConversion(zemko::shell::DataPath, zemko::shell::DataDB, [this, &steps](int step) {
-            Lbl説明->setText(steps[step].progress);
+            setFittingText(Lbl説明, steps[step].progress);
             QApplication::processEvents();
         });
     cmd実行->setEnabled(true);
@@ -101,7 +127,7 @@ void FrmDataConversion::ExecChg97to2000() {
         return;
     case ConversionOutcome::Done:
         zemko::shell::ShowMsg(u"その他", u"メッセージ", run.report.endText());
-        Lbl説明->setText(QString());
+        setFittingText(Lbl説明, QString());
         return;
     }
 }

@@ -156,6 +156,9 @@ TEST_F(OldDataConversion, CopiesEveryTableByItsKeyAndASecondRunChangesNothing) {
     data.insertRow(u"商品マスタ"_s,
                    {{u"品名"_s, u"ボルト"_s}, {u"単位"_s, u"本"_s}, {u"商品区分"_s, u"金物"_s}});
     data.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"残る仕入先"_s}});
+    // A master name is matched without regard to ASCII letter case.
+    data.insertRow(u"仕入先マスタ"_s,
+                   {{u"仕入先名"_s, u"o'brien商会"_s}, {u"電話番号"_s, u"03"_s}});
     const QString codesBefore = snapshot(data).value(u"コードマスタ"_s);
 
     const auto report = ConvertOldData(old.db, data);
@@ -180,6 +183,8 @@ TEST_F(OldDataConversion, CopiesEveryTableByItsKeyAndASecondRunChangesNothing) {
     EXPECT_EQ(count(u"仕入先マスタ"_s), 3);
     EXPECT_EQ(scalar(u"SELECT 敬称 FROM 仕入先マスタ WHERE 仕入先名 = ?"_s, {u"O'Brien商会"_s}),
               Value(u"御中"_s));
+    EXPECT_EQ(scalar(u"SELECT 電話番号 FROM 仕入先マスタ WHERE 仕入先名 = ?"_s, {u"O'Brien商会"_s}),
+              Value(u"03"_s));
     EXPECT_EQ(scalar(u"SELECT ふりがな FROM 仕入先マスタ WHERE 仕入先名 IS NULL"_s),
               Value(u"ななし2"_s));
 
