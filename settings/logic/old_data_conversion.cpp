@@ -302,16 +302,16 @@ private:
         writeRow(m_data, table, rowId, values);
     }
 
-    void convertKeyed(const KeyedTable& spec, bool slips) {
-        const auto oldColumns = columnsOf(m_old, spec.table);
-        if (!readable(oldColumns, spec.order))
+    void convertKeyed(const KeyedTable& keyed, bool slips) {
+        const auto oldColumns = columnsOf(m_old, keyed.table);
+        if (!readable(oldColumns, keyed.order))
             return;
         if (slips && !m_conflicts)
             m_conflicts = conflictingSlips();
-        const auto current = columnsOf(m_data, spec.table);
+        const auto current = columnsOf(m_data, keyed.table);
 
         QStringList conditions;
-        for (const Key& key : spec.keys) {
+        for (const Key& key : keyed.keys) {
             switch (key.kind) {
             case KeyKind::Text:
                 conditions << q(key.field) + u" IS ?"_s +
@@ -326,27 +326,27 @@ private:
             }
         }
         zemko::db::Statement lookup =
-            m_data.prepare(u"SELECT rowid FROM "_s + q(spec.table) + u" WHERE "_s +
+            m_data.prepare(u"SELECT rowid FROM "_s + q(keyed.table) + u" WHERE "_s +
                            conditions.join(u" AND "_s) + u" ORDER BY rowid LIMIT 1"_s);
 
         QStringList order;
-        for (const QString& f : spec.order)
+        for (const QString& f : keyed.order)
             order << q(f);
         zemko::db::Query oldRows =
-            m_old.query(u"SELECT * FROM "_s + q(spec.table) + u" ORDER BY "_s +
+            m_old.query(u"SELECT * FROM "_s + q(keyed.table) + u" ORDER BY "_s +
                         order.join(u", "_s) + u", rowid"_s);
-        RowWriter writer(m_data, spec.table, copiedFields(spec.fields, oldRows, current));
+        RowWriter writer(m_data, keyed.table, copiedFields(keyed.fields, oldRows, current));
         QList<int> keyIndex;
-        for (const Key& key : spec.keys)
+        for (const Key& key : keyed.keys)
             keyIndex << oldRows.columnIndex(key.field);
         const int numberIndex = oldRows.columnIndex(u"伝票番号"_s);
 
         while (oldRows.next()) {
             zemko::db::Params keys;
             bool skip = false;
-            for (qsizetype k = 0; k < spec.keys.size(); ++k) {
+            for (qsizetype k = 0; k < keyed.keys.size(); ++k) {
                 const Value v = keyIndex[k] >= 0 ? oldRows.value(keyIndex[k]) : Value::null();
-                if (spec.keys[k].kind == KeyKind::Number && emptyNumber(v))
+                if (keyed.keys[k].kind == KeyKind::Number && emptyNumber(v))
                     skip = true;
                 keys << v;
             }
@@ -377,19 +377,19 @@ private:
 
         // The old slip as it would be stored: its header read last, else its first line.
         QHash<qint64, QString> old;
-        auto readOld = [&](const KeyedTable& spec, bool lastWins) {
-            const auto columns = columnsOf(m_old, spec.table);
-            if (!readable(columns, spec.order))
+        auto readOld = [&](const KeyedTable& keyed, bool lastWins) {
+            const auto columns = columnsOf(m_old, keyed.table);
+            if (!readable(columns, keyed.order))
                 return;
             const QString supplier = columns.contains(u"仕入先名"_s) ? q(u"仕入先名"_s) : u"NULL"_s;
             const QString date =
                 columns.contains(u"日付"_s) ? wholeSeconds(q(u"日付"_s)) : u"NULL"_s;
             QStringList order;
-            for (const QString& f : spec.order)
+            for (const QString& f : keyed.order)
                 order << q(f);
             zemko::db::Query rows =
                 m_old.query(u"SELECT 伝票番号, "_s + supplier + u", "_s + date + u" FROM "_s +
-                            q(spec.table) + u" ORDER BY "_s + order.join(u", "_s) + u", rowid"_s);
+                            q(keyed.table) + u" ORDER BY "_s + order.join(u", "_s) + u", rowid"_s);
             QSet<qint64> seen;
             while (rows.next()) {
                 const Value number = rows.value(0);

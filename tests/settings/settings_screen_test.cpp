@@ -124,6 +124,15 @@ TEST_F(SettingsScreen, LoadingShowsTheDefaultsThenTheStoredRow) {
               QColor(255, 0, 0));
 }
 
+TEST_F(SettingsScreen, ARowThatCannotBeReadShowsTheFailureNoticeAndTheDefaults) {
+    zemko::shell::DataDB.execute(u"ALTER TABLE 自社情報 RENAME TO 自社情報_old"_s);
+    open<FrmSettings>();
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"設定を読み込めませんでした。\n\n"_s));
+    EXPECT_EQ(settings()->form(), zemko::settings::ClearedSettings());
+}
+
 TEST_F(SettingsScreen, RegisterStoresAndReloadsTheSharedSettings) {
     open<FrmSettings>();
     box(u"txt自社名")->setText(u"新しい会社"_s);
