@@ -212,6 +212,19 @@ private:
     std::optional<zemko::db::Statement> m_update;
 };
 
+// A master name as the NOCASE collation compares it: ASCII letters without regard to case, every
+// other character as it is. Null stands apart from every text.
+QString masterNameKey(const Value& name) {
+    if (name.isNothing())
+        return u"\x01"_s;
+    QString key = u"\x02"_s + name.toString();
+    for (QChar& c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return key;
+}
+
 // What identifies a slip beside its number: its supplier and its date at whole seconds.
 QString slipIdentity(const Value& supplier, const Value& dateSeconds) {
     auto part = [](const Value& v) {
@@ -336,6 +349,20 @@ private:
             m_old.query(u"SELECT * FROM "_s + q(keyed.table) + u" ORDER BY "_s +
                         order.join(u", "_s) + u", rowid"_s);
         RowWriter writer(m_data, keyed.table, copiedFields(keyed.fields, oldRows, current));
+        // A master matched by its name alone is looked up in memory: the case-blind comparison
+        // cannot use the name's index, and a look-up per row would read the whole table.
+        std::optional<QHash<QString, qint64>> names;
+        if (keyed.keys.size() == 1 && keyed.keys[0].masterName) {
+            names.emplace();
+            zemko::db::Query rows =
+                m_data.query(u"SELECT rowid, "_s + q(keyed.keys[0].field) + u" FROM "_s +
+                             q(keyed.table) + u" ORDER BY rowid"_s);
+            while (rows.next()) {
+                const QString key = masterNameKey(rows.value(1));
+                if (!names->contains(key))
+                    names->insert(key, rows.value(0).toInt());
+            }
+        }
         QList<int> keyIndex;
         for (const Key& key : keyed.keys)
             keyIndex << oldRows.columnIndex(key.field);
@@ -355,7 +382,20 @@ private:
             if (slips && numberIndex >= 0 &&
                 m_conflicts->contains(oldRows.value(numberIndex).toInt()))
                 continue;
-            writer.write(lookup.scalar(keys), oldRows);
+            if (!names) {
+                writer.write(lookup.scalar(keys), oldRows);
+                continue;
+            }
+            const QString key = masterNameKey(keys[0]);
+            const auto found = names->constFind(key);
+            if (found != names->cend()) {
+                writer.write(Value(*found), oldRows);
+                continue;
+            }
+            const qint64 before = m_data.lastInsertRowId();
+            writer.write(Value(), oldRows);
+            if (m_data.lastInsertRowId() != before)
+                names->insert(key, m_data.lastInsertRowId());
         }
     }
 
