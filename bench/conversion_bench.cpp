@@ -147,6 +147,44 @@ void BM_Convert10000Slips(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert10000Slips)->Unit(benchmark::kSecond)->Iterations(1);
 
+// Masters are matched by name without regard to ASCII case: 5,000 products and 2,000 suppliers.
+void BM_ConvertMasters(benchmark::State& state) {
+    QTemporaryDir dir;
+    db::Database old = db::Database::openMemory();
+    old.executeScript(
+        u"CREATE TABLE 商品マスタ (品名 TEXT, 単位 TEXT, 単価 CURRENCY, 非課税 BOOLEAN, "
+        u"ふりがな TEXT);"
+        u"CREATE TABLE 仕入先マスタ (仕入先名 TEXT, 仕入先情報 TEXT, ふりがな TEXT, "
+        u"敬称 TEXT);"_s);
+    {
+        db::Transaction t(old);
+        for (int i = 0; i < 5000; ++i)
+            old.insertRow(u"商品マスタ"_s,
+                          {{u"品名"_s, QStringLiteral("Product商品%1").arg(i)},
+                           {u"単位"_s, u"個"_s},
+                           {u"単価"_s, Currency::fromInteger(100 + i)},
+                           {u"非課税"_s, false},
+                           {u"ふりがな"_s, QStringLiteral("しょうひん%1").arg(i)}});
+        for (int i = 0; i < 2000; ++i)
+            old.insertRow(u"仕入先マスタ"_s,
+                          {{u"仕入先名"_s, QStringLiteral("Supplier仕入先%1").arg(i)},
+                           {u"ふりがな"_s, QStringLiteral("しいれさき%1").arg(i)},
+                           {u"敬称"_s, u"御中"_s}});
+        t.commit();
+    }
+    double first = 0;
+    double second = 0;
+    for (auto _ : state) {
+        db::Database data = freshMain(dir, u"masters"_s);
+        first = secondsOf([&] { settings::ConvertOldData(old, data); });
+        second = secondsOf([&] { settings::ConvertOldData(old, data); });
+        data.close();
+    }
+    state.counters["first_run_s"] = first;
+    state.counters["second_run_s"] = second;
+}
+BENCHMARK(BM_ConvertMasters)->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();
