@@ -42,6 +42,15 @@ template <class PerRow> bool collect(db::Query& q, GridRows& rows, PerRow&& perR
     return true;
 }
 
+// Whether the rows a condition selects pass the limit, counted without reading or sorting them:
+// a search far too wide then costs one scan instead of a sort and 30000 rows read.
+bool passesLimit(db::Database& db, const QString& where, const db::Params& params) {
+    return db.scalar(u"SELECT count(*) FROM (SELECT 1 FROM 郵便番号 "_s + where + limitClause() +
+                         u")"_s,
+                     params)
+               .toInt() > PostalDictionary::RowLimit;
+}
+
 template <class L> L finish(L listing, bool withinLimit) {
     if (!withinLimit) {
         L failed;
@@ -190,11 +199,13 @@ Listing PostalDictionary::ReadGrid町名(const QString& prefecture, const QStrin
 CodeListing PostalDictionary::Seek郵便番号(const QString& code) {
     try {
         const bool exact = code.size() == 7;
-        const QString where = exact ? u"WHERE 番号 = ? "_s : u"WHERE 番号"_s + likeClause() + u" "_s;
-        db::Query q = m_yubin.query(selectColumns() + where +
-                                        u"AND 市町村漢字 IS NOT NULL ORDER BY 番号"_s +
-                                        limitClause(),
-                                    {exact ? code : db::beginsWithPattern(code)});
+        const QString where = (exact ? u"WHERE 番号 = ?"_s : u"WHERE 番号"_s + likeClause()) +
+                              u" AND 市町村漢字 IS NOT NULL"_s;
+        const db::Params params{exact ? code : db::beginsWithPattern(code)};
+        if (!exact && passesLimit(m_yubin, where, params))
+            return finish(CodeListing{}, false);
+        db::Query q =
+            m_yubin.query(selectColumns() + where + u" ORDER BY 番号"_s + limitClause(), params);
         CodeListing listing;
         const bool within = collect(q, listing.rows, [&](const QList<Value>& row) {
             if (exact && !listing.preset)
@@ -211,10 +222,13 @@ CodeListing PostalDictionary::Seek郵便番号(const QString& code) {
 Listing PostalDictionary::Seek市町村かな(bool townReading, const QString& text) {
     const QString reading = townReading ? u"町名かな"_s : u"市町村かな"_s;
     try {
-        db::Query q = m_yubin.query(selectColumns() + u"WHERE "_s + reading + likeClause() +
-                                        u" AND 市町村漢字 IS NOT NULL ORDER BY "_s + reading +
+        const QString where = u"WHERE "_s + reading + likeClause() + u" AND 市町村漢字 IS NOT NULL"_s;
+        const db::Params params{db::containsPattern(text)};
+        if (passesLimit(m_yubin, where, params))
+            return finish(Listing{}, false);
+        db::Query q = m_yubin.query(selectColumns() + where + u" ORDER BY "_s + reading +
                                         u", 番号"_s + limitClause(),
-                                    {db::containsPattern(text)});
+                                    params);
         Listing listing;
         const bool within = collect(q, listing.rows, [](const QList<Value>&) {});
         return finish(std::move(listing), within);
