@@ -87,12 +87,16 @@ void LookupDialog::hideEvent(QHideEvent* e) {
 }
 
 bool LookupDialog::previewDelivery(QObject* receiver, QKeyEvent* e) {
-    // A key is delivered first to the focused widget and then, when ignored, to its parents:
-    // preview it once, at its first delivery.
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!isVisible() || widget == nullptr || widget != QApplication::focusWidget() ||
-        widget->window() != this)
+    if (!isVisible() || widget == nullptr || widget->window() != this)
         return false;
+    // A key the receiver ignores travels on to its parents as the same event: preview it once,
+    // at its first delivery.
+    if (e == m_lastKey && m_lastReceiver && widget != m_lastReceiver &&
+        widget->isAncestorOf(m_lastReceiver))
+        return false;
+    m_lastKey = e;
+    m_lastReceiver = widget;
     if (isSearching())
         return true;
     return previewKey(e);

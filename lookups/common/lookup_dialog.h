@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QKeyEvent;
 
@@ -62,6 +63,9 @@ private:
 
     int m_searching = 0;
     KeyPreview* m_preview = nullptr;
+    // The key previewed last and where it was delivered first.
+    const QKeyEvent* m_lastKey = nullptr;
+    QPointer<QWidget> m_lastReceiver;
 };
 
 } // namespace zemko::lookups
