@@ -73,7 +73,7 @@ std::optional<ProductPick> ProductLookup(const QString& path, bool decimals) {
     (void)lookup->Ret品名();
     if (lookup->pc品名().toString().isEmpty())
         return std::nullopt;
-    return ProductPick{lookup->pc品名(),     lookup->pc単位(),    lookup->pc単価(),
+    return ProductPick{lookup->pc品名(),     lookup->pc単位(),   lookup->pc単価(),
                        lookup->pc商品区分(), lookup->pc非課税(), lookup->pcふりがな()};
 }
 

@@ -51,8 +51,8 @@ std::optional<ProductPick> ProductLookup(const QString& path, bool decimals);
 QString PostalAddressText(const PostalChoice& choice);
 
 // A screen's postal button: without the dictionary file at YubinDBPath the catalogue's
-// ファイルなし notice for "郵便番号辞書"; otherwise one lookup over DataDBPath and YubinDBPath, whose
-// choice fills `box` only when the box is empty (typed text is never replaced or extended).
+// ファイルなし notice for "郵便番号辞書"; otherwise one lookup over DataDBPath and YubinDBPath,
+// whose choice fills `box` only when the box is empty (typed text is never replaced or extended).
 // True when the box was filled.
 bool FillPostalAddress(zemko::ui::TextBox* box);
 

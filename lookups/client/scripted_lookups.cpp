@@ -56,7 +56,9 @@ public:
     }
 
 private:
-    void record(const QString& name, const Value& v) { m_script.m_calls[m_call].inputs << std::pair{name, v}; }
+    void record(const QString& name, const Value& v) {
+        m_script.m_calls[m_call].inputs << std::pair{name, v};
+    }
 
     ScriptedLookups& m_script;
     int m_call;

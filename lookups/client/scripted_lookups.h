@@ -20,16 +20,18 @@ class ScriptedLookups {
 public:
     // One lookup as the caller ran it.
     struct Call {
-        QString library;                          // PrjYubinQeb, PrjSyohinQeb, PrjSiiresakiQeb
-        QList<std::pair<QString, Value>> inputs;  // the inputs set before the show, in order
-        bool released = false;                    // the caller released the instance
+        QString library;                         // PrjYubinQeb, PrjSyohinQeb, PrjSiiresakiQeb
+        QList<std::pair<QString, Value>> inputs; // the inputs set before the show, in order
+        bool released = false;                   // the caller released the instance
     };
 
     // The next lookup of each kind answers with this choice; std::nullopt (or nothing queued)
     // closes the dialog without a choice.
     void answerPostal(std::optional<PostalChoice> choice) { m_postal.push_back(std::move(choice)); }
     void answerSupplier(std::optional<QString> name) { m_supplier.push_back(std::move(name)); }
-    void answerProduct(std::optional<ProductPick> product) { m_product.push_back(std::move(product)); }
+    void answerProduct(std::optional<ProductPick> product) {
+        m_product.push_back(std::move(product));
+    }
 
     // While set, no instance can be created (as with a missing library).
     void refuseCreation(bool refuse) { m_refuse = refuse; }

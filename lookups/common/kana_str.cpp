@@ -23,8 +23,8 @@ const QString& katakana() {
     return s;
 }
 const QString& halfWidth() {
-    static const QString s = u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ"_s + u"ﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓ"_s +
-                             u"ﾔｲﾕｴﾖﾗﾘﾙﾚﾛﾜｲｳｴｦﾝ"_s;
+    static const QString s =
+        u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ"_s + u"ﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓ"_s + u"ﾔｲﾕｴﾖﾗﾘﾙﾚﾛﾜｲｳｴｦﾝ"_s;
     return s;
 }
 

@@ -165,8 +165,8 @@ void FrmSiiresakiQeb::Exec仕入先検索() {
     Listing listing;
     {
         Searching busy(*this, nullptr);
-        listing = m_search->Exec仕入先検索(
-            SupplierFilter{txtかな->text(), txt電話番号->text(), txt仕入先名->text(), txt住所1->text()});
+        listing = m_search->Exec仕入先検索(SupplierFilter{txtかな->text(), txt電話番号->text(),
+                                                          txt仕入先名->text(), txt住所1->text()});
         showListing(listing);
     }
     if (listing.outcome == Listing::Outcome::Refused)

@@ -41,13 +41,15 @@ Listing SupplierSearch::Exec仕入先検索(const SupplierFilter& filter) {
         conditions << field + u" LIKE ?"_s + QString::fromUtf16(db::LikeEscapeClause);
         params << db::containsPattern(text);
     }
-    const QString where = conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s);
+    const QString where =
+        conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s);
     return run(where, params);
 }
 
 Listing SupplierSearch::ReadSansyo(const QString& caption) {
     db::Params params;
-    const QString condition = kanaCondition(u"ふりがな"_s, caption, GetKanaStr(caption, Value()), params);
+    const QString condition =
+        kanaCondition(u"ふりがな"_s, caption, GetKanaStr(caption, Value()), params);
     return run(u" WHERE "_s + condition, params);
 }
 

@@ -72,7 +72,8 @@ void FrmSyohinQeb::build() {
     placeTwips(Frame50, 120, 180, 4395, 2235);
     for (int i = 0; i < 50; ++i) {
         const QString caption = i < kanaCaptions().size() ? kanaCaptions().mid(i, 1) : QString();
-        QPushButton* button = makeButton(Frame50, u"cmd50("_s + QString::number(i) + u")"_s, caption);
+        QPushButton* button =
+            makeButton(Frame50, u"cmd50("_s + QString::number(i) + u")"_s, caption);
         const int block = i / 25;
         const int row = (i % 25) / 5;
         const int column = i % 5;
@@ -91,9 +92,9 @@ void FrmSyohinQeb::build() {
     placeTwips(cmdクリア, 870, 60, 795, 855);
     placeTwips(cmd選択, 1680, 60, 795, 855);
     placeTwips(cmd閉じる, 2490, 60, 795, 855);
-    Label8 = named(makeLabel(FrameButtons, u"  F5          F9         F10       ESC"_s, 60, 930,
-                             3225, 240),
-                   u"Label8"_s);
+    Label8 = named(
+        makeLabel(FrameButtons, u"  F5          F9         F10       ESC"_s, 60, 930, 3225, 240),
+        u"Label8"_s);
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     num商品数 = named(new ui::NumberBox(imContainer3D1), u"num商品数"_s);
@@ -117,9 +118,8 @@ void FrmSyohinQeb::build() {
     TDBGrid = named(new ui::ArrayGrid(imContainer3D1), u"TDBGrid"_s);
     placeTwips(TDBGrid, 120, 2460, 8940, 4125);
     const std::pair<QString, QString> columns[] = {
-        {u"チェック"_s, u"チェック"_s}, {u"品名"_s, u"品　　　名"_s},
-        {u"単位"_s, u"単位"_s},         {u"単価"_s, u"単　価"_s},
-        {u"商品区分"_s, u"商品区分"_s}, {u"非課税"_s, u"非課税"_s},
+        {u"チェック"_s, u"チェック"_s}, {u"品名"_s, u"品　　　名"_s},   {u"単位"_s, u"単位"_s},
+        {u"単価"_s, u"単　価"_s},       {u"商品区分"_s, u"商品区分"_s}, {u"非課税"_s, u"非課税"_s},
         {u"ふりがな"_s, u"ふりがな"_s},
     };
     const int widths[] = {900, 2600, 700, 1100, 1300, 700, 1800};

@@ -42,8 +42,8 @@ GridRows ProductSearch::initialRows() {
 QStringList ProductSearch::ReadComb() {
     QStringList names;
     try {
-        db::Query q = m_db.query(
-            u"SELECT sname FROM コードマスタ WHERE kcode = ? ORDER BY code"_s, {u"商品区分"_s});
+        db::Query q = m_db.query(u"SELECT sname FROM コードマスタ WHERE kcode = ? ORDER BY code"_s,
+                                 {u"商品区分"_s});
         while (q.next()) {
             const QString name = q.value(0).toString();
             if (!name.isEmpty())

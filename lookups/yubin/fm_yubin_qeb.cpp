@@ -1,8 +1,8 @@
 #include "lookups/yubin/fm_yubin_qeb.h"
 
 #include "lookups/yubin/kana_key.h"
-#include "lookups/yubin/postal_dictionary.h"
 #include "lookups/yubin/local_area.h"
+#include "lookups/yubin/postal_dictionary.h"
 #include "lookups/yubin/yubin_module.h"
 #include "platform/db/error.h"
 #include "platform/ui/combo_box.h"
@@ -124,8 +124,8 @@ void FmYubinQeb::build() {
     conキーセット = named(new ui::FramedPanel(ImFrame3D1), u"conキーセット"_s);
     placeTwips(conキーセット, 90, 870, 3555, 240);
     lblキーセット =
-        makeLabel(conキーセット, u"lblキーセット"_s, u"F5            F9           F10          ESC"_s,
-                  330, 30, 3045, 165, 8);
+        makeLabel(conキーセット, u"lblキーセット"_s,
+                  u"F5            F9           F10          ESC"_s, 330, 30, 3045, 165, 8);
     lblキーセット->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Each key name stands under its button, so the strip is placed by the buttons' centres.
     lblキーセット->hide();
@@ -155,8 +155,8 @@ void FmYubinQeb::build() {
     Grid = named(new ui::ArrayGrid(imContainer3D1), u"Grid"_s);
     placeTwips(Grid, 135, 2430, 8205, 3800);
     const std::pair<QString, int> columns[] = {
-        {u"郵便番号"_s, 900},   {u"県かな"_s, 1000},   {u"市町村かな"_s, 1500},
-        {u"町名かな"_s, 1800},  {u"都道府県"_s, 1000}, {u"区市町村名"_s, 1600},
+        {u"郵便番号"_s, 900},  {u"県かな"_s, 1000},   {u"市町村かな"_s, 1500},
+        {u"町名かな"_s, 1800}, {u"都道府県"_s, 1000}, {u"区市町村名"_s, 1600},
         {u"町  名"_s, 2400},
     };
     const QString fields[] = {u"番号"_s,   u"県かな"_s,     u"市町村かな"_s, u"町名かな"_s,
@@ -181,8 +181,8 @@ void FmYubinQeb::build() {
         box->setFont(gothic(11));
 
     // The tab order: the address fields, the grid, the reading boxes, then the buttons.
-    QWidget* order[] = {TXT郵便番号, cmb都道府県, cmb市町村, cmb町名, TXT番地, Grid,
-                        TXT市町村かな, TXT町名かな, cmd検索, cmdクリア, cmd選択, cmd閉じる};
+    QWidget* order[] = {TXT郵便番号,   cmb都道府県, cmb市町村, cmb町名,   TXT番地, Grid,
+                        TXT市町村かな, TXT町名かな, cmd検索,   cmdクリア, cmd選択, cmd閉じる};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -343,7 +343,8 @@ void FmYubinQeb::ReadGrid町名() {
     Listing listing;
     {
         Searching busy(*this, Msg検索);
-        listing = m_dictionary->ReadGrid町名(cmb都道府県->text(), cmb市町村->text(), cmb町名->text());
+        listing =
+            m_dictionary->ReadGrid町名(cmb都道府県->text(), cmb市町村->text(), cmb町名->text());
         showListing(listing);
     }
     TXT郵便番号->setText(currentCode());
@@ -374,7 +375,7 @@ void FmYubinQeb::Seek市町村かな(int sw) {
     {
         Searching busy(*this, Msg検索);
         listing = m_dictionary->Seek市町村かな(sw != 0, sw == 0 ? TXT市町村かな->text()
-                                                                   : TXT町名かな->text());
+                                                                : TXT町名かな->text());
         showListing(listing);
     }
     if (listing.listed())
@@ -403,7 +404,8 @@ void FmYubinQeb::selectAction() {
     m.SelCode = TXT郵便番号->text();
     QString address;
     if (!Grid->isPastLastRow()) {
-        for (PostalColumn c : {PostalColumn::県漢字, PostalColumn::市町村漢字, PostalColumn::町名漢字})
+        for (PostalColumn c :
+             {PostalColumn::県漢字, PostalColumn::市町村漢字, PostalColumn::町名漢字})
             address += Grid->cellValue(cellColumn(c)).toString();
     }
     m.SelAddress = address + TXT番地->text();

@@ -92,8 +92,7 @@ QStringList PostalDictionary::readPrefectures() {
     return names;
 }
 
-QString PostalDictionary::firstName(db::Database& db, const QString& sql,
-                                    const QString& reading) {
+QString PostalDictionary::firstName(db::Database& db, const QString& sql, const QString& reading) {
     try {
         db::Query q = db.query(sql, {db::beginsWithPattern(reading)});
         if (q.next())
@@ -140,9 +139,10 @@ NameListing PostalDictionary::read市町村(const QString& prefecture) {
             if (!nextInRun(row[int(PostalColumn::市町村漢字)], last))
                 return;
             listing.names << last;
-            m_yubin.execute(u"INSERT INTO 市町村名 (県漢字, 市町村かな, 市町村漢字) VALUES (?, ?, ?)"_s,
-                            {row[int(PostalColumn::県漢字)], row[int(PostalColumn::市町村かな)],
-                             row[int(PostalColumn::市町村漢字)]});
+            m_yubin.execute(
+                u"INSERT INTO 市町村名 (県漢字, 市町村かな, 市町村漢字) VALUES (?, ?, ?)"_s,
+                {row[int(PostalColumn::県漢字)], row[int(PostalColumn::市町村かな)],
+                 row[int(PostalColumn::市町村漢字)]});
         });
         listing.hadRows = !listing.rows.isEmpty();
         if (within)
@@ -157,11 +157,12 @@ NameListing PostalDictionary::read町名(const QString& prefecture, const QStrin
     try {
         db::Transaction tx(m_yubin);
         m_yubin.execute(u"DELETE FROM 町名"_s);
-        db::Query q = m_yubin.query(selectColumns() +
-                                        u"WHERE 県漢字 = ? AND 市町村漢字 = ? AND 町名漢字 IS NOT NULL "
-                                        u"ORDER BY 市町村かな, 町名かな"_s +
-                                        limitClause(),
-                                    {prefecture, city});
+        db::Query q =
+            m_yubin.query(selectColumns() +
+                              u"WHERE 県漢字 = ? AND 市町村漢字 = ? AND 町名漢字 IS NOT NULL "
+                              u"ORDER BY 市町村かな, 町名かな"_s +
+                              limitClause(),
+                          {prefecture, city});
         NameListing listing;
         QString last;
         const bool within = collect(q, listing.rows, [&](const QList<Value>& row) {
@@ -181,7 +182,7 @@ NameListing PostalDictionary::read町名(const QString& prefecture, const QStrin
 }
 
 Listing PostalDictionary::ReadGrid町名(const QString& prefecture, const QString& city,
-                                     const QString& town) {
+                                       const QString& town) {
     try {
         db::Query q = m_yubin.query(selectColumns() +
                                         u"WHERE 県漢字 = ? AND 市町村漢字 = ? AND 町名漢字 = ? "
@@ -222,7 +223,8 @@ CodeListing PostalDictionary::Seek郵便番号(const QString& code) {
 Listing PostalDictionary::Seek市町村かな(bool townReading, const QString& text) {
     const QString reading = townReading ? u"町名かな"_s : u"市町村かな"_s;
     try {
-        const QString where = u"WHERE "_s + reading + likeClause() + u" AND 市町村漢字 IS NOT NULL"_s;
+        const QString where =
+            u"WHERE "_s + reading + likeClause() + u" AND 市町村漢字 IS NOT NULL"_s;
         const db::Params params{db::containsPattern(text)};
         if (passesLimit(m_yubin, where, params))
             return finish(Listing{}, false);

@@ -54,9 +54,12 @@ void Zemko::productLookup(const QString& path) {
     const bool withDecimals = decimals == u"数量+単価"_s || decimals == u"単価"_s;
     if (const auto pick = zemko::lookups::ProductLookup(path, withDecimals)) {
         const std::pair<明細列, Value> cells[] = {
-            {明細列::品名, pick->品名},         {明細列::単位, pick->単位},
-            {明細列::単価, Value(pick->単価)},   {明細列::商品区分, pick->商品区分},
-            {明細列::非課税, Value(pick->非課税)}, {明細列::ふりがな, pick->ふりがな},
+            {明細列::品名, pick->品名},
+            {明細列::単位, pick->単位},
+            {明細列::単価, Value(pick->単価)},
+            {明細列::商品区分, pick->商品区分},
+            {明細列::非課税, Value(pick->非課税)},
+            {明細列::ふりがな, pick->ふりがな},
         };
         for (const auto& [column, value] : cells)
             Grid明細->setCellValue(static_cast<int>(column), value);

@@ -38,9 +38,12 @@ protected:
     void SetUp() override {
         paths = test::makeDatabases(dir);
         db::Database db = db::Database::open(paths.data);
-        db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"缶"_s}, {u"単位"_s, u"個"_s},
-                                       {u"単価"_s, Currency::fromInteger(120)}, {u"ふりがな"_s, u"かん"_s}});
-        db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"赤坂商店"_s}, {u"ふりがな"_s, u"あかさか"_s}});
+        db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"缶"_s},
+                                       {u"単位"_s, u"個"_s},
+                                       {u"単価"_s, Currency::fromInteger(120)},
+                                       {u"ふりがな"_s, u"かん"_s}});
+        db.insertRow(u"仕入先マスタ"_s,
+                     {{u"仕入先名"_s, u"赤坂商店"_s}, {u"ふりがな"_s, u"あかさか"_s}});
         db::Database y = db::Database::open(paths.yubin);
         y.execute(u"INSERT INTO 郵便番号 VALUES ('1000001', 'ﾄｳｷｮｳﾄ', 'ﾁﾖﾀﾞｸ', 'ﾁﾖﾀﾞ', '東京都', "
                   u"'千代田区', '千代田')"_s);

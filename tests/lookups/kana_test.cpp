@@ -12,10 +12,18 @@ TEST(GetKanaStr, ConvertsByTheFirstOccurrenceInTheTable) {
         QString hira, kata, lokata;
     };
     const Case found[] = {
-        {u"あ"_s, u"ア"_s, u"ｱ"_s}, {u"の"_s, u"ノ"_s, u"ﾉ"_s}, {u"ん"_s, u"ン"_s, u"ﾝ"_s},
-        {u"を"_s, u"ヲ"_s, u"ｦ"_s}, {u"い"_s, u"イ"_s, u"ｲ"_s}, {u"う"_s, u"ウ"_s, u"ｳ"_s},
-        {u"え"_s, u"エ"_s, u"ｴ"_s}, {u"ゑ"_s, u"ヱ"_s, u"ｴ"_s}, {u"や"_s, u"ヤ"_s, u"ﾔ"_s},
-        {u"わ"_s, u"ワ"_s, u"ﾜ"_s}, {u"ろ"_s, u"ロ"_s, u"ﾛ"_s}, {u"も"_s, u"モ"_s, u"ﾓ"_s},
+        {u"あ"_s, u"ア"_s, u"ｱ"_s},
+        {u"の"_s, u"ノ"_s, u"ﾉ"_s},
+        {u"ん"_s, u"ン"_s, u"ﾝ"_s},
+        {u"を"_s, u"ヲ"_s, u"ｦ"_s},
+        {u"い"_s, u"イ"_s, u"ｲ"_s},
+        {u"う"_s, u"ウ"_s, u"ｳ"_s},
+        {u"え"_s, u"エ"_s, u"ｴ"_s},
+        {u"ゑ"_s, u"ヱ"_s, u"ｴ"_s},
+        {u"や"_s, u"ヤ"_s, u"ﾔ"_s},
+        {u"わ"_s, u"ワ"_s, u"ﾜ"_s},
+        {u"ろ"_s, u"ロ"_s, u"ﾛ"_s},
+        {u"も"_s, u"モ"_s, u"ﾓ"_s},
         // An empty caption stands at the first position.
         {QString(), u"ア"_s, u"ｱ"_s},
     };
@@ -41,16 +49,39 @@ TEST(GetKanaStr, ConvertsByTheFirstOccurrenceInTheTable) {
 
 TEST(GetKanaKey, GivesTheKanaOfTheJisKanaKeyboard) {
     const std::pair<QString, QString> cases[] = {
-        {u"3"_s, u"ｱ"_s},  {u"q"_s, u"ﾀ"_s},  {u"Q"_s, u"ﾀ"_s},  {u"\\"_s, u"ﾛ"_s},
-        {u"-"_s, u"ﾎ"_s},  {u"1"_s, u"ﾇ"_s},  {u"0"_s, u"ﾜ"_s},  {u"^"_s, u"ﾍ"_s},
-        {u"g"_s, u"ｷ"_s},  {u"G"_s, u"ｷ"_s},  {u"]"_s, u"ﾑ"_s},  {u"/"_s, u"ﾒ"_s},
-        {u";"_s, u"ﾚ"_s},  {u":"_s, u"ｹ"_s},  {u"m"_s, u"ﾓ"_s},  {u"y"_s, u"ﾝ"_s},
+        {u"3"_s, u"ｱ"_s},
+        {u"q"_s, u"ﾀ"_s},
+        {u"Q"_s, u"ﾀ"_s},
+        {u"\\"_s, u"ﾛ"_s},
+        {u"-"_s, u"ﾎ"_s},
+        {u"1"_s, u"ﾇ"_s},
+        {u"0"_s, u"ﾜ"_s},
+        {u"^"_s, u"ﾍ"_s},
+        {u"g"_s, u"ｷ"_s},
+        {u"G"_s, u"ｷ"_s},
+        {u"]"_s, u"ﾑ"_s},
+        {u"/"_s, u"ﾒ"_s},
+        {u";"_s, u"ﾚ"_s},
+        {u":"_s, u"ｹ"_s},
+        {u"m"_s, u"ﾓ"_s},
+        {u"y"_s, u"ﾝ"_s},
         // A kana typed in kana mode stands for itself.
-        {u"ｶ"_s, u"ｶ"_s},  {u"ﾝ"_s, u"ﾝ"_s},  {u"ｱ"_s, u"ｱ"_s},
+        {u"ｶ"_s, u"ｶ"_s},
+        {u"ﾝ"_s, u"ﾝ"_s},
+        {u"ｱ"_s, u"ｱ"_s},
         // Everything else gives nothing.
-        {u"ｦ"_s, QString()}, {u"ﾞ"_s, QString()}, {u"ﾟ"_s, QString()}, {u"ｧ"_s, QString()},
-        {u"ｰ"_s, QString()}, {u"#"_s, QString()}, {u"@"_s, QString()}, {u"["_s, QString()},
-        {u" "_s, QString()}, {u"\r"_s, QString()}, {u"あ"_s, QString()}, {QString(), QString()},
+        {u"ｦ"_s, QString()},
+        {u"ﾞ"_s, QString()},
+        {u"ﾟ"_s, QString()},
+        {u"ｧ"_s, QString()},
+        {u"ｰ"_s, QString()},
+        {u"#"_s, QString()},
+        {u"@"_s, QString()},
+        {u"["_s, QString()},
+        {u" "_s, QString()},
+        {u"\r"_s, QString()},
+        {u"あ"_s, QString()},
+        {QString(), QString()},
     };
     for (const auto& [key, kana] : cases) {
         SCOPED_TRACE(key.toStdString());

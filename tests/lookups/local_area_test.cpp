@@ -9,8 +9,8 @@ using namespace zemko::lookups;
 using namespace Qt::Literals::StringLiterals;
 
 TEST(SplitLocalEria, TakesTheLongestPrefectureNameThenFallsBackToTheMarks) {
-    const QStringList prefectures = {u"北海道"_s, u"東京都"_s, u"京都府"_s, u"神奈川県"_s,
-                                     u"大阪府"_s, u"鹿児島県"_s};
+    const QStringList prefectures = {u"北海道"_s,   u"東京都"_s, u"京都府"_s,
+                                     u"神奈川県"_s, u"大阪府"_s, u"鹿児島県"_s};
     struct Case {
         QString area;
         std::optional<LocalArea> expected;
@@ -43,7 +43,8 @@ TEST(ReadLocalEria, ReadsTheFirstSettingsRowAndFailsWithoutTheFields) {
     db::Database main = db::Database::open(paths.data);
     main.execute(u"DELETE FROM 自社情報"_s);
     EXPECT_EQ(ReadLocalEria(main), std::nullopt) << "no row";
-    main.insertRow(u"自社情報"_s, {{u"YubinLocalEriaSw"_s, false}, {u"YubinLocalEria"_s, u"東京都港区"_s}});
+    main.insertRow(u"自社情報"_s,
+                   {{u"YubinLocalEriaSw"_s, false}, {u"YubinLocalEria"_s, u"東京都港区"_s}});
     EXPECT_EQ(ReadLocalEria(main), std::nullopt) << "switch off";
     main.execute(u"UPDATE 自社情報 SET YubinLocalEriaSw = 1, YubinLocalEria = NULL"_s);
     EXPECT_EQ(ReadLocalEria(main), std::nullopt) << "no area";

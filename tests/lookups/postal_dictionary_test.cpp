@@ -73,10 +73,11 @@ TEST_F(RealDictionary, SevenDigitCodeListsItsRowsAndPresetsTheBoxes) {
     EXPECT_EQ(l.preset->town, u"千代田"_s);
 
     // A code shared by several rows lists every one; the preset is the first.
-    const QString shared = dictionary->dictionary()
-                               .scalar(u"SELECT 番号 FROM 郵便番号 GROUP BY 番号 HAVING count(*) > 1 "
-                                       u"ORDER BY 番号 LIMIT 1"_s)
-                               .toString();
+    const QString shared =
+        dictionary->dictionary()
+            .scalar(u"SELECT 番号 FROM 郵便番号 GROUP BY 番号 HAVING count(*) > 1 "
+                    u"ORDER BY 番号 LIMIT 1"_s)
+            .toString();
     const int rows = int(dictionary->dictionary()
                              .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 = ?"_s, {shared})
                              .toInt());
@@ -95,10 +96,11 @@ TEST_F(RealDictionary, SevenDigitCodeListsItsRowsAndPresetsTheBoxes) {
 TEST_F(RealDictionary, OtherLengthsSearchByBeginning) {
     const CodeListing l = dictionary->Seek郵便番号(u"100"_s);
     ASSERT_TRUE(l.listed());
-    const int expected = int(dictionary->dictionary()
-                                 .scalar(u"SELECT count(*) FROM 郵便番号 WHERE substr(番号, 1, 3) = "
-                                         u"'100' AND 市町村漢字 IS NOT NULL"_s)
-                                 .toInt());
+    const int expected =
+        int(dictionary->dictionary()
+                .scalar(u"SELECT count(*) FROM 郵便番号 WHERE substr(番号, 1, 3) = "
+                        u"'100' AND 市町村漢字 IS NOT NULL"_s)
+                .toInt());
     EXPECT_EQ(l.count(), expected);
     EXPECT_GT(expected, 100);
     EXPECT_FALSE(l.preset) << "a begins-with search never presets";
@@ -236,21 +238,50 @@ TEST_F(RealDictionary, SearchTimes) {
         std::function<int()> run;
     };
     const Timed runs[] = {
-        {"read市町村 東京都", [&] { return dictionary->read市町村(u"東京都"_s).count(); }},
-        {"read市町村 北海道", [&] { return dictionary->read市町村(u"北海道"_s).count(); }},
+        {"read市町村 東京都",
+         [&] {
+             return dictionary->read市町村(u"東京都"_s).count();
+         }},
+        {"read市町村 北海道",
+         [&] {
+             return dictionary->read市町村(u"北海道"_s).count();
+         }},
         {"read町名 東京都 千代田区",
-         [&] { return dictionary->read町名(u"東京都"_s, u"千代田区"_s).count(); }},
+         [&] {
+             return dictionary->read町名(u"東京都"_s, u"千代田区"_s).count();
+         }},
         {"ReadGrid町名 皇居外苑",
-         [&] { return dictionary->ReadGrid町名(u"東京都"_s, u"千代田区"_s, u"皇居外苑"_s).count(); }},
-        {"Seek郵便番号 1000001", [&] { return dictionary->Seek郵便番号(u"1000001"_s).count(); }},
-        {"Seek郵便番号 100", [&] { return dictionary->Seek郵便番号(u"100"_s).count(); }},
-        {"Seek郵便番号 0", [&] { return dictionary->Seek郵便番号(u"0"_s).count(); }},
-        {"Seek市町村かな ｼﾌﾞﾔ", [&] { return dictionary->Seek市町村かな(false, u"ｼﾌﾞﾔ"_s).count(); }},
+         [&] {
+             return dictionary->ReadGrid町名(u"東京都"_s, u"千代田区"_s, u"皇居外苑"_s).count();
+         }},
+        {"Seek郵便番号 1000001",
+         [&] {
+             return dictionary->Seek郵便番号(u"1000001"_s).count();
+         }},
+        {"Seek郵便番号 100",
+         [&] {
+             return dictionary->Seek郵便番号(u"100"_s).count();
+         }},
+        {"Seek郵便番号 0",
+         [&] {
+             return dictionary->Seek郵便番号(u"0"_s).count();
+         }},
+        {"Seek市町村かな ｼﾌﾞﾔ",
+         [&] {
+             return dictionary->Seek市町村かな(false, u"ｼﾌﾞﾔ"_s).count();
+         }},
         {"Seek市町村かな(town) ﾎﾝﾁｮｳ",
-         [&] { return dictionary->Seek市町村かな(true, u"ﾎﾝﾁｮｳ"_s).count(); }},
+         [&] {
+             return dictionary->Seek市町村かな(true, u"ﾎﾝﾁｮｳ"_s).count();
+         }},
         {"Seek市町村かな(town) ｳ (too many)",
-         [&] { return dictionary->Seek市町村かな(true, u"ｳ"_s).count(); }},
-        {"Get都道府県名 ﾄｳ", [&] { return int(dictionary->Get都道府県名(u"ﾄｳ"_s).size()); }},
+         [&] {
+             return dictionary->Seek市町村かな(true, u"ｳ"_s).count();
+         }},
+        {"Get都道府県名 ﾄｳ",
+         [&] {
+             return int(dictionary->Get都道府県名(u"ﾄｳ"_s).size());
+         }},
     };
     for (const Timed& t : runs) {
         QElapsedTimer timer;
@@ -269,9 +300,10 @@ TEST(PostalDictionaryLimit, ListsThirtyThousandAndRefusesOneMore) {
     {
         db::Transaction tx(y);
         for (int i = 0; i < PostalDictionary::RowLimit + 1; ++i)
-            y.execute(u"INSERT INTO 郵便番号 VALUES (?, 'ﾃｽﾄｹﾝ', 'ﾃｽﾄｼ', ?, 'テスト県', 'テスト市', ?)"_s,
-                      {Value(QString::asprintf("%07d", i)), Value(u"ﾏﾁ"_s + QString::number(i)),
-                       Value(u"町"_s + QString::number(i))});
+            y.execute(
+                u"INSERT INTO 郵便番号 VALUES (?, 'ﾃｽﾄｹﾝ', 'ﾃｽﾄｼ', ?, 'テスト県', 'テスト市', ?)"_s,
+                {Value(QString::asprintf("%07d", i)), Value(u"ﾏﾁ"_s + QString::number(i)),
+                 Value(u"町"_s + QString::number(i))});
         tx.commit();
     }
     PostalDictionary dictionary(db::Database::openReadOnly(paths.data), y);
@@ -308,11 +340,11 @@ TEST(PostalDictionaryLimit, RefusedQueriesSayWhy) {
     main.execute(u"DROP TABLE 都道府県"_s);
     PostalDictionary dictionary(main, y);
 
-    for (const Listing& l : {Listing(dictionary.Seek郵便番号(u"1000001"_s)),
-                             dictionary.Seek市町村かな(false, u"ｱ"_s),
-                             Listing(dictionary.read市町村(u"東京都"_s)),
-                             Listing(dictionary.read町名(u"東京都"_s, u"港区"_s)),
-                             dictionary.ReadGrid町名(u"a"_s, u"b"_s, u"c"_s)}) {
+    for (const Listing& l :
+         {Listing(dictionary.Seek郵便番号(u"1000001"_s)), dictionary.Seek市町村かな(false, u"ｱ"_s),
+          Listing(dictionary.read市町村(u"東京都"_s)),
+          Listing(dictionary.read町名(u"東京都"_s, u"港区"_s)),
+          dictionary.ReadGrid町名(u"a"_s, u"b"_s, u"c"_s)}) {
         EXPECT_EQ(l.outcome, Listing::Outcome::Refused);
         EXPECT_FALSE(l.error.isEmpty());
         EXPECT_EQ(l.rows.size(), 1);

@@ -15,20 +15,21 @@ namespace {
 
 // 商品マスタ and コードマスタ in our layout.
 void makeProductTables(db::Database& db) {
-    db.executeScript(u"CREATE TABLE 商品マスタ (品名 TEXT(50), 単位 TEXT(255), 単価 CURRENCY, "
-                     u"非課税 BOOLEAN NOT NULL DEFAULT 0, ふりがな TEXT(255), 商品区分 TEXT(255));"
-                     u"CREATE TABLE コードマスタ (kcode TEXT(10), code TEXT(2), sname TEXT(255));"_s);
+    db.executeScript(
+        u"CREATE TABLE 商品マスタ (品名 TEXT(50), 単位 TEXT(255), 単価 CURRENCY, "
+        u"非課税 BOOLEAN NOT NULL DEFAULT 0, ふりがな TEXT(255), 商品区分 TEXT(255));"
+        u"CREATE TABLE コードマスタ (kcode TEXT(10), code TEXT(2), sname TEXT(255));"_s);
 }
 
 void addProduct(db::Database& db, const QString& name, const Value& reading,
                 const Value& category = Value::null(), const Value& price = Value::null(),
                 bool exempt = false) {
     db.insertRow(u"商品マスタ"_s, {{u"品名"_s, name},
-                                  {u"単位"_s, u"個"_s},
-                                  {u"単価"_s, price},
-                                  {u"非課税"_s, exempt},
-                                  {u"ふりがな"_s, reading},
-                                  {u"商品区分"_s, category}});
+                                   {u"単位"_s, u"個"_s},
+                                   {u"単価"_s, price},
+                                   {u"非課税"_s, exempt},
+                                   {u"ふりがな"_s, reading},
+                                   {u"商品区分"_s, category}});
 }
 
 QStringList names(const Listing& l) {
@@ -54,8 +55,10 @@ db::Database sampleMaster() {
     const std::pair<QString, Value> codes[] = {
         {u"02"_s, u"食器"_s}, {u"01"_s, u"容器"_s}, {u"03"_s, Value::null()}, {u"04"_s, u""_s}};
     for (const auto& [code, name] : codes)
-        db.insertRow(u"コードマスタ"_s, {{u"kcode"_s, u"商品区分"_s}, {u"code"_s, code}, {u"sname"_s, name}});
-    db.insertRow(u"コードマスタ"_s, {{u"kcode"_s, u"単位"_s}, {u"code"_s, u"01"_s}, {u"sname"_s, u"個"_s}});
+        db.insertRow(u"コードマスタ"_s,
+                     {{u"kcode"_s, u"商品区分"_s}, {u"code"_s, code}, {u"sname"_s, name}});
+    db.insertRow(u"コードマスタ"_s,
+                 {{u"kcode"_s, u"単位"_s}, {u"code"_s, u"01"_s}, {u"sname"_s, u"個"_s}});
     return db;
 }
 
@@ -120,7 +123,8 @@ TEST(ProductSearch, CutsAtTwoThousand) {
         tx.commit();
     }
     ProductSearch search(db);
-    for (const Listing& l : {search.ReadData商品参照(QString()), search.ReadSansyo(u"か"_s, QString())}) {
+    for (const Listing& l :
+         {search.ReadData商品参照(QString()), search.ReadSansyo(u"か"_s, QString())}) {
         EXPECT_TRUE(l.listed());
         EXPECT_EQ(l.count(), 2000);
         EXPECT_EQ(l.rows.size(), 2001);
@@ -136,8 +140,9 @@ TEST(ProductSearch, MasterOfAnotherLayout) {
     // A linked master without 商品区分 and without コードマスタ: the full list is refused, a kana
     // search lists the products with that column empty, and there are no categories.
     db::Database db = db::Database::openMemory();
-    db.executeScript(u"CREATE TABLE 商品マスタ (品名 TEXT, 単位 TEXT, 単価 CURRENCY, 非課税 BOOLEAN, "
-                     u"ふりがな TEXT)"_s);
+    db.executeScript(
+        u"CREATE TABLE 商品マスタ (品名 TEXT, 単位 TEXT, 単価 CURRENCY, 非課税 BOOLEAN, "
+        u"ふりがな TEXT)"_s);
     db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"缶"_s}, {u"ふりがな"_s, u"かん"_s}});
     ProductSearch search(db);
     EXPECT_TRUE(search.ReadComb().isEmpty());
@@ -173,7 +178,8 @@ TEST(LinkedMaster, SqliteFileIsReadOnlyAndNeverCreated) {
         db::Database db = db::Database::create(path); // write-ahead logged, like ours
         makeProductTables(db);
         addProduct(db, u"リンク品"_s, u"りんく"_s, u"容器"_s, Currency::fromInteger(5));
-        db.insertRow(u"コードマスタ"_s, {{u"kcode"_s, u"商品区分"_s}, {u"code"_s, u"01"_s}, {u"sname"_s, u"容器"_s}});
+        db.insertRow(u"コードマスタ"_s,
+                     {{u"kcode"_s, u"商品区分"_s}, {u"code"_s, u"01"_s}, {u"sname"_s, u"容器"_s}});
         db.close();
     }
     db::Database linked = openForReading(path);

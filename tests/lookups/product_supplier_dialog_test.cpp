@@ -29,14 +29,20 @@ protected:
     void SetUp() override {
         paths = test::makeDatabases(dir);
         db::Database db = db::Database::open(paths.data);
-        db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"缶"_s}, {u"単位"_s, u"個"_s},
-                                       {u"単価"_s, Currency::fromUnits(1205000)}, {u"非課税"_s, true},
-                                       {u"ふりがな"_s, u"かん"_s}, {u"商品区分"_s, u"容器"_s}});
+        db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"缶"_s},
+                                       {u"単位"_s, u"個"_s},
+                                       {u"単価"_s, Currency::fromUnits(1205000)},
+                                       {u"非課税"_s, true},
+                                       {u"ふりがな"_s, u"かん"_s},
+                                       {u"商品区分"_s, u"容器"_s}});
         db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"紐"_s}, {u"ふりがな"_s, u"ひも"_s}});
-        db.execute(u"UPDATE コードマスタ SET sname = '容器' WHERE kcode = '商品区分' AND code = '02'"_s);
-        db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"赤坂商店"_s}, {u"仕入先情報"_s, u"東京都港区"_s},
+        db.execute(
+            u"UPDATE コードマスタ SET sname = '容器' WHERE kcode = '商品区分' AND code = '02'"_s);
+        db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"赤坂商店"_s},
+                                         {u"仕入先情報"_s, u"東京都港区"_s},
                                          {u"ふりがな"_s, u"あかさか"_s}});
-        db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"カネダ工業"_s}, {u"ふりがな"_s, u"カネダ"_s}});
+        db.insertRow(u"仕入先マスタ"_s,
+                     {{u"仕入先名"_s, u"カネダ工業"_s}, {u"ふりがな"_s, u"カネダ"_s}});
         syohinModule() = {};
         siiresakiModule() = {};
     }

@@ -31,9 +31,9 @@ protected:
         };
         for (const QList<Value>& s : suppliers)
             db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, s[0]},
-                                            {u"仕入先情報"_s, s[1]},
-                                            {u"ふりがな"_s, s[2]},
-                                            {u"電話番号"_s, s[3]}});
+                                             {u"仕入先情報"_s, s[1]},
+                                             {u"ふりがな"_s, s[2]},
+                                             {u"電話番号"_s, s[3]}});
     }
     test::TempDir dir;
     test::DatabasePaths paths;
@@ -49,10 +49,12 @@ TEST_F(SupplierSearchTest, FragmentsNarrowTogether) {
         QStringList expected;
     };
     const Case cases[] = {
-        {{}, {u"読みなし"_s, u"赤坂商店"_s, u"井上"_s, u"北山 100%"_s, u"カネダ工業"_s, u"ｶﾜﾉ物産"_s}},
+        {{},
+         {u"読みなし"_s, u"赤坂商店"_s, u"井上"_s, u"北山 100%"_s, u"カネダ工業"_s, u"ｶﾜﾉ物産"_s}},
         {{QString(), u"03"_s, u"赤坂"_s, QString()}, {u"赤坂商店"_s}},
         {{QString(), u"03"_s, u"カネダ"_s, QString()}, {}},
-        {{QString(), QString(), QString(), u"東京都"_s}, {u"読みなし"_s, u"赤坂商店"_s, u"ｶﾜﾉ物産"_s}},
+        {{QString(), QString(), QString(), u"東京都"_s},
+         {u"読みなし"_s, u"赤坂商店"_s, u"ｶﾜﾉ物産"_s}},
         {{u"かさ"_s, QString(), QString(), QString()}, {u"赤坂商店"_s}},
         // Wildcards stand for themselves.
         {{QString(), QString(), u"100%"_s, QString()}, {u"北山 100%"_s}},
@@ -86,7 +88,7 @@ TEST_F(SupplierSearchTest, CutsAtOneThousandAndReportsARefusal) {
         db::Transaction tx(db);
         for (int i = 0; i < 1200; ++i)
             db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, QString::asprintf("S%04d", i)},
-                                            {u"ふりがな"_s, QString::asprintf("ん%04d", i)}});
+                                             {u"ふりがな"_s, QString::asprintf("ん%04d", i)}});
         tx.commit();
     }
     SupplierSearch search(db::Database::openReadOnly(paths.data));

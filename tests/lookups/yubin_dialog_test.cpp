@@ -94,7 +94,8 @@ TEST_F(YubinDialog, OpensWithThePresetAreaListed) {
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(dialog.load().ok);
-    std::printf("[time] postal dialog load with preset: %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
+    std::printf("[time] postal dialog load with preset: %.1f ms\n",
+                double(timer.nsecsElapsed()) / 1e6);
     EXPECT_EQ(dialog.cmb都道府県->text(), u"東京都"_s);
     EXPECT_EQ(dialog.cmb都道府県->count(), 47);
     EXPECT_EQ(dialog.cmb市町村->text(), u"千代田区"_s);

@@ -91,7 +91,8 @@ TEST_F(OrderLookups, ProductLookupFillsTheCurrentLineWithoutRecomputing) {
     EXPECT_EQ(grid->cellValue(col品名), Value(u"缶"_s));
     EXPECT_EQ(grid->cellValue(col単位), Value(u"個"_s));
     EXPECT_EQ(grid->cellValue(col単価).toCurrency(), Currency::fromInteger(120));
-    EXPECT_EQ(grid->cellValue(col金額).toCurrency(), Currency::fromInteger(500)) << "not recomputed";
+    EXPECT_EQ(grid->cellValue(col金額).toCurrency(), Currency::fromInteger(500))
+        << "not recomputed";
     EXPECT_EQ(grid->cellValue(col数量).toDouble(), 5.0);
     EXPECT_TRUE(grid->cellValue(col非課税).toBool());
     EXPECT_EQ(grid->cellValue(colふりがな), Value(u"かん"_s));
@@ -118,7 +119,8 @@ TEST_F(OrderLookups, ProductLookupWithoutAChoiceLeavesTheLine) {
     EXPECT_TRUE(focusIn(u"Grid明細"));
     EXPECT_TRUE(lines()->value(0, col品名).isNothing());
     EXPECT_EQ(lines()->value(0, col単価).toCurrency(), Currency::fromInteger(100));
-    EXPECT_EQ(script.calls().last().inputs[1], (std::pair<QString, Value>{u"pc小数モード"_s, true}));
+    EXPECT_EQ(script.calls().last().inputs[1],
+              (std::pair<QString, Value>{u"pc小数モード"_s, true}));
 }
 
 TEST_F(OrderLookups, LinkedProductLookupChecksItsPathFirst) {
