@@ -122,7 +122,7 @@ void FrmSyohinQeb::build() {
         {u"単価"_s, u"単　価"_s},       {u"商品区分"_s, u"商品区分"_s}, {u"非課税"_s, u"非課税"_s},
         {u"ふりがな"_s, u"ふりがな"_s},
     };
-    const int widths[] = {900, 2600, 700, 1100, 1300, 700, 1800};
+    const int widths[] = {700, 2500, 600, 1500, 1300, 700, 1300};
     QList<ui::GridColumn> gridColumns;
     for (int c = 0; c < ProductColumns; ++c) {
         ui::GridColumn column(columns[c].first, columns[c].second);

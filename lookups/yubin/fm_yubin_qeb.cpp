@@ -154,10 +154,11 @@ void FmYubinQeb::build() {
 
     Grid = named(new ui::ArrayGrid(imContainer3D1), u"Grid"_s);
     placeTwips(Grid, 135, 2430, 8205, 3800);
+    // Widths that keep all seven columns in view; long readings and names are cut with "…".
     const std::pair<QString, int> columns[] = {
-        {u"郵便番号"_s, 900},  {u"県かな"_s, 1000},   {u"市町村かな"_s, 1500},
-        {u"町名かな"_s, 1800}, {u"都道府県"_s, 1000}, {u"区市町村名"_s, 1600},
-        {u"町  名"_s, 2400},
+        {u"郵便番号"_s, 1100}, {u"県かな"_s, 900},   {u"市町村かな"_s, 1100},
+        {u"町名かな"_s, 1400}, {u"都道府県"_s, 800}, {u"区市町村名"_s, 1100},
+        {u"町  名"_s, 1600},
     };
     const QString fields[] = {u"番号"_s,   u"県かな"_s,     u"市町村かな"_s, u"町名かな"_s,
                               u"県漢字"_s, u"市町村漢字"_s, u"町名漢字"_s};

@@ -121,12 +121,17 @@ TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
     product->setPcFrmStyle(0);
     product->setPc小数モード(false);
     product->setPcDataFileName(paths.data);
-    test::whenShown(u"FrmSyohinQeb"_s, [](QWidget* d) {
+    QElapsedTimer timer;
+    double shownMs = 0;
+    timer.start();
+    test::whenShown(u"FrmSyohinQeb"_s, [&](QWidget* d) {
+        shownMs = double(timer.nsecsElapsed()) / 1e6;
         EXPECT_EQ(d->windowTitle(), u"商品検索"_s);
         click(d, u"cmd商品検索"_s);
         click(d, u"cmd選択"_s);
     });
     ASSERT_TRUE(product->show().ok);
+    std::printf("[time] product dialog shown through the loader after %.1f ms\n", shownMs);
     (void)product->Ret品名();
     EXPECT_EQ(product->pc品名(), Value(u"缶"_s));
     EXPECT_EQ(product->pc単価(), Currency::fromInteger(120));
@@ -136,12 +141,15 @@ TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
         binDir, QString::fromUtf16(PrjSiiresakiQeb), ClsSiiresakiQebClassId);
     ASSERT_TRUE(supplier);
     supplier->setPcDataFile(paths.data);
-    test::whenShown(u"FrmSiiresakiQeb"_s, [](QWidget* d) {
+    timer.restart();
+    test::whenShown(u"FrmSiiresakiQeb"_s, [&](QWidget* d) {
+        shownMs = double(timer.nsecsElapsed()) / 1e6;
         EXPECT_EQ(d->windowTitle(), u"仕入先参照"_s);
         click(d, u"cmd検索"_s);
         click(d, u"cmd選択"_s);
     });
     ASSERT_TRUE(supplier->FormShow().ok);
+    std::printf("[time] supplier dialog shown through the loader after %.1f ms\n", shownMs);
     (void)supplier->SetRetVal();
     EXPECT_EQ(supplier->pc仕入先名(), Value(u"赤坂商店"_s));
 }
