@@ -9,6 +9,8 @@
 #include "platform/ui/qt_translation.h"
 #include "platform/ui/screen_registry.h"
 #include "printsettings/screen/set_prn_form.h"
+#include "settings/screen/frm_data_conversion.h"
+#include "settings/screen/frm_settings.h"
 #include "shell/frm_info.h"
 #include "shell/frm_title.h"
 #include "shell/hint.h"
@@ -33,6 +35,10 @@ void registerScreens() {
                                    [] { return new zemko::masters::product::Frm商品情報; });
     // SetPrnHA4, SetPrnHA4B, SetPrnHA4C and SetPrnHB5.
     zemko::printsettings::RegisterSetPrnScreens();
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::settings::FrmSettings::Name),
+                                   [] { return new zemko::settings::FrmSettings; });
+    ScreenRegistry::registerScreen(QString::fromUtf16(zemko::settings::FrmDataConversion::Name),
+                                   [] { return new zemko::settings::FrmDataConversion; });
 }
 
 } // namespace

@@ -203,8 +203,8 @@ struct Database::Impl {
         return handle;
     }
 
-    // Prepares exactly one statement and binds its parameters.
-    sqlite3_stmt* prepare(const QString& sql, const Params& params) const {
+    // Prepares exactly one statement; with bindNow its parameters are bound at once.
+    sqlite3_stmt* prepare(const QString& sql, const Params& params, bool bindNow = true) const {
         sqlite3* h = live();
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
@@ -219,17 +219,26 @@ struct Database::Impl {
             sqlite3_finalize(stmt);
             throw Error(QStringLiteral("SQL 文は一度に一つだけ実行できます。"));
         }
-        if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+        if (!bindNow)
+            return stmt;
+        try {
+            bind(stmt, params);
+        } catch (const Error&) {
             sqlite3_finalize(stmt);
-            throw Error(QStringLiteral("パラメーターの数が合いません: ") + sql);
-        }
-        for (int i = 0; i < params.size(); ++i) {
-            if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK) {
-                sqlite3_finalize(stmt);
-                fail(h);
-            }
+            throw;
         }
         return stmt;
+    }
+
+    // Binds the parameters of a prepared statement.
+    void bind(sqlite3_stmt* stmt, const Params& params) const {
+        if (sqlite3_bind_parameter_count(stmt) != params.size())
+            throw Error(QStringLiteral("パラメーターの数が合いません: ") +
+                        QString::fromUtf8(sqlite3_sql(stmt)));
+        for (int i = 0; i < params.size(); ++i) {
+            if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
+                fail(handle);
+        }
     }
 };
 
@@ -503,6 +512,70 @@ Value Query::value(QStringView name) const {
     if (index < 0)
         throw Error(u"列がありません: " + name.toString());
     return value(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Statement::Impl {
+    std::shared_ptr<Database::Impl> db;
+    sqlite3_stmt* stmt = nullptr;
+    ~Impl() {
+        if (stmt)
+            sqlite3_finalize(stmt);
+    }
+    // Binds afresh and steps to the first row; true when there is one.
+    bool start(const Params& params) {
+        sqlite3* h = db->live();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        db->bind(stmt, params);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            fail(h);
+        }
+        return false;
+    }
+};
+
+Statement Database::prepare(const QString& sql) {
+    if (!d)
+        throw Error(QStringLiteral("データベースが開かれていません。"));
+    auto impl = std::make_unique<Statement::Impl>();
+    impl->db = d;
+    impl->stmt = d->prepare(sql, {}, false);
+    return Statement(std::move(impl));
+}
+
+Value Database::toColumnType(const Value& value, ColumnType type) {
+    return coerceToColumn(value, type);
+}
+
+Statement::Statement(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::~Statement() = default;
+
+int Statement::execute(const Params& params) {
+    if (d->start(params)) {
+        int rc;
+        while ((rc = sqlite3_step(d->stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(d->stmt);
+            fail(d->db->handle);
+        }
+    }
+    sqlite3_reset(d->stmt);
+    return sqlite3_changes(d->db->handle);
+}
+
+Value Statement::scalar(const Params& params) {
+    const Value v = d->start(params) ? readColumn(d->stmt, 0) : Value();
+    sqlite3_reset(d->stmt);
+    return v;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -115,9 +115,10 @@ TEST_F(OrderScreen, OpensWithAnEmptySlipOf99LinesAndEveryNamedControl) {
     // The address label's size setting is Null: it keeps the size it had.
     EXPECT_EQ(child<QLabel>(u"lbl自社情報")->font().pointSize(), 9);
 
-    // The lookups wait for their components; the masters for their screens.
-    for (const char16_t* button : {u"cmd顧客参照", u"cmd商品参照", u"cmd商品リンク参照", u"cmd郵便",
-                                   u"cmd仕入先マスタ", u"cmd商品", u"cmd単位"})
+    // The lookups are enabled; the masters wait for their screens.
+    for (const char16_t* button : {u"cmd顧客参照", u"cmd商品参照", u"cmd商品リンク参照", u"cmd郵便"})
+        EXPECT_TRUE(child<QPushButton>(button)->isEnabled()) << s(button).toStdString();
+    for (const char16_t* button : {u"cmd仕入先マスタ", u"cmd商品", u"cmd単位"})
         EXPECT_FALSE(child<QPushButton>(button)->isEnabled()) << s(button).toStdString();
     EXPECT_TRUE(child<QPushButton>(u"cmd印刷")->isEnabled());
 }

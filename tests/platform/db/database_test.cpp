@@ -242,3 +242,26 @@ TEST(Database, WrittenValuesTakeTheColumnsDeclaredType) {
     db.updateRows(u"t"_qs, {{u"extra"_qs, 2.0}}, u"id = ?"_qs, {1});
     EXPECT_EQ(db.scalar(u"SELECT extra FROM t WHERE id = 1"_qs), Value(Currency::fromInteger(2)));
 }
+
+TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    Statement insert = db.prepare(u"INSERT INTO t (id, name, price) VALUES (?, ?, ?)"_qs);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(insert.execute({i, QStringLiteral("n%1").arg(i),
+                                  Database::toColumnType(Value(1.5), ColumnType::Currency)}),
+                  1);
+    Statement find = db.prepare(u"SELECT name FROM t WHERE id = ?"_qs);
+    EXPECT_EQ(find.scalar({2}), Value(u"n2"_qs));
+    EXPECT_TRUE(find.scalar({9}).isEmpty());
+    EXPECT_EQ(find.scalar({3}), Value(u"n3"_qs));
+    EXPECT_EQ(db.scalar(u"SELECT price FROM t WHERE id = 1"_qs), Value(Currency::fromUnits(15000)));
+    // A wrong parameter count or a refused row throws, and the statement still runs afterwards.
+    EXPECT_THROW(find.scalar({}), Error);
+    db.execute(u"CREATE TRIGGER no4 BEFORE INSERT ON t WHEN NEW.id = 4 BEGIN "
+               u"SELECT RAISE(ABORT, 'no'); END"_qs);
+    Statement again = db.prepare(u"INSERT INTO t (id) VALUES (?)"_qs);
+    EXPECT_THROW(again.execute({4}), Error);
+    EXPECT_EQ(again.execute({5}), 1);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_qs).toInt(), 4);
+}
