@@ -6,6 +6,8 @@
 #include "platform/ui/message_presenter.h"
 #include "shell/shared_module.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::orderprint::OrderLayoutId;
@@ -13,7 +15,7 @@ using zemko::orderprint::OrderLayoutId;
 std::int16_t GetLineNum請求明細(zemko::db::Database& work) {
     std::int16_t count = 0;
     try {
-        auto q = work.query(u"SELECT 品名, 金額 FROM w明細 ORDER BY 行番号"_qs);
+        auto q = work.query(u"SELECT 品名, 金額 FROM w明細 ORDER BY 行番号"_s);
         while (q.next()) {
             const zemko::Value name = q.value(0);
             const zemko::Value amount = q.value(1);

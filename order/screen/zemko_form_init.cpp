@@ -13,6 +13,8 @@
 
 #include <QLabel>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::ui::GridColumn;
@@ -52,10 +54,10 @@ void Zemko::bindLists() {
 
 // The slip's date box: its patterns and, as wide as they need, its place.
 void Zemko::setSlipDateStyle(bool wareki) {
-    const QString slipDate = wareki ? s(u"gggee年mm月dd日") : s(u"yyyy年mm月dd日");
+    const QString slipDate = wareki ? u"gggee年mm月dd日"_s : u"yyyy年mm月dd日"_s;
     dt日付->setPattern(slipDate);
     dt日付->setEditPattern(slipDate);
-    dt日付->setCalendarHeadingPattern(wareki ? s(u"gggee年mm月") : s(u"yyyy年mm月"));
+    dt日付->setCalendarHeadingPattern(wareki ? u"gggee年mm月"_s : u"yyyy年mm月"_s);
     const QRect dateRect = dt日付->geometry();
     if (wareki)
         placeTwips(dt日付, 8580, zemko::ui::pixelsToTwips(dateRect.y()), 2235, 360);
@@ -65,8 +67,8 @@ void Zemko::setSlipDateStyle(bool wareki) {
 
 // The history page's period: the two date boxes' patterns and places, and the "～" between.
 void Zemko::setHistoryDateStyle(bool wareki) {
-    const QString historyDate = wareki ? s(u"ggg ee年mm月dd日") : s(u"yyyy/mm/dd");
-    const QString historyHeading = wareki ? s(u"ggg ee年 mm月") : s(u"yyyy年 mm月");
+    const QString historyDate = wareki ? u"ggg ee年mm月dd日"_s : u"yyyy/mm/dd"_s;
+    const QString historyHeading = wareki ? u"ggg ee年 mm月"_s : u"yyyy年 mm月"_s;
     for (zemko::ui::DateBox* box : {txt開始, txt終了}) {
         box->setPattern(historyDate);
         box->setEditPattern(historyDate);
@@ -123,7 +125,7 @@ void Zemko::setDropDownColumns(const QString& pricePattern) {
     GridColumn price(QStringLiteral("単価"), QStringLiteral("単価"));
     price.pattern = pricePattern;
     price.alignment = Qt::AlignRight;
-    DD商品参照->setColumns({GridColumn(QStringLiteral("品名"), s(u"品　　　　名")),
+    DD商品参照->setColumns({GridColumn(QStringLiteral("品名"), u"品　　　　名"_s),
                             GridColumn(QStringLiteral("単位"), QStringLiteral("単位")), price,
                             GridColumn(QStringLiteral("非課税"), QStringLiteral("非課税")),
                             GridColumn(QStringLiteral("ふりがな"), QStringLiteral("ふりがな"))});
@@ -161,7 +163,7 @@ void Zemko::setHistoryColumns(bool wareki) {
     number.alignment = Qt::AlignRight;
     number.width = twipsToPixels(1000);
     GridColumn& date = history[int(履歴列::表示日付)];
-    date.pattern = wareki ? s(u"gee/mm/dd") : s(u"yyyy/mm/dd");
+    date.pattern = wareki ? u"gee/mm/dd"_s : u"yyyy/mm/dd"_s;
     date.width = twipsToPixels(1300);
     history[int(履歴列::表示仕入先名)].width = twipsToPixels(3400);
     history[int(履歴列::品名)].width = twipsToPixels(4400);

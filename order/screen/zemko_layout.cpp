@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QTableView>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::ui::placeTwips;
@@ -144,11 +146,11 @@ void Zemko::buildSlipNumberRow(QWidget* body) {
     txtNo->setObjectName(QStringLiteral("txtNo"));
     placeTwips(txtNo, 540, 100, 1200, 360);
     cmd前伝票 = makeButton(body, QStringLiteral("cmd前伝票"), QString(),
-                           s(u"前伝票 : １つ前の伝票番号の伝票を表示します。"));
+                           u"前伝票 : １つ前の伝票番号の伝票を表示します。"_s);
     cmd前伝票->setIcon(st->standardIcon(QStyle::SP_ArrowLeft));
     placeTwips(cmd前伝票, 1800, 100, 420, 360);
     cmd次伝票 = makeButton(body, QStringLiteral("cmd次伝票"), QString(),
-                           s(u"次伝票 : 次の伝票番号の伝票を表示します。"));
+                           u"次伝票 : 次の伝票番号の伝票を表示します。"_s);
     cmd次伝票->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
     placeTwips(cmd次伝票, 2250, 100, 420, 360);
     cmdHint = makeButton(body, QStringLiteral("cmdHint"), QString(), s(LookupTip));
@@ -171,8 +173,8 @@ void Zemko::buildSupplierBlock(QWidget* body) {
     cmb敬称 = new zemko::ui::ComboBox(body);
     cmb敬称->setObjectName(QStringLiteral("cmb敬称"));
     placeTwips(cmb敬称, 5040, 560, 840, 360);
-    cmd郵便 = makeButton(body, QStringLiteral("cmd郵便"), QString(),
-                         s(u"郵便番号検索フォームを開きます"));
+    cmd郵便 =
+        makeButton(body, QStringLiteral("cmd郵便"), QString(), u"郵便番号検索フォームを開きます"_s);
     cmd郵便->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     placeTwips(cmd郵便, 120, 1000, 420, 360);
     txt仕入先情報 = new zemko::ui::TextBox(body);
@@ -197,7 +199,7 @@ void Zemko::buildSubjectRow(QWidget* body) {
                                    QStringLiteral("商品リンク"), s(LookupTip));
     placeTwips(cmd商品リンク参照, 7020, 2060, 1260, 400);
     cmd小計 = makeButton(body, QStringLiteral("cmd小計"), QStringLiteral("小計"),
-                         s(u"小計を計算し、明細行のフォーカスがある部分に小計行を挿入します。"));
+                         u"小計を計算し、明細行のフォーカスがある部分に小計行を挿入します。"_s);
     placeTwips(cmd小計, 8340, 2060, 900, 400);
 }
 
@@ -235,7 +237,7 @@ void Zemko::buildMemoAndTotals(QWidget* body, int top) {
         *row.label = makeLabel(body, s(row.labelName), s(row.caption), 7800, top + 35, 1200);
         const bool amount = row.box == &num発注金額;
         *row.box = makeAmountBox(body, s(row.boxName),
-                                 amount ? s(u" ###,###,###,##0") : s(u"##,###,###,###"), !amount);
+                                 amount ? u" ###,###,###,##0"_s : u"##,###,###,###"_s, !amount);
         placeTwips(*row.box, 9060, top, 2580, 360);
         top += 400;
     }
@@ -368,17 +370,17 @@ void Zemko::buildHistoryConditions(QWidget* body) {
 // The buttons along the top right, the hint button and the count of listed lines.
 void Zemko::buildHistoryButtons(QWidget* body) {
     cmd読込 = makeButton(body, QStringLiteral("cmd読込"), QStringLiteral("読込"),
-                         s(u"登録済み伝票を条件により表示します。"));
+                         u"登録済み伝票を条件により表示します。"_s);
     placeTwips(cmd読込, 6540, 120, 1000, 480);
     cmd発注書 = makeButton(body, QStringLiteral("cmd発注書"), QStringLiteral("発注書"),
-                           s(u"明細行に示された伝票を表示します。"));
+                           u"明細行に示された伝票を表示します。"_s);
     placeTwips(cmd発注書, 7580, 120, 1000, 480);
     cmd履歴削除 = makeButton(body, QStringLiteral("cmd履歴削除"), QStringLiteral("削除"),
-                             s(u"チェックマークのある伝票を削除します。マークは複数可能です。"));
+                             u"チェックマークのある伝票を削除します。マークは複数可能です。"_s);
     placeTwips(cmd履歴削除, 8620, 120, 1000, 480);
     cmd履歴クリア =
         makeButton(body, QStringLiteral("cmd履歴クリア"), QStringLiteral("クリア"),
-                   s(u"読込条件と明細行儀面を消去します。登録済みの伝票は削除されません。"));
+                   u"読込条件と明細行儀面を消去します。登録済みの伝票は削除されません。"_s);
     placeTwips(cmd履歴クリア, 9660, 120, 1000, 480);
     cmd履歴閉じる =
         makeButton(body, QStringLiteral("cmd履歴閉じる"), QStringLiteral("閉じる"), s(CloseTip));

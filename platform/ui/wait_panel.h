@@ -30,7 +30,7 @@ private:
 };
 
 // Shows a wait panel for the lifetime of the guard:
-//   { WaitNotice busy(*ui.CnKokyakuMsg, u"登録中です････"_qs); writeAll(); }
+//   { WaitNotice busy(*ui.CnKokyakuMsg, u"登録中です････"_s); writeAll(); }
 class WaitNotice {
 public:
     WaitNotice(WaitPanel& panel, const QString& text) : m_panel(&panel) { panel.showNotice(text); }

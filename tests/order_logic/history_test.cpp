@@ -1,6 +1,8 @@
 #include "order/logic/order_history.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -109,14 +111,14 @@ TEST_F(History, EveryLineNewestSlipFirstWithTheSlipShownOncePerGroup) {
 
 TEST_F(History, Conditions) {
     HistoryConditions c;
-    c.仕入先名 = qs(u"山田商店");
+    c.仕入先名 = u"山田商店"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{4, 1}));
     EXPECT_EQ(Read発注履歴(data, work, c).件数, 4);
-    c.仕入先名 = qs(u"O'Brien");
+    c.仕入先名 = u"O'Brien"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2}));
-    c.仕入先名 = qs(u"山田");
+    c.仕入先名 = u"山田"_s;
     EXPECT_EQ(slips(c), QList<std::int64_t>{}) << "the supplier is matched whole";
-    c.仕入先名 = qs(u"o'brien");
+    c.仕入先名 = u"o'brien"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2})) << "as master names compare";
 
     c = {};
@@ -135,11 +137,11 @@ TEST_F(History, Conditions) {
 
     c = {};
     c.未納品 = true;
-    EXPECT_FALSE(items(c).contains(qs(u"ナット")));
+    EXPECT_FALSE(items(c).contains(u"ナット"_s));
     EXPECT_EQ(items(c).size(), 9);
-    c.仕入先名 = qs(u"山田商店");
-    c.品名 = qs(u"ボルト");
-    EXPECT_EQ(items(c), (QStringList{qs(u"ボルト長"), qs(u"ボルト M8")}));
+    c.仕入先名 = u"山田商店"_s;
+    c.品名 = u"ボルト"_s;
+    EXPECT_EQ(items(c), (QStringList{u"ボルト長"_s, u"ボルト M8"_s}));
 }
 
 TEST_F(History, TheItemTextIsMatchedLiterally) {
@@ -147,13 +149,13 @@ TEST_F(History, TheItemTextIsMatchedLiterally) {
         const char16_t* text;
         QStringList found;
     } cases[] = {
-        {u"ボルト", {qs(u"ボルト長"), qs(u"ボルト"), qs(u"ボルト M8")}},
-        {u"%", {qs(u"100%純正")}},
-        {u"_", {qs(u"A_B部品")}},
-        {u"*", {qs(u"星*印")}},
-        {u"?", {qs(u"なに?")}},
-        {u"[", {qs(u"[特]品")}},
-        {u"[特]", {qs(u"[特]品")}},
+        {u"ボルト", {u"ボルト長"_s, u"ボルト"_s, u"ボルト M8"_s}},
+        {u"%", {u"100%純正"_s}},
+        {u"_", {u"A_B部品"_s}},
+        {u"*", {u"星*印"_s}},
+        {u"?", {u"なに?"_s}},
+        {u"[", {u"[特]品"_s}},
+        {u"[特]", {u"[特]品"_s}},
         {u"'", {}},
         {u"\\", {}},
     };
@@ -179,19 +181,17 @@ TEST_F(History, ClearAndTheItemList) {
     EXPECT_TRUE(listed().isEmpty());
 
     EXPECT_FALSE(AddCmb履歴品名(data, u"品名順")) << "an empty master keeps the items";
-    addProduct(qs(u"ナット"), none, none, false, qs(u"あ"));
-    addProduct(qs(u"ボルト"), none, none, false, qs(u"い"));
-    addProduct(qs(u"座金"), none, none, false, qs(u"う"));
-    EXPECT_EQ(AddCmb履歴品名(data, u"品名順"),
-              (QStringList{qs(u"ナット"), qs(u"ボルト"), qs(u"座金")}));
+    addProduct(u"ナット"_s, none, none, false, u"あ"_s);
+    addProduct(u"ボルト"_s, none, none, false, u"い"_s);
+    addProduct(u"座金"_s, none, none, false, u"う"_s);
+    EXPECT_EQ(AddCmb履歴品名(data, u"品名順"), (QStringList{u"ナット"_s, u"ボルト"_s, u"座金"_s}));
     data.execute(QStringLiteral("UPDATE 商品マスタ SET ふりがな = 'ん' WHERE 品名 = 'ナット'"));
     EXPECT_EQ(AddCmb履歴品名(data, u"ふりがな"),
-              (QStringList{qs(u"ボルト"), qs(u"座金"), qs(u"ナット")}));
+              (QStringList{u"ボルト"_s, u"座金"_s, u"ナット"_s}));
 }
 
 TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
-    EXPECT_EQ(Confirm履歴削除Message(),
-              (ScreenMessage{qs(u"削除"), qs(u"指定確認"), qs(u"発注書")}));
+    EXPECT_EQ(Confirm履歴削除Message(), (ScreenMessage{u"削除"_s, u"指定確認"_s, u"発注書"_s}));
     ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
     // Nothing ticked: nothing happens.
     HistoryDeleteResult r = Delete履歴(data, work);
@@ -228,7 +228,7 @@ TEST_F(History, ASlipThatCannotBeDeletedStaysWholeAndTicked) {
     EXPECT_EQ(r.deleted, QList<std::int32_t>{4});
     EXPECT_EQ(r.failed, QList<std::int32_t>{2});
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"伝票を削除できませんでした。"));
+    EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 2")), 5);
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE チェック = 1")),
               1);

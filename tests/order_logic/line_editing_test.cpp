@@ -2,6 +2,8 @@
 #include "platform/text/cp932.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -133,17 +135,17 @@ TEST(CellEntry, ProductNamesAreCutTo50Bytes) {
     const QString kana = QString(50, QChar(u'ｱ'));
     EXPECT_EQ(Cut品名(QString(kana + u'ｲ')), kana);
     // A text that fits, blanks included, comes back exactly as typed.
-    EXPECT_EQ(Cut品名(u"  ボルト  "), qs(u"  ボルト  "));
+    EXPECT_EQ(Cut品名(u"  ボルト  "), u"  ボルト  "_s);
 }
 
 TEST(CellEntry, PatternsFollowTheDecimalSetting) {
-    EXPECT_EQ(数量Pattern(u"数量+単価"), qs(u"Standard"));
-    EXPECT_EQ(単価Pattern(u"数量+単価"), qs(u"Standard"));
-    EXPECT_EQ(数量Pattern(u"数量"), qs(u"Standard"));
-    EXPECT_EQ(単価Pattern(u"数量"), qs(u"#,###"));
-    EXPECT_EQ(単価Pattern(u"単価"), qs(u"Standard"));
-    EXPECT_EQ(数量Pattern(u"使用しない"), qs(u"#,###"));
-    EXPECT_EQ(数量Pattern(Value()), qs(u"#,###"));
+    EXPECT_EQ(数量Pattern(u"数量+単価"), u"Standard"_s);
+    EXPECT_EQ(単価Pattern(u"数量+単価"), u"Standard"_s);
+    EXPECT_EQ(数量Pattern(u"数量"), u"Standard"_s);
+    EXPECT_EQ(単価Pattern(u"数量"), u"#,###"_s);
+    EXPECT_EQ(単価Pattern(u"単価"), u"Standard"_s);
+    EXPECT_EQ(数量Pattern(u"使用しない"), u"#,###"_s);
+    EXPECT_EQ(数量Pattern(Value()), u"#,###"_s);
 }
 
 // --- Product fill-in and the after-update step ---------------------------------------------
@@ -152,9 +154,9 @@ class AfterUpdate : public zemko::test::OrderDatabases {
 protected:
     void SetUp() override {
         OrderDatabases::SetUp();
-        addProduct(qs(u"ボルト"), qs(u"本"), money(120), false, qs(u"ぼると"), qs(u"部品"));
-        addProduct(qs(u"無料品"), none, money(0), true, none);
-        addProduct(qs(u"値なし"), none, none, false, none);
+        addProduct(u"ボルト"_s, u"本"_s, money(120), false, u"ぼると"_s, u"部品"_s);
+        addProduct(u"無料品"_s, none, money(0), true, none);
+        addProduct(u"値なし"_s, none, none, false, none);
     }
     LineEditResult after(明細列 column, const 明細Line& l, const char16_t* 小数 = u"使用しない") {
         return After明細Update(column, l, data, work,
@@ -224,7 +226,7 @@ TEST_F(AfterUpdate, BlanksAroundTheNameGoButAFullWidthBlankStays) {
 
 TEST_F(AfterUpdate, SeekProductRecord) {
     const ProductSeekRec known = Seek商品(data, u"ボルト");
-    EXPECT_EQ(known.単位, qs(u"本"));
+    EXPECT_EQ(known.単位, u"本"_s);
     EXPECT_EQ(known.単価, zemko::Currency::fromInteger(120));
     const ProductSeekRec missing = Seek商品(data, u"ないもの");
     EXPECT_EQ(missing.単位, QString());
@@ -232,7 +234,7 @@ TEST_F(AfterUpdate, SeekProductRecord) {
     EXPECT_FALSE(missing.非課税);
     EXPECT_TRUE(missing.ふりがな.isNull());
     // Names with an apostrophe or a wildcard are compared as they stand.
-    addProduct(qs(u"O'Neil 50%_x"), qs(u"個"), money(7));
+    addProduct(u"O'Neil 50%_x"_s, u"個"_s, money(7));
     EXPECT_EQ(Seek商品(data, u"O'Neil 50%_x").単価, zemko::Currency::fromInteger(7));
     EXPECT_EQ(Seek商品(data, u"O'Neil 50%_").単価, zemko::Currency());
 }
@@ -302,7 +304,7 @@ TEST_F(AfterUpdate, EditingTheAmountKeepsItAndMarksTheLinesEdited) {
 }
 
 TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
-    setSlot(u"単位", u"01", qs(u"個"));
+    setSlot(u"単位", u"01", u"個"_s);
     明細Line l = 明細Line::blank(1);
     l.単位 = u"箱";
     LineEditResult r = after(明細列::単位, l);
@@ -317,7 +319,7 @@ TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
     l.備考 = u"至急";
     r = after(明細列::備考, l);
     EXPECT_TRUE(r.reload備考);
-    EXPECT_EQ(slotNames(u"備考").first(), qs(u"至急"));
+    EXPECT_EQ(slotNames(u"備考").first(), u"至急"_s);
 }
 
 } // namespace

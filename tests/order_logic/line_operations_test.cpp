@@ -1,6 +1,8 @@
 #include "order/logic/line_operations.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -49,7 +51,7 @@ TEST_F(LineOperations, DeletingTheFirstLineMovesTheOthersUpWithAllTheirFields) {
     明細Line oldB = line(2);
     EXPECT_EQ(LineDelete(work, 1).status, Status::Done);
     expectWhole();
-    EXPECT_EQ(names(), (QStringList{qs(u"B"), qs(u"C")}));
+    EXPECT_EQ(names(), (QStringList{u"B"_s, u"C"_s}));
     oldB.行番号 = 1;
     EXPECT_EQ(line(1), oldB);
     EXPECT_EQ(line(3), 明細Line::blank(3));
@@ -62,7 +64,7 @@ TEST_F(LineOperations, DeletingAMiddleOrTheLastLine) {
     item(99, u"Z", 1, money(9), money(9));
     EXPECT_EQ(LineDelete(work, 2).status, Status::Done);
     expectWhole();
-    EXPECT_EQ(names().mid(0, 3), (QStringList{qs(u"A"), qs(u"C"), qs(u" 小 計")}));
+    EXPECT_EQ(names().mid(0, 3), (QStringList{u"A"_s, u"C"_s, u" 小 計"_s}));
     EXPECT_EQ(line(3).金額, money(4)) << "a moved subtotal keeps its amount";
     EXPECT_EQ(line(98).品名, Value(u"Z"));
     EXPECT_EQ(line(99), 明細Line::blank(99));
@@ -74,7 +76,7 @@ TEST_F(LineOperations, DeletingAMiddleOrTheLastLine) {
     item(99, u"Y", 1, money(1), money(1));
     EXPECT_EQ(LineDelete(work, 99).status, Status::Done);
     EXPECT_EQ(line(99), 明細Line::blank(99));
-    EXPECT_EQ(names(), (QStringList{qs(u"A"), qs(u"C"), qs(u" 小 計")}));
+    EXPECT_EQ(names(), (QStringList{u"A"_s, u"C"_s, u" 小 計"_s}));
     EXPECT_EQ(LineDelete(work, 0).status, Status::NoLine);
     EXPECT_EQ(LineDelete(work, 100).status, Status::NoLine);
 }
@@ -90,7 +92,7 @@ TEST_F(LineOperations, ASubtotalSumsTheLinesSinceThePreviousSubtotal) {
     EXPECT_EQ(r.subtotal, zemko::Currency::fromInteger(600));
     expectWhole();
     明細Line expected = 明細Line::blank(5);
-    expected.品名 = qs(u" 小 計");
+    expected.品名 = u" 小 計"_s;
     expected.金額 = money(600);
     expected.小計 = true;
     EXPECT_EQ(line(5), expected);
@@ -116,7 +118,7 @@ TEST_F(LineOperations, ASubtotalOverLinesWithoutAmountsIsZero) {
 
 TEST_F(LineOperations, RefusalsChangeNothing) {
     const auto note = [](const char16_t* text) {
-        return ScreenMessage{qs(u"その他"), qs(u"注意"), qs(text)};
+        return ScreenMessage{u"その他"_s, u"注意"_s, qs(text)};
     };
     item(1, u"A", 1, money(1), money(1));
     subtotal(2, 1);
@@ -146,7 +148,7 @@ TEST_F(LineOperations, RefusalsChangeNothing) {
 }
 
 TEST_F(LineOperations, NoRoomWhenLine99IsUsed) {
-    const ScreenMessage noRoom{qs(u"行指定"), qs(u"余白なし"), QString()};
+    const ScreenMessage noRoom{u"行指定"_s, u"余白なし"_s, QString()};
     item(1, u"A", 1, money(1), money(1));
     item(2, u"B", 1, money(1), money(1));
     using C = 明細列;

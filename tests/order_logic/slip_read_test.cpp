@@ -3,6 +3,8 @@
 #include "order/logic/slip_store.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -17,9 +19,9 @@ protected:
     void addHeader(std::int32_t number, zemko::db::Assignments extra = {}) {
         zemko::db::Assignments values{{QStringLiteral("伝票番号"), number},
                                       {QStringLiteral("日付"), QDate(2006, 4, 1)},
-                                      {QStringLiteral("仕入先名"), qs(u"山田商店")},
-                                      {QStringLiteral("仕入先情報"), qs(u"東京")},
-                                      {QStringLiteral("敬称"), qs(u"御中")}};
+                                      {QStringLiteral("仕入先名"), u"山田商店"_s},
+                                      {QStringLiteral("仕入先情報"), u"東京"_s},
+                                      {QStringLiteral("敬称"), u"御中"_s}};
         values += extra;
         data.insertRow(QStringLiteral("発注書ヘッダ"), values);
     }
@@ -49,10 +51,10 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     SlipHeader h;
     h.伝票番号 = 12;
     h.日付 = QDate(2006, 7, 1);
-    h.仕入先名 = qs(u"山田商店");
-    h.仕入先情報 = qs(u"〒100-0001\r\n東京都");
-    h.敬称 = qs(u"御中");
-    h.件名 = qs(u"件名");
+    h.仕入先名 = u"山田商店"_s;
+    h.仕入先情報 = u"〒100-0001\r\n東京都"_s;
+    h.敬称 = u"御中"_s;
+    h.件名 = u"件名"_s;
     h.税抜計 = money(1500);
     h.消費税 = money(50);
     h.合計 = money(1550);
@@ -64,10 +66,10 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.lineCount, 3);
     EXPECT_EQ(r.header.日付, QDate(2006, 7, 1));
-    EXPECT_EQ(r.header.仕入先名, qs(u"山田商店"));
-    EXPECT_EQ(r.header.仕入先情報, qs(u"〒100-0001\r\n東京都"));
-    EXPECT_EQ(r.header.敬称, qs(u"御中"));
-    EXPECT_EQ(r.header.件名, qs(u"件名"));
+    EXPECT_EQ(r.header.仕入先名, u"山田商店"_s);
+    EXPECT_EQ(r.header.仕入先情報, u"〒100-0001\r\n東京都"_s);
+    EXPECT_EQ(r.header.敬称, u"御中"_s);
+    EXPECT_EQ(r.header.件名, u"件名"_s);
     EXPECT_EQ(r.header.メモ, QString());
     EXPECT_EQ(r.header.発注金額, money(1400));
     // The totals are recomputed; the stored order amount stays.
@@ -91,10 +93,10 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
 
 TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
     addHeader(3, {{QStringLiteral("発注金額"), money(5)}});
-    addLine(3, 2, 0, qs(u"区分2の0"));
-    addLine(3, 1, 1, qs(u"区分1の1"));
-    addLine(3, 1, 0, qs(u"区分1の0"));
-    addLine(4, 1, 0, qs(u"別の伝票"));
+    addLine(3, 2, 0, u"区分2の0"_s);
+    addLine(3, 1, 1, u"区分1の1"_s);
+    addLine(3, 1, 0, u"区分1の0"_s);
+    addLine(4, 1, 0, u"別の伝票"_s);
     SlipLoadResult r = Read発注書(data, work, 3, settings(), fixedDate());
     ASSERT_TRUE(r.found);
     EXPECT_EQ(line(1).品名, Value(u"区分1の0"));
@@ -117,7 +119,7 @@ TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
 
 TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
     data.insertRow(QStringLiteral("発注書ヘッダ"), {{QStringLiteral("伝票番号"), 9}});
-    addLine(9, 1, 0, qs(u"A"), money(100));
+    addLine(9, 1, 0, u"A"_s, money(100));
     SlipLoadResult r = Read発注書(data, work, 9, settings(), fixedDate());
     ASSERT_TRUE(r.found);
     EXPECT_FALSE(r.header.日付.isValid()) << "a Null date empties the date box";
@@ -129,7 +131,7 @@ TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
     // Lines without a header are not shown; the empty slip under today's date.
     using C = 明細列;
     setLine(1, {{C::品名, u"画面の行"}});
-    addLine(77, 1, 0, qs(u"見出しなし"));
+    addLine(77, 1, 0, u"見出しなし"_s);
     r = Read発注書(data, work, 77, settings(), fixedDate());
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.header.日付, fixedDate());
@@ -141,17 +143,17 @@ TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
 
 TEST_F(SlipRead, DeleteRemovesHeaderAndLinesTogether) {
     addHeader(5);
-    addLine(5, 1, 0, qs(u"A"));
-    addLine(5, 1, 1, qs(u"B"));
+    addLine(5, 1, 0, u"A"_s);
+    addLine(5, 1, 1, u"B"_s);
     addHeader(6);
-    addLine(6, 1, 0, qs(u"C"));
+    addLine(6, 1, 0, u"C"_s);
     EXPECT_EQ(Delete発注書(data, 5), (DeleteResult{true, std::nullopt}));
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 5")), 0);
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5")),
               0);
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書")), 1);
     EXPECT_TRUE(Delete発注書(data, 1234).deleted) << "a number without a slip deletes nothing";
-    EXPECT_EQ(Confirm削除Message(u"6"), (ScreenMessage{qs(u"削除"), qs(u"伝票確認"), qs(u"6")}));
+    EXPECT_EQ(Confirm削除Message(u"6"), (ScreenMessage{u"削除"_s, u"伝票確認"_s, u"6"_s}));
 
     // A delete that fails halfway deletes nothing of the slip.
     data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ BEGIN "
@@ -159,14 +161,14 @@ TEST_F(SlipRead, DeleteRemovesHeaderAndLinesTogether) {
     const DeleteResult r = Delete発注書(data, 6);
     EXPECT_FALSE(r.deleted);
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"伝票を削除できませんでした。"));
+    EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
     EXPECT_TRUE(r.failure->detail.contains(u"database is locked"));
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 6")), 1);
 }
 
 TEST(SlipNumber, TheSlipNumberBoxAcceptsWholeNumbersFrom1) {
-    const ScreenMessage digits{qs(u"入力"), qs(u"数字のみ"), qs(u"伝票番号")};
-    const ScreenMessage range{qs(u"入力"), qs(u"範囲外"), qs(u"伝票番号")};
+    const ScreenMessage digits{u"入力"_s, u"数字のみ"_s, u"伝票番号"_s};
+    const ScreenMessage range{u"入力"_s, u"範囲外"_s, u"伝票番号"_s};
     using K = SlipNumberCheck::Kind;
     struct Case {
         const char16_t* text;

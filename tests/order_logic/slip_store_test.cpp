@@ -3,6 +3,8 @@
 #include "order/logic/slip_store.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -19,7 +21,7 @@ protected:
         h.伝票番号 = number;
         h.日付 = fixedDate();
         h.仕入先名 = qs(supplier);
-        h.敬称 = qs(u"様");
+        h.敬称 = u"様"_s;
         h.税抜計 = money(300);
         h.消費税 = none;
         h.合計 = money(315);
@@ -59,7 +61,7 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     ASSERT_TRUE(r.stored) << (r.failure ? r.failure->detail.toStdString() : "");
     EXPECT_FALSE(r.failure);
     EXPECT_EQ(r.lineCount, 3);
-    EXPECT_EQ(r.completion, (ScreenMessage{qs(u"登録"), qs(u"完了"), qs(u" 山田商店")}));
+    EXPECT_EQ(r.completion, (ScreenMessage{u"登録"_s, u"完了"_s, u" 山田商店"_s}));
 
     auto q = data.query(QStringLiteral(
         "SELECT 伝票番号, 日付 || '', 仕入先名, 行番号, 伝票区分, 品名, 数量, 単位, 単価, 金額, "
@@ -97,8 +99,8 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
               1);
     EXPECT_EQ(
         count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ WHERE 品名 IN ('A', 'C')")), 2);
-    EXPECT_EQ(slotNames(u"単位").first(), qs(u"個"));
-    EXPECT_FALSE(slotNames(u"単位").contains(qs(u"箱"))) << "line 5 was not stored";
+    EXPECT_EQ(slotNames(u"単位").first(), u"個"_s);
+    EXPECT_FALSE(slotNames(u"単位").contains(u"箱"_s)) << "line 5 was not stored";
     EXPECT_EQ(counter(), Value(1)) << "the first store adds the 自社情報 row";
 }
 
@@ -110,8 +112,8 @@ TEST_F(SlipStore, StoringUnderAUsedNumberReplacesTheWholeSlip) {
     ASSERT_TRUE(Clear明細ワーク(work).ok);
     item(1, u"新", 2, money(20), money(40));
     SlipHeader h = header(5, u"別の店");
-    h.件名 = qs(u"件名あり");
-    h.メモ = qs(u"メモ\r\n二行目");
+    h.件名 = u"件名あり"_s;
+    h.メモ = u"メモ\r\n二行目"_s;
     ASSERT_TRUE(Entry発注書(data, work, h).stored);
     EXPECT_EQ(lines(5), 1);
     EXPECT_EQ(data.scalar(QStringLiteral("SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5")),
@@ -170,15 +172,15 @@ TEST_F(SlipStore, CounterEdges) {
     EXPECT_EQ(Get次伝票番号(data), std::nullopt) << "no number beyond the largest can be proposed";
     EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0), Value());
     setCounter(20);
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"30")), Value());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u"30"_s), Value());
     EXPECT_EQ(counter(), Value(30));
-    Proc管理(data, u"最大発注書番号", u"Set", qs(u""));
-    Proc管理(data, u"最大発注書番号", u"Set", qs(u"25"));
+    Proc管理(data, u"最大発注書番号", u"Set", u""_s);
+    Proc管理(data, u"最大発注書番号", u"Set", u"25"_s);
     EXPECT_EQ(counter(), Value(30)) << "the counter never goes down";
 }
 
 TEST(EntryCheckTest, TheFirstEmptyFieldIsReported) {
-    const ScreenMessage check{qs(u"登録"), qs(u"チェック"), QString()};
+    const ScreenMessage check{u"登録"_s, u"チェック"_s, QString()};
     struct Case {
         const char16_t* no;
         bool date;
@@ -190,26 +192,20 @@ TEST(EntryCheckTest, TheFirstEmptyFieldIsReported) {
         {u"3", false, u"", {false, SlipField::dt日付, check, 0}},
         {u"3", true, u"", {false, SlipField::cmb仕入先名, check, 0}},
         {u"3", true, u"A", {true, SlipField::None, {}, 3}},
-        {u"x",
-         true,
-         u"A",
-         {false, SlipField::txtNo, {qs(u"入力"), qs(u"数字のみ"), qs(u"伝票番号")}, 0}},
-        {u"0",
-         true,
-         u"A",
-         {false, SlipField::txtNo, {qs(u"入力"), qs(u"範囲外"), qs(u"伝票番号")}, 0}},
+        {u"x", true, u"A", {false, SlipField::txtNo, {u"入力"_s, u"数字のみ"_s, u"伝票番号"_s}, 0}},
+        {u"0", true, u"A", {false, SlipField::txtNo, {u"入力"_s, u"範囲外"_s, u"伝票番号"_s}, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EntryCheck(qs(c.no), c.date, qs(c.supplier)), c.expected)
             << qs(c.no).toStdString() << c.date << qs(c.supplier).toStdString();
-    EXPECT_EQ(Confirm登録Message(u"山田"), (ScreenMessage{qs(u"登録"), qs(u"確認"), qs(u" 山田")}));
+    EXPECT_EQ(Confirm登録Message(u"山田"), (ScreenMessage{u"登録"_s, u"確認"_s, u" 山田"_s}));
 }
 
 TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
     item(1, u"旧1", 1, money(10), money(10));
     item(2, u"旧2", 1, money(10), money(10));
     SlipHeader old = header(8);
-    old.仕入先情報 = qs(u"旧住所");
+    old.仕入先情報 = u"旧住所"_s;
     ASSERT_TRUE(Entry発注書(data, work, old).stored);
     setCounter(8);
     const auto productsBefore = count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ"));
@@ -222,11 +218,11 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
     item(2, u"新2", 3, money(7), money(21));
     SlipHeader replacement = header(9, u"山田商店");
     replacement.伝票番号 = 8;
-    replacement.仕入先情報 = qs(u"新住所");
+    replacement.仕入先情報 = u"新住所"_s;
     const StoreResult r = Entry発注書(data, work, replacement);
     EXPECT_FALSE(r.stored);
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"伝票を登録できませんでした。"));
+    EXPECT_EQ(r.failure->what, u"伝票を登録できませんでした。"_s);
     EXPECT_TRUE(r.failure->detail.contains(u"disk I/O error")) << r.failure->detail.toStdString();
     EXPECT_EQ(r.completion, ScreenMessage{});
 
@@ -238,7 +234,7 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
               1);
     EXPECT_EQ(data.scalar(QStringLiteral("SELECT 仕入先情報 FROM 仕入先マスタ")), Value(u"旧住所"));
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), productsBefore);
-    EXPECT_FALSE(slotNames(u"単位").contains(qs(u"ダース")));
+    EXPECT_FALSE(slotNames(u"単位").contains(u"ダース"_s));
     EXPECT_EQ(counter(), Value(8));
     EXPECT_FALSE(data.inTransaction());
 }
@@ -248,12 +244,12 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
 TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
     data.insertRow(QStringLiteral("発注書ヘッダ"), {{QStringLiteral("伝票番号"), 4},
                                                     {QStringLiteral("日付"), fixedDate()},
-                                                    {QStringLiteral("仕入先名"), qs(u"山田商店")}});
+                                                    {QStringLiteral("仕入先名"), u"山田商店"_s}});
     int n = 0;
     for (const char16_t* name : {u"A", u"", u"C"})
         data.insertRow(QStringLiteral("発注書"), {{QStringLiteral("伝票番号"), 4},
                                                   {QStringLiteral("日付"), fixedDate()},
-                                                  {QStringLiteral("仕入先名"), qs(u"山田商店")},
+                                                  {QStringLiteral("仕入先名"), u"山田商店"_s},
                                                   {QStringLiteral("行番号"), n++},
                                                   {QStringLiteral("伝票区分"), 1},
                                                   {QStringLiteral("品名"), qs(name)}});

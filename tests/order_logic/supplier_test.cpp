@@ -1,6 +1,8 @@
 #include "order/logic/supplier_entry.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::qs;
@@ -13,12 +15,11 @@ class SupplierEntry : public zemko::test::OrderDatabases {
 protected:
     void SetUp() override {
         OrderDatabases::SetUp();
-        addSupplier(qs(u"山田商店"), qs(u"〒100-0001\r\n東京都千代田区"), qs(u"御中"),
-                    qs(u"やまだ"));
-        addSupplier(qs(u"詳細なし"), none, qs(u"様"), qs(u"しょうさい"));
-        addSupplier(qs(u"空の詳細"), qs(u""), qs(u"様"), qs(u"からの"));
-        addSupplier(qs(u"敬称なし"), qs(u"大阪府"), none, qs(u"けいしょう"));
-        addSupplier(qs(u"O'Hara"), qs(u"札幌"), qs(u"殿"), qs(u"あ"));
+        addSupplier(u"山田商店"_s, u"〒100-0001\r\n東京都千代田区"_s, u"御中"_s, u"やまだ"_s);
+        addSupplier(u"詳細なし"_s, none, u"様"_s, u"しょうさい"_s);
+        addSupplier(u"空の詳細"_s, u""_s, u"様"_s, u"からの"_s);
+        addSupplier(u"敬称なし"_s, u"大阪府"_s, none, u"けいしょう"_s);
+        addSupplier(u"O'Hara"_s, u"札幌"_s, u"殿"_s, u"あ"_s);
     }
 };
 
@@ -27,13 +28,13 @@ TEST_F(SupplierEntry, FillInOnLeavingTheSupplierBox) {
         const char16_t* typed;
         SupplierFill expected;
     } cases[] = {
-        {u"山田商店", {qs(u"〒100-0001\r\n東京都千代田区"), qs(u"御中")}},
+        {u"山田商店", {u"〒100-0001\r\n東京都千代田区"_s, u"御中"_s}},
         {u"", {QString(), std::nullopt}},                // empties the details only
         {u"知らない会社", {std::nullopt, std::nullopt}}, // not in the master
         {u"詳細なし", {std::nullopt, std::nullopt}},     // no details: nothing changes
         {u"空の詳細", {std::nullopt, std::nullopt}},
-        {u"敬称なし", {qs(u"大阪府"), std::nullopt}}, // keeps the honorific shown
-        {u"O'Hara", {qs(u"札幌"), qs(u"殿")}},
+        {u"敬称なし", {u"大阪府"_s, std::nullopt}}, // keeps the honorific shown
+        {u"O'Hara", {u"札幌"_s, u"殿"_s}},
         {u"山田", {std::nullopt, std::nullopt}}, // whole names only
     };
     for (const Case& c : cases)
@@ -52,11 +53,11 @@ TEST_F(SupplierEntry, SeekGivesNullsForAnUnknownName) {
 TEST_F(SupplierEntry, TheSupplierListIsInReadingOrder) {
     // A row without a name is skipped.
     data.insertRow(QStringLiteral("仕入先マスタ"),
-                   {{QStringLiteral("仕入先名"), none}, {QStringLiteral("ふりがな"), qs(u"ん")}});
+                   {{QStringLiteral("仕入先名"), none}, {QStringLiteral("ふりがな"), u"ん"_s}});
     const auto list = AddCmb仕入先名(data);
     ASSERT_TRUE(list);
-    EXPECT_EQ(*list, (QStringList{qs(u"O'Hara"), qs(u"空の詳細"), qs(u"敬称なし"), qs(u"詳細なし"),
-                                  qs(u"山田商店")}));
+    EXPECT_EQ(*list, (QStringList{u"O'Hara"_s, u"空の詳細"_s, u"敬称なし"_s, u"詳細なし"_s,
+                                  u"山田商店"_s}));
     data.execute(QStringLiteral("DELETE FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL"));
     EXPECT_EQ(AddCmb仕入先名(data), QStringList()) << "rows without names empty the lists";
     data.execute(QStringLiteral("DELETE FROM 仕入先マスタ"));

@@ -3,6 +3,8 @@
 #include "order/logic/slip_reset.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -42,8 +44,8 @@ TEST_F(WorkTables, AFailedResetLeavesTheTableAsItWas) {
 }
 
 TEST_F(WorkTables, TheProductDropDownFollowsTheListOrder) {
-    addProduct(qs(u"B品"), qs(u"個"), money(2), false, qs(u"あ"));
-    addProduct(qs(u"A品"), none, none, true, qs(u"い"));
+    addProduct(u"B品"_s, u"個"_s, money(2), false, u"あ"_s);
+    addProduct(u"A品"_s, none, none, true, u"い"_s);
     auto names = [&] {
         return work
             .scalar(QStringLiteral("SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
@@ -51,11 +53,11 @@ TEST_F(WorkTables, TheProductDropDownFollowsTheListOrder) {
             .toString();
     };
     ASSERT_TRUE(SetDD品名(data, work, u"品名順").ok);
-    EXPECT_EQ(names(), qs(u"A品,B品"));
+    EXPECT_EQ(names(), u"A品,B品"_s);
     ASSERT_TRUE(SetDD品名(data, work, u"ふりがな").ok);
-    EXPECT_EQ(names(), qs(u"B品,A品"));
+    EXPECT_EQ(names(), u"B品,A品"_s);
     ASSERT_TRUE(SetDD品名(data, work, Value()).ok);
-    EXPECT_EQ(names(), qs(u"B品,A品"));
+    EXPECT_EQ(names(), u"B品,A品"_s);
     EXPECT_EQ(work.scalar(QStringLiteral("SELECT 単価 FROM w商品参照 WHERE 品名 = 'B品'")),
               money(2));
     EXPECT_EQ(work.scalar(QStringLiteral("SELECT 非課税 FROM w商品参照 WHERE 品名 = 'A品'")),
@@ -66,11 +68,11 @@ TEST_F(WorkTables, TheProductDropDownFollowsTheListOrder) {
 }
 
 TEST_F(WorkTables, TheFullResetRebuildsTheListsAndProposesTheNextNumber) {
-    addProduct(qs(u"ボルト"), qs(u"本"), money(120), false, qs(u"ぼると"));
-    addSupplier(qs(u"山田商店"), none, none, qs(u"やまだ"));
-    setSlot(u"単位", u"01", qs(u"個"));
+    addProduct(u"ボルト"_s, u"本"_s, money(120), false, u"ぼると"_s);
+    addSupplier(u"山田商店"_s, none, none, u"やまだ"_s);
+    setSlot(u"単位", u"01", u"個"_s);
     data.insertRow(QStringLiteral("自社情報"), {{QStringLiteral("最大発注書番号"), 41}});
-    work.insertRow(QStringLiteral("w履歴リスト"), {{QStringLiteral("品名"), qs(u"古い行")}});
+    work.insertRow(QStringLiteral("w履歴リスト"), {{QStringLiteral("品名"), u"古い行"_s}});
     using C = 明細列;
     setLine(3, {{C::品名, u"消える"}});
 
@@ -81,9 +83,9 @@ TEST_F(WorkTables, TheFullResetRebuildsTheListsAndProposesTheNextNumber) {
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト")), 1);
 
     const ResetWork full = Clear発注書Work(data, work, settings(), true);
-    EXPECT_EQ(full.txtNo, qs(u"42"));
-    EXPECT_EQ(full.仕入先名List, QStringList{qs(u"山田商店")});
-    EXPECT_EQ(full.履歴品名List, QStringList{qs(u"ボルト")});
+    EXPECT_EQ(full.txtNo, u"42"_s);
+    EXPECT_EQ(full.仕入先名List, QStringList{u"山田商店"_s});
+    EXPECT_EQ(full.履歴品名List, QStringList{u"ボルト"_s});
     EXPECT_TRUE(full.dd.単位 && full.dd.備考);
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト")), 0);
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w商品参照")), 1);

@@ -105,8 +105,8 @@ class HistoryTicks : public OrderScreen {
 protected:
     void SetUp() override {
         OrderScreen::SetUp();
-        storeSlip(1, s(u"山田商店"), QDate(2006, 7, 1), {{s(u"ボルト"), 1, 10, 10}});
-        storeSlip(2, s(u"鈴木商会"), QDate(2006, 7, 10), {{s(u"ナット"), 1, 10, 10}});
+        storeSlip(1, u"山田商店"_s, QDate(2006, 7, 1), {{u"ボルト"_s, 1, 10, 10}});
+        storeSlip(2, u"鈴木商会"_s, QDate(2006, 7, 10), {{u"ナット"_s, 1, 10, 10}});
         open();
         child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
         click(u"cmd読込");

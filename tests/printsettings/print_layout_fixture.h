@@ -13,6 +13,8 @@
 
 namespace zemko::printsettings::test {
 
+using namespace Qt::Literals::StringLiterals;
+
 inline QString qs(const char16_t* s) {
     return QString::fromUtf16(s);
 }
@@ -33,7 +35,7 @@ protected:
                            {code});
     }
     int rowCount() {
-        return static_cast<int>(data.scalar(qs(u"SELECT count(*) FROM 印刷情報")).toInt());
+        return static_cast<int>(data.scalar(u"SELECT count(*) FROM 印刷情報"_s).toInt());
     }
 
     zemko::test::TempDir dir;

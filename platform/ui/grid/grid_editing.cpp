@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::ui {
 
 // --- Changing cells ------------------------------------------------------------------------
@@ -180,7 +182,7 @@ bool Grid::Impl::writePending() {
         q->writeRow(rows[row]);
     } catch (const db::Error& e) {
         revertRow(row);
-        q->reportDataError(u"行を書き込めませんでした。\n\n"_qs + e.message());
+        q->reportDataError(u"行を書き込めませんでした。\n\n"_s + e.message());
         return false;
     }
     Row& r = rows[row];

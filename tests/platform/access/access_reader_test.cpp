@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko;
 using namespace zemko::db;
 
@@ -109,7 +111,7 @@ TEST(AccessReader, ReadsEveryTableOfNwindWithTypedValues) {
     EXPECT_EQ(types.join(u", "),
               u"ProductID INTEGER, ProductName TEXT, SupplierID INTEGER, CategoryID INTEGER, "
               u"QuantityPerUnit TEXT, UnitPrice CURRENCY, UnitsInStock INTEGER, "
-              u"UnitsOnOrder INTEGER, ReorderLevel INTEGER, Discontinued BOOLEAN"_qs);
+              u"UnitsOnOrder INTEGER, ReorderLevel INTEGER, Discontinued BOOLEAN"_s);
 
     EXPECT_THROW(db.execute(QStringLiteral("DELETE FROM Orders")), Error);
 }
@@ -161,8 +163,8 @@ TEST(AccessReader, ReadsJapaneseJet3TextAsCp932) {
                       {id})
             .toString();
     };
-    EXPECT_EQ(name(1), u"緑茶"_qs);
-    EXPECT_EQ(name(3), u"①～ｱｲｳ髙あい"_qs);
+    EXPECT_EQ(name(1), u"緑茶"_s);
+    EXPECT_EQ(name(3), u"①～ｱｲｳ髙あい"_s);
 }
 
 TEST(AccessReader, RefusesDamagedFilesQuickly) {
