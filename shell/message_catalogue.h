@@ -1,10 +1,7 @@
 #pragma once
 
-// The message catalogue: every box ShowMsg can show, as data (no window is needed to read it).
-
-// ShowMsg shows the catalogue's boxes and lives in shell/show_msg.h (zemko_shell). Included here
-// for code written when it was declared in this header.
-#include "shell/show_msg.h"
+// The message catalogue: every box ShowMsg (shell/show_msg.h) can show, as data; no window is
+// needed to read it.
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,10 @@
 #pragma once
 
-// The shared routines that need no window: rounding and the postal-code format.
+// The shared routines that need no window: rounding and the postal-code format. Those that act
+// on a window (SetImeOpen, KillProcess) are in shell/window_routines.h.
 
 #include "platform/db/currency.h"
 #include "platform/db/value.h"
-
-// SetImeOpen and KillProcess act on windows and live in shell/window_routines.h (zemko_shell).
-// Included here for code written when they were declared in this header.
-#include "shell/window_routines.h"
 
 #include <QString>
 
