@@ -108,7 +108,7 @@ protected:
         v.仕入先情報 = u"東京都渋谷区"_s;
         v.敬称 = u"御中"_s;
         v.合計 = zemko::Currency::fromInteger(300);
-        zemko::order::fillPrintData(OrderLayoutId::HA4, v);
+        EXPECT_TRUE(zemko::order::fillPrintData(OrderLayoutId::HA4, v).ok());
         auto report = zemko::orderprint::createOrderReport(OrderLayoutId::HA4);
         report->run();
         if (supplierFont) {
