@@ -70,7 +70,8 @@ LineCount GetLineNum請求明細();
 // Writes PrnData from the screen's values (the three switches are left as they are), counts
 // the lines into PrnLineNum and loads the layout's 印刷情報 row (PrnInfoIndex). A count or a
 // load that fails keeps what was read and is reported in the result.
-PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout, const OrderPrintValues& values);
+PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout,
+                              const OrderPrintValues& values);
 
 // The layout procedures: fillPrintData, then a new report of the layout, run, then shown in a
 // modeless preview window (preview true) or printed through the printer dialog with `parent`

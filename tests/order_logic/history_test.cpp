@@ -243,8 +243,10 @@ TEST_F(History, ADeletedSlipWhoseListRowsCannotGoSaysWhy) {
     const HistoryDeleteResult r = Delete履歴(data, work);
     EXPECT_EQ(r.deleted, QList<std::int32_t>{4}) << "the slip itself is deleted";
     EXPECT_FALSE(r.failure);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 4")), 0);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 4")), 1);
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 4")),
+              0);
+    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 4")),
+              1);
     EXPECT_TRUE(r.listError.contains(u"list locked")) << r.listError.toStdString();
 }
 
