@@ -280,6 +280,24 @@ TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
     EXPECT_EQ(preview->document().pageCount(), 1);
 }
 
+// Print data that cannot be read in full: the preview still comes with what was read (the
+// layout's own design), and one notice lists what was passed over.
+TEST_F(PrintPanelTest, APrintLayoutThatCannotBeReadShowsTheNoticeAndStillPreviews) {
+    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙"_qs;
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報 RENAME TO 印刷情報_away"_qs);
+    panel->open();
+    click(u"cmdプレビュー");
+    ASSERT_NE(panel->lastResult().preview, nullptr);
+    EXPECT_EQ(panel->lastResult().preview->document().pageCount(), 1);
+    EXPECT_EQ(zemko::shell::PrnInfoIndex, -1);
+    EXPECT_EQ(zemko::shell::PrnLineNum, 3);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().title, u"エラー"_qs);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷設定を読み込めませんでした。\n\n"_qs))
+        << boxes.last().text.toStdString();
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報_away RENAME TO 印刷情報"_qs);
+}
+
 TEST_F(PrintPanelTest, PreviewOfAnOrderWithoutLinesShowsNoPage) {
     fillLines(0);
     panel->open();
