@@ -3,6 +3,7 @@
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
 using zemko::test::money;
 using zemko::test::moneyText;
@@ -212,7 +213,7 @@ TEST_F(AfterUpdate, AnUnknownProductEmptiesTheFilledCells) {
 }
 
 TEST_F(AfterUpdate, AProductLookUpTheDatabaseRefusesFillsTheLineAsUnknownAndSaysWhy) {
-    data.execute(QStringLiteral("ALTER TABLE 商品マスタ RENAME TO 商品マスタ_old"));
+    data.execute(u"ALTER TABLE 商品マスタ RENAME TO 商品マスタ_old"_s);
     const ProductSeekRec seek = Seek商品(data, u"ボルト");
     EXPECT_EQ(seek.単価, zemko::Currency());
     EXPECT_TRUE(seek.error.contains(u"商品マスタ")) << seek.error.toStdString();
@@ -340,8 +341,8 @@ TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
 
 TEST_F(AfterUpdate, ACodeEntryTheDatabaseRefusesLeavesTheListsAndSaysWhy) {
     setSlot(u"単位", u"01", qs(u"個"));
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
-                                "SELECT RAISE(ABORT, 'locked'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
+                 u"SELECT RAISE(ABORT, 'locked'); END"_s);
     MeisaiLine l = MeisaiLine::blank(1);
     l.単位 = u"箱";
     const LineEditResult r = after(明細列::単位, l);

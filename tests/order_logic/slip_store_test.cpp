@@ -4,6 +4,7 @@
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
 using zemko::test::money;
 using zemko::test::qs;
@@ -179,14 +180,14 @@ TEST_F(SlipStore, CounterEdges) {
 
 TEST_F(SlipStore, ACounterTheDatabaseRefusesGivesItsErrorToTheCaller) {
     setCounter(20);
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 自社情報 "
-                                "BEGIN SELECT RAISE(ABORT, 'counter refused'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON 自社情報 "
+                 u"BEGIN SELECT RAISE(ABORT, 'counter refused'); END"_s);
     const CounterResult set = Proc管理(data, u"最大発注書番号", u"Set", qs(u"30"));
     EXPECT_EQ(set.value, Value());
     EXPECT_TRUE(set.error.contains(u"counter refused")) << set.error.toStdString();
     EXPECT_EQ(counter(), Value(20)) << "the counter stays as it was";
 
-    data.execute(QStringLiteral("ALTER TABLE 自社情報 RENAME TO 自社情報_old"));
+    data.execute(u"ALTER TABLE 自社情報 RENAME TO 自社情報_old"_s);
     const CounterResult get = Proc管理(data, u"最大発注書番号", u"Get", 0);
     EXPECT_EQ(get.value, Value()) << "an empty number, as before";
     EXPECT_FALSE(get.error.isEmpty());

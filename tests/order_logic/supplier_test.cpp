@@ -2,6 +2,7 @@
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
 using zemko::test::qs;
 
@@ -50,7 +51,7 @@ TEST_F(SupplierEntry, SeekGivesNullsForAnUnknownName) {
 }
 
 TEST_F(SupplierEntry, ALookUpTheDatabaseRefusesChangesNothingAndGivesItsError) {
-    data.execute(QStringLiteral("ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_old"));
+    data.execute(u"ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_old"_s);
     const SupplierSeekRec seek = Seek仕入先情報(data, u"山田商店");
     EXPECT_EQ(seek.仕入先情報, none);
     EXPECT_EQ(seek.敬称, none);
