@@ -244,10 +244,8 @@ TEST_F(History, ADeletedSlipWhoseListRowsCannotGoSaysWhy) {
     const HistoryDeleteResult r = Delete履歴(data, work);
     EXPECT_EQ(r.deleted, QList<std::int32_t>{4}) << "the slip itself is deleted";
     EXPECT_FALSE(r.failure);
-    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 4"_s),
-              0);
-    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 4"_s),
-              1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 4"_s), 0);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 4"_s), 1);
     EXPECT_TRUE(r.listError.contains(u"list locked")) << r.listError.toStdString();
 }
 

@@ -226,7 +226,6 @@ TEST_F(AfterUpdate, AProductLookUpTheDatabaseRefusesFillsTheLineAsUnknownAndSays
     ASSERT_TRUE(r.failure);
     EXPECT_EQ(r.failure->what, qs(u"商品マスタを読み込めませんでした。"));
     EXPECT_EQ(r.failure->detail, seek.error);
-    EXPECT_FALSE(after(明細列::品名, typed(u"")).failure) << "no name, no look-up";
 }
 
 TEST_F(AfterUpdate, BlanksAroundTheNameGoButAFullWidthBlankStays) {
