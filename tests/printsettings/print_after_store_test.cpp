@@ -129,6 +129,23 @@ protected:
     }
 };
 
+// The reload after the register button: a layout that cannot be read again keeps what PrnInfo
+// held, and the notice says so.
+TEST_F(PrintAfterStore, AReloadThatCannotReadTheLayoutShowsTheNotice) {
+    SetPrnForm* form = open(PrintLayoutScreen::HA4);
+    zemko::shell::PrnInfo[0].タイトル1 = u"今の題"_s;
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報 RENAME TO 印刷情報_old"_s);
+    presenter.reset();
+    presenter.answer(zemko::ui::MessageAnswer::No);
+    child<QToolButton>(form, u"cmd登録")->click();
+    ASSERT_EQ(presenter.boxes().size(), 2); // the question, then the notice
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"印刷設定を読み込めませんでした。\n\n"_s))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(zemko::shell::PrnInfo[0].タイトル1, zemko::Value(u"今の題"_s));
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報_old RENAME TO 印刷情報"_s);
+}
+
 TEST_F(PrintAfterStore, TheNextPrintShowsTheStoredLayout) {
     for (const char16_t* t : {u"pdftotext", u"pdffonts", u"pdftoppm"}) {
         if (QStandardPaths::findExecutable(qs(t)).isEmpty())
