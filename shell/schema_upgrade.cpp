@@ -150,7 +150,7 @@ void addMissingFields(const QString& table, QStringList& errors) {
             DataDB.addColumn(table, field.name, *type, field.size);
         } catch (const Error& e) {
             // A field that cannot be created is passed over; the other rows still run.
-            errors << e.message();
+            errors << table + u'.' + field.name + u": " + e.message();
         }
     }
 }
