@@ -165,9 +165,17 @@ bool FrmTitle::FormLoad(const QString& programFolder) {
         DataDB = {};
         return false;
     }
-    CreateNewTable();
-    Read自社情報();
+    const SkippedSteps upgrade = CreateNewTable();
+    const SkippedSteps settings = Read自社情報();
     LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
+    // The start goes on past what was passed over; one notice lists it.
+    QStringList what;
+    if (!upgrade.ok())
+        what << QString::fromUtf16(UpgradeFailedText);
+    if (!settings.ok())
+        what << QString::fromUtf16(SettingsReadFailedText);
+    if (!what.isEmpty())
+        zemko::ui::showFailure(what.join(u'\n'), (upgrade.errors + settings.errors).join(u'\n'));
     return true;
 }
 

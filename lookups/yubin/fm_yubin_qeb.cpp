@@ -470,15 +470,18 @@ void FmYubinQeb::typeAhead(int box, ui::KeyPressArgs& key) {
     }
     QString& buffer = m_kana[box];
     buffer += GetKanaKey(key.text);
-    QString name;
+    PostalDictionary::NameLookup found;
     if (!buffer.isEmpty() && m_dictionary) {
         if (box == Prefecture)
-            name = m_dictionary->Get都道府県名(buffer);
+            found = m_dictionary->Get都道府県名(buffer);
         else if (box == City)
-            name = m_dictionary->Get市町村名(buffer);
+            found = m_dictionary->Get市町村名(buffer);
         else
-            name = m_dictionary->Get町名(buffer);
+            found = m_dictionary->Get町名(buffer);
     }
+    const QString name = found.name;
+    if (!found.error.isEmpty())
+        ui::showFailure(QString::fromUtf16(SearchFailedText), found.error);
     ui::ComboBox* boxes[] = {cmb都道府県, cmb市町村, cmb町名};
     boxes[box]->setText(name);
     if (name.isEmpty()) {

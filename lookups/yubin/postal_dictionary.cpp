@@ -92,32 +92,35 @@ QStringList PostalDictionary::readPrefectures() {
     return names;
 }
 
-QString PostalDictionary::firstName(db::Database& db, const QString& sql, const QString& reading) {
+PostalDictionary::NameLookup PostalDictionary::firstName(db::Database& db, const QString& sql,
+                                                         const QString& reading) {
     try {
         db::Query q = db.query(sql, {db::beginsWithPattern(reading)});
         if (q.next())
-            return q.value(0).toString();
-    } catch (const db::Error&) {
-        // A type-ahead that cannot look up finds nothing; the box shows that by emptying.
+            return {q.value(0).toString(), {}};
+    } catch (const db::Error& e) {
+        // A type-ahead that cannot look up finds nothing, as the box shows by emptying; the
+        // caller shows why.
+        return {{}, e.message()};
     }
     return {};
 }
 
-QString PostalDictionary::Get都道府県名(const QString& reading) {
+PostalDictionary::NameLookup PostalDictionary::Get都道府県名(const QString& reading) {
     return firstName(m_main,
                      u"SELECT 都道府県 FROM 都道府県 WHERE かな"_s + likeClause() +
                          u" ORDER BY かな LIMIT 1"_s,
                      reading);
 }
 
-QString PostalDictionary::Get市町村名(const QString& reading) {
+PostalDictionary::NameLookup PostalDictionary::Get市町村名(const QString& reading) {
     return firstName(m_yubin,
                      u"SELECT 市町村漢字 FROM 市町村名 WHERE 市町村かな"_s + likeClause() +
                          u" ORDER BY 市町村かな LIMIT 1"_s,
                      reading);
 }
 
-QString PostalDictionary::Get町名(const QString& reading) {
+PostalDictionary::NameLookup PostalDictionary::Get町名(const QString& reading) {
     return firstName(m_yubin,
                      u"SELECT 町名漢字 FROM 町名 WHERE 町名かな"_s + likeClause() +
                          u" ORDER BY 町名かな LIMIT 1"_s,

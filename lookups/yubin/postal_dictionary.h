@@ -47,10 +47,14 @@ public:
     QStringList readPrefectures();
 
     // The type-ahead look-ups: the name of the first entry (by reading) whose reading begins with
-    // `reading`; "" when there is none or the query fails.
-    QString Get都道府県名(const QString& reading);
-    QString Get市町村名(const QString& reading);
-    QString Get町名(const QString& reading);
+    // `reading`; "" when there is none or the query fails, the database's text then in error.
+    struct [[nodiscard]] NameLookup {
+        QString name;
+        QString error;
+    };
+    NameLookup Get都道府県名(const QString& reading);
+    NameLookup Get市町村名(const QString& reading);
+    NameLookup Get町名(const QString& reading);
 
     // read市町村: the prefecture's rows (with a town name) by city reading; the cities, each once
     // per run, into 市町村名 and `names`.
@@ -71,7 +75,7 @@ public:
     db::Database& dictionary() { return m_yubin; }
 
 private:
-    QString firstName(db::Database& db, const QString& sql, const QString& reading);
+    NameLookup firstName(db::Database& db, const QString& sql, const QString& reading);
 
     db::Database m_main;
     db::Database m_yubin;

@@ -102,11 +102,11 @@ bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const 
                            QStringLiteral("rowid = ? AND sname IS NULL"), {firstFree}) == 1;
 }
 
-bool AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
+CodeEntryResult AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
     try {
-        return AutoEntryコードマスタOrThrow(data, kind, text);
-    } catch (const zemko::db::Error&) {
-        return false;
+        return {AutoEntryコードマスタOrThrow(data, kind, text), {}};
+    } catch (const zemko::db::Error& e) {
+        return {false, e.message()};
     }
 }
 

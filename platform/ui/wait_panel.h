@@ -8,6 +8,8 @@ class QLabel;
 
 namespace zemko::ui {
 
+using namespace Qt::Literals::StringLiterals;
+
 // A framed notice ("登録中です････") shown over a screen while a long operation runs on the
 // window thread. It is painted at once by a synchronous repaint, without running the event
 // loop, so no click or key can reach the screen while the operation runs: input that arrives

@@ -191,14 +191,14 @@ TEST_F(RealDictionary, CityAndTownListsFillTheWorkTablesOncePerRun) {
                                   u"町名漢字 IS NOT NULL"_s)
                              .toInt());
     EXPECT_EQ(cities.count(), rows);
-    EXPECT_EQ(dictionary->Get市町村名(u"ﾁﾖ"_s), u"千代田区"_s);
-    EXPECT_EQ(dictionary->Get市町村名(u"ﾝﾝ"_s), QString());
+    EXPECT_EQ(dictionary->Get市町村名(u"ﾁﾖ"_s).name, u"千代田区"_s);
+    EXPECT_EQ(dictionary->Get市町村名(u"ﾝﾝ"_s).name, QString());
 
     const NameListing towns = dictionary->read町名(u"東京都"_s, u"千代田区"_s);
     ASSERT_TRUE(towns.listed());
     EXPECT_EQ(column(y, u"SELECT 町名漢字 FROM 町名 ORDER BY rowid"_s), towns.names);
     EXPECT_EQ(cell(towns, 0, PostalColumn::市町村漢字), u"千代田区"_s);
-    EXPECT_EQ(dictionary->Get町名(u"ｺｳｷｮ"_s), u"皇居外苑"_s);
+    EXPECT_EQ(dictionary->Get町名(u"ｺｳｷｮ"_s).name, u"皇居外苑"_s);
 
     const Listing one = dictionary->ReadGrid町名(u"東京都"_s, u"千代田区"_s, u"皇居外苑"_s);
     ASSERT_EQ(one.count(), 1);
@@ -218,10 +218,10 @@ TEST_F(RealDictionary, PrefecturesAndTheirTypeAhead) {
     ASSERT_EQ(names.size(), 47);
     EXPECT_EQ(names.first(), u"北海道"_s);
     EXPECT_EQ(names.last(), u"沖縄県"_s);
-    EXPECT_EQ(dictionary->Get都道府県名(u"ﾄｳｷ"_s), u"東京都"_s);
+    EXPECT_EQ(dictionary->Get都道府県名(u"ﾄｳｷ"_s).name, u"東京都"_s);
     // Several prefectures begin with ｱ: the one whose reading sorts first.
-    EXPECT_EQ(dictionary->Get都道府県名(u"ｱ"_s), u"愛知県"_s);
-    EXPECT_EQ(dictionary->Get都道府県名(u"ﾝ"_s), QString());
+    EXPECT_EQ(dictionary->Get都道府県名(u"ｱ"_s).name, u"愛知県"_s);
+    EXPECT_EQ(dictionary->Get都道府県名(u"ﾝ"_s).name, QString());
     // Every prefecture of the list is written as the dictionary writes it.
     for (const QString& name : names)
         EXPECT_GT(dictionary->dictionary()
@@ -280,7 +280,7 @@ TEST_F(RealDictionary, SearchTimes) {
          }},
         {"Get都道府県名 ﾄｳ",
          [&] {
-             return int(dictionary->Get都道府県名(u"ﾄｳ"_s).size());
+             return int(dictionary->Get都道府県名(u"ﾄｳ"_s).name.size());
          }},
     };
     for (const Timed& t : runs) {
@@ -350,6 +350,9 @@ TEST(PostalDictionaryLimit, RefusedQueriesSayWhy) {
         EXPECT_EQ(l.rows.size(), 1);
     }
     EXPECT_THROW((void)dictionary.readPrefectures(), db::Error);
-    EXPECT_EQ(dictionary.Get都道府県名(u"ﾄ"_s), QString());
-    EXPECT_EQ(dictionary.Get町名(u"ﾄ"_s), QString());
+    EXPECT_EQ(dictionary.Get都道府県名(u"ﾄ"_s).name, QString());
+    EXPECT_EQ(dictionary.Get町名(u"ﾄ"_s).name, QString());
+    // The type-ahead's failure goes to the caller.
+    EXPECT_TRUE(dictionary.Get都道府県名(u"ﾄ"_s).error.contains(u"都道府県"_s));
+    EXPECT_TRUE(dictionary.Get町名(u"ﾄ"_s).error.contains(u"町名"_s));
 }

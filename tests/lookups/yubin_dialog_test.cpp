@@ -224,6 +224,29 @@ TEST_F(YubinDialog, RefusedListingShowsTheBlankRowAndTheNotice) {
     EXPECT_EQ(presenter.boxes().size(), 1);
 }
 
+// A type-ahead the dictionary refuses finds nothing, as before, and says why.
+TEST_F(YubinDialog, ATypeAheadTheDatabaseRefusesShowsTheNotice) {
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    ASSERT_TRUE(dialog.load().ok);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    yubinModule().YubinDB.execute(u"ALTER TABLE 市町村名 RENAME TO 市町村名_old"_s);
+    dialog.cmb市町村->setText(u"千代田区"_s);
+    dialog.cmb市町村->setFocus();
+    QApplication::processEvents();
+    presenter.reset();
+    QTest::keyClick(dialog.cmb市町村, '3'); // ｱ
+    EXPECT_TRUE(dialog.cmb市町村->text().isEmpty());
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"検索できませんでした。\n\n"_s))
+        << presenter.last().text.toStdString();
+    EXPECT_TRUE(presenter.last().text.contains(u"市町村名"_s));
+    yubinModule().YubinDB.execute(u"ALTER TABLE 市町村名_old RENAME TO 市町村名"_s);
+}
+
 TEST_F(YubinDialog, TypeAheadAndEsc) {
     FmYubinQeb dialog;
     yubinModule().InData = paths.data;

@@ -349,6 +349,34 @@ TEST_F(OrderScreen, CellsThatShowNothingReachTheTableAsNull) {
     EXPECT_EQ(data(u"SELECT 単価 FROM 商品マスタ WHERE 品名 = ?"_s, {u"ボルト"_s}), yen(120));
 }
 
+// A master the database cannot read: the line and the supplier boxes are filled as for an unknown
+// name, and the failure notice says why, once for each look-up.
+TEST_F(OrderScreen, AMasterLookUpTheDatabaseRefusesShowsTheNoticeAndFillsAsUnknown) {
+    open();
+    zemko::shell::DataDB.execute(u"ALTER TABLE 商品マスタ RENAME TO 商品マスタ_away"_s);
+    typeCell(0, col(明細列::品名), u"ボルト"_s);
+    EXPECT_EQ(line(1, u"品名"), Value(u"ボルト"_s));
+    EXPECT_TRUE(line(1, u"単価").isNull());
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_EQ(presenter.last().icon, zemko::ui::MessageIcon::Exclamation);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"商品マスタを読み込めませんでした。\n\n"_s))
+        << presenter.last().text.toStdString();
+
+    presenter.reset();
+    zemko::shell::DataDB.execute(u"ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_away"_s);
+    auto* details = child<zemko::ui::TextBox>(u"txt仕入先情報");
+    details->setText(u"前の詳細"_s);
+    auto* supplier = child<zemko::ui::ComboBox>(u"cmb仕入先名");
+    focus(supplier);
+    supplier->setText(u"山田商店"_s);
+    leave();
+    EXPECT_EQ(details->text(), u"前の詳細"_s) << "nothing changes";
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"仕入先マスタを読み込めませんでした。\n\n"_s))
+        << presenter.last().text.toStdString();
+}
+
 // A row the work table refuses: the grid's own text in a plain box with OK only and no title of
 // its own, shown once.
 TEST_F(OrderScreen, GridDataErrorShowsAPlainBox) {
