@@ -33,7 +33,7 @@ struct Fixture {
         db::Transaction tx(work);
         for (int i = 1; i <= Lines; ++i)
             work.updateRows(u"w明細"_s,
-                            {{u"品名"_s, QStringLiteral("商品%1").arg(i)},
+                            {{u"品名"_s, u"商品%1"_s.arg(i)},
                              {u"数量"_s, 2.0},
                              {u"単位"_s, u"個"_s},
                              {u"単価"_s, Currency::fromInteger(150)},
@@ -69,7 +69,7 @@ void bareStore(sqlite3* h) {
         "1500000, 3000000)",
         -1, &st, nullptr);
     for (int i = 0; i < Lines; ++i) {
-        const QByteArray name = QStringLiteral("商品%1").arg(i + 1).toUtf8();
+        const QByteArray name = u"商品%1"_s.arg(i + 1).toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(st);

@@ -3,6 +3,8 @@
 #include "order/logic/line_work_table.h"
 #include "platform/db/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Currency;
@@ -12,8 +14,8 @@ using Status = LineOperationResult::Status;
 
 namespace {
 
-const QString 明細Table = QStringLiteral("w明細");
-const QString Sort = QStringLiteral("w明細ソート");
+const QString 明細Table = u"w明細"_s;
+const QString Sort = u"w明細ソート"_s;
 
 // Copies w明細 into w明細ソート in 行番号 order and returns the copy as read back.
 QList<明細Line> copyToSort(Database& work) {
@@ -39,7 +41,7 @@ void refill(Database& work, const QList<明細Line>& lines) {
 }
 
 ScreenMessage note(const char16_t* text) {
-    return {QStringLiteral("その他"), QStringLiteral("注意"), QString::fromUtf16(text)};
+    return {u"その他"_s, u"注意"_s, QString::fromUtf16(text)};
 }
 
 bool hasName(const 明細Line& line) {
@@ -113,7 +115,7 @@ LineOperationResult Create小計(Database& work, int N) {
             return r;
         }
         if (last && (hasName(*last) || !last->金額.isNothing())) {
-            r.refusal = {QStringLiteral("行指定"), QStringLiteral("余白なし"), QString()};
+            r.refusal = {u"行指定"_s, u"余白なし"_s, QString()};
             return r;
         }
 

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 Zemko::Zemko(QWidget* parent) : QWidget(parent) {
@@ -44,9 +46,9 @@ void Zemko::connectHandlers() {
     zemko::shell::ConnectHintButton(cmdHint, this);
     zemko::shell::ConnectHintButton(cmdHint1, this);
     const std::pair<QPushButton*, QString> masters[] = {
-        {cmd仕入先マスタ, QStringLiteral("Frm仕入先情報")},
-        {cmd商品, QStringLiteral("Frm商品情報")},
-        {cmd単位, QStringLiteral("Frmコード")},
+        {cmd仕入先マスタ, u"Frm仕入先情報"_s},
+        {cmd商品, u"Frm商品情報"_s},
+        {cmd単位, u"Frmコード"_s},
     };
     for (const auto& [button, screen] : masters) {
         button->setEnabled(zemko::ui::ScreenRegistry::canShow(screen));

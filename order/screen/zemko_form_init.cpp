@@ -45,11 +45,11 @@ void Zemko::FormInit() {
 // Every list reads a table of the work database.
 void Zemko::bindLists() {
     zemko::db::Database& work = zemko::shell::WorkDB;
-    Grid明細->setSource(work, QStringLiteral("w明細"));
-    Grid履歴リスト->setSource(work, QStringLiteral("w履歴リスト"));
-    DD商品参照->setSource(work, QStringLiteral("w商品参照"));
-    DD単位参照->setSource(work, QStringLiteral("w単位参照"));
-    DD備考参照->setSource(work, QStringLiteral("w備考参照"));
+    Grid明細->setSource(work, u"w明細"_s);
+    Grid履歴リスト->setSource(work, u"w履歴リスト"_s);
+    DD商品参照->setSource(work, u"w商品参照"_s);
+    DD単位参照->setSource(work, u"w単位参照"_s);
+    DD備考参照->setSource(work, u"w備考参照"_s);
 }
 
 // The slip's date box: its patterns and, as wide as they need, its place.
@@ -115,23 +115,22 @@ void Zemko::setLineColumns(const QString& quantityPattern, const QString& priceP
     lines[int(明細列::備考)].dropDown = DD備考参照;
     lines[int(明細列::数量)].pattern = quantityPattern;
     lines[int(明細列::単価)].pattern = pricePattern;
-    lines[int(明細列::金額)].pattern = QStringLiteral("#,###");
+    lines[int(明細列::金額)].pattern = u"#,###"_s;
     lines[int(明細列::済)].tickBox = true;
     Grid明細->setColumns(lines);
 }
 
 // The lists of the product, unit and remark drop-downs.
 void Zemko::setDropDownColumns(const QString& pricePattern) {
-    GridColumn price(QStringLiteral("単価"), QStringLiteral("単価"));
+    GridColumn price(u"単価"_s, u"単価"_s);
     price.pattern = pricePattern;
     price.alignment = Qt::AlignRight;
-    DD商品参照->setColumns({GridColumn(QStringLiteral("品名"), u"品　　　　名"_s),
-                            GridColumn(QStringLiteral("単位"), QStringLiteral("単位")), price,
-                            GridColumn(QStringLiteral("非課税"), QStringLiteral("非課税")),
-                            GridColumn(QStringLiteral("ふりがな"), QStringLiteral("ふりがな"))});
+    DD商品参照->setColumns(
+        {GridColumn(u"品名"_s, u"品　　　　名"_s), GridColumn(u"単位"_s, u"単位"_s), price,
+         GridColumn(u"非課税"_s, u"非課税"_s), GridColumn(u"ふりがな"_s, u"ふりがな"_s)});
     DD商品参照->setValueColumn(0);
     for (zemko::ui::GridDropDown* list : {DD単位参照, DD備考参照}) {
-        list->setColumns({GridColumn(QStringLiteral("sname"), QStringLiteral("sname"))});
+        list->setColumns({GridColumn(u"sname"_s, u"sname"_s)});
         list->setValueColumn(0);
     }
 }

@@ -41,7 +41,7 @@ constexpr int GridHeadingHeight = 330;
 // The line grid shows this many lines at a time.
 constexpr int GridVisibleLines = 12;
 
-const QString GridFont = QStringLiteral("ＭＳ Ｐゴシック");
+const QString GridFont = u"ＭＳ Ｐゴシック"_s;
 
 // The holidays the date boxes' calendars mark.
 constexpr char16_t Holidays[] = u"1/1,1/15,2/11,4/29,5/3,5/4,5/5,7/20,9/15,10/10,11/3,11/23,12/23";
@@ -89,23 +89,23 @@ void Zemko::buildControls() {
     setFixedSize(zemko::ui::twipsSize(FormWidth, FormHeight));
 
     imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(QStringLiteral("imContainer3D1"));
+    imContainer3D1->setObjectName(u"imContainer3D1"_s);
     placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
 
     SSTab1 = new zemko::ui::TabControl(imContainer3D1);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setObjectName(u"SSTab1"_s);
     placeTwips(SSTab1, 45, 45, FormWidth - 90, FormHeight - 90);
     auto* slipPage = new QWidget;
     auto* historyPage = new QWidget;
-    SSTab1->addTab(slipPage, QStringLiteral("発注書"));
-    SSTab1->addTab(historyPage, QStringLiteral("履歴"));
+    SSTab1->addTab(slipPage, u"発注書"_s);
+    SSTab1->addTab(historyPage, u"履歴"_s);
 
     DD商品参照 = new zemko::ui::GridDropDown(this);
-    DD商品参照->setObjectName(QStringLiteral("DD商品参照"));
+    DD商品参照->setObjectName(u"DD商品参照"_s);
     DD単位参照 = new zemko::ui::GridDropDown(this);
-    DD単位参照->setObjectName(QStringLiteral("DD単位参照"));
+    DD単位参照->setObjectName(u"DD単位参照"_s);
     DD備考参照 = new zemko::ui::GridDropDown(this);
-    DD備考参照->setObjectName(QStringLiteral("DD備考参照"));
+    DD備考参照->setObjectName(u"DD備考参照"_s);
 
     buildSlipPage(slipPage);
     buildHistoryPage(historyPage);
@@ -125,7 +125,7 @@ QPushButton* Zemko::makeButton(QWidget* parent, const QString& name, const QStri
 
 void Zemko::buildSlipPage(QWidget* page) {
     imContainer3D2 = new zemko::ui::FramedPanel(page);
-    imContainer3D2->setObjectName(QStringLiteral("imContainer3D2"));
+    imContainer3D2->setObjectName(u"imContainer3D2"_s);
     placeTwips(imContainer3D2, 60, 60, 11760, 8340);
     QWidget* body = imContainer3D2;
 
@@ -141,64 +141,60 @@ void Zemko::buildSlipPage(QWidget* page) {
 // Header, first row: slip number, its buttons, the hint, the date.
 void Zemko::buildSlipNumberRow(QWidget* body) {
     QStyle* st = style();
-    Label13 = makeLabel(body, QStringLiteral("Label13"), QStringLiteral("No."), 120, 135, 420);
+    Label13 = makeLabel(body, u"Label13"_s, u"No."_s, 120, 135, 420);
     txtNo = new zemko::ui::TextBox(body);
-    txtNo->setObjectName(QStringLiteral("txtNo"));
+    txtNo->setObjectName(u"txtNo"_s);
     placeTwips(txtNo, 540, 100, 1200, 360);
-    cmd前伝票 = makeButton(body, QStringLiteral("cmd前伝票"), QString(),
+    cmd前伝票 = makeButton(body, u"cmd前伝票"_s, QString(),
                            u"前伝票 : １つ前の伝票番号の伝票を表示します。"_s);
     cmd前伝票->setIcon(st->standardIcon(QStyle::SP_ArrowLeft));
     placeTwips(cmd前伝票, 1800, 100, 420, 360);
-    cmd次伝票 = makeButton(body, QStringLiteral("cmd次伝票"), QString(),
-                           u"次伝票 : 次の伝票番号の伝票を表示します。"_s);
+    cmd次伝票 =
+        makeButton(body, u"cmd次伝票"_s, QString(), u"次伝票 : 次の伝票番号の伝票を表示します。"_s);
     cmd次伝票->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
     placeTwips(cmd次伝票, 2250, 100, 420, 360);
-    cmdHint = makeButton(body, QStringLiteral("cmdHint"), QString(), s(LookupTip));
+    cmdHint = makeButton(body, u"cmdHint"_s, QString(), s(LookupTip));
     cmdHint->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
     placeTwips(cmdHint, 2760, 100, 420, 360);
     dt日付 = new zemko::ui::DateBox(body);
-    dt日付->setObjectName(QStringLiteral("dt日付"));
+    dt日付->setObjectName(u"dt日付"_s);
     dt日付->setHolidays(QStringView(Holidays));
     placeTwips(dt日付, 8580, 100, 2235, 360);
 }
 
 // Supplier, honorific, details; the company labels to the right.
 void Zemko::buildSupplierBlock(QWidget* body) {
-    cmd顧客参照 =
-        makeButton(body, QStringLiteral("cmd顧客参照"), QStringLiteral("発注先"), s(LookupTip));
+    cmd顧客参照 = makeButton(body, u"cmd顧客参照"_s, u"発注先"_s, s(LookupTip));
     placeTwips(cmd顧客参照, 120, 560, 900, 360);
     cmb仕入先名 = new zemko::ui::ComboBox(body);
-    cmb仕入先名->setObjectName(QStringLiteral("cmb仕入先名"));
+    cmb仕入先名->setObjectName(u"cmb仕入先名"_s);
     placeTwips(cmb仕入先名, 1080, 560, 3900, 360);
     cmb敬称 = new zemko::ui::ComboBox(body);
-    cmb敬称->setObjectName(QStringLiteral("cmb敬称"));
+    cmb敬称->setObjectName(u"cmb敬称"_s);
     placeTwips(cmb敬称, 5040, 560, 840, 360);
-    cmd郵便 =
-        makeButton(body, QStringLiteral("cmd郵便"), QString(), u"郵便番号検索フォームを開きます"_s);
+    cmd郵便 = makeButton(body, u"cmd郵便"_s, QString(), u"郵便番号検索フォームを開きます"_s);
     cmd郵便->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     placeTwips(cmd郵便, 120, 1000, 420, 360);
     txt仕入先情報 = new zemko::ui::TextBox(body);
-    txt仕入先情報->setObjectName(QStringLiteral("txt仕入先情報"));
+    txt仕入先情報->setObjectName(u"txt仕入先情報"_s);
     txt仕入先情報->setMultiLine(true);
     placeTwips(txt仕入先情報, 1080, 1000, 4800, 1000);
-    lbl自社名 = makeLabel(body, QStringLiteral("lbl自社名"), QString(), 6060, 560, 5580, 420);
-    lbl自社情報 = makeLabel(body, QStringLiteral("lbl自社情報"), QString(), 6060, 1040, 5580, 960);
+    lbl自社名 = makeLabel(body, u"lbl自社名"_s, QString(), 6060, 560, 5580, 420);
+    lbl自社情報 = makeLabel(body, u"lbl自社情報"_s, QString(), 6060, 1040, 5580, 960);
     lbl自社情報->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 // Subject, and the buttons that work on the lines.
 void Zemko::buildSubjectRow(QWidget* body) {
-    Label16 = makeLabel(body, QStringLiteral("Label16"), QStringLiteral("件名"), 120, 2115, 900);
+    Label16 = makeLabel(body, u"Label16"_s, u"件名"_s, 120, 2115, 900);
     txt件名 = new zemko::ui::TextBox(body);
-    txt件名->setObjectName(QStringLiteral("txt件名"));
+    txt件名->setObjectName(u"txt件名"_s);
     placeTwips(txt件名, 1080, 2080, 4800, 360);
-    cmd商品参照 =
-        makeButton(body, QStringLiteral("cmd商品参照"), QStringLiteral("商品"), s(LookupTip));
+    cmd商品参照 = makeButton(body, u"cmd商品参照"_s, u"商品"_s, s(LookupTip));
     placeTwips(cmd商品参照, 6060, 2060, 900, 400);
-    cmd商品リンク参照 = makeButton(body, QStringLiteral("cmd商品リンク参照"),
-                                   QStringLiteral("商品リンク"), s(LookupTip));
+    cmd商品リンク参照 = makeButton(body, u"cmd商品リンク参照"_s, u"商品リンク"_s, s(LookupTip));
     placeTwips(cmd商品リンク参照, 7020, 2060, 1260, 400);
-    cmd小計 = makeButton(body, QStringLiteral("cmd小計"), QStringLiteral("小計"),
+    cmd小計 = makeButton(body, u"cmd小計"_s, u"小計"_s,
                          u"小計を計算し、明細行のフォーカスがある部分に小計行を挿入します。"_s);
     placeTwips(cmd小計, 8340, 2060, 900, 400);
 }
@@ -207,17 +203,16 @@ void Zemko::buildSubjectRow(QWidget* body) {
 int Zemko::buildLineGrid(QWidget* body) {
     constexpr int top = 2520;
     Grid明細 = new zemko::ui::DataGrid(body);
-    Grid明細->setObjectName(QStringLiteral("Grid明細"));
+    Grid明細->setObjectName(u"Grid明細"_s);
     setLineGridGeometry(120, top);
     return top + zemko::ui::pixelsToTwips(Grid明細->height());
 }
 
 // Memo on the left, the totals on the right, from `top` down.
 void Zemko::buildMemoAndTotals(QWidget* body, int top) {
-    Label11 =
-        makeLabel(body, QStringLiteral("Label11"), QStringLiteral("メモ"), 120, top + 35, 900);
+    Label11 = makeLabel(body, u"Label11"_s, u"メモ"_s, 120, top + 35, 900);
     txtメモ = new zemko::ui::TextBox(body);
-    txtメモ->setObjectName(QStringLiteral("txtメモ"));
+    txtメモ->setObjectName(u"txtメモ"_s);
     txtメモ->setMultiLine(true);
     placeTwips(txtメモ, 1080, top, 4800, 1500);
     struct TotalRow {
@@ -246,7 +241,7 @@ void Zemko::buildMemoAndTotals(QWidget* body, int top) {
 // The button bar under the page's body.
 void Zemko::buildButtonBar(QWidget* page) {
     imContainer3D3 = new zemko::ui::FramedPanel(page);
-    imContainer3D3->setObjectName(QStringLiteral("imContainer3D3"));
+    imContainer3D3->setObjectName(u"imContainer3D3"_s);
     placeTwips(imContainer3D3, 60, 8460, 11760, 720);
     struct BarButton {
         QPushButton** button;
@@ -279,8 +274,8 @@ void Zemko::buildButtonBar(QWidget* page) {
 // print panel above the button bar at the print button.
 void Zemko::buildSlipOverlays() {
     CnEntryMsg = new zemko::ui::WaitPanel(this);
-    CnEntryMsg->setObjectName(QStringLiteral("CnEntryMsg"));
-    CnEntryMsg->label()->setObjectName(QStringLiteral("EntryMsg"));
+    CnEntryMsg->setObjectName(u"CnEntryMsg"_s);
+    CnEntryMsg->label()->setObjectName(u"EntryMsg"_s);
     placeTwips(CnEntryMsg, 3600, 4200, 4800, 900);
     CnEntryMsg->hide();
 
@@ -331,7 +326,7 @@ void Zemko::setLineGridGeometry(int left, int top) {
 
 void Zemko::buildHistoryPage(QWidget* page) {
     imContainer3D4 = new zemko::ui::FramedPanel(page);
-    imContainer3D4->setObjectName(QStringLiteral("imContainer3D4"));
+    imContainer3D4->setObjectName(u"imContainer3D4"_s);
     placeTwips(imContainer3D4, 60, 60, 11760, 9120);
     QWidget* body = imContainer3D4;
 
@@ -342,58 +337,56 @@ void Zemko::buildHistoryPage(QWidget* page) {
 
 // The search conditions on the left: supplier, period, item name, not yet delivered.
 void Zemko::buildHistoryConditions(QWidget* body) {
-    makeLabel(body, QStringLiteral("Label20"), QStringLiteral("発注先"), 120, 155, 800);
+    makeLabel(body, u"Label20"_s, u"発注先"_s, 120, 155, 800);
     cmb履歴仕入先名 = new zemko::ui::ComboBox(body);
-    cmb履歴仕入先名->setObjectName(QStringLiteral("cmb履歴仕入先名"));
+    cmb履歴仕入先名->setObjectName(u"cmb履歴仕入先名"_s);
     placeTwips(cmb履歴仕入先名, 945, 120, 3900, 360);
 
-    makeLabel(body, QStringLiteral("Label21"), QStringLiteral("期 　間"), 120, 575, 800);
+    makeLabel(body, u"Label21"_s, u"期 　間"_s, 120, 575, 800);
     txt開始 = new zemko::ui::DateBox(body);
-    txt開始->setObjectName(QStringLiteral("txt開始"));
+    txt開始->setObjectName(u"txt開始"_s);
     txt開始->setHolidays(QStringView(Holidays));
     placeTwips(txt開始, 945, 540, 2370, 360);
-    Label28 = makeLabel(body, QStringLiteral("Label28"), QStringLiteral("～"), 3450, 575, 300);
+    Label28 = makeLabel(body, u"Label28"_s, u"～"_s, 3450, 575, 300);
     txt終了 = new zemko::ui::DateBox(body);
-    txt終了->setObjectName(QStringLiteral("txt終了"));
+    txt終了->setObjectName(u"txt終了"_s);
     txt終了->setHolidays(QStringView(Holidays));
     placeTwips(txt終了, 3780, 540, 2370, 360);
 
-    makeLabel(body, QStringLiteral("Label22"), QStringLiteral("品　名"), 120, 995, 800);
+    makeLabel(body, u"Label22"_s, u"品　名"_s, 120, 995, 800);
     cmb履歴品名 = new zemko::ui::ComboBox(body);
-    cmb履歴品名->setObjectName(QStringLiteral("cmb履歴品名"));
+    cmb履歴品名->setObjectName(u"cmb履歴品名"_s);
     placeTwips(cmb履歴品名, 945, 960, 3900, 360);
-    chk未納品 = new QCheckBox(QStringLiteral("未納品"), body);
-    chk未納品->setObjectName(QStringLiteral("chk未納品"));
+    chk未納品 = new QCheckBox(u"未納品"_s, body);
+    chk未納品->setObjectName(u"chk未納品"_s);
     placeTwips(chk未納品, 5040, 960, 1200, 360);
 }
 
 // The buttons along the top right, the hint button and the count of listed lines.
 void Zemko::buildHistoryButtons(QWidget* body) {
-    cmd読込 = makeButton(body, QStringLiteral("cmd読込"), QStringLiteral("読込"),
-                         u"登録済み伝票を条件により表示します。"_s);
+    cmd読込 = makeButton(body, u"cmd読込"_s, u"読込"_s, u"登録済み伝票を条件により表示します。"_s);
     placeTwips(cmd読込, 6540, 120, 1000, 480);
-    cmd発注書 = makeButton(body, QStringLiteral("cmd発注書"), QStringLiteral("発注書"),
-                           u"明細行に示された伝票を表示します。"_s);
+    cmd発注書 =
+        makeButton(body, u"cmd発注書"_s, u"発注書"_s, u"明細行に示された伝票を表示します。"_s);
     placeTwips(cmd発注書, 7580, 120, 1000, 480);
-    cmd履歴削除 = makeButton(body, QStringLiteral("cmd履歴削除"), QStringLiteral("削除"),
+    cmd履歴削除 = makeButton(body, u"cmd履歴削除"_s, u"削除"_s,
                              u"チェックマークのある伝票を削除します。マークは複数可能です。"_s);
     placeTwips(cmd履歴削除, 8620, 120, 1000, 480);
     cmd履歴クリア =
-        makeButton(body, QStringLiteral("cmd履歴クリア"), QStringLiteral("クリア"),
+        makeButton(body, u"cmd履歴クリア"_s, u"クリア"_s,
                    u"読込条件と明細行儀面を消去します。登録済みの伝票は削除されません。"_s);
     placeTwips(cmd履歴クリア, 9660, 120, 1000, 480);
-    cmd履歴閉じる =
-        makeButton(body, QStringLiteral("cmd履歴閉じる"), QStringLiteral("閉じる"), s(CloseTip));
+    cmd履歴閉じる = makeButton(body, u"cmd履歴閉じる"_s, u"閉じる"_s, s(CloseTip));
     placeTwips(cmd履歴閉じる, 10700, 120, 960, 480);
-    cmdHint1 = makeButton(body, QStringLiteral("cmdHint1"), QString(), s(LookupTip));
+    cmdHint1 = makeButton(body, u"cmdHint1"_s, QString(), s(LookupTip));
     cmdHint1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     placeTwips(cmdHint1, 11160, 660, 480, 420);
 
-    makeLabel(body, QStringLiteral("Label23"), QStringLiteral("件数"), 6540, 995, 700);
+    makeLabel(body, u"Label23"_s, u"件数"_s, 6540, 995, 700);
     num登録件数 = new zemko::ui::NumberBox(body);
-    num登録件数->setObjectName(QStringLiteral("num登録件数"));
+    num登録件数->setObjectName(u"num登録件数"_s);
     num登録件数->setRange(0, 2147483647.0);
-    num登録件数->setDisplayPattern(QStringLiteral("#,##0"));
+    num登録件数->setDisplayPattern(u"#,##0"_s);
     num登録件数->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     num登録件数->setReadOnly(true);
     placeTwips(num登録件数, 7260, 960, 1320, 360);
@@ -402,12 +395,12 @@ void Zemko::buildHistoryButtons(QWidget* body) {
 // The list of found lines, and the wait notice of a search over it.
 void Zemko::buildHistoryList(QWidget* body) {
     Grid履歴リスト = new zemko::ui::DataGrid(body);
-    Grid履歴リスト->setObjectName(QStringLiteral("Grid履歴リスト"));
+    Grid履歴リスト->setObjectName(u"Grid履歴リスト"_s);
     placeTwips(Grid履歴リスト, 120, 1440, 11520, 7560);
 
     CnRirekiMsg = new zemko::ui::WaitPanel(body);
-    CnRirekiMsg->setObjectName(QStringLiteral("CnRirekiMsg"));
-    CnRirekiMsg->label()->setObjectName(QStringLiteral("lblRirekiMsg"));
+    CnRirekiMsg->setObjectName(u"CnRirekiMsg"_s);
+    CnRirekiMsg->label()->setObjectName(u"lblRirekiMsg"_s);
     placeTwips(CnRirekiMsg, 3480, 3600, 4800, 900);
     CnRirekiMsg->hide();
 }

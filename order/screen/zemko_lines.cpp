@@ -8,6 +8,8 @@
 #include "shell/shared_module.h"
 #include "shell/window_routines.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -77,7 +79,7 @@ void Zemko::gridCellAccepted(int) {
                                   : r.reload備考 ? refreshDropDown(DD備考参照)
                                                  : QString();
         if (!listError.isEmpty())
-            zemko::ui::showFailure(QStringLiteral("一覧を表示できませんでした。"), listError);
+            zemko::ui::showFailure(u"一覧を表示できませんでした。"_s, listError);
         if (r.returnToColumn) {
             // The cursor goes back to the emptied cell; this placement wins over the move that
             // ended the edit (Enter, Tab, a click elsewhere).
@@ -194,7 +196,7 @@ void Zemko::LineDelete() {
     Grid明細->updatePendingRow();
     const LineOperationResult r = zemko::order::LineDelete(zemko::shell::WorkDB, *n);
     if (r.status == LineOperationResult::Status::Failed) {
-        zemko::ui::showFailure(QStringLiteral("行を削除できませんでした。"), r.error);
+        zemko::ui::showFailure(u"行を削除できませんでした。"_s, r.error);
         return;
     }
     if (r.status != LineOperationResult::Status::Done)
@@ -218,7 +220,7 @@ void Zemko::Create小計() {
         showMessage(r.refusal);
         return;
     case LineOperationResult::Status::Failed:
-        zemko::ui::showFailure(QStringLiteral("小計行を作成できませんでした。"), r.error);
+        zemko::ui::showFailure(u"小計行を作成できませんでした。"_s, r.error);
         return;
     case LineOperationResult::Status::NoLine:
         return;

@@ -41,27 +41,24 @@ protected:
     }
     void slip(std::int32_t number, const Value& date, const char16_t* supplier,
               std::initializer_list<const char16_t*> items, QList<bool> done = {}) {
-        data.insertRow(QStringLiteral("発注書ヘッダ"),
-                       {{QStringLiteral("伝票番号"), number},
-                        {QStringLiteral("日付"), date},
-                        {QStringLiteral("仕入先名"), qs(supplier)}});
+        data.insertRow(u"発注書ヘッダ"_s,
+                       {{u"伝票番号"_s, number}, {u"日付"_s, date}, {u"仕入先名"_s, qs(supplier)}});
         int n = 0;
         for (const char16_t* item : items) {
-            data.insertRow(QStringLiteral("発注書"),
-                           {{QStringLiteral("伝票番号"), number},
-                            {QStringLiteral("日付"), date},
-                            {QStringLiteral("仕入先名"), qs(supplier)},
-                            {QStringLiteral("行番号"), n},
-                            {QStringLiteral("伝票区分"), 1},
-                            {QStringLiteral("品名"), qs(item)},
-                            {QStringLiteral("済"), n < done.size() && done[n]}});
+            data.insertRow(u"発注書"_s, {{u"伝票番号"_s, number},
+                                         {u"日付"_s, date},
+                                         {u"仕入先名"_s, qs(supplier)},
+                                         {u"行番号"_s, n},
+                                         {u"伝票区分"_s, 1},
+                                         {u"品名"_s, qs(item)},
+                                         {u"済"_s, n < done.size() && done[n]}});
             ++n;
         }
     }
     QList<Listed> listed() {
         QList<Listed> rows;
-        auto q = work.query(QStringLiteral("SELECT 伝票番号, 表示伝票番号, 表示日付, 表示仕入先名, "
-                                           "品名 FROM w履歴リスト ORDER BY rowid"));
+        auto q = work.query(u"SELECT 伝票番号, 表示伝票番号, 表示日付, 表示仕入先名, "
+                            "品名 FROM w履歴リスト ORDER BY rowid"_s);
         while (q.next())
             rows << Listed{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
         return rows;
@@ -83,8 +80,8 @@ protected:
         return out;
     }
     void tick(std::int32_t number, const char16_t* item) {
-        work.updateRows(QStringLiteral("w履歴リスト"), {{QStringLiteral("チェック"), true}},
-                        QStringLiteral("伝票番号 = ? AND 品名 = ?"), {number, qs(item)});
+        work.updateRows(u"w履歴リスト"_s, {{u"チェック"_s, true}}, u"伝票番号 = ? AND 品名 = ?"_s,
+                        {number, qs(item)});
     }
 };
 
@@ -104,8 +101,7 @@ TEST_F(History, EveryLineNewestSlipFirstWithTheSlipShownOncePerGroup) {
     EXPECT_EQ(rows[6], (Listed{2, none, none, none, u"[特]品"}));
     EXPECT_EQ(rows[7], (Listed{1, 1, apr, u"山田商店", u"ボルト M8"}));
     EXPECT_EQ(rows[8], (Listed{1, none, none, none, u"ナット"}));
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE チェック = 1")),
-              0);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE チェック = 1"_s), 0);
 }
 
 TEST_F(History, Conditions) {
@@ -167,7 +163,7 @@ TEST_F(History, TheItemTextIsMatchedLiterally) {
 
 TEST_F(History, AFailedSearchEndsWithAnEmptyListAndACount) {
     ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
-    data.execute(QStringLiteral("ALTER TABLE 発注書 RENAME TO 発注書old"));
+    data.execute(u"ALTER TABLE 発注書 RENAME TO 発注書old"_s);
     const HistoryResult r = Read発注履歴(data, work, {});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.件数, 0);
@@ -184,7 +180,7 @@ TEST_F(History, ClearAndTheItemList) {
     addProduct(u"ボルト"_s, none, none, false, u"い"_s);
     addProduct(u"座金"_s, none, none, false, u"う"_s);
     EXPECT_EQ(AddCmb履歴品名(data, u"品名順"), (QStringList{u"ナット"_s, u"ボルト"_s, u"座金"_s}));
-    data.execute(QStringLiteral("UPDATE 商品マスタ SET ふりがな = 'ん' WHERE 品名 = 'ナット'"));
+    data.execute(u"UPDATE 商品マスタ SET ふりがな = 'ん' WHERE 品名 = 'ナット'"_s);
     EXPECT_EQ(AddCmb履歴品名(data, u"ふりがな"),
               (QStringList{u"ボルト"_s, u"座金"_s, u"ナット"_s}));
 }
@@ -204,23 +200,18 @@ TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
     EXPECT_EQ(r.deleted, (QList<std::int32_t>{3, 1}));
     EXPECT_FALSE(r.failure);
     for (std::int32_t n : {1, 3}) {
-        EXPECT_EQ(
-            count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"), {n}), 0);
-        EXPECT_EQ(count(data,
-                        QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = ?"),
-                        {n}),
-                  0);
+        EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"_s, {n}), 0);
+        EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {n}), 0);
     }
     // Only the ticked rows leave the list.
     EXPECT_EQ(listed().size(), 8);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 1")),
-              2);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 1"_s), 2);
 }
 
 TEST_F(History, ASlipThatCannotBeDeletedStaysWholeAndTicked) {
     ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ WHEN "
-                                "OLD.伝票番号 = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ WHEN "
+                 "OLD.伝票番号 = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
     tick(4, u"ボルト長");
     tick(2, u"星*印");
     const HistoryDeleteResult r = Delete履歴(data, work);
@@ -228,9 +219,8 @@ TEST_F(History, ASlipThatCannotBeDeletedStaysWholeAndTicked) {
     EXPECT_EQ(r.failed, QList<std::int32_t>{2});
     ASSERT_TRUE(r.failure);
     EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 2")), 5);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE チェック = 1")),
-              1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 2"_s), 5);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE チェック = 1"_s), 1);
     EXPECT_EQ(r.listError, QString());
 }
 

@@ -126,7 +126,7 @@ TEST(CellEntry, ProductNamesAreCutTo50Bytes) {
     const QString exact50 = QString(20, QChar(u'漢')) + QString(10, QChar(u'a'));
     EXPECT_EQ(Cut品名(exact50), exact50);
     // Byte 50 is the first byte of a double-byte character: that character goes, 49 remain.
-    const QString split = QString(49, QChar(u'a')) + QStringLiteral("漢字");
+    const QString split = QString(49, QChar(u'a')) + u"漢字"_s;
     const QString cut = Cut品名(split);
     EXPECT_EQ(cut, QString(49, QChar(u'a')));
     EXPECT_EQ(zemko::text::cp932Length(cut), 49);
@@ -325,8 +325,7 @@ TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
     LineEditResult r = after(明細列::単位, l);
     EXPECT_TRUE(r.reload単位);
     EXPECT_FALSE(r.reload備考);
-    EXPECT_EQ(work.scalar(QStringLiteral("SELECT group_concat(sname, ',') FROM w単位参照")),
-              Value(u"個,箱"));
+    EXPECT_EQ(work.scalar(u"SELECT group_concat(sname, ',') FROM w単位参照"_s), Value(u"個,箱"));
     // A unit that is there already changes nothing.
     r = after(明細列::単位, l);
     EXPECT_FALSE(r.reload単位);

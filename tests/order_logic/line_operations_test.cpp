@@ -25,7 +25,7 @@ protected:
     }
     // The table is whole: 99 rows numbered 1..99 in rowid order.
     void expectWhole() {
-        auto q = work.query(QStringLiteral("SELECT 行番号 FROM w明細 ORDER BY rowid"));
+        auto q = work.query(u"SELECT 行番号 FROM w明細 ORDER BY rowid"_s);
         int n = 0;
         while (q.next())
             EXPECT_EQ(q.value(0).toInt(), ++n);
@@ -174,8 +174,8 @@ TEST_F(LineOperations, AFailedRebuildLeavesAll99LinesAsTheyWere) {
     item(1, u"A", 1, money(1), money(1));
     item(2, u"B", 1, money(2), money(2));
     const QList<明細Line> before = read明細(work);
-    work.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 50 "
-                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    work.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 50 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
     LineOperationResult r = LineDelete(work, 1);
     EXPECT_EQ(r.status, Status::Failed);
     EXPECT_TRUE(r.error.contains(u"disk full"));

@@ -37,16 +37,14 @@ TEST_F(CodeSlots, ANewNameTakesTheFirstFreeSlot) {
 
 TEST_F(CodeSlots, AllSlotsTakenOrNoRowsOrNoTextEnterNothing) {
     for (int i = 1; i <= 30; ++i)
-        setSlot(u"備考", QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')),
-                QString(u"R"_s + QString::number(i)));
+        setSlot(u"備考", u"%1"_s.arg(i, 2, 10, QChar(u'0')), QString(u"R"_s + QString::number(i)));
     const QStringList before = slotNames(u"備考");
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"備考", u"新しい備考"));
     EXPECT_EQ(slotNames(u"備考"), before);
 
-    data.execute(QStringLiteral("DELETE FROM コードマスタ WHERE kcode = '単位'"));
+    data.execute(u"DELETE FROM コードマスタ WHERE kcode = '単位'"_s);
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"箱"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM コードマスタ WHERE kcode = '単位'")),
-              0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM コードマスタ WHERE kcode = '単位'"_s), 0);
 
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", none));
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", u""));
@@ -54,8 +52,8 @@ TEST_F(CodeSlots, AllSlotsTakenOrNoRowsOrNoTextEnterNothing) {
 }
 
 TEST_F(CodeSlots, AFailingSaveIsNotReportedAsSaved) {
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
-                                "SELECT RAISE(ABORT, 'locked'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
+                 "SELECT RAISE(ABORT, 'locked'); END"_s);
     const CodeEntryResult refused = AutoEntryコードマスタ(data, u"単位", u"箱");
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.error.contains(u"locked")) << refused.error.toStdString();
@@ -71,7 +69,7 @@ TEST_F(CodeSlots, ReadDDListsTheNamesInCodeOrder) {
     auto list = [&](const char16_t* table) {
         return work.scalar(u"SELECT group_concat(sname, ',') FROM " + qs(table)).toString();
     };
-    work.insertRow(QStringLiteral("w備考参照"), {{QStringLiteral("sname"), u"古い"_s}});
+    work.insertRow(u"w備考参照"_s, {{u"sname"_s, u"古い"_s}});
 
     ReadDDResult r = ReadDD(data, work, u"単位");
     EXPECT_TRUE(r.単位);
@@ -121,7 +119,7 @@ TEST_F(ProductEntry, LinesEnterTheirProducts) {
     EXPECT_EQ(productField(u"B", u"非課税"), Value(true));
     EXPECT_EQ(productField(u"B", u"商品区分"), Value(u"部品"));
     // Name-only and subtotal lines enter nothing; the line below the blank one does, trimmed.
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 3);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), 3);
     EXPECT_EQ(productField(u"C", u"単価"), money(9));
     EXPECT_EQ(productField(u"C", u"単位"), none) << "a new product takes what the line has";
 }
@@ -132,7 +130,7 @@ TEST_F(ProductEntry, ANameWithBlanksUpdatesTheProductAndTheLastLineWins) {
     setLine(1, {{C::品名, u" A "}, {C::数量, 1.0}, {C::単価, money(20)}});
     setLine(2, {{C::品名, u"A"}, {C::数量, 1.0}, {C::単価, money(30)}});
     AutoEntry商品(data, read明細(work));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), 1);
     EXPECT_EQ(productField(u"A", u"単価"), money(30));
 }
 
@@ -148,16 +146,16 @@ TEST_F(ProductEntry, ANameInAnotherLetterCaseIsTheSameMasterRow) {
     using C = 明細列;
     setLine(1, {{C::品名, u"bolt m8"}, {C::数量, 1.0}, {C::単価, money(130)}});
     AutoEntry商品(data, read明細(work));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 単価 FROM 商品マスタ")), money(130));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 単価 FROM 商品マスタ"_s), money(130));
 
     addSupplier(u"Yamada Co."_s, u"東京都"_s, u"御中"_s);
     const SupplierSeekRec supplier = Seek仕入先情報(data, u"YAMADA CO."_s);
     EXPECT_EQ(supplier.仕入先情報, Value(u"東京都"));
     EXPECT_EQ(supplier.敬称, Value(u"御中"));
     AutoEntry顧客マスタ(data, u"yamada co."_s, u"大阪府"_s, u"様"_s);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ")), 1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 仕入先情報 FROM 仕入先マスタ")), Value(u"大阪府"));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 仕入先情報 FROM 仕入先マスタ"_s), Value(u"大阪府"));
 }
 
 TEST_F(ProductEntry, SupplierUpsertKeepsStoredValuesForEmptyBoxes) {
@@ -177,7 +175,7 @@ TEST_F(ProductEntry, SupplierUpsertKeepsStoredValuesForEmptyBoxes) {
     AutoEntry顧客マスタ(data, u"新規"_s, QString(), u"殿"_s);
     EXPECT_EQ(field(u"新規", u"仕入先情報"), Value(u""));
     EXPECT_EQ(field(u"新規", u"敬称"), Value(u"殿"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ")), 2);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ"_s), 2);
 }
 
 } // namespace

@@ -17,21 +17,21 @@ const Value none = Value::null();
 class SlipRead : public zemko::test::OrderDatabases {
 protected:
     void addHeader(std::int32_t number, zemko::db::Assignments extra = {}) {
-        zemko::db::Assignments values{{QStringLiteral("伝票番号"), number},
-                                      {QStringLiteral("日付"), QDate(2006, 4, 1)},
-                                      {QStringLiteral("仕入先名"), u"山田商店"_s},
-                                      {QStringLiteral("仕入先情報"), u"東京"_s},
-                                      {QStringLiteral("敬称"), u"御中"_s}};
+        zemko::db::Assignments values{{u"伝票番号"_s, number},
+                                      {u"日付"_s, QDate(2006, 4, 1)},
+                                      {u"仕入先名"_s, u"山田商店"_s},
+                                      {u"仕入先情報"_s, u"東京"_s},
+                                      {u"敬称"_s, u"御中"_s}};
         values += extra;
-        data.insertRow(QStringLiteral("発注書ヘッダ"), values);
+        data.insertRow(u"発注書ヘッダ"_s, values);
     }
     void addLine(std::int32_t number, int 伝票区分, int 行番号, const QString& name,
                  const Value& amount = Value::null()) {
-        data.insertRow(QStringLiteral("発注書"), {{QStringLiteral("伝票番号"), number},
-                                                  {QStringLiteral("伝票区分"), 伝票区分},
-                                                  {QStringLiteral("行番号"), 行番号},
-                                                  {QStringLiteral("品名"), name},
-                                                  {QStringLiteral("金額"), amount}});
+        data.insertRow(u"発注書"_s, {{u"伝票番号"_s, number},
+                                     {u"伝票区分"_s, 伝票区分},
+                                     {u"行番号"_s, 行番号},
+                                     {u"品名"_s, name},
+                                     {u"金額"_s, amount}});
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
 }
 
 TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
-    addHeader(3, {{QStringLiteral("発注金額"), money(5)}});
+    addHeader(3, {{u"発注金額"_s, money(5)}});
     addLine(3, 2, 0, u"区分2の0"_s);
     addLine(3, 1, 1, u"区分1の1"_s);
     addLine(3, 1, 0, u"区分1の0"_s);
@@ -106,7 +106,7 @@ TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
     EXPECT_EQ(r.totals, (Totals{money(0), none, none, money(5)}));
 
     for (int i = 0; i < 105; ++i)
-        addLine(6, 1, 104 - i, QStringLiteral("L%1").arg(104 - i), money(1));
+        addLine(6, 1, 104 - i, u"L%1"_s.arg(104 - i), money(1));
     addHeader(6);
     r = Read発注書(data, work, 6, settings(u"非課税"), fixedDate());
     EXPECT_EQ(r.lineCount, 99);
@@ -118,7 +118,7 @@ TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
 }
 
 TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
-    data.insertRow(QStringLiteral("発注書ヘッダ"), {{QStringLiteral("伝票番号"), 9}});
+    data.insertRow(u"発注書ヘッダ"_s, {{u"伝票番号"_s, 9}});
     addLine(9, 1, 0, u"A"_s, money(100));
     SlipLoadResult r = Read発注書(data, work, 9, settings(), fixedDate());
     ASSERT_TRUE(r.found);
@@ -148,22 +148,21 @@ TEST_F(SlipRead, DeleteRemovesHeaderAndLinesTogether) {
     addHeader(6);
     addLine(6, 1, 0, u"C"_s);
     EXPECT_EQ(Delete発注書(data, 5), (DeleteResult{true, std::nullopt}));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 5")), 0);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5")),
-              0);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書")), 1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 5"_s), 0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), 0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書"_s), 1);
     EXPECT_TRUE(Delete発注書(data, 1234).deleted) << "a number without a slip deletes nothing";
     EXPECT_EQ(Confirm削除Message(u"6"), (ScreenMessage{u"削除"_s, u"伝票確認"_s, u"6"_s}));
 
     // A delete that fails halfway deletes nothing of the slip.
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ BEGIN "
-                                "SELECT RAISE(ABORT, 'database is locked'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ BEGIN "
+                 "SELECT RAISE(ABORT, 'database is locked'); END"_s);
     const DeleteResult r = Delete発注書(data, 6);
     EXPECT_FALSE(r.deleted);
     ASSERT_TRUE(r.failure);
     EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
     EXPECT_TRUE(r.failure->detail.contains(u"database is locked"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 6")), 1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 6"_s), 1);
 }
 
 TEST(SlipNumber, TheSlipNumberBoxAcceptsWholeNumbersFrom1) {

@@ -28,15 +28,12 @@ protected:
         return h;
     }
     void setCounter(const Value& v) {
-        data.execute(QStringLiteral("DELETE FROM 自社情報"));
-        data.insertRow(QStringLiteral("自社情報"), {{QStringLiteral("最大発注書番号"), v}});
+        data.execute(u"DELETE FROM 自社情報"_s);
+        data.insertRow(u"自社情報"_s, {{u"最大発注書番号"_s, v}});
     }
-    Value counter() {
-        return data.scalar(QStringLiteral("SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid"));
-    }
+    Value counter() { return data.scalar(u"SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid"_s); }
     std::int64_t lines(std::int32_t number) {
-        return count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"),
-                     {number});
+        return count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"_s, {number});
     }
 };
 
@@ -62,9 +59,9 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     EXPECT_EQ(r.lineCount, 3);
     EXPECT_EQ(r.completion, (ScreenMessage{u"登録"_s, u"完了"_s, u" 山田商店"_s}));
 
-    auto q = data.query(QStringLiteral(
-        "SELECT 伝票番号, 日付 || '', 仕入先名, 行番号, 伝票区分, 品名, 数量, 単位, 単価, 金額, "
-        "備考, 済, 非課税, ふりがな, 小計 FROM 発注書 ORDER BY 行番号"));
+    auto q = data.query(
+        u"SELECT 伝票番号, 日付 || '', 仕入先名, 行番号, 伝票区分, 品名, 数量, 単位, 単価, 金額, "
+        "備考, 済, 非課税, ふりがな, 小計 FROM 発注書 ORDER BY 行番号"_s);
     const QList<QList<Value>> expected = {
         {1, u"2006-07-21", u"山田商店", 0, 1, u"A", 2.0, u"個", money(100), money(200), u"急ぎ",
          true, false, u"えー", false},
@@ -82,9 +79,8 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     }
     EXPECT_EQ(row, 3);
 
-    auto h =
-        data.query(QStringLiteral("SELECT 伝票番号, 日付 || '', 仕入先名, 仕入先情報, 敬称, "
-                                  "件名, メモ, 税抜計, 消費税, 合計, 発注金額 FROM 発注書ヘッダ"));
+    auto h = data.query(u"SELECT 伝票番号, 日付 || '', 仕入先名, 仕入先情報, 敬称, "
+                        "件名, メモ, 税抜計, 消費税, 合計, 発注金額 FROM 発注書ヘッダ"_s);
     ASSERT_TRUE(h.next());
     const QList<Value> header = {1,    u"2006-07-21", u"山田商店", u"",        u"様",     none,
                                  none, money(300),    none,        money(315), money(315)};
@@ -93,11 +89,10 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     EXPECT_FALSE(h.next());
 
     // The masters: the supplier, the products (also C below the blank line), the stored units.
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ WHERE 仕入先名 = "
-                                         "'山田商店' AND 仕入先情報 = '' AND 敬称 = '様'")),
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ WHERE 仕入先名 = "
+                          "'山田商店' AND 仕入先情報 = '' AND 敬称 = '様'"_s),
               1);
-    EXPECT_EQ(
-        count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ WHERE 品名 IN ('A', 'C')")), 2);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ WHERE 品名 IN ('A', 'C')"_s), 2);
     EXPECT_EQ(slotNames(u"単位").first(), u"個"_s);
     EXPECT_FALSE(slotNames(u"単位").contains(u"箱"_s)) << "line 5 was not stored";
     EXPECT_EQ(counter(), Value(1)) << "the first store adds the 自社情報 row";
@@ -115,13 +110,10 @@ TEST_F(SlipStore, StoringUnderAUsedNumberReplacesTheWholeSlip) {
     h.メモ = u"メモ\r\n二行目"_s;
     ASSERT_TRUE(Entry発注書(data, work, h).stored);
     EXPECT_EQ(lines(5), 1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5")),
-              Value(u"新"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5")),
-              1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 件名 FROM 発注書ヘッダ")), Value(u"件名あり"));
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT メモ FROM 発注書ヘッダ")),
-              Value(u"メモ\r\n二行目"));
+    EXPECT_EQ(data.scalar(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5"_s), Value(u"新"));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 件名 FROM 発注書ヘッダ"_s), Value(u"件名あり"));
+    EXPECT_EQ(data.scalar(u"SELECT メモ FROM 発注書ヘッダ"_s), Value(u"メモ\r\n二行目"));
 }
 
 TEST_F(SlipStore, AllNinetyNineLinesAreStored) {
@@ -130,7 +122,7 @@ TEST_F(SlipStore, AllNinetyNineLinesAreStored) {
     const StoreResult r = Entry発注書(data, work, header(2));
     ASSERT_TRUE(r.stored);
     EXPECT_EQ(r.lineCount, 99);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT max(行番号) FROM 発注書")), Value(98));
+    EXPECT_EQ(data.scalar(u"SELECT max(行番号) FROM 発注書"_s), Value(98));
 }
 
 struct CounterCase {
@@ -146,14 +138,14 @@ class CounterTest : public SlipStore, public ::testing::WithParamInterface<Count
 
 TEST_P(CounterTest, StoreRaisesTheCounter) {
     const CounterCase& c = GetParam();
-    data.execute(QStringLiteral("DELETE FROM 自社情報"));
+    data.execute(u"DELETE FROM 自社情報"_s);
     if (c.hasRow)
         setCounter(c.before);
     EXPECT_EQ(Get次伝票番号(data), c.hasRow && !c.before.isNull() ? c.before.toInt() + 1 : 1);
     item(1, u"A", 1, money(1), money(1));
     ASSERT_TRUE(Entry発注書(data, work, header(c.stored)).stored);
     EXPECT_EQ(counter(), c.after);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 自社情報")), 1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 自社情報"_s), 1);
     EXPECT_EQ(Get次伝票番号(data), c.next);
     EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value, Value(c.next));
 }
@@ -222,11 +214,11 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
     old.仕入先情報 = u"旧住所"_s;
     ASSERT_TRUE(Entry発注書(data, work, old).stored);
     setCounter(8);
-    const auto productsBefore = count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ"));
+    const auto productsBefore = count(data, u"SELECT count(*) FROM 商品マスタ"_s);
 
     // The database refuses the second line of the new slip.
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 発注書 WHEN NEW.行番号 = 1 "
-                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 発注書 WHEN NEW.行番号 = 1 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s);
     ASSERT_TRUE(Clear明細ワーク(work).ok);
     item(1, u"新1", 3, money(7), money(21), u"ダース");
     item(2, u"新2", 3, money(7), money(21));
@@ -241,13 +233,12 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
     EXPECT_EQ(r.completion, ScreenMessage{});
 
     EXPECT_EQ(lines(8), 2);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
-                                         "発注書 WHERE 伝票番号 = 8 ORDER BY 行番号)")),
+    EXPECT_EQ(data.scalar(u"SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
+                          "発注書 WHERE 伝票番号 = 8 ORDER BY 行番号)"_s),
               Value(u"旧1,旧2"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 8")),
-              1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 仕入先情報 FROM 仕入先マスタ")), Value(u"旧住所"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), productsBefore);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 8"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 仕入先情報 FROM 仕入先マスタ"_s), Value(u"旧住所"));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), productsBefore);
     EXPECT_FALSE(slotNames(u"単位").contains(u"ダース"_s));
     EXPECT_EQ(counter(), Value(8));
     EXPECT_FALSE(data.inTransaction());
@@ -256,17 +247,16 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
 // Converted data may hold a line whose name is empty text: only a Null name ends the slip, so
 // such a slip read and stored again keeps every line.
 TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
-    data.insertRow(QStringLiteral("発注書ヘッダ"), {{QStringLiteral("伝票番号"), 4},
-                                                    {QStringLiteral("日付"), fixedDate()},
-                                                    {QStringLiteral("仕入先名"), u"山田商店"_s}});
+    data.insertRow(u"発注書ヘッダ"_s,
+                   {{u"伝票番号"_s, 4}, {u"日付"_s, fixedDate()}, {u"仕入先名"_s, u"山田商店"_s}});
     int n = 0;
     for (const char16_t* name : {u"A", u"", u"C"})
-        data.insertRow(QStringLiteral("発注書"), {{QStringLiteral("伝票番号"), 4},
-                                                  {QStringLiteral("日付"), fixedDate()},
-                                                  {QStringLiteral("仕入先名"), u"山田商店"_s},
-                                                  {QStringLiteral("行番号"), n++},
-                                                  {QStringLiteral("伝票区分"), 1},
-                                                  {QStringLiteral("品名"), qs(name)}});
+        data.insertRow(u"発注書"_s, {{u"伝票番号"_s, 4},
+                                     {u"日付"_s, fixedDate()},
+                                     {u"仕入先名"_s, u"山田商店"_s},
+                                     {u"行番号"_s, n++},
+                                     {u"伝票区分"_s, 1},
+                                     {u"品名"_s, qs(name)}});
     const SlipLoadResult loaded = Read発注書(data, work, 4, settings(), fixedDate());
     ASSERT_TRUE(loaded.found);
     ASSERT_EQ(loaded.lineCount, 3);
@@ -274,8 +264,8 @@ TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
     const StoreResult r = Entry発注書(data, work, header(4));
     ASSERT_TRUE(r.stored);
     EXPECT_EQ(r.lineCount, 3);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT group_concat(品名, '|') FROM (SELECT 品名 FROM "
-                                         "発注書 WHERE 伝票番号 = 4 ORDER BY 行番号)")),
+    EXPECT_EQ(data.scalar(u"SELECT group_concat(品名, '|') FROM (SELECT 品名 FROM "
+                          "発注書 WHERE 伝票番号 = 4 ORDER BY 行番号)"_s),
               Value(u"A||C"));
 }
 
@@ -285,7 +275,7 @@ TEST_F(SlipStore, ASlipWithoutADateIsNotStored) {
     const StoreResult r = Entry発注書(data, work, h);
     EXPECT_FALSE(r.stored);
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ")), 0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ"_s), 0);
 }
 
 } // namespace

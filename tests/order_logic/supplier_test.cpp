@@ -63,15 +63,14 @@ TEST_F(SupplierEntry, ALookUpTheDatabaseRefusesChangesNothingAndGivesItsError) {
 
 TEST_F(SupplierEntry, TheSupplierListIsInReadingOrder) {
     // A row without a name is skipped.
-    data.insertRow(QStringLiteral("仕入先マスタ"),
-                   {{QStringLiteral("仕入先名"), none}, {QStringLiteral("ふりがな"), u"ん"_s}});
+    data.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, none}, {u"ふりがな"_s, u"ん"_s}});
     const auto list = AddCmb仕入先名(data);
     ASSERT_TRUE(list);
     EXPECT_EQ(*list, (QStringList{u"O'Hara"_s, u"空の詳細"_s, u"敬称なし"_s, u"詳細なし"_s,
                                   u"山田商店"_s}));
-    data.execute(QStringLiteral("DELETE FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL"));
+    data.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL"_s);
     EXPECT_EQ(AddCmb仕入先名(data), QStringList()) << "rows without names empty the lists";
-    data.execute(QStringLiteral("DELETE FROM 仕入先マスタ"));
+    data.execute(u"DELETE FROM 仕入先マスタ"_s);
     EXPECT_FALSE(AddCmb仕入先名(data)) << "an empty master leaves the lists as they were";
 }
 

@@ -13,6 +13,8 @@
 
 namespace zemko::test {
 
+using namespace Qt::Literals::StringLiterals;
+
 inline QString qs(const char16_t* s) {
     return QString::fromUtf16(s);
 }
@@ -22,14 +24,14 @@ inline QString qs(const char16_t* s) {
 inline QMap<QString, QString> snapshot(zemko::db::Database& db) {
     QMap<QString, QString> result;
     for (const QString& table : db.tables()) {
-        zemko::db::Query rows = db.query(QStringLiteral("SELECT * FROM ") +
-                                         zemko::db::Database::quoteIdentifier(table) +
-                                         QStringLiteral(" ORDER BY rowid"));
+        zemko::db::Query rows =
+            db.query(u"SELECT * FROM "_s + zemko::db::Database::quoteIdentifier(table) +
+                     u" ORDER BY rowid"_s);
         QString all;
         while (rows.next()) {
             for (int i = 0; i < rows.columnCount(); ++i) {
                 const zemko::Value v = rows.value(i);
-                all += (v.isNull() ? QStringLiteral("<Null>") : v.toString()) + u'|';
+                all += (v.isNull() ? u"<Null>"_s : v.toString()) + u'|';
             }
             all += u'\n';
         }
@@ -55,9 +57,7 @@ protected:
         return data.scalar(sql, params);
     }
     qint64 count(const QString& table) {
-        return data
-            .scalar(QStringLiteral("SELECT count(*) FROM ") +
-                    zemko::db::Database::quoteIdentifier(table))
+        return data.scalar(u"SELECT count(*) FROM "_s + zemko::db::Database::quoteIdentifier(table))
             .toInt();
     }
 

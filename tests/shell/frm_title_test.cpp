@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ScreenRegistry::clear();
         CompanySettings = {};
-        dataDir = program.file(QStringLiteral("data"));
+        dataDir = program.file(u"data"_s);
         QDir().mkpath(dataDir);
     }
     void TearDown() override {

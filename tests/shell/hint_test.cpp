@@ -225,11 +225,11 @@ TEST_F(HintScreen, TypingReachesTheBoxOnlyInEditMode) {
     press(0, u"cmdHint");
     auto* box = child<QPlainTextEdit>(u"txtContents");
     box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("abc"));
+    QTest::keyClicks(box, u"abc"_s);
     EXPECT_EQ(text(), u"Contents"_s);
     click(u"cmd編集");
     box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("abc"));
+    QTest::keyClicks(box, u"abc"_s);
     EXPECT_EQ(text(), u"abc"_s);
 }
 

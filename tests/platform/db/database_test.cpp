@@ -15,11 +15,11 @@ using namespace zemko::db;
 
 namespace {
 
-Database makeDb(const test::TempDir& dir, const QString& name = QStringLiteral("t.db")) {
+Database makeDb(const test::TempDir& dir, const QString& name = u"t.db"_s) {
     Database db = Database::create(dir.file(name));
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE t (id INTEGER, name TEXT, qty DOUBLE, price CURRENCY, day DATETIME, "
-        "done BOOLEAN DEFAULT 0, memo TEXT);"));
+    db.executeScript(
+        u"CREATE TABLE t (id INTEGER, name TEXT, qty DOUBLE, price CURRENCY, day DATETIME, "
+        "done BOOLEAN DEFAULT 0, memo TEXT);"_s);
     return db;
 }
 
@@ -27,14 +27,14 @@ Database makeDb(const test::TempDir& dir, const QString& name = QStringLiteral("
 
 TEST(Database, RefusesWhatIsNotAnExistingDatabase) {
     test::TempDir dir;
-    QFile text(dir.file(QStringLiteral("notes.txt")));
+    QFile text(dir.file(u"notes.txt"_s));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("this is not a database, just some text that is long enough");
     text.close();
-    QFile empty(dir.file(QStringLiteral("empty.db")));
+    QFile empty(dir.file(u"empty.db"_s));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    QDir(dir.path()).mkdir(QStringLiteral("folder.db"));
+    QDir(dir.path()).mkdir(u"folder.db"_s);
 
     for (const char16_t* name : {u"missing.db", u"notes.txt", u"empty.db", u"folder.db"}) {
         const QString path = dir.file(QString::fromUtf16(name));
@@ -45,7 +45,7 @@ TEST(Database, RefusesWhatIsNotAnExistingDatabase) {
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         }
     }
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("missing.db"))));
+    EXPECT_FALSE(QFile::exists(dir.file(u"missing.db"_s)));
 }
 
 TEST(Database, TypedRoundTripOfEveryType) {
@@ -304,7 +304,7 @@ TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
     Database db = makeDb(dir);
     Statement insert = db.prepare(u"INSERT INTO t (id, name, price) VALUES (?, ?, ?)"_s);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(insert.execute({i, QStringLiteral("n%1").arg(i),
+        EXPECT_EQ(insert.execute({i, u"n%1"_s.arg(i),
                                   Database::toColumnType(Value(1.5), ColumnType::Currency)}),
                   1);
     Statement find = db.prepare(u"SELECT name FROM t WHERE id = ?"_s);
