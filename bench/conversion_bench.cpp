@@ -32,7 +32,7 @@ db::Database makeOld() {
                       u"ふりがな TEXT);"_s);
     db::Transaction t(old);
     for (int n = 1; n <= Slips; ++n) {
-        const QString supplier = QStringLiteral("仕入先%1").arg(n % 300);
+        const QString supplier = u"仕入先%1"_s.arg(n % 300);
         const DateTime date(QDate(2001, 1, 1).addDays(n % 1500), QTime(0, 0));
         old.insertRow(u"発注書ヘッダ"_s, {{u"伝票番号"_s, n},
                                           {u"仕入先名"_s, supplier},
@@ -50,7 +50,7 @@ db::Database makeOld() {
                                         {u"仕入先名"_s, supplier},
                                         {u"行番号"_s, l},
                                         {u"伝票区分"_s, 1},
-                                        {u"品名"_s, QStringLiteral("商品%1").arg(l)},
+                                        {u"品名"_s, u"商品%1"_s.arg(l)},
                                         {u"数量"_s, 2.0},
                                         {u"単位"_s, u"個"_s},
                                         {u"単価"_s, Currency::fromInteger(500)},
@@ -159,17 +159,15 @@ void BM_ConvertMasters(benchmark::State& state) {
     {
         db::Transaction t(old);
         for (int i = 0; i < 5000; ++i)
-            old.insertRow(u"商品マスタ"_s,
-                          {{u"品名"_s, QStringLiteral("Product商品%1").arg(i)},
-                           {u"単位"_s, u"個"_s},
-                           {u"単価"_s, Currency::fromInteger(100 + i)},
-                           {u"非課税"_s, false},
-                           {u"ふりがな"_s, QStringLiteral("しょうひん%1").arg(i)}});
+            old.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"Product商品%1"_s.arg(i)},
+                                            {u"単位"_s, u"個"_s},
+                                            {u"単価"_s, Currency::fromInteger(100 + i)},
+                                            {u"非課税"_s, false},
+                                            {u"ふりがな"_s, u"しょうひん%1"_s.arg(i)}});
         for (int i = 0; i < 2000; ++i)
-            old.insertRow(u"仕入先マスタ"_s,
-                          {{u"仕入先名"_s, QStringLiteral("Supplier仕入先%1").arg(i)},
-                           {u"ふりがな"_s, QStringLiteral("しいれさき%1").arg(i)},
-                           {u"敬称"_s, u"御中"_s}});
+            old.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"Supplier仕入先%1"_s.arg(i)},
+                                              {u"ふりがな"_s, u"しいれさき%1"_s.arg(i)},
+                                              {u"敬称"_s, u"御中"_s}});
         t.commit();
     }
     double first = 0;

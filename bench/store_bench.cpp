@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko;
 
 namespace {
@@ -24,19 +26,19 @@ struct Fixture {
 
     Fixture() {
         tools::makeDeliveredDatabases(dir.path(), QString());
-        data = db::Database::open(QDir(dir.path()).filePath(u"ZemkoData2K.db"_qs));
-        work = db::Database::open(QDir(dir.path()).filePath(u"ZemkoWork2K.db"_qs));
+        data = db::Database::open(QDir(dir.path()).filePath(u"ZemkoData2K.db"_s));
+        work = db::Database::open(QDir(dir.path()).filePath(u"ZemkoWork2K.db"_s));
         if (const order::StepResult cleared = order::Clear明細ワーク(work); !cleared.ok)
             throw db::Error(cleared.error);
         db::Transaction tx(work);
         for (int i = 1; i <= Lines; ++i)
-            work.updateRows(u"w明細"_qs,
-                            {{u"品名"_qs, QStringLiteral("商品%1").arg(i)},
-                             {u"数量"_qs, 2.0},
-                             {u"単位"_qs, u"個"_qs},
-                             {u"単価"_qs, Currency::fromInteger(150)},
-                             {u"金額"_qs, Currency::fromInteger(300)}},
-                            u"行番号 = ?"_qs, {i});
+            work.updateRows(u"w明細"_s,
+                            {{u"品名"_s, u"商品%1"_s.arg(i)},
+                             {u"数量"_s, 2.0},
+                             {u"単位"_s, u"個"_s},
+                             {u"単価"_s, Currency::fromInteger(150)},
+                             {u"金額"_s, Currency::fromInteger(300)}},
+                            u"行番号 = ?"_s, {i});
         tx.commit();
     }
 
@@ -44,8 +46,8 @@ struct Fixture {
         order::SlipHeader h;
         h.伝票番号 = 1;
         h.日付 = QDate(2026, 12, 16);
-        h.仕入先名 = u"株式会社テスト"_qs;
-        h.敬称 = u"御中"_qs;
+        h.仕入先名 = u"株式会社テスト"_s;
+        h.敬称 = u"御中"_s;
         h.税抜計 = Currency::fromInteger(29700);
         h.消費税 = Currency::fromInteger(1485);
         h.合計 = Currency::fromInteger(31185);
@@ -67,7 +69,7 @@ void bareStore(sqlite3* h) {
         "1500000, 3000000)",
         -1, &st, nullptr);
     for (int i = 0; i < Lines; ++i) {
-        const QByteArray name = QStringLiteral("商品%1").arg(i + 1).toUtf8();
+        const QByteArray name = u"商品%1"_s.arg(i + 1).toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(st);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::orderprint {
 
 namespace {
@@ -62,7 +64,7 @@ int twipsOf(const zemko::Value& value) {
     return static_cast<int>(std::lround(*n));
 }
 
-const QString numberWithoutZero = u"#,###"_qs;
+const QString numberWithoutZero = u"#,###"_s;
 
 } // namespace
 
@@ -152,7 +154,7 @@ void OrderReport::buildDesign() {
             break;
         }
         if (t) {
-            t->font.family = u"ＭＳ Ｐゴシック"_qs;
+            t->font.family = u"ＭＳ Ｐゴシック"_s;
             t->font.size = c.size[i];
             t->font.bold = c.bold[i];
             t->alignment = c.alignment[i];
@@ -171,7 +173,7 @@ bool OrderReport::hasPrintLayoutRow() const {
 void OrderReport::reportStart() {
     using namespace zemko::shell;
     dataSource().setDatabasePath(WorkDBPath);
-    dataSource().setTable(u"w明細"_qs);
+    dataSource().setTable(u"w明細"_s);
 
     pageSettings.orientation = m_layout.orientation;
     pageSettings.paperSize = m_layout.paper;
@@ -231,11 +233,11 @@ void OrderReport::detailFormat() {
     QString quantityFormat = numberWithoutZero;
     QString priceFormat = numberWithoutZero;
     if (小数 == u"数量+単価") {
-        quantityFormat = priceFormat = u"#,##0.00"_qs;
+        quantityFormat = priceFormat = u"#,##0.00"_s;
     } else if (小数 == u"数量") {
-        quantityFormat = u"#,##0.00"_qs;
+        quantityFormat = u"#,##0.00"_s;
     } else if (小数 == u"単価") {
-        priceFormat = u"#,##0.00"_qs;
+        priceFormat = u"#,##0.00"_s;
     }
     if (Field* f = detail().field(u"txt数量")) {
         f->outputFormat = quantityFormat;
@@ -414,9 +416,9 @@ void OrderReport::applyPrintLayoutRow() {
                 static_cast<Frame*>(c)->color = *colour;
         }
     }
-    const QString labels[] = {m_layout.titleLabel, u"Lbl品名"_qs,     u"Lbl数量"_qs, u"Lbl単位"_qs,
-                              u"Lbl単価"_qs,       u"Lbl金額"_qs,     u"Lbl備考"_qs, u"Lbl日付"_qs,
-                              u"LblPage"_qs,       u"LblPageSrash"_qs};
+    const QString labels[] = {m_layout.titleLabel, u"Lbl品名"_s,     u"Lbl数量"_s, u"Lbl単位"_s,
+                              u"Lbl単価"_s,        u"Lbl金額"_s,     u"Lbl備考"_s, u"Lbl日付"_s,
+                              u"LblPage"_s,        u"LblPageSrash"_s};
     for (const QString& name : labels) {
         if (TextControl* t = pageHeader().label(name))
             t->color = *colour;
@@ -445,7 +447,7 @@ void OrderReport::SetHeaderForm2() {
     if (Frame* f = pageHeader().frame(u"Shape2"))
         f->setGeometry(m_layout.laterBandLeft, laterBandTop, m_layout.laterBandWidth,
                        laterBandHeight);
-    const QString separators[] = {u"Line36"_qs, u"Line37"_qs, u"Line38"_qs, u"Line39"_qs,
+    const QString separators[] = {u"Line36"_s, u"Line37"_s, u"Line38"_s, u"Line39"_s,
                                   m_layout.bandSeparator5};
     for (std::size_t k = 0; k < 5; ++k) {
         if (Line* l = pageHeader().line(separators[k])) {
@@ -460,11 +462,11 @@ void OrderReport::SetHeaderForm2() {
     }
     pageHeader().height = laterHeaderHeight;
 
-    QList<QString> footer = {u"txtメモ"_qs, u"Shape3"_qs};
+    QList<QString> footer = {u"txtメモ"_s, u"Shape3"_s};
     for (const QString& rule : m_layout.footerRules)
         footer << rule;
-    footer << u"Lbl税抜計"_qs << u"Lbl税計"_qs << u"Lbl合計"_qs << u"txt税抜計"_qs
-           << u"txt消費税"_qs << u"txt合計"_qs;
+    footer << u"Lbl税抜計"_s << u"Lbl税計"_s << u"Lbl合計"_s << u"txt税抜計"_s << u"txt消費税"_s
+           << u"txt合計"_s;
     for (const QString& name : footer) {
         if (Control* c = pageFooter().control(name))
             c->visible = false;

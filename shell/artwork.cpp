@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::shell {
 
 QPixmap drawBanner(QSize size, const QString& title, const QString& subtitle) {
@@ -16,7 +18,7 @@ QPixmap drawBanner(QSize size, const QString& title, const QString& subtitle) {
     g.setColorAt(1, QColor(114, 159, 207));
     p.fillRect(pixmap.rect(), g);
     p.setPen(Qt::white);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font(u"ＭＳ Ｐゴシック"_s);
     font.setBold(true);
     font.setPixelSize(qMax(10, size.height() * (subtitle.isEmpty() ? 5 : 4) / 10));
     p.setFont(font);
@@ -26,7 +28,7 @@ QPixmap drawBanner(QSize size, const QString& title, const QString& subtitle) {
         p.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, title);
     } else {
         p.drawText(top, Qt::AlignLeft | Qt::AlignTop, title);
-        QFont small(QStringLiteral("ＭＳ Ｐゴシック"));
+        QFont small(u"ＭＳ Ｐゴシック"_s);
         small.setPixelSize(qMax(9, size.height() / 4));
         p.setFont(small);
         p.drawText(top, Qt::AlignRight | Qt::AlignBottom, subtitle);

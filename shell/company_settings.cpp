@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::shell {
 
 namespace {
@@ -49,7 +51,7 @@ const std::vector<SettingsColumn>& settingsColumns() {
 SkippedSteps Read自社情報() {
     SkippedSteps skipped;
     try {
-        zemko::db::Query q = DataDB.query(QStringLiteral("SELECT * FROM 自社情報"));
+        zemko::db::Query q = DataDB.query(u"SELECT * FROM 自社情報"_s);
         if (!q.next())
             return skipped;
         for (const SettingsColumn& column : settingsColumns()) {

@@ -11,8 +11,8 @@
 #include "shell/hint.h"
 #include "shell/schema_upgrade.h"
 #include "shell/shared_module.h"
-#include "shell/shared_routines.h"
 #include "shell/version.h"
+#include "shell/window_routines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,24 +57,24 @@ const MenuButton menuButtons[] = {
 
 FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromUtf16(Name));
-    setWindowTitle(QStringLiteral("PirelPro メインメニュー"));
+    setWindowTitle(u"PirelPro メインメニュー"_s);
     setFixedSize(zemko::ui::twipsSize(6945, 3300));
 
     imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(QStringLiteral("imContainer3D1"));
+    imContainer3D1->setObjectName(u"imContainer3D1"_s);
     placeTwips(imContainer3D1, 0, 0, 6915, 3255);
     imContainer3D2 = new zemko::ui::FramedPanel(imContainer3D1);
-    imContainer3D2->setObjectName(QStringLiteral("imContainer3D2"));
+    imContainer3D2->setObjectName(u"imContainer3D2"_s);
     placeTwips(imContainer3D2, 60, 60, 6795, 3135);
 
     Image6 = new QLabel(imContainer3D2);
-    Image6->setObjectName(QStringLiteral("Image6"));
+    Image6->setObjectName(u"Image6"_s);
     placeTwips(Image6, 240, 60, 5010, 750);
-    Image6->setPixmap(drawBanner(Image6->size(), QStringLiteral("Zemko 発注書 Pro")));
+    Image6->setPixmap(drawBanner(Image6->size(), u"Zemko 発注書 Pro"_s));
 
     LabelVersion = new QLabel(imContainer3D2);
-    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
-    LabelVersion->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    LabelVersion->setObjectName(u"LabelVersion"_s);
+    LabelVersion->setFont(QFont(u"ＭＳ Ｐゴシック"_s));
     placeTwips(LabelVersion, 5280, 460, 1215, 255);
 
     QToolButton* buttons[std::size(menuButtons)];
@@ -127,7 +127,7 @@ QToolButton* FrmTitle::makeButton(const QString& name, const QString& caption, i
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(24, 24));
-    button->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    button->setFont(QFont(u"ＭＳ Ｐゴシック"_s));
     button->setFocusPolicy(Qt::StrongFocus);
     placeTwips(button, left, 900, width, 915);
     return button;
@@ -148,13 +148,13 @@ bool FrmTitle::openDatabase(zemko::db::Database& db, const QString& path) {
     } catch (const zemko::db::Error& e) {
         const QString detail =
             e.message().contains(path) ? e.message() : path + u'\n' + e.message();
-        zemko::ui::showFailure(QStringLiteral("データベースを開けませんでした。"), detail);
+        zemko::ui::showFailure(u"データベースを開けませんでした。"_s, detail);
         return false;
     }
 }
 
 bool FrmTitle::FormLoad(const QString& programFolder) {
-    DataPath = QDir(programFolder).filePath(QStringLiteral("data")) + u'/';
+    DataPath = QDir(programFolder).filePath(u"data"_s) + u'/';
     YubinDBPath = DataPath + u"yubin2000.db";
     DataDBPath = DataPath + u"ZemkoData2K.db";
     WorkDBPath = DataPath + u"ZemkoWork2K.db";

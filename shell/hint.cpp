@@ -5,13 +5,15 @@
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/screen_registry.h"
 #include "platform/ui/twips.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::shell {
 
@@ -25,47 +27,47 @@ void setBackColor(QPushButton* button, const QColor& color) {
     button->setPalette(p);
 }
 
-const QString PairCondition = QStringLiteral("FormName = ? AND CtlName = ?");
+const QString PairCondition = u"FormName = ? AND CtlName = ?"_s;
 
 } // namespace
 
 Hint::Hint(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromUtf16(Name));
-    setWindowTitle(QStringLiteral("ヒント        "));
+    setWindowTitle(u"ヒント        "_s);
     setFixedSize(zemko::ui::twipsSize(11040, 7290));
 
     ImFrame3D1 = new zemko::ui::FramedPanel(this);
-    ImFrame3D1->setObjectName(QStringLiteral("ImFrame3D1"));
+    ImFrame3D1->setObjectName(u"ImFrame3D1"_s);
     placeTwips(ImFrame3D1, 0, 0, 11040, 7290);
 
     ImFrame3D6 = new zemko::ui::FramedPanel(ImFrame3D1);
-    ImFrame3D6->setObjectName(QStringLiteral("ImFrame3D6"));
+    ImFrame3D6->setObjectName(u"ImFrame3D6"_s);
     placeTwips(ImFrame3D6, 60, 60, 3470, 960);
-    cmd編集 = makeButton(QStringLiteral("cmd編集"), QStringLiteral("編集"), 0);
-    cmd登録 = makeButton(QStringLiteral("cmd登録"), QStringLiteral("登録"), 1);
-    cmd削除 = makeButton(QStringLiteral("cmd削除"), QStringLiteral("削除"), 2);
-    cmdクリア = makeButton(QStringLiteral("cmdクリア"), QStringLiteral("クリア"), 3);
-    cmd閉じる = makeButton(QStringLiteral("cmd閉じる"), QStringLiteral("閉じる"), 4);
+    cmd編集 = makeButton(u"cmd編集"_s, u"編集"_s, 0);
+    cmd登録 = makeButton(u"cmd登録"_s, u"登録"_s, 1);
+    cmd削除 = makeButton(u"cmd削除"_s, u"削除"_s, 2);
+    cmdクリア = makeButton(u"cmdクリア"_s, u"クリア"_s, 3);
+    cmd閉じる = makeButton(u"cmd閉じる"_s, u"閉じる"_s, 4);
 
     ImFrame3D2 = new zemko::ui::FramedPanel(ImFrame3D1);
-    ImFrame3D2->setObjectName(QStringLiteral("ImFrame3D2"));
+    ImFrame3D2->setObjectName(u"ImFrame3D2"_s);
     placeTwips(ImFrame3D2, 8100, 60, 2880, 975);
     lblFormTitle = new QLabel(ImFrame3D2);
-    lblFormTitle->setObjectName(QStringLiteral("lblFormTitle"));
+    lblFormTitle->setObjectName(u"lblFormTitle"_s);
     placeTwips(lblFormTitle, 90, 90, 2700, 360);
     lblFormName = new QLabel(ImFrame3D2);
-    lblFormName->setObjectName(QStringLiteral("lblFormName"));
+    lblFormName->setObjectName(u"lblFormName"_s);
     placeTwips(lblFormName, 90, 510, 1320, 360);
     lblCtlName = new QLabel(ImFrame3D2);
-    lblCtlName->setObjectName(QStringLiteral("lblCtlName"));
+    lblCtlName->setObjectName(u"lblCtlName"_s);
     placeTwips(lblCtlName, 1470, 510, 1320, 360);
     for (QLabel* label : {lblFormTitle, lblFormName, lblCtlName})
         label->setTextFormat(Qt::PlainText);
 
     txtContents = new QPlainTextEdit(ImFrame3D1);
-    txtContents->setObjectName(QStringLiteral("txtContents"));
+    txtContents->setObjectName(u"txtContents"_s);
     placeTwips(txtContents, 120, 1140, 10785, 6015);
-    txtContents->setPlainText(QStringLiteral("Contents"));
+    txtContents->setPlainText(u"Contents"_s);
     txtContents->setReadOnly(true);
 
     connect(cmd編集, &QPushButton::clicked, this, &Hint::cmd編集Click);
@@ -107,7 +109,7 @@ void Hint::ReadHint() {
         }
     } catch (const zemko::db::Error& e) {
         // The box keeps what it shows; the user is told that it is not the stored text.
-        zemko::ui::showFailure(QStringLiteral("ヒントを読み込めませんでした。"), e.message());
+        zemko::ui::showFailure(u"ヒントを読み込めませんでした。"_s, e.message());
     }
 }
 
@@ -118,15 +120,14 @@ bool Hint::EntryHint() {
         zemko::db::Transaction tx(WorkDB);
         WorkDB.execute(u"DELETE FROM YoltHint WHERE " + PairCondition,
                        {lblFormName->text(), lblCtlName->text()});
-        WorkDB.insertRow(QStringLiteral("YoltHint"),
-                         {{QStringLiteral("FormName"), lblFormName->text()},
-                          {QStringLiteral("CtlName"), lblCtlName->text()},
-                          {QStringLiteral("FormTitle"), lblFormTitle->text()},
-                          {QStringLiteral("Contents"), txtContents->toPlainText()}});
+        WorkDB.insertRow(u"YoltHint"_s, {{u"FormName"_s, lblFormName->text()},
+                                         {u"CtlName"_s, lblCtlName->text()},
+                                         {u"FormTitle"_s, lblFormTitle->text()},
+                                         {u"Contents"_s, txtContents->toPlainText()}});
         tx.commit();
         return true;
     } catch (const zemko::db::Error& e) {
-        zemko::ui::showFailure(QStringLiteral("ヒントを登録できませんでした。"), e.message());
+        zemko::ui::showFailure(u"ヒントを登録できませんでした。"_s, e.message());
         return false;
     }
 }
@@ -140,7 +141,7 @@ bool Hint::Deleteヒント() {
                        {lblFormName->text(), lblCtlName->text()});
         tx.commit();
     } catch (const zemko::db::Error& e) {
-        zemko::ui::showFailure(QStringLiteral("ヒントを削除できませんでした。"), e.message());
+        zemko::ui::showFailure(u"ヒントを削除できませんでした。"_s, e.message());
         return false;
     }
     txtContents->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/db/value.h"
+// The message catalogue: every box ShowMsg (shell/show_msg.h) can show, as data; no window is
+// needed to read it.
 
 #include <QList>
 #include <QString>
@@ -30,16 +31,5 @@ struct MessageEntry {
 
 // Every entry, group by group in the dispatcher's order.
 const QList<MessageEntry>& messageCatalogue();
-
-// Shows the one message box of the group and kind with the caller's text and returns True only
-// when it is a question and the user answered Yes. A group or kind the catalogue does not hold
-// (compared exactly) shows nothing and returns False. Goes through zemko::ui::currentPresenter().
-bool ShowMsg(QStringView group, QStringView kind, QStringView text);
-
-// The group "登録" called directly, with Variant-like kind and text (a Null or Empty text adds
-// nothing); the same as ShowMsg(u"登録", kind, text).
-bool ShowMsg登録(const zemko::Value& kind, const zemko::Value& text);
-// The group "転記", likewise.
-bool ShowMsg転記(const zemko::Value& kind, const zemko::Value& text);
 
 } // namespace zemko::shell

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::shell {
 
 namespace {
@@ -51,8 +53,7 @@ const std::vector<PrintInfoColumn>& printInfoColumns() {
 PrintInfoLoad Read印刷情報(const QString& 型番) {
     PrintInfoLoad load;
     try {
-        zemko::db::Query q =
-            DataDB.query(QStringLiteral("SELECT * FROM 印刷情報 WHERE 型番 = ?"), {型番});
+        zemko::db::Query q = DataDB.query(u"SELECT * FROM 印刷情報 WHERE 型番 = ?"_s, {型番});
         if (!q.next())
             return load;
         PrnInfoRec& rec = PrnInfo[0];

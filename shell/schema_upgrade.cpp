@@ -5,6 +5,8 @@
 
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::shell {
 
 namespace {
@@ -47,13 +49,13 @@ bool hasColumn(Database& db, const QString& table, QStringView name) {
     return false;
 }
 
-const QString FirstSettingsRow = QStringLiteral("rowid = (SELECT rowid FROM 自社情報 LIMIT 1)");
+const QString FirstSettingsRow = u"rowid = (SELECT rowid FROM 自社情報 LIMIT 1)"_s;
 
 bool alreadyUpgraded(QStringList& errors) {
     try {
-        if (!hasColumnExactly(DataDB, QStringLiteral("自社情報"), u"Version"))
+        if (!hasColumnExactly(DataDB, u"自社情報"_s, u"Version"))
             return false;
-        zemko::db::Query q = DataDB.query(QStringLiteral("SELECT * FROM 自社情報"));
+        zemko::db::Query q = DataDB.query(u"SELECT * FROM 自社情報"_s);
         if (!q.next())
             return false;
         const zemko::Value v = q.value(u"Version");
@@ -68,18 +70,18 @@ bool alreadyUpgraded(QStringList& errors) {
 QStringList rebuildTableList(QStringList& errors) {
     QStringList tables;
     try {
-        WorkDB.execute(QStringLiteral("DELETE FROM 更新テーブル名"));
+        WorkDB.execute(u"DELETE FROM 更新テーブル名"_s);
     } catch (const Error& e) {
         errors << e.message();
     }
     try {
-        WorkDB.execute(QStringLiteral("INSERT INTO 更新テーブル名 (テーブル名) "
-                                      "SELECT DISTINCT テーブル名 FROM テーブル更新情報"));
+        WorkDB.execute(u"INSERT INTO 更新テーブル名 (テーブル名) "
+                       "SELECT DISTINCT テーブル名 FROM テーブル更新情報"_s);
     } catch (const Error& e) {
         errors << e.message();
     }
     try {
-        zemko::db::Query q = WorkDB.query(QStringLiteral("SELECT テーブル名 FROM 更新テーブル名"));
+        zemko::db::Query q = WorkDB.query(u"SELECT テーブル名 FROM 更新テーブル名"_s);
         while (q.next())
             tables << q.value(0).toString();
     } catch (const Error& e) {
@@ -90,7 +92,7 @@ QStringList rebuildTableList(QStringList& errors) {
 
 void markExistingFields(const QString& table, QStringList& errors) {
     try {
-        WorkDB.execute(QStringLiteral("UPDATE テーブル更新情報 SET 存在 = 0"));
+        WorkDB.execute(u"UPDATE テーブル更新情報 SET 存在 = 0"_s);
     } catch (const Error& e) {
         errors << e.message();
     }
@@ -106,9 +108,9 @@ void markExistingFields(const QString& table, QStringList& errors) {
         zemko::db::Transaction tx(WorkDB);
         for (const zemko::db::ColumnInfo& field : fields) {
             try {
-                WorkDB.execute(QStringLiteral("UPDATE テーブル更新情報 SET 存在 = 1 WHERE rowid = "
-                                              "(SELECT rowid FROM テーブル更新情報 "
-                                              "WHERE テーブル名 = ? AND フィールド名 = ? LIMIT 1)"),
+                WorkDB.execute(u"UPDATE テーブル更新情報 SET 存在 = 1 WHERE rowid = "
+                               "(SELECT rowid FROM テーブル更新情報 "
+                               "WHERE テーブル名 = ? AND フィールド名 = ? LIMIT 1)"_s,
                                {table, field.name});
             } catch (const Error& e) {
                 errors << e.message();
@@ -128,9 +130,9 @@ void addMissingFields(const QString& table, QStringList& errors) {
     };
     QList<Missing> missing;
     try {
-        zemko::db::Query q = WorkDB.query(QStringLiteral("SELECT フィールド名, 型, 長さ FROM "
-                                                         "テーブル更新情報 WHERE テーブル名 = ? "
-                                                         "AND 存在 = 0"),
+        zemko::db::Query q = WorkDB.query(u"SELECT フィールド名, 型, 長さ FROM "
+                                          "テーブル更新情報 WHERE テーブル名 = ? "
+                                          "AND 存在 = 0"_s,
                                           {table});
         while (q.next())
             missing << Missing{q.value(0).toString(), q.value(1),
@@ -156,17 +158,17 @@ void addMissingFields(const QString& table, QStringList& errors) {
 }
 
 void stampVersion(QStringList& errors) {
-    const QString settings = QStringLiteral("自社情報");
+    const QString settings = u"自社情報"_s;
     zemko::db::Assignments stamp;
     try {
         if (hasColumn(DataDB, settings, u"Version"))
-            stamp.append({QStringLiteral("Version"), zemko::Value(ProgramVersion)});
+            stamp.append({u"Version"_s, zemko::Value(ProgramVersion)});
         if (hasColumn(DataDB, settings, u"LastUpdate"))
-            stamp.append({QStringLiteral("LastUpdate"), zemko::Value(ReleaseDate)});
-        const bool hasRow = DataDB.query(QStringLiteral("SELECT * FROM 自社情報")).next();
+            stamp.append({u"LastUpdate"_s, zemko::Value(ReleaseDate)});
+        const bool hasRow = DataDB.query(u"SELECT * FROM 自社情報"_s).next();
         if (!hasRow) {
             if (stamp.isEmpty())
-                DataDB.execute(QStringLiteral("INSERT INTO 自社情報 DEFAULT VALUES"));
+                DataDB.execute(u"INSERT INTO 自社情報 DEFAULT VALUES"_s);
             else
                 DataDB.insertRow(settings, stamp);
         } else if (!stamp.isEmpty()) {

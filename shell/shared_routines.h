@@ -1,11 +1,12 @@
 #pragma once
 
+// The shared routines that need no window: rounding and the postal-code format. Those that act
+// on a window (SetImeOpen, KillProcess) are in shell/window_routines.h.
+
 #include "platform/db/currency.h"
 #include "platform/db/value.h"
 
 #include <QString>
-
-class QWidget;
 
 namespace zemko::shell {
 
@@ -19,12 +20,5 @@ zemko::Currency Calc端数(double value, const zemko::Value& mode);
 // Writes a seven-character postal code as its first three characters, "-", its last four.
 // A code that contains "-" or is not seven characters long comes back unchanged.
 QString Format郵便番号(const QString& code);
-
-// Switches Japanese input for the widget on (open != 0) or off. Does nothing without a widget.
-void SetImeOpen(QWidget* window, int open);
-
-// The program's ordinary exit with status 0, for the main menu's close button after it has
-// closed the databases and the other screens. A null window does nothing.
-void KillProcess(QWidget* window);
 
 } // namespace zemko::shell

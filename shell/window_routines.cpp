@@ -1,4 +1,4 @@
-#include "shell/shared_routines.h"
+#include "shell/window_routines.h"
 
 #include "platform/ui/ime.h"
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::tools {
 
 namespace {
@@ -17,7 +19,7 @@ using db::Error;
 
 // Removes a database file and the journal files SQLite keeps beside it.
 void removeDatabaseFiles(const QString& path) {
-    for (const QString& suffix : {QString(), u"-wal"_qs, u"-shm"_qs, u"-journal"_qs})
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
         QFile::remove(path + suffix);
 }
 
@@ -67,11 +69,11 @@ QString dataFile(const QString& name) {
 }
 
 void makeMainDatabase(const QString& path) {
-    makeFromScripts(path, {u"main_schema.sql"_qs, u"main_seed.sql"_qs});
+    makeFromScripts(path, {u"main_schema.sql"_s, u"main_seed.sql"_s});
 }
 
 void makeWorkDatabase(const QString& path) {
-    makeFromScripts(path, {u"work_schema.sql"_qs, u"work_seed.sql"_qs});
+    makeFromScripts(path, {u"work_schema.sql"_s, u"work_seed.sql"_s});
 }
 
 int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
@@ -81,10 +83,10 @@ int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
         records = parseKenAll(readKenAllCsv(kenAllZip));
 
     Database db = Database::create(path);
-    db.executeScript(dataFile(u"yubin_schema.sql"_qs));
+    db.executeScript(dataFile(u"yubin_schema.sql"_s));
     insertPostalRecords(db, records);
-    db.executeScript(dataFile(u"yubin_index.sql"_qs));
-    db.executeScript(u"ANALYZE;"_qs);
+    db.executeScript(dataFile(u"yubin_index.sql"_s));
+    db.executeScript(u"ANALYZE;"_s);
     db.close();
     return static_cast<int>(records.size());
 }
@@ -92,7 +94,7 @@ int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
 MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip) {
     MakeReport report;
     QDir dir(dataDir);
-    if (!dir.mkpath(u"."_qs))
+    if (!dir.mkpath(u"."_s))
         throw Error(dataDir + u": フォルダーを作れません。");
 
     auto existing = [&](const QString& path) {

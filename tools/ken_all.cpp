@@ -9,6 +9,8 @@
 #include <memory>
 #include <sqlite3.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::tools {
 
 namespace {
@@ -54,7 +56,7 @@ void splitCsvLine(QStringView line, QList<QStringView>& fields, std::list<QStrin
             }
             QStringView field = line.mid(start, j - start);
             if (doubled) {
-                unquoted.push_back(field.toString().replace(u"\"\""_qs, u"\""_qs));
+                unquoted.push_back(field.toString().replace(u"\"\""_s, u"\""_s));
                 field = unquoted.back();
             }
             fields.append(field);
@@ -87,7 +89,7 @@ QByteArray readKenAllCsv(const QString& zipPath) {
         throw Error(zipPath + u": ファイルが見つかりません。");
     QProcess unzip;
     // -p writes the member to stdout, -C matches its name in any case.
-    unzip.start(u"unzip"_qs, {u"-p"_qs, u"-C"_qs, zipPath, u"KEN_ALL.CSV"_qs});
+    unzip.start(u"unzip"_s, {u"-p"_s, u"-C"_s, zipPath, u"KEN_ALL.CSV"_s});
     if (!unzip.waitForStarted())
         throw Error(zipPath + u": unzip を起動できません (" + unzip.errorString() + u")");
     if (!unzip.waitForFinished(ZipTimeoutMs)) {
@@ -105,10 +107,10 @@ QByteArray readKenAllCsv(const QString& zipPath) {
 QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
     QStringDecoder decoder("windows-31j");
     if (!decoder.isValid())
-        throw Error(u"CP932 (windows-31j) の変換器がありません。"_qs);
+        throw Error(u"CP932 (windows-31j) の変換器がありません。"_s);
     const QString text = decoder(cp932);
     if (decoder.hasError())
-        throw Error(u"KEN_ALL.CSV に CP932 でない文字があります。"_qs);
+        throw Error(u"KEN_ALL.CSV に CP932 でない文字があります。"_s);
 
     QList<PostalRecord> records;
     records.reserve(cp932.count('\n') + 1);
@@ -148,7 +150,7 @@ QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
             continue;
         splitCsvLine(line, f, unquoted);
         if (f.size() < MinColumns)
-            throw Error(u"KEN_ALL.CSV の %1 行目が読めません。"_qs.arg(lineNo));
+            throw Error(u"KEN_ALL.CSV の %1 行目が読めません。"_s.arg(lineNo));
         const QString code = f[ColCode].trimmed().toString();
         if (open && !records.isEmpty() && records.last().code == code) {
             PostalRecord& r = records.last();

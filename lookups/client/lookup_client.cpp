@@ -2,9 +2,9 @@
 
 #include "lookups/client/scripted_lookups.h"
 #include "platform/ui/text_box.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
 #include "shell/shared_routines.h"
+#include "shell/show_msg.h"
 
 #include <QFileInfo>
 #include <string_view>

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -111,11 +113,11 @@ CellEntryCheck Check明細Entry(明細列 column, const QString& typed) {
 }
 
 QString 数量Pattern(const Value& 小数) {
-    return showsDecimals(小数, true) ? QStringLiteral("Standard") : QStringLiteral("#,###");
+    return showsDecimals(小数, true) ? u"Standard"_s : u"#,###"_s;
 }
 
 QString 単価Pattern(const Value& 小数) {
-    return showsDecimals(小数, false) ? QStringLiteral("Standard") : QStringLiteral("#,###");
+    return showsDecimals(小数, false) ? u"Standard"_s : u"#,###"_s;
 }
 
 LineAmount Calc明細金額(const Value& 数量, const Value& 単価, const Value& 行端数,
@@ -130,11 +132,11 @@ LineAmount Calc明細金額(const Value& 数量, const Value& 単価, const Valu
     return {zemko::shell::Calc端数(product, 行端数), false};
 }
 
-LineEditResult After明細Update(明細列 column, const MeisaiLine& line, Database& data,
-                               Database& work, const OrderSettings& settings) {
+LineEditResult After明細Update(明細列 column, const 明細Line& line, Database& data, Database& work,
+                               const OrderSettings& settings) {
     LineEditResult r;
     r.line = line;
-    MeisaiLine& l = r.line;
+    明細Line& l = r.line;
     auto emptyIfBlank = [](const QString& s) {
         return s.isEmpty() ? Value::null() : Value(s);
     };

@@ -84,7 +84,7 @@ LineAmount Calc明細金額(const zemko::Value& 数量, const zemko::Value& 単�
 // set the current column back when asked, set LinesEdited when asked, re-read the drop-downs
 // that were rebuilt; then write the line (the grid's update) and run Calc明細.
 struct [[nodiscard]] LineEditResult {
-    MeisaiLine line;                      // the line with the changes applied
+    明細Line line;                        // the line with the changes applied
     std::optional<明細列> returnToColumn; // an entry was out of range: back into that column
     bool setLinesEdited = false;          // LinesEdited becomes True
     bool reload単位 = false;              // w単位参照 was rebuilt: re-read DD単位参照
@@ -101,7 +101,7 @@ struct [[nodiscard]] LineEditResult {
 //       ±9999999999.99, is emptied and the column is set back; then 金額 = Calc明細金額.
 // 金額: an out-of-range value is emptied and the column set back; 金額 is not recomputed.
 // 単位, 備考: a new name enters the first free code slot and the drop-down is rebuilt.
-LineEditResult After明細Update(明細列 column, const MeisaiLine& line, zemko::db::Database& data,
+LineEditResult After明細Update(明細列 column, const 明細Line& line, zemko::db::Database& data,
                                zemko::db::Database& work, const OrderSettings& settings);
 
 } // namespace zemko::order

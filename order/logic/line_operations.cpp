@@ -3,6 +3,8 @@
 #include "order/logic/line_work_table.h"
 #include "platform/db/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Currency;
@@ -12,43 +14,43 @@ using Status = LineOperationResult::Status;
 
 namespace {
 
-const QString Meisai = QStringLiteral("w明細");
-const QString Sort = QStringLiteral("w明細ソート");
+const QString 明細Table = u"w明細"_s;
+const QString Sort = u"w明細ソート"_s;
 
 // Copies w明細 into w明細ソート in 行番号 order and returns the copy as read back.
-QList<MeisaiLine> copyToSort(Database& work) {
+QList<明細Line> copyToSort(Database& work) {
     work.execute(u"DELETE FROM " + Sort);
-    for (const MeisaiLine& line : readMeisai(work))
-        insertMeisai(work, Sort, line);
-    return readMeisaiTable(work, Sort);
+    for (const 明細Line& line : read明細(work))
+        insert明細(work, Sort, line);
+    return read明細Table(work, Sort);
 }
 
 // Refills w明細 from the rebuilt lines, numbering them 1, 2, … and filling up to 99 with blank
 // lines.
-void refill(Database& work, const QList<MeisaiLine>& lines) {
-    work.execute(u"DELETE FROM " + Meisai);
+void refill(Database& work, const QList<明細Line>& lines) {
+    work.execute(u"DELETE FROM " + 明細Table);
     int n = 0;
-    for (MeisaiLine line : lines) {
+    for (明細Line line : lines) {
         if (n == 明細行数)
             break;
         line.行番号 = ++n;
-        insertMeisai(work, Meisai, line);
+        insert明細(work, 明細Table, line);
     }
     while (n < 明細行数)
-        insertMeisai(work, Meisai, MeisaiLine::blank(++n));
+        insert明細(work, 明細Table, 明細Line::blank(++n));
 }
 
 ScreenMessage note(const char16_t* text) {
-    return {QStringLiteral("その他"), QStringLiteral("注意"), QString::fromUtf16(text)};
+    return {u"その他"_s, u"注意"_s, QString::fromUtf16(text)};
 }
 
-bool hasName(const MeisaiLine& line) {
+bool hasName(const 明細Line& line) {
     return !line.品名.isNothing() && !line.品名.toString().isEmpty();
 }
 
 // The line with 行番号 n, or nullptr.
-const MeisaiLine* lineAt(const QList<MeisaiLine>& lines, int n) {
-    for (const MeisaiLine& line : lines)
+const 明細Line* lineAt(const QList<明細Line>& lines, int n) {
+    for (const 明細Line& line : lines)
         if (!line.行番号.isNothing() && line.行番号.toInt() == n)
             return &line;
     return nullptr;
@@ -62,9 +64,9 @@ LineOperationResult LineDelete(Database& work, int N) {
         return r;
     try {
         zemko::db::Transaction t(work);
-        const QList<MeisaiLine> sorted = copyToSort(work);
-        QList<MeisaiLine> rebuilt;
-        for (const MeisaiLine& line : sorted) {
+        const QList<明細Line> sorted = copyToSort(work);
+        QList<明細Line> rebuilt;
+        for (const 明細Line& line : sorted) {
             const std::int64_t n = line.行番号.toInt();
             if (n != N)
                 rebuilt << line;
@@ -84,13 +86,13 @@ LineOperationResult Create小計(Database& work, int N) {
     if (N < 1 || N > 明細行数)
         return r;
     try {
-        const QList<MeisaiLine> lines = readMeisai(work);
-        const MeisaiLine* current = lineAt(lines, N);
+        const QList<明細Line> lines = read明細(work);
+        const 明細Line* current = lineAt(lines, N);
         if (!current)
             return r;
-        const MeisaiLine* before = lineAt(lines, N - 1);
-        const MeisaiLine* after = lineAt(lines, N + 1);
-        const MeisaiLine* last = lineAt(lines, 明細行数);
+        const 明細Line* before = lineAt(lines, N - 1);
+        const 明細Line* after = lineAt(lines, N + 1);
+        const 明細Line* last = lineAt(lines, 明細行数);
         r.status = Status::Refused;
         if (N == 1) {
             r.refusal = note(u"1行目には小計は作成できません。");
@@ -113,12 +115,12 @@ LineOperationResult Create小計(Database& work, int N) {
             return r;
         }
         if (last && (hasName(*last) || !last->金額.isNothing())) {
-            r.refusal = {QStringLiteral("行指定"), QStringLiteral("余白なし"), QString()};
+            r.refusal = {u"行指定"_s, u"余白なし"_s, QString()};
             return r;
         }
 
         zemko::db::Transaction t(work);
-        const QList<MeisaiLine> sorted = copyToSort(work);
+        const QList<明細Line> sorted = copyToSort(work);
         // The previous subtotal line, walking up from line N; 0 when there is none.
         std::int64_t P = 0;
         for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
@@ -129,19 +131,19 @@ LineOperationResult Create小計(Database& work, int N) {
             }
         }
         Currency S;
-        for (const MeisaiLine& line : sorted) {
+        for (const 明細Line& line : sorted) {
             const std::int64_t n = line.行番号.toInt();
             if (n > P && n < N && !line.金額.isNothing())
                 S += line.金額.toCurrency();
         }
-        MeisaiLine subtotal = MeisaiLine::blank(N);
+        明細Line subtotal = 明細Line::blank(N);
         subtotal.品名 = QString::fromUtf16(小計品名);
         subtotal.金額 = S;
         subtotal.小計 = true;
 
-        QList<MeisaiLine> rebuilt;
+        QList<明細Line> rebuilt;
         bool inserted = false;
-        for (const MeisaiLine& line : sorted) {
+        for (const 明細Line& line : sorted) {
             if (!inserted && line.行番号.toInt() >= N) {
                 rebuilt << subtotal;
                 inserted = true;

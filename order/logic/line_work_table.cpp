@@ -5,6 +5,8 @@
 
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -12,10 +14,8 @@ using zemko::db::Database;
 
 const QStringList& 明細Fields() {
     static const QStringList fields = {
-        QStringLiteral("行番号"),   QStringLiteral("品名"),     QStringLiteral("数量"),
-        QStringLiteral("単位"),     QStringLiteral("単価"),     QStringLiteral("金額"),
-        QStringLiteral("備考"),     QStringLiteral("済"),       QStringLiteral("非課税"),
-        QStringLiteral("ふりがな"), QStringLiteral("商品区分"), QStringLiteral("小計"),
+        u"行番号"_s, u"品名"_s, u"数量"_s,   u"単位"_s,     u"単価"_s,     u"金額"_s,
+        u"備考"_s,   u"済"_s,   u"非課税"_s, u"ふりがな"_s, u"商品区分"_s, u"小計"_s,
     };
     return fields;
 }
@@ -24,8 +24,8 @@ QString fieldName(明細列 column) {
     return 明細Fields().at(static_cast<int>(column));
 }
 
-MeisaiLine MeisaiLine::blank(int 行番号) {
-    MeisaiLine line;
+明細Line 明細Line::blank(int 行番号) {
+    明細Line line;
     line.行番号 = 行番号;
     line.品名 = Value::null();
     line.数量 = Value::null();
@@ -38,11 +38,11 @@ MeisaiLine MeisaiLine::blank(int 行番号) {
     return line;
 }
 
-Value& MeisaiLine::field(明細列 column) {
+Value& 明細Line::field(明細列 column) {
     return const_cast<Value&>(std::as_const(*this).field(column));
 }
 
-const Value& MeisaiLine::field(明細列 column) const {
+const Value& 明細Line::field(明細列 column) const {
     switch (column) {
     case 明細列::行番号:
         return 行番号;
@@ -83,13 +83,13 @@ QString fieldList() {
 
 } // namespace
 
-QList<MeisaiLine> readMeisaiTable(Database& work, const QString& table) {
-    QList<MeisaiLine> lines;
+QList<明細Line> read明細Table(Database& work, const QString& table) {
+    QList<明細Line> lines;
     // rowid keeps rows of equal 行番号 (there should be none) in the order they were added.
     zemko::db::Query q = work.query(u"SELECT " + fieldList() + u" FROM " +
                                     Database::quoteIdentifier(table) + u" ORDER BY 行番号, rowid");
     while (q.next()) {
-        MeisaiLine line;
+        明細Line line;
         for (int i = 0; i < 明細列Count; ++i)
             line.field(static_cast<明細列>(i)) = q.value(i);
         // A yes/no field is never Null on screen.
@@ -100,11 +100,11 @@ QList<MeisaiLine> readMeisaiTable(Database& work, const QString& table) {
     return lines;
 }
 
-QList<MeisaiLine> readMeisai(Database& work) {
-    return readMeisaiTable(work, QStringLiteral("w明細"));
+QList<明細Line> read明細(Database& work) {
+    return read明細Table(work, u"w明細"_s);
 }
 
-void insertMeisai(Database& work, const QString& table, const MeisaiLine& line) {
+void insert明細(Database& work, const QString& table, const 明細Line& line) {
     zemko::db::Assignments values;
     for (int i = 0; i < 明細列Count; ++i)
         values.append({明細Fields().at(i), line.field(static_cast<明細列>(i))});
@@ -114,9 +114,9 @@ void insertMeisai(Database& work, const QString& table, const MeisaiLine& line) 
 StepResult Clear明細ワーク(Database& work) {
     try {
         zemko::db::Transaction t(work);
-        work.execute(QStringLiteral("DELETE FROM w明細"));
+        work.execute(u"DELETE FROM w明細"_s);
         for (int n = 1; n <= 明細行数; ++n)
-            insertMeisai(work, QStringLiteral("w明細"), MeisaiLine::blank(n));
+            insert明細(work, u"w明細"_s, 明細Line::blank(n));
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
@@ -131,15 +131,15 @@ StepResult SetDD品名(Database& data, Database& work, const Value& 商品表示
                        productListOrder(商品表示順));
         QList<zemko::db::Assignments> rows;
         while (q.next())
-            rows.append({{QStringLiteral("品名"), q.value(0)},
-                         {QStringLiteral("単位"), q.value(1)},
-                         {QStringLiteral("単価"), q.value(2)},
-                         {QStringLiteral("非課税"), q.value(3).toBool()},
-                         {QStringLiteral("ふりがな"), q.value(4)}});
+            rows.append({{u"品名"_s, q.value(0)},
+                         {u"単位"_s, q.value(1)},
+                         {u"単価"_s, q.value(2)},
+                         {u"非課税"_s, q.value(3).toBool()},
+                         {u"ふりがな"_s, q.value(4)}});
         zemko::db::Transaction t(work);
-        work.execute(QStringLiteral("DELETE FROM w商品参照"));
+        work.execute(u"DELETE FROM w商品参照"_s);
         for (const auto& row : rows)
-            work.insertRow(QStringLiteral("w商品参照"), row);
+            work.insertRow(u"w商品参照"_s, row);
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {

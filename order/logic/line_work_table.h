@@ -37,7 +37,7 @@ const QStringList& 明細Fields();
 inline constexpr int 明細行数 = 99;
 
 // One row of w明細. Empty fields are Null; the three yes/no fields are never Null.
-struct MeisaiLine {
+struct 明細Line {
     zemko::Value 行番号;
     zemko::Value 品名;
     zemko::Value 数量;
@@ -52,19 +52,19 @@ struct MeisaiLine {
     zemko::Value 小計 = false;
 
     // A blank line: only 行番号 set, the yes/no fields False, everything else Null.
-    static MeisaiLine blank(int 行番号);
+    static 明細Line blank(int 行番号);
 
     zemko::Value& field(明細列 column);
     const zemko::Value& field(明細列 column) const;
-    bool operator==(const MeisaiLine&) const = default;
+    bool operator==(const 明細Line&) const = default;
 };
 
 // The rows of w明細 in 行番号 order. Throws zemko::db::Error.
-QList<MeisaiLine> readMeisai(zemko::db::Database& work);
+QList<明細Line> read明細(zemko::db::Database& work);
 // The same for a table with the fields of w明細 (w明細ソート).
-QList<MeisaiLine> readMeisaiTable(zemko::db::Database& work, const QString& table);
+QList<明細Line> read明細Table(zemko::db::Database& work, const QString& table);
 // Appends one row with every field of the line. Throws zemko::db::Error.
-void insertMeisai(zemko::db::Database& work, const QString& table, const MeisaiLine& line);
+void insert明細(zemko::db::Database& work, const QString& table, const 明細Line& line);
 
 // Rebuilds w明細 as the 99 blank lines 1 to 99, in one transaction: a failure leaves the table
 // as it was.

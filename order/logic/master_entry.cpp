@@ -3,6 +3,8 @@
 #include "order/logic/blanks.h"
 #include "platform/db/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -26,9 +28,9 @@ Value firstRowId(Database& data, const QString& table, const QString& keyColumn,
 
 } // namespace
 
-void AutoEntry商品(Database& data, const QList<MeisaiLine>& lines) {
-    const QString table = QStringLiteral("商品マスタ");
-    for (const MeisaiLine& line : lines) {
+void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
+    const QString table = u"商品マスタ"_s;
+    for (const 明細Line& line : lines) {
         if (line.品名.isNothing())
             continue;
         if (line.単価.isNothing() && line.数量.isNothing())
@@ -36,53 +38,51 @@ void AutoEntry商品(Database& data, const QList<MeisaiLine>& lines) {
         const QString name = trimBlanks(line.品名.toString());
         if (name.isEmpty())
             continue;
-        const Value rowId = firstRowId(data, table, QStringLiteral("品名"), name);
+        const Value rowId = firstRowId(data, table, u"品名"_s, name);
         if (rowId.isNothing()) {
-            data.insertRow(table, {{QStringLiteral("品名"), name},
-                                   {QStringLiteral("単位"), line.単位},
-                                   {QStringLiteral("単価"), line.単価},
-                                   {QStringLiteral("非課税"), line.非課税.toBool()},
-                                   {QStringLiteral("ふりがな"), line.ふりがな}});
+            data.insertRow(table, {{u"品名"_s, name},
+                                   {u"単位"_s, line.単位},
+                                   {u"単価"_s, line.単価},
+                                   {u"非課税"_s, line.非課税.toBool()},
+                                   {u"ふりがな"_s, line.ふりがな}});
             continue;
         }
-        zemko::db::Assignments values{{QStringLiteral("品名"), name}};
+        zemko::db::Assignments values{{u"品名"_s, name}};
         if (present(line.単位))
-            values.append({QStringLiteral("単位"), line.単位});
+            values.append({u"単位"_s, line.単位});
         if (present(line.単価))
-            values.append({QStringLiteral("単価"), line.単価});
-        values.append({QStringLiteral("非課税"), line.非課税.toBool()});
+            values.append({u"単価"_s, line.単価});
+        values.append({u"非課税"_s, line.非課税.toBool()});
         if (present(line.ふりがな))
-            values.append({QStringLiteral("ふりがな"), line.ふりがな});
-        data.updateRows(table, values, QStringLiteral("rowid = ?"), {rowId});
+            values.append({u"ふりがな"_s, line.ふりがな});
+        data.updateRows(table, values, u"rowid = ?"_s, {rowId});
     }
 }
 
 void AutoEntry顧客マスタ(Database& data, const QString& name, const QString& 仕入先情報,
                          const QString& 敬称) {
-    const QString table = QStringLiteral("仕入先マスタ");
-    const Value rowId = firstRowId(data, table, QStringLiteral("仕入先名"), name);
+    const QString table = u"仕入先マスタ"_s;
+    const Value rowId = firstRowId(data, table, u"仕入先名"_s, name);
     if (rowId.isNothing()) {
-        data.insertRow(table, {{QStringLiteral("仕入先名"), name},
-                               {QStringLiteral("仕入先情報"), 仕入先情報},
-                               {QStringLiteral("敬称"), 敬称}});
+        data.insertRow(table,
+                       {{u"仕入先名"_s, name}, {u"仕入先情報"_s, 仕入先情報}, {u"敬称"_s, 敬称}});
         return;
     }
-    zemko::db::Assignments values{{QStringLiteral("仕入先名"), name}};
+    zemko::db::Assignments values{{u"仕入先名"_s, name}};
     if (!仕入先情報.isEmpty())
-        values.append({QStringLiteral("仕入先情報"), 仕入先情報});
+        values.append({u"仕入先情報"_s, 仕入先情報});
     if (!敬称.isEmpty())
-        values.append({QStringLiteral("敬称"), 敬称});
-    data.updateRows(table, values, QStringLiteral("rowid = ?"), {rowId});
+        values.append({u"敬称"_s, 敬称});
+    data.updateRows(table, values, u"rowid = ?"_s, {rowId});
 }
 
 bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const Value& text) {
     if (!present(text))
         return false;
     const QString name = text.toString();
-    zemko::db::Query q = data.query(
-        QStringLiteral(
-            "SELECT rowid, sname FROM コードマスタ WHERE kcode = ? ORDER BY code, rowid"),
-        {kind.toString()});
+    zemko::db::Query q =
+        data.query(u"SELECT rowid, sname FROM コードマスタ WHERE kcode = ? ORDER BY code, rowid"_s,
+                   {kind.toString()});
     Value firstFree;
     bool anyRow = false;
     while (q.next()) {
@@ -98,8 +98,8 @@ bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const 
     }
     if (!anyRow || firstFree.isEmpty())
         return false;
-    return data.updateRows(QStringLiteral("コードマスタ"), {{QStringLiteral("sname"), name}},
-                           QStringLiteral("rowid = ? AND sname IS NULL"), {firstFree}) == 1;
+    return data.updateRows(u"コードマスタ"_s, {{u"sname"_s, name}},
+                           u"rowid = ? AND sname IS NULL"_s, {firstFree}) == 1;
 }
 
 CodeEntryResult AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
@@ -115,15 +115,15 @@ namespace {
 void rebuildCodeList(Database& data, Database& work, const QString& kind, const QString& table) {
     QStringList names;
     zemko::db::Query q =
-        data.query(QStringLiteral("SELECT sname FROM コードマスタ WHERE kcode = ? AND sname IS NOT "
-                                  "NULL ORDER BY code, rowid"),
+        data.query(u"SELECT sname FROM コードマスタ WHERE kcode = ? AND sname IS NOT "
+                   "NULL ORDER BY code, rowid"_s,
                    {kind});
     while (q.next())
         names << q.value(0).toString();
     zemko::db::Transaction t(work);
     work.execute(u"DELETE FROM " + Database::quoteIdentifier(table));
     for (const QString& name : names)
-        work.insertRow(table, {{QStringLiteral("sname"), name}});
+        work.insertRow(table, {{u"sname"_s, name}});
     t.commit();
 }
 
@@ -134,7 +134,7 @@ ReadDDResult ReadDD(Database& data, Database& work, QStringView kind) {
     const bool all = kind == u"すべて";
     if (all || kind == u"単位") {
         try {
-            rebuildCodeList(data, work, QStringLiteral("単位"), QStringLiteral("w単位参照"));
+            rebuildCodeList(data, work, u"単位"_s, u"w単位参照"_s);
             result.単位 = true;
         } catch (const zemko::db::Error& e) {
             result.error = e.message();
@@ -142,7 +142,7 @@ ReadDDResult ReadDD(Database& data, Database& work, QStringView kind) {
     }
     if (all || kind == u"備考") {
         try {
-            rebuildCodeList(data, work, QStringLiteral("備考"), QStringLiteral("w備考参照"));
+            rebuildCodeList(data, work, u"備考"_s, u"w備考参照"_s);
             result.備考 = true;
         } catch (const zemko::db::Error& e) {
             result.error = e.message();

@@ -17,7 +17,7 @@ namespace zemko::order {
 // a line without a unit, price or reading keeps the master's; a new product takes what the line
 // has. 商品区分 is never written. Throws zemko::db::Error; the store runs it inside its
 // transaction.
-void AutoEntry商品(zemko::db::Database& data, const QList<MeisaiLine>& lines);
+void AutoEntry商品(zemko::db::Database& data, const QList<明細Line>& lines);
 
 // Brings the supplier into 仕入先マスタ (upsert by name, matched as master names are): 仕入先名 =
 // name, and 仕入先情報 and

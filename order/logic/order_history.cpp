@@ -4,6 +4,8 @@
 #include "order/logic/slip_read.h"
 #include "platform/db/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -26,12 +28,12 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
         params << c.仕入先名;
     }
     if (c.開始.isValid()) {
-        where << QStringLiteral("日付 >= ?");
+        where << u"日付 >= ?"_s;
         params << c.開始;
     }
     if (c.終了.isValid()) {
         // Before the next day, so a stored time of day on the last day still counts.
-        where << QStringLiteral("日付 < ?");
+        where << u"日付 < ?"_s;
         params << c.終了.addDays(1);
     }
     if (!c.品名.isEmpty()) {
@@ -39,11 +41,11 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
         params << zemko::db::containsPattern(c.品名);
     }
     if (c.未納品)
-        where << QStringLiteral("済 = 0");
-    QString sql = QStringLiteral("SELECT 伝票番号, 日付, 仕入先名, 品名, 済 FROM 発注書");
+        where << u"済 = 0"_s;
+    QString sql = u"SELECT 伝票番号, 日付, 仕入先名, 品名, 済 FROM 発注書"_s;
     if (!where.isEmpty())
         sql += u" WHERE " + where.join(u" AND ");
-    sql += QStringLiteral(" ORDER BY 伝票番号 DESC, 日付 DESC, 伝票区分, 行番号, rowid");
+    sql += u" ORDER BY 伝票番号 DESC, 日付 DESC, 伝票区分, 行番号, rowid"_s;
 
     zemko::db::Query q = data.query(sql, params);
     Value refNumber, refDate, refSupplier;
@@ -61,22 +63,20 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
             refSupplier = supplier;
         }
         const Value none = Value::null();
-        work.insertRow(QStringLiteral("w履歴リスト"),
-                       {{QStringLiteral("表示日付"), startsGroup ? date : none},
-                        {QStringLiteral("表示伝票番号"), startsGroup ? number : none},
-                        {QStringLiteral("表示仕入先名"), startsGroup ? supplier : none},
-                        {QStringLiteral("伝票番号"), number},
-                        {QStringLiteral("日付"), date},
-                        {QStringLiteral("仕入先名"), supplier},
-                        {QStringLiteral("品名"), q.value(3)},
-                        {QStringLiteral("済"), q.value(4).toBool()}});
+        work.insertRow(u"w履歴リスト"_s, {{u"表示日付"_s, startsGroup ? date : none},
+                                          {u"表示伝票番号"_s, startsGroup ? number : none},
+                                          {u"表示仕入先名"_s, startsGroup ? supplier : none},
+                                          {u"伝票番号"_s, number},
+                                          {u"日付"_s, date},
+                                          {u"仕入先名"_s, supplier},
+                                          {u"品名"_s, q.value(3)},
+                                          {u"済"_s, q.value(4).toBool()}});
     }
 }
 
 int listedLines(Database& work) {
     return static_cast<int>(
-        work.scalar(QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE 仕入先名 IS NOT NULL"))
-            .toInt());
+        work.scalar(u"SELECT count(*) FROM w履歴リスト WHERE 仕入先名 IS NOT NULL"_s).toInt());
 }
 
 } // namespace
@@ -85,7 +85,7 @@ HistoryResult Read発注履歴(Database& data, Database& work, const HistoryCond
     HistoryResult r;
     try {
         zemko::db::Transaction t(work);
-        work.execute(QStringLiteral("DELETE FROM w履歴リスト"));
+        work.execute(u"DELETE FROM w履歴リスト"_s);
         fillHistory(data, work, conditions);
         t.commit();
     } catch (const zemko::db::Error& e) {
@@ -104,7 +104,7 @@ HistoryResult Read発注履歴(Database& data, Database& work, const HistoryCond
 
 StepResult Clear履歴(Database& work) {
     try {
-        work.execute(QStringLiteral("DELETE FROM w履歴リスト"));
+        work.execute(u"DELETE FROM w履歴リスト"_s);
         return {};
     } catch (const zemko::db::Error& e) {
         return {false, e.message()};
@@ -127,16 +127,16 @@ std::optional<QStringList> AddCmb履歴品名(Database& data, const Value& 商�
 }
 
 ScreenMessage Confirm履歴削除Message() {
-    return {QStringLiteral("削除"), QStringLiteral("指定確認"), QStringLiteral("発注書")};
+    return {u"削除"_s, u"指定確認"_s, u"発注書"_s};
 }
 
 HistoryDeleteResult Delete履歴(Database& data, Database& work) {
     HistoryDeleteResult r;
     QList<std::int32_t> ticked;
     try {
-        zemko::db::Query q = work.query(QStringLiteral(
-            "SELECT 伝票番号 FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 IS NOT NULL "
-            "ORDER BY rowid"));
+        zemko::db::Query q = work.query(
+            u"SELECT 伝票番号 FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 IS NOT NULL "
+            "ORDER BY rowid"_s);
         while (q.next()) {
             const auto n = static_cast<std::int32_t>(q.value(0).toInt());
             if (!ticked.contains(n))
@@ -152,9 +152,8 @@ HistoryDeleteResult Delete履歴(Database& data, Database& work) {
         if (d.deleted) {
             r.deleted << number;
             try {
-                work.execute(
-                    QStringLiteral("DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"),
-                    {number});
+                work.execute(u"DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"_s,
+                             {number});
             } catch (const zemko::db::Error& e) {
                 // The slip is gone; its row stays listed until the next search.
                 if (!r.listError.isEmpty())

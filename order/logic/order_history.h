@@ -13,6 +13,21 @@
 
 namespace zemko::order {
 
+// The columns of the history list, by position; each is bound to the w履歴リスト field of the same
+// name. The list shows a slip's number, date and supplier (the 表示 fields) on the first of its
+// lines only; 伝票番号, 日付 and 仕入先名 hold them on every line.
+enum class 履歴列 {
+    チェック = 0,
+    伝票番号,
+    表示伝票番号,
+    日付,
+    表示日付,
+    仕入先名,
+    表示仕入先名,
+    品名,
+    済,
+};
+
 // The conditions of the history page; an empty text or an invalid date is no condition.
 struct HistoryConditions {
     QString 仕入先名;    // 仕入先名 equals it (as master names compare)

@@ -6,6 +6,8 @@
 
 namespace zemko::order {
 
+using namespace Qt::Literals::StringLiterals;
+
 // The settings the order screen's work depends on, passed in explicitly so that the operations
 // do not read program-wide state. Each member holds what CompanySettings holds (a text, or Empty
 // when never loaded).
@@ -34,7 +36,7 @@ struct OrderSettings {
 inline QString productListOrder(const zemko::Value& 商品表示順) {
     const bool byName =
         商品表示順.kind() == zemko::Value::Kind::Text && 商品表示順.toString() == u"品名順";
-    return byName ? QStringLiteral("品名, rowid") : QStringLiteral("ふりがな, rowid");
+    return byName ? u"品名, rowid"_s : u"ふりがな, rowid"_s;
 }
 
 } // namespace zemko::order

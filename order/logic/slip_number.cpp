@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -12,7 +14,7 @@ using zemko::Value;
 namespace {
 
 ScreenMessage inputMessage(const char16_t* kind) {
-    return {QStringLiteral("入力"), QString::fromUtf16(kind), QStringLiteral("伝票番号")};
+    return {u"入力"_s, QString::fromUtf16(kind), u"伝票番号"_s};
 }
 
 // The whole number the text stands for, as a double (exact for every slip number).
@@ -69,13 +71,13 @@ std::optional<std::int32_t> Previous伝票番号(QStringView text) {
 
 namespace {
 
-const QString CounterKey = QStringLiteral("最大発注書番号");
+const QString CounterKey = u"最大発注書番号"_s;
 
 } // namespace
 
 std::optional<std::int32_t> Get次伝票番号(zemko::db::Database& data) {
     zemko::db::Query q =
-        data.query(QStringLiteral("SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid LIMIT 1"));
+        data.query(u"SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid LIMIT 1"_s);
     if (!q.next())
         return 1;
     const Value counter = q.value(0);
@@ -88,17 +90,16 @@ std::optional<std::int32_t> Get次伝票番号(zemko::db::Database& data) {
 }
 
 void Set最大発注書番号(zemko::db::Database& data, std::int32_t stored) {
-    zemko::db::Query q = data.query(
-        QStringLiteral("SELECT rowid, 最大発注書番号 FROM 自社情報 ORDER BY rowid LIMIT 1"));
+    zemko::db::Query q =
+        data.query(u"SELECT rowid, 最大発注書番号 FROM 自社情報 ORDER BY rowid LIMIT 1"_s);
     if (!q.next()) {
-        data.insertRow(QStringLiteral("自社情報"), {{CounterKey, stored}});
+        data.insertRow(u"自社情報"_s, {{CounterKey, stored}});
         return;
     }
     const Value rowId = q.value(0);
     const Value counter = q.value(1);
     if (counter.isNothing() || counter.toInt() < stored)
-        data.updateRows(QStringLiteral("自社情報"), {{CounterKey, stored}},
-                        QStringLiteral("rowid = ?"), {rowId});
+        data.updateRows(u"自社情報"_s, {{CounterKey, stored}}, u"rowid = ?"_s, {rowId});
 }
 
 CounterResult Proc管理(zemko::db::Database& data, QStringView key, QStringView op,

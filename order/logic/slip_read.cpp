@@ -3,6 +3,8 @@
 #include "order/logic/line_work_table.h"
 #include "platform/db/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -18,9 +20,9 @@ Value amount(const Value& v) {
 
 std::optional<LoadedHeader> Read発注書ヘッダ(Database& data, std::int32_t number) {
     zemko::db::Query q =
-        data.query(QStringLiteral("SELECT 日付, 仕入先名, 仕入先情報, 敬称, 消費税, 税抜計, 合計, "
-                                  "発注金額, メモ, 件名 FROM 発注書ヘッダ WHERE 伝票番号 = ? "
-                                  "ORDER BY rowid LIMIT 1"),
+        data.query(u"SELECT 日付, 仕入先名, 仕入先情報, 敬称, 消費税, 税抜計, 合計, "
+                   "発注金額, メモ, 件名 FROM 発注書ヘッダ WHERE 伝票番号 = ? "
+                   "ORDER BY rowid LIMIT 1"_s,
                    {number});
     if (!q.next())
         return std::nullopt;
@@ -42,14 +44,14 @@ std::optional<LoadedHeader> Read発注書ヘッダ(Database& data, std::int32_t 
 
 namespace {
 
-QList<MeisaiLine> storedLines(Database& data, std::int32_t number) {
-    QList<MeisaiLine> lines;
-    zemko::db::Query q = data.query(
-        QStringLiteral("SELECT 品名, 数量, 単位, 単価, 金額, 備考, 済, 非課税, ふりがな, 小計 "
-                       "FROM 発注書 WHERE 伝票番号 = ? ORDER BY 伝票区分, 行番号, rowid"),
-        {number});
+QList<明細Line> storedLines(Database& data, std::int32_t number) {
+    QList<明細Line> lines;
+    zemko::db::Query q =
+        data.query(u"SELECT 品名, 数量, 単位, 単価, 金額, 備考, 済, 非課税, ふりがな, 小計 "
+                   "FROM 発注書 WHERE 伝票番号 = ? ORDER BY 伝票区分, 行番号, rowid"_s,
+                   {number});
     while (q.next() && lines.size() < 明細行数) {
-        MeisaiLine line = MeisaiLine::blank(static_cast<int>(lines.size()) + 1);
+        明細Line line = 明細Line::blank(static_cast<int>(lines.size()) + 1);
         line.品名 = q.value(0);
         line.数量 = q.value(1);
         line.単位 = q.value(2);
@@ -65,13 +67,13 @@ QList<MeisaiLine> storedLines(Database& data, std::int32_t number) {
     return lines;
 }
 
-void rewriteMeisai(Database& work, const QList<MeisaiLine>& lines) {
+void rewrite明細(Database& work, const QList<明細Line>& lines) {
     zemko::db::Transaction t(work);
-    work.execute(QStringLiteral("DELETE FROM w明細"));
-    for (const MeisaiLine& line : lines)
-        insertMeisai(work, QStringLiteral("w明細"), line);
+    work.execute(u"DELETE FROM w明細"_s);
+    for (const 明細Line& line : lines)
+        insert明細(work, u"w明細"_s, line);
     for (int n = static_cast<int>(lines.size()) + 1; n <= 明細行数; ++n)
-        insertMeisai(work, QStringLiteral("w明細"), MeisaiLine::blank(n));
+        insert明細(work, u"w明細"_s, 明細Line::blank(n));
     t.commit();
 }
 
@@ -83,7 +85,7 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
     r.header.日付 = today;
     r.totals = {Value::null(), Value::null(), Value::null(), Value::null()};
     std::optional<LoadedHeader> header;
-    QList<MeisaiLine> lines;
+    QList<明細Line> lines;
     try {
         header = Read発注書ヘッダ(data, number);
         if (header)
@@ -94,7 +96,7 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
         lines.clear();
     }
     try {
-        rewriteMeisai(work, lines);
+        rewrite明細(work, lines);
     } catch (const zemko::db::Error& e) {
         r.error = e.message();
         lines.clear();
@@ -111,14 +113,14 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
 }
 
 ScreenMessage Confirm削除Message(QStringView txtNo) {
-    return {QStringLiteral("削除"), QStringLiteral("伝票確認"), txtNo.toString()};
+    return {u"削除"_s, u"伝票確認"_s, txtNo.toString()};
 }
 
 DeleteResult Delete発注書(Database& data, std::int32_t number) {
     try {
         zemko::db::Transaction t(data);
-        data.execute(QStringLiteral("DELETE FROM 発注書 WHERE 伝票番号 = ?"), {number});
-        data.execute(QStringLiteral("DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?"), {number});
+        data.execute(u"DELETE FROM 発注書 WHERE 伝票番号 = ?"_s, {number});
+        data.execute(u"DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {number});
         t.commit();
         return {true, std::nullopt};
     } catch (const zemko::db::Error& e) {

@@ -6,13 +6,15 @@
 #include "order/logic/slip_number.h"
 #include "platform/db/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
 using zemko::db::Database;
 
 EntryCheckResult EntryCheck(QStringView txtNo, bool hasDate, QStringView 仕入先名) {
-    const ScreenMessage check{QStringLiteral("登録"), QStringLiteral("チェック"), QString()};
+    const ScreenMessage check{u"登録"_s, u"チェック"_s, QString()};
     EntryCheckResult r;
     if (txtNo.isEmpty())
         return {false, SlipField::txtNo, check, 0};
@@ -29,7 +31,7 @@ EntryCheckResult EntryCheck(QStringView txtNo, bool hasDate, QStringView 仕入�
 }
 
 ScreenMessage Confirm登録Message(QStringView 仕入先名) {
-    return {QStringLiteral("登録"), QStringLiteral("確認"), u' ' + 仕入先名.toString()};
+    return {u"登録"_s, u"確認"_s, u' ' + 仕入先名.toString()};
 }
 
 namespace {
@@ -40,51 +42,47 @@ Value nullIfEmpty(const QString& s) {
 
 // The stored lines end at the first line without a name. A name that is empty text (converted
 // data holds such lines) is a name: the line is stored, and so are the lines after it.
-bool endsSlip(const MeisaiLine& line) {
+bool endsSlip(const 明細Line& line) {
     return line.品名.isNothing();
 }
 
-int storeSlip(Database& data, const QList<MeisaiLine>& lines, const SlipHeader& h) {
+int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& h) {
     const Value number = h.伝票番号;
     const Value date = h.日付;
 
     AutoEntry顧客マスタ(data, h.仕入先名, h.仕入先情報, h.敬称);
     AutoEntry商品(data, lines);
 
-    data.execute(QStringLiteral("DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?"), {number});
-    data.execute(QStringLiteral("DELETE FROM 発注書 WHERE 伝票番号 = ?"), {number});
+    data.execute(u"DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {number});
+    data.execute(u"DELETE FROM 発注書 WHERE 伝票番号 = ?"_s, {number});
 
     int n = 0;
-    for (const MeisaiLine& line : lines) {
+    for (const 明細Line& line : lines) {
         if (endsSlip(line))
             break;
-        data.insertRow(QStringLiteral("発注書"),
-                       {{QStringLiteral("伝票番号"), number},
-                        {QStringLiteral("仕入先名"), h.仕入先名},
-                        {QStringLiteral("日付"), date},
-                        {QStringLiteral("行番号"), n},
-                        {QStringLiteral("伝票区分"), 1},
-                        {QStringLiteral("品名"), trimBlanks(line.品名.toString())},
-                        {QStringLiteral("数量"), line.数量},
-                        {QStringLiteral("単位"), line.単位},
-                        {QStringLiteral("単価"), line.単価},
-                        {QStringLiteral("金額"), line.金額},
-                        {QStringLiteral("備考"), line.備考},
-                        {QStringLiteral("済"), line.済.toBool()},
-                        {QStringLiteral("非課税"), line.非課税.toBool()},
-                        {QStringLiteral("ふりがな"), line.ふりがな},
-                        {QStringLiteral("小計"), line.小計.toBool()}});
+        data.insertRow(u"発注書"_s, {{u"伝票番号"_s, number},
+                                     {u"仕入先名"_s, h.仕入先名},
+                                     {u"日付"_s, date},
+                                     {u"行番号"_s, n},
+                                     {u"伝票区分"_s, 1},
+                                     {u"品名"_s, trimBlanks(line.品名.toString())},
+                                     {u"数量"_s, line.数量},
+                                     {u"単位"_s, line.単位},
+                                     {u"単価"_s, line.単価},
+                                     {u"金額"_s, line.金額},
+                                     {u"備考"_s, line.備考},
+                                     {u"済"_s, line.済.toBool()},
+                                     {u"非課税"_s, line.非課税.toBool()},
+                                     {u"ふりがな"_s, line.ふりがな},
+                                     {u"小計"_s, line.小計.toBool()}});
         AutoEntryコードマスタOrThrow(data, u"単位", line.単位);
         ++n;
     }
 
-    zemko::db::Assignments header{{QStringLiteral("伝票番号"), number},
-                                  {QStringLiteral("日付"), date},
-                                  {QStringLiteral("仕入先名"), h.仕入先名},
-                                  {QStringLiteral("仕入先情報"), h.仕入先情報},
-                                  {QStringLiteral("敬称"), h.敬称},
-                                  {QStringLiteral("メモ"), nullIfEmpty(h.メモ)},
-                                  {QStringLiteral("件名"), nullIfEmpty(h.件名)}};
+    zemko::db::Assignments header{
+        {u"伝票番号"_s, number},         {u"日付"_s, date},   {u"仕入先名"_s, h.仕入先名},
+        {u"仕入先情報"_s, h.仕入先情報}, {u"敬称"_s, h.敬称}, {u"メモ"_s, nullIfEmpty(h.メモ)},
+        {u"件名"_s, nullIfEmpty(h.件名)}};
     const std::pair<const char16_t*, const Value*> amounts[] = {{u"消費税", &h.消費税},
                                                                 {u"税抜計", &h.税抜計},
                                                                 {u"合計", &h.合計},
@@ -92,7 +90,7 @@ int storeSlip(Database& data, const QList<MeisaiLine>& lines, const SlipHeader& 
     for (const auto& [name, value] : amounts)
         if (!value->isNothing())
             header.append({QString::fromUtf16(name), value->toCurrency()});
-    data.insertRow(QStringLiteral("発注書ヘッダ"), header);
+    data.insertRow(u"発注書ヘッダ"_s, header);
 
     Set最大発注書番号(data, h.伝票番号);
     return n;
@@ -104,15 +102,15 @@ StoreResult Entry発注書(Database& data, Database& work, const SlipHeader& hea
     StoreResult r;
     try {
         if (!header.日付.isValid())
-            throw zemko::db::Error(QStringLiteral("日付が指定されていません。"));
+            throw zemko::db::Error(u"日付が指定されていません。"_s);
         if (header.伝票番号 < 伝票番号Min)
-            throw zemko::db::Error(QStringLiteral("伝票番号が指定範囲外です。"));
-        const QList<MeisaiLine> lines = readMeisai(work);
+            throw zemko::db::Error(u"伝票番号が指定範囲外です。"_s);
+        const QList<明細Line> lines = read明細(work);
         zemko::db::Transaction t(data);
         r.lineCount = storeSlip(data, lines, header);
         t.commit();
         r.stored = true;
-        r.completion = {QStringLiteral("登録"), QStringLiteral("完了"), u' ' + header.仕入先名};
+        r.completion = {u"登録"_s, u"完了"_s, u' ' + header.仕入先名};
     } catch (const zemko::db::Error& e) {
         r = StoreResult{};
         r.failure = FailureNotice{QString::fromUtf16(StoreFailedText), e.message()};

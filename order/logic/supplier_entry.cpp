@@ -2,6 +2,8 @@
 
 #include "platform/db/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -44,7 +46,7 @@ SupplierFill FillIn仕入先(zemko::db::Database& data, const QString& comboText
 
 std::optional<QStringList> AddCmb仕入先名(zemko::db::Database& data) {
     zemko::db::Query q =
-        data.query(QStringLiteral("SELECT 仕入先名 FROM 仕入先マスタ ORDER BY ふりがな, rowid"));
+        data.query(u"SELECT 仕入先名 FROM 仕入先マスタ ORDER BY ふりがな, rowid"_s);
     bool anyRow = false;
     QStringList names;
     while (q.next()) {

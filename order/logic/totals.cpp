@@ -3,6 +3,8 @@
 #include "platform/db/error.h"
 #include "shell/shared_routines.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Currency;
@@ -52,8 +54,7 @@ Currency sumOf(zemko::db::Database& work, const QString& where) {
 } // namespace
 
 LineSums Sum明細(zemko::db::Database& work) {
-    return {sumOf(work, QStringLiteral("小計 = 0")),
-            sumOf(work, QStringLiteral("非課税 = 0 AND 小計 = 0"))};
+    return {sumOf(work, u"小計 = 0"_s), sumOf(work, u"非課税 = 0 AND 小計 = 0"_s)};
 }
 
 TotalsResult Calc明細(zemko::db::Database& work, const OrderSettings& settings, bool linesEdited,

@@ -7,6 +7,8 @@
 #include "shell/print_info.h"
 #include "shell/shared_module.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::orderprint::OrderLayoutId;
@@ -15,7 +17,7 @@ LineCount GetLineNum請求明細(zemko::db::Database& work) {
     LineCount r;
     std::int16_t& count = r.count;
     try {
-        auto q = work.query(u"SELECT 品名, 金額 FROM w明細 ORDER BY 行番号"_qs);
+        auto q = work.query(u"SELECT 品名, 金額 FROM w明細 ORDER BY 行番号"_s);
         while (q.next()) {
             const zemko::Value name = q.value(0);
             const zemko::Value amount = q.value(1);

@@ -89,14 +89,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // zemko.cpp: the controls.
-    void buildSlipPage(QWidget* page);
-    void buildHistoryPage(QWidget* page);
+    // zemko.cpp
     void connectHandlers();
+
+    // zemko_layout.cpp: the controls, block by block.
+    void buildControls();
     QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
                             const QString& toolTip);
-    void setLineGridGeometry(int left, int top);
+    void buildSlipPage(QWidget* page);
+    void buildSlipNumberRow(QWidget* body);
+    void buildSupplierBlock(QWidget* body);
+    void buildSubjectRow(QWidget* body);
+    // Returns the grid's bottom in twips.
+    int buildLineGrid(QWidget* body);
+    void buildMemoAndTotals(QWidget* body, int top);
+    void buildButtonBar(QWidget* page);
+    void buildSlipOverlays();
     void setSlipTabOrder();
+    void setLineGridGeometry(int left, int top);
+    void buildHistoryPage(QWidget* page);
+    void buildHistoryConditions(QWidget* body);
+    void buildHistoryButtons(QWidget* body);
+    void buildHistoryList(QWidget* body);
+
+    // zemko_form_init.cpp: FormInit's steps.
+    void bindLists();
+    void setSlipDateStyle(bool wareki);
+    void setHistoryDateStyle(bool wareki);
+    void setLineColumns(const QString& quantityPattern, const QString& pricePattern);
+    void setDropDownColumns(const QString& pricePattern);
+    void setHistoryColumns(bool wareki);
 
     // zemko_reset.cpp
     void applyCompanyLabels();
@@ -112,8 +134,8 @@ private:
     void showTotals(const TotalsResult& totals);
 
     // zemko_lines.cpp: the line grid's notices.
-    MeisaiLine currentLine() const;
-    void writeLine(const MeisaiLine& line);
+    明細Line currentLine() const;
+    void writeLine(const 明細Line& line);
     void gridBeforeCellAccept(int column, const zemko::Value& oldValue, bool* cancel);
     void gridCellAccepted(int column);
     void gridBeforeRowWrite(bool* cancel);

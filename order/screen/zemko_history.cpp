@@ -15,15 +15,17 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
 
 namespace {
 
-// Columns of the history list.
-constexpr int TickColumn = 0;
-constexpr int NumberColumn = 1;
+constexpr int col(履歴列 c) {
+    return static_cast<int>(c);
+}
 
 } // namespace
 
@@ -36,7 +38,7 @@ void Zemko::Read発注履歴() {
     conditions.未納品 = chk未納品->isChecked();
     QString error;
     {
-        zemko::ui::WaitNotice busy(*CnRirekiMsg, QStringLiteral("読込中です････"));
+        zemko::ui::WaitNotice busy(*CnRirekiMsg, u"読込中です････"_s);
         const HistoryResult r =
             zemko::order::Read発注履歴(zemko::shell::DataDB, zemko::shell::WorkDB, conditions);
         const QString refreshError = refreshHistoryGrid();
@@ -45,7 +47,7 @@ void Zemko::Read発注履歴() {
     }
     // The wait notice is gone before the failure notice comes.
     if (!error.isEmpty())
-        zemko::ui::showFailure(QStringLiteral("履歴を検索できませんでした。"), error);
+        zemko::ui::showFailure(u"履歴を検索できませんでした。"_s, error);
 }
 
 void Zemko::Clear履歴() {
@@ -53,7 +55,7 @@ void Zemko::Clear履歴() {
     const QString refreshError = refreshHistoryGrid();
     const QString error = cleared.ok ? refreshError : cleared.error;
     if (!error.isEmpty())
-        zemko::ui::showFailure(QStringLiteral("履歴を消去できませんでした。"), error);
+        zemko::ui::showFailure(u"履歴を消去できませんでした。"_s, error);
 }
 
 void Zemko::AddCmb履歴品名() {
@@ -92,7 +94,7 @@ void Zemko::Delete履歴() {
     if (r.failure)
         zemko::ui::showFailure(r.failure->what, details.join(u'\n'));
     else if (!details.isEmpty())
-        zemko::ui::showFailure(QStringLiteral("履歴を表示できませんでした。"), details.join(u'\n'));
+        zemko::ui::showFailure(u"履歴を表示できませんでした。"_s, details.join(u'\n'));
 }
 
 void Zemko::cmd履歴クリアClick() {
@@ -106,18 +108,18 @@ void Zemko::cmd履歴クリアClick() {
 }
 
 void Zemko::historyDoubleClicked() {
-    if (Grid履歴リスト->currentColumn() == TickColumn) {
-        const Value tick = Grid履歴リスト->cellValue(TickColumn);
+    if (Grid履歴リスト->currentColumn() == col(履歴列::チェック)) {
+        const Value tick = Grid履歴リスト->cellValue(col(履歴列::チェック));
         const bool isFalse = tick.kind() == Value::Kind::Bool && !tick.toBool();
-        Grid履歴リスト->setCellValue(TickColumn, Value(isFalse));
+        Grid履歴リスト->setCellValue(col(履歴列::チェック), Value(isFalse));
         return;
     }
-    if (!Grid履歴リスト->cellText(NumberColumn).isEmpty())
+    if (!Grid履歴リスト->cellText(col(履歴列::伝票番号)).isEmpty())
         cmd発注書Click();
 }
 
 void Zemko::cmd発注書Click() {
-    const QString number = Grid履歴リスト->cellText(NumberColumn);
+    const QString number = Grid履歴リスト->cellText(col(履歴列::伝票番号));
     if (number.isEmpty())
         return;
     SSTab1->setCurrentIndex(0);

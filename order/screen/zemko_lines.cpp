@@ -5,9 +5,10 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
-#include "shell/shared_routines.h"
+#include "shell/window_routines.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
 
@@ -28,14 +29,14 @@ bool isColumn(int column, 明細列 c) {
 
 } // namespace
 
-MeisaiLine Zemko::currentLine() const {
-    MeisaiLine line;
+明細Line Zemko::currentLine() const {
+    明細Line line;
     for (int c = 0; c < 明細列Count; ++c)
         line.field(static_cast<明細列>(c)) = Grid明細->cellValue(c);
     return line;
 }
 
-void Zemko::writeLine(const MeisaiLine& line) {
+void Zemko::writeLine(const 明細Line& line) {
     for (int c = 0; c < 明細列Count; ++c) {
         const Value& v = line.field(static_cast<明細列>(c));
         if (!(Grid明細->cellValue(c) == v))
@@ -78,7 +79,7 @@ void Zemko::gridCellAccepted(int) {
                                   : r.reload備考 ? refreshDropDown(DD備考参照)
                                                  : QString();
         if (!listError.isEmpty())
-            zemko::ui::showFailure(QStringLiteral("一覧を表示できませんでした。"), listError);
+            zemko::ui::showFailure(u"一覧を表示できませんでした。"_s, listError);
         if (r.returnToColumn) {
             // The cursor goes back to the emptied cell; this placement wins over the move that
             // ended the edit (Enter, Tab, a click elsewhere).
@@ -195,7 +196,7 @@ void Zemko::LineDelete() {
     Grid明細->updatePendingRow();
     const LineOperationResult r = zemko::order::LineDelete(zemko::shell::WorkDB, *n);
     if (r.status == LineOperationResult::Status::Failed) {
-        zemko::ui::showFailure(QStringLiteral("行を削除できませんでした。"), r.error);
+        zemko::ui::showFailure(u"行を削除できませんでした。"_s, r.error);
         return;
     }
     if (r.status != LineOperationResult::Status::Done)
@@ -219,7 +220,7 @@ void Zemko::Create小計() {
         showMessage(r.refusal);
         return;
     case LineOperationResult::Status::Failed:
-        zemko::ui::showFailure(QStringLiteral("小計行を作成できませんでした。"), r.error);
+        zemko::ui::showFailure(u"小計行を作成できませんでした。"_s, r.error);
         return;
     case LineOperationResult::Status::NoLine:
         return;

@@ -6,8 +6,8 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/text_box.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QFileInfo>
 #include <QPushButton>

@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -99,8 +101,8 @@ void Zemko::Clear発注書(bool full) {
 bool Zemko::resetScreen(bool full) {
     // The controls.
     cmb敬称->clear();
-    cmb敬称->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")});
-    cmb敬称->setText(QStringLiteral("様"));
+    cmb敬称->addItems({u"様"_s, u"御中"_s, u"殿"_s});
+    cmb敬称->setText(u"様"_s);
     for (zemko::ui::NumberBox* box : {num発注金額, num税抜計, num消費税, num合計})
         box->clear();
     cmb仕入先名->setText(QString());

@@ -12,10 +12,12 @@
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/wait_panel.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QScopedValueRollback>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
 
@@ -23,8 +25,8 @@ using zemko::Value;
 
 namespace {
 
-const QString Storing = QStringLiteral("登録中です････");
-const QString Loading = QStringLiteral("読込中です･･･");
+const QString Storing = u"登録中です････"_s;
+const QString Loading = u"読込中です･･･"_s;
 
 } // namespace
 
@@ -193,7 +195,7 @@ void Zemko::Read発注書() {
     }
     if (!error.isEmpty()) {
         txtNo->setText(QString());
-        zemko::ui::showFailure(QStringLiteral("伝票を読み込めませんでした。"), error);
+        zemko::ui::showFailure(u"伝票を読み込めませんでした。"_s, error);
         return;
     }
     if (!r.totalsError.isEmpty())

@@ -5,7 +5,7 @@
 //
 // Host side:
 //   QString error;
-//   auto lookup = zemko::component::create<ISupplierLookup>(QStringLiteral("PrjSiiresakiQeb"),
+//   auto lookup = zemko::component::create<ISupplierLookup>(u"PrjSiiresakiQeb"_s,
 //                                                           ISupplierLookup::classId, &error);
 //   if (!lookup) { /* no instance; error says why; the caller goes on unchanged */ }
 //   lookup->FormShow();
@@ -19,6 +19,8 @@
 #include <string_view>
 
 namespace zemko::component {
+
+using namespace Qt::Literals::StringLiterals;
 
 // Bumped whenever ComponentObject or the exported entry points change shape. A library built
 // against another version is refused instead of being called through a mismatched table.
@@ -95,10 +97,9 @@ ComponentPtr<T> createIn(const QString& folder, const QString& libraryName,
     const std::string_view expected(T::interfaceId);
     if (implemented == nullptr || std::string_view(implemented) != expected) {
         if (error)
-            *error =
-                QStringLiteral("部品 %1 のクラス %2 は必要なインターフェイス %3 を持っていません"
-                               "（実際: %4）。")
-                    .arg(libraryName, QString::fromUtf8(classId.data(), qsizetype(classId.size())),
+            *error = u"部品 %1 のクラス %2 は必要なインターフェイス %3 を持っていません"
+                     "（実際: %4）。"_s.arg(
+                         libraryName, QString::fromUtf8(classId.data(), qsizetype(classId.size())),
                          QString::fromUtf8(expected.data(), qsizetype(expected.size())),
                          implemented ? QString::fromUtf8(implemented) : QString());
         return {};

@@ -9,6 +9,8 @@
 #include <QMutexLocker>
 #include <string>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::component {
 
 namespace {
@@ -67,13 +69,12 @@ void setError(QString* error, const QString& text) {
 // Loads the library (or finds it loaded) and returns its create entry point, or null.
 CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* error) {
     if (!isPlainLibraryName(libraryName)) {
-        setError(error,
-                 QStringLiteral("部品のライブラリ名が正しくありません: \"%1\"").arg(libraryName));
+        setError(error, u"部品のライブラリ名が正しくありません: \"%1\""_s.arg(libraryName));
         return nullptr;
     }
     if (folder.isEmpty() || QDir::isRelativePath(folder)) {
-        setError(error, QStringLiteral("部品のフォルダーが決まっていません（ライブラリ %1）。")
-                            .arg(libraryName));
+        setError(error,
+                 u"部品のフォルダーが決まっていません（ライブラリ %1）。"_s.arg(libraryName));
         return nullptr;
     }
 
@@ -87,8 +88,8 @@ CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* 
         }
     }
     if (path.isEmpty()) {
-        setError(error, QStringLiteral("%1: 部品のライブラリ %2 が見つかりません。")
-                            .arg(QDir::toNativeSeparators(dir.absolutePath()), libraryName));
+        setError(error, u"%1: 部品のライブラリ %2 が見つかりません。"_s.arg(
+                            QDir::toNativeSeparators(dir.absolutePath()), libraryName));
         return nullptr;
     }
 
@@ -105,8 +106,8 @@ CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* 
     // instead of crashing later in a call; and keep it mapped even if someone calls unload().
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
     if (!library->load()) {
-        setError(error, QStringLiteral("%1: 部品のライブラリを読み込めません: %2")
-                            .arg(QDir::toNativeSeparators(path), library->errorString()));
+        setError(error, u"%1: 部品のライブラリを読み込めません: %2"_s.arg(
+                            QDir::toNativeSeparators(path), library->errorString()));
         delete library; // never loaded, nothing to keep
         return nullptr;
     }
@@ -117,10 +118,10 @@ CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* 
     // unloading such code is never safe.
     LoadedLibrary loaded;
     if (version == nullptr || create == nullptr) {
-        loaded.error = QStringLiteral("%1: 部品のライブラリではありません（入口がありません）。")
-                           .arg(QDir::toNativeSeparators(path));
+        loaded.error = u"%1: 部品のライブラリではありません（入口がありません）。"_s.arg(
+            QDir::toNativeSeparators(path));
     } else if (const int libraryVersion = version(); libraryVersion != abiVersion) {
-        loaded.error = QStringLiteral("%1: 部品の版 %2 がこのプログラムの版 %3 と合いません。")
+        loaded.error = u"%1: 部品の版 %2 がこのプログラムの版 %3 と合いません。"_s
                            .arg(QDir::toNativeSeparators(path))
                            .arg(libraryVersion)
                            .arg(abiVersion);
@@ -145,8 +146,7 @@ ComponentObject* createObject(const QString& folder, const QString& libraryName,
                               std::string_view classId, QString* error) {
     const QString classText = QString::fromUtf8(classId.data(), qsizetype(classId.size()));
     if (classId.empty() || classId.find('\0') != std::string_view::npos) {
-        setError(error,
-                 QStringLiteral("部品のクラス ID が正しくありません: \"%1\"").arg(classText));
+        setError(error, u"部品のクラス ID が正しくありません: \"%1\""_s.arg(classText));
         return nullptr;
     }
     const CreateFn create = entryPoint(folder, libraryName, error);
@@ -162,11 +162,11 @@ ComponentObject* createObject(const QString& folder, const QString& libraryName,
         object->release(); // a library that reports failure must not leave us an object
 
     if (status == UnknownClass)
-        setError(error, QStringLiteral("部品のライブラリ %1 にクラス %2 はありません。")
-                            .arg(libraryName, classText));
+        setError(error,
+                 u"部品のライブラリ %1 にクラス %2 はありません。"_s.arg(libraryName, classText));
     else
-        setError(error, QStringLiteral("部品のライブラリ %1 でクラス %2 を作成できませんでした。")
-                            .arg(libraryName, classText));
+        setError(error, u"部品のライブラリ %1 でクラス %2 を作成できませんでした。"_s.arg(
+                            libraryName, classText));
     return nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::db {
 
 namespace {
@@ -26,19 +28,19 @@ QString programBesideExecutable(const QString& name) {
     if (QCoreApplication::instance())
         dir = QCoreApplication::applicationDirPath();
     else
-        dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+        dir = QFileInfo(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath()).path();
     return QDir(dir).filePath(name);
 }
 
 QString exportProgram(const AccessReadOptions& options) {
     if (!options.exportProgram.isEmpty())
         return options.exportProgram;
-    const QString beside = programBesideExecutable(QStringLiteral("zemko-mdb-export"));
+    const QString beside = programBesideExecutable(u"zemko-mdb-export"_s);
     if (QFileInfo(beside).isExecutable())
         return beside;
 #ifdef ZEMKO_MDB_EXPORT_BUILD_PATH
     // Tests and tools run from the build tree, away from bin/.
-    const QString built = QStringLiteral(ZEMKO_MDB_EXPORT_BUILD_PATH);
+    const QString built = QString::fromUtf8(ZEMKO_MDB_EXPORT_BUILD_PATH);
     if (QFileInfo(built).isExecutable())
         return built;
 #endif
@@ -97,24 +99,24 @@ JetVersion jetVersion(const QString& path) {
 Database openAccess(const QString& path, const AccessReadOptions& options) {
     const QFileInfo info(path);
     if (!info.exists())
-        refuse(path, QStringLiteral("ファイルが見つかりません。"));
+        refuse(path, u"ファイルが見つかりません。"_s);
     if (info.isDir())
-        refuse(path, QStringLiteral("ファイルではなくフォルダーです。"));
+        refuse(path, u"ファイルではなくフォルダーです。"_s);
     if (!info.isReadable())
-        refuse(path, QStringLiteral("ファイルを読めません。"));
+        refuse(path, u"ファイルを読めません。"_s);
     const JetVersion version = jetVersion(path);
     if (version == JetVersion::None)
-        refuse(path, QStringLiteral("Access のデータベースではありません。"));
+        refuse(path, u"Access のデータベースではありません。"_s);
     const qint64 size = info.size();
     if (size % pageSize(version) != 0)
-        refuse(path, QStringLiteral("ファイルが壊れています（大きさがページの大きさの倍数では"
-                                    "ありません）。"));
+        refuse(path, u"ファイルが壊れています（大きさがページの大きさの倍数では"
+                     "ありません）。"_s);
 
     const QString program = exportProgram(options);
     QTemporaryDir work;
     if (!work.isValid())
         refuse(path, u"一時フォルダーを作れません: " + work.errorString());
-    const QString output = work.filePath(QStringLiteral("tables.db"));
+    const QString output = work.filePath(u"tables.db"_s);
 
     QProcess child;
     child.setProgram(program);
@@ -131,24 +133,24 @@ Database openAccess(const QString& path, const AccessReadOptions& options) {
     if (!child.waitForFinished(static_cast<int>(timeout))) {
         child.kill();
         child.waitForFinished(5000);
-        refuse(path, QStringLiteral("ファイルが壊れています（%1 秒以内に読み終わりませんでした）。")
-                         .arg((timeout + 999) / 1000));
+        refuse(path, u"ファイルが壊れています（%1 秒以内に読み終わりませんでした）。"_s.arg(
+                         (timeout + 999) / 1000));
     }
     if (child.exitStatus() != QProcess::NormalExit)
-        refuse(path, QStringLiteral("ファイルが壊れています（読み込みが異常終了しました）。"));
+        refuse(path, u"ファイルが壊れています（読み込みが異常終了しました）。"_s);
     if (child.exitCode() != 0) {
         const QString message = QString::fromUtf8(child.readAllStandardOutput().left(MessageLimit))
                                     .section(u'\n', 0, 0)
                                     .trimmed();
         refuse(path, message.isEmpty()
-                         ? QStringLiteral("Access のデータベースを読めません。")
+                         ? u"Access のデータベースを読めません。"_s
                          : u"Access のデータベースを読めません（" + message + u"）。");
     }
 
     Database db = Database::openMemory();
     copyInto(db, output, path);
     // The copy stands for a file we only read: nothing may be written to it by mistake.
-    db.executeScript(QStringLiteral("PRAGMA query_only = 1;"));
+    db.executeScript(u"PRAGMA query_only = 1;"_s);
     return db;
 }
 

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <sqlite3.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::db {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 
 QString sqliteMessage(sqlite3* h) {
-    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
 }
 
 [[noreturn]] void fail(sqlite3* h, const QString& context = {}) {
@@ -169,17 +171,17 @@ ColumnType columnTypeFromDeclared(QStringView declared) {
 QString declaredName(ColumnType type) {
     switch (type) {
     case ColumnType::Text:
-        return QStringLiteral("TEXT");
+        return u"TEXT"_s;
     case ColumnType::Integer:
-        return QStringLiteral("INTEGER");
+        return u"INTEGER"_s;
     case ColumnType::Double:
-        return QStringLiteral("DOUBLE");
+        return u"DOUBLE"_s;
     case ColumnType::Currency:
-        return QStringLiteral("CURRENCY");
+        return u"CURRENCY"_s;
     case ColumnType::DateTime:
-        return QStringLiteral("DATETIME");
+        return u"DATETIME"_s;
     case ColumnType::Boolean:
-        return QStringLiteral("BOOLEAN");
+        return u"BOOLEAN"_s;
     case ColumnType::Other:
         break;
     }
@@ -202,7 +204,7 @@ struct Database::Impl {
 
     sqlite3* live() const {
         if (!handle)
-            throw Error(QStringLiteral("データベースは閉じられています。"));
+            throw Error(u"データベースは閉じられています。"_s);
         return handle;
     }
 
@@ -216,11 +218,11 @@ struct Database::Impl {
             SQLITE_OK)
             fail(h);
         if (!stmt)
-            throw Error(QStringLiteral("空の SQL 文です。"));
+            throw Error(u"空の SQL 文です。"_s);
         if (tail && QByteArrayView(tail).trimmed().size() > 0 &&
             QByteArrayView(tail).trimmed() != ";") {
             sqlite3_finalize(stmt);
-            throw Error(QStringLiteral("SQL 文は一度に一つだけ実行できます。"));
+            throw Error(u"SQL 文は一度に一つだけ実行できます。"_s);
         }
         if (!bindNow)
             return stmt;
@@ -236,8 +238,7 @@ struct Database::Impl {
     // Binds the parameters of a prepared statement.
     void bind(sqlite3_stmt* stmt, const Params& params) const {
         if (sqlite3_bind_parameter_count(stmt) != params.size())
-            throw Error(QStringLiteral("パラメーターの数が合いません: ") +
-                        QString::fromUtf8(sqlite3_sql(stmt)));
+            throw Error(u"パラメーターの数が合いません: "_s + QString::fromUtf8(sqlite3_sql(stmt)));
         for (int i = 0; i < params.size(); ++i) {
             if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
                 fail(handle);
@@ -282,13 +283,13 @@ Database Database::create(const QString& path) {
     Database db(openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
     // Write-ahead logging is a property of the file: readers of the grids and lookups never block
     // a store on another connection, and a store never blocks them.
-    db.executeScript(QStringLiteral("PRAGMA journal_mode = WAL;"));
+    db.executeScript(u"PRAGMA journal_mode = WAL;"_s);
     return db;
 }
 
 Database Database::openMemory() {
-    return Database(openHandle(QStringLiteral(":memory:"),
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));
+    return Database(
+        openHandle(u":memory:"_s, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));
 }
 
 bool Database::isOpen() const {
@@ -311,7 +312,7 @@ sqlite3* Database::handle() const {
 
 int Database::execute(const QString& sql, const Params& params) {
     if (!d)
-        throw Error(QStringLiteral("データベースが開かれていません。"));
+        throw Error(u"データベースが開かれていません。"_s);
     sqlite3_stmt* stmt = d->prepare(sql, params);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -324,7 +325,7 @@ int Database::execute(const QString& sql, const Params& params) {
 
 void Database::executeScript(const QString& sql) {
     if (!d)
-        throw Error(QStringLiteral("データベースが開かれていません。"));
+        throw Error(u"データベースが開かれていません。"_s);
     d->columnTypes.clear();
     if (sqlite3_exec(d->live(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(d->handle);
@@ -349,7 +350,7 @@ void Database::insertRow(const QString& table, const Assignments& values) {
     Params params;
     for (const auto& [name, value] : values) {
         names << quoteIdentifier(name);
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
         params << coerceToColumn(value, columnType(table, name));
     }
     execute(u"INSERT INTO " + quoteIdentifier(table) + u" (" + names.join(u", ") + u") VALUES (" +
@@ -388,24 +389,24 @@ ColumnType Database::columnType(const QString& table, const QString& column) {
 
 QStringList Database::tables() {
     QStringList result;
-    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                   "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    Query q = query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                    "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"_s);
     while (q.next())
         result << q.value(0).toString();
     return result;
 }
 
 bool Database::hasTable(const QString& table) {
-    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                 "name = ? COLLATE NOCASE"),
+    return scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                  "name = ? COLLATE NOCASE"_s,
                   {table})
                .toInt() > 0;
 }
 
 QList<ColumnInfo> Database::columns(const QString& table) {
     QList<ColumnInfo> result;
-    Query q = query(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) "
-                                   "ORDER BY cid"),
+    Query q = query(u"SELECT name, type, \"notnull\" FROM pragma_table_info(?) "
+                    "ORDER BY cid"_s,
                     {table});
     while (q.next()) {
         ColumnInfo c;
@@ -421,11 +422,11 @@ QList<ColumnInfo> Database::columns(const QString& table) {
 void Database::addColumn(const QString& table, const QString& name, ColumnType type, int size) {
     QString decl = declaredName(type);
     if (decl.isEmpty())
-        throw Error(QStringLiteral("追加できない型です: ") + name);
+        throw Error(u"追加できない型です: "_s + name);
     if (type == ColumnType::Text && size > 0)
         decl += u'(' + QString::number(size) + u')';
     if (type == ColumnType::Boolean)
-        decl += QStringLiteral(" DEFAULT 0");
+        decl += u" DEFAULT 0"_s;
     d->columnTypes.clear();
     execute(u"ALTER TABLE " + quoteIdentifier(table) + u" ADD COLUMN " + quoteIdentifier(name) +
             u' ' + decl);
@@ -452,7 +453,7 @@ bool Database::inTransaction() const {
 
 QString Database::quoteIdentifier(QStringView name) {
     QString quoted = name.toString();
-    quoted.replace(u'"', QStringLiteral("\"\""));
+    quoted.replace(u'"', u"\"\""_s);
     return u'"' + quoted + u'"';
 }
 
@@ -470,7 +471,7 @@ struct Query::Impl {
 
 Query Database::query(const QString& sql, const Params& params) {
     if (!d)
-        throw Error(QStringLiteral("データベースが開かれていません。"));
+        throw Error(u"データベースが開かれていません。"_s);
     auto impl = std::make_unique<Query::Impl>();
     impl->db = d;
     impl->stmt = d->prepare(sql, params);
@@ -515,7 +516,7 @@ int Query::columnIndex(QStringView name) const {
 
 Value Query::value(int index) const {
     if (!d || !d->onRow || index < 0 || index >= columnCount())
-        throw Error(QStringLiteral("列 %1 は読めません。").arg(index));
+        throw Error(u"列 %1 は読めません。"_s.arg(index));
     return readColumn(d->stmt, index);
 }
 
@@ -554,7 +555,7 @@ struct Statement::Impl {
 
 Statement Database::prepare(const QString& sql) {
     if (!d)
-        throw Error(QStringLiteral("データベースが開かれていません。"));
+        throw Error(u"データベースが開かれていません。"_s);
     auto impl = std::make_unique<Statement::Impl>();
     impl->db = d;
     impl->stmt = d->prepare(sql, {}, false);
@@ -594,12 +595,12 @@ Value Statement::scalar(const Params& params) {
 
 Transaction::Transaction(Database& db) : m_db(db) {
     if (!m_db.d)
-        throw Error(QStringLiteral("データベースが開かれていません。"));
+        throw Error(u"データベースが開かれていません。"_s);
     if (m_db.inTransaction()) {
-        m_savepoint = QStringLiteral("zemko_sp%1").arg(++m_db.d->savepointDepth);
+        m_savepoint = u"zemko_sp%1"_s.arg(++m_db.d->savepointDepth);
         m_db.execute(u"SAVEPOINT " + m_savepoint);
     } else {
-        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_db.execute(u"BEGIN IMMEDIATE"_s);
     }
 }
 
@@ -620,7 +621,7 @@ void Transaction::commit() {
     if (m_done)
         return;
     if (m_savepoint.isEmpty()) {
-        m_db.execute(QStringLiteral("COMMIT"));
+        m_db.execute(u"COMMIT"_s);
     } else {
         m_db.execute(u"RELEASE " + m_savepoint);
         --m_db.d->savepointDepth;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko {
 
 namespace {
@@ -173,7 +175,7 @@ DateTime Value::toDateTime() const {
 QString Value::toString() const {
     switch (kind()) {
     case Kind::Bool:
-        return std::get<bool>(m_v) ? QStringLiteral("True") : QStringLiteral("False");
+        return std::get<bool>(m_v) ? u"True"_s : u"False"_s;
     case Kind::Int:
         return QString::number(std::get<std::int64_t>(m_v));
     case Kind::Double:

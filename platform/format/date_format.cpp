@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::format {
 
 namespace {
@@ -11,11 +13,11 @@ namespace {
 // decree, as calendar tables commonly give it; no date of this system lies before it.
 const std::array<Era, 5>& eras() {
     static const std::array<Era, 5> table{{
-        {QDate(1868, 9, 8), QStringLiteral("明治"), u'M'},
-        {QDate(1912, 7, 30), QStringLiteral("大正"), u'T'},
-        {QDate(1926, 12, 25), QStringLiteral("昭和"), u'S'},
-        {QDate(1989, 1, 8), QStringLiteral("平成"), u'H'},
-        {QDate(2019, 5, 1), QStringLiteral("令和"), u'R'},
+        {QDate(1868, 9, 8), u"明治"_s, u'M'},
+        {QDate(1912, 7, 30), u"大正"_s, u'T'},
+        {QDate(1926, 12, 25), u"昭和"_s, u'S'},
+        {QDate(1989, 1, 8), u"平成"_s, u'H'},
+        {QDate(2019, 5, 1), u"令和"_s, u'R'},
     }};
     return table;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::format {
 
 namespace {
@@ -291,7 +293,7 @@ QString applyPattern(Decimal d, const Pattern& p) {
     }
     // The sign leads the whole text, literal prefix included; a value that rounds to zero
     // shows no sign.
-    const QString sign = d.negative && !d.isZero() ? QStringLiteral("-") : QString();
+    const QString sign = d.negative && !d.isZero() ? u"-"_s : QString();
     return sign + p.prefix + number + p.suffix;
 }
 
@@ -347,8 +349,8 @@ std::optional<double> parseNumber(QStringView text) {
     // Digits and exponent in C form for an exact conversion by the library.
     const QString plain =
         QString::fromLatin1(d->digits.data(), static_cast<qsizetype>(d->digits.size()));
-    const QString c = (d->negative ? QStringLiteral("-0.") : QStringLiteral("0.")) + plain + u'e' +
-                      QString::number(d->pointPos);
+    const QString c =
+        (d->negative ? u"-0."_s : u"0."_s) + plain + u'e' + QString::number(d->pointPos);
     bool ok = false;
     const double v = c.toDouble(&ok);
     if (!ok || !std::isfinite(v))

@@ -11,13 +11,15 @@
 // relative to the top-left corner of the section that holds the control.
 namespace zemko::report {
 
+using namespace Qt::Literals::StringLiterals;
+
 inline constexpr int twipsPerInch = 1440;
 inline constexpr int twipsPerPoint = 20;
 // A line of weight 1 is one pixel of a 96-dpi screen wide; weight n is n times that.
 inline constexpr int twipsPerLineWeight = 15;
 
 struct Font {
-    QString family = QStringLiteral("ＭＳ Ｐゴシック");
+    QString family = u"ＭＳ Ｐゴシック"_s;
     double size = 9.0; // points; fractions allowed
     bool bold = false;
 

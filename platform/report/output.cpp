@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::report {
 
 namespace {
@@ -28,9 +30,8 @@ bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
 
 QString printerTarget(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return printer.outputFileName().isEmpty() ? QStringLiteral("PDF")
-                                                  : printer.outputFileName();
-    return printer.printerName().isEmpty() ? QStringLiteral("プリンター") : printer.printerName();
+        return printer.outputFileName().isEmpty() ? u"PDF"_s : printer.outputFileName();
+    return printer.printerName().isEmpty() ? u"プリンター"_s : printer.printerName();
 }
 
 } // namespace
@@ -42,7 +43,7 @@ OutputResult savePdf(const Document& document, const QString& path) {
     writer.setResolution(twipsPerInch);
     writer.setPageLayout(document.pageLayout());
     writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Zemko"));
+    writer.setCreator(u"Zemko"_s);
     paintPages(writer, document, 0, document.pageCount() - 1, path);
     return OutputResult::Done;
 }

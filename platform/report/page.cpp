@@ -4,6 +4,8 @@
 
 #include <QMarginsF>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::report {
 
 QSize PageSettings::paperTwips(QPageSize::PageSizeId paperSize,
@@ -67,8 +69,7 @@ QPageLayout Document::pageLayout() const {
 
 void Document::checkIndex(int index) const {
     if (index < 0 || index >= pageCount())
-        throw Error(
-            QStringLiteral("ページ %1 はありません（ページ数 %2）。").arg(index).arg(pageCount()));
+        throw Error(u"ページ %1 はありません（ページ数 %2）。"_s.arg(index).arg(pageCount()));
 }
 
 const Page& Document::page(int index) const {

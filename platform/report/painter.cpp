@@ -9,6 +9,8 @@
 #include <QPen>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::report {
 
 namespace {
@@ -85,8 +87,7 @@ void paintPages(QPagedPaintDevice& device, const Document& document, int first, 
     for (int i = first; i <= last; ++i) {
         if (i > first && !device.newPage()) {
             painter.end();
-            throw Error(target +
-                        QStringLiteral(": %1 ページ目を開始できませんでした。").arg(i + 1));
+            throw Error(target + u": %1 ページ目を開始できませんでした。"_s.arg(i + 1));
         }
         painter.resetTransform();
         painter.scale(sx, sy);

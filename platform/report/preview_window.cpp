@@ -13,12 +13,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::report {
 
 PreviewWindow::PreviewWindow(Document document, QWidget* parent)
     : QWidget(parent, Qt::Window), m_document(std::move(document)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("PreviewWindow"));
+    setObjectName(u"PreviewWindow"_s);
     setWindowTitle(m_document.title);
     // The preview's printer never prints (printing asks for a printer of its own); as a PDF
     // printer it takes every paper size, so the preview shows the document's own sheet.
@@ -26,11 +28,11 @@ PreviewWindow::PreviewWindow(Document document, QWidget* parent)
     setUpPrinter(m_printer, m_document);
 
     auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("previewToolBar"));
+    toolBar->setObjectName(u"previewToolBar"_s);
     m_preview = new QPrintPreviewWidget(&m_printer, this);
-    m_preview->setObjectName(QStringLiteral("previewPages"));
+    m_preview->setObjectName(u"previewPages"_s);
     m_pageLabel = new QLabel(this);
-    m_pageLabel->setObjectName(QStringLiteral("previewPageLabel"));
+    m_pageLabel->setObjectName(u"previewPageLabel"_s);
 
     auto addAction = [&](const QString& objectName, const QString& text, auto slot) {
         QAction* a = toolBar->addAction(text);
@@ -38,30 +40,24 @@ PreviewWindow::PreviewWindow(Document document, QWidget* parent)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    m_printAction =
-        addAction(QStringLiteral("previewPrint"), QStringLiteral("印刷..."), [this] { print(); });
+    m_printAction = addAction(u"previewPrint"_s, u"印刷..."_s, [this] { print(); });
     m_printAction->setEnabled(!m_document.isEmpty());
     toolBar->addSeparator();
-    addAction(QStringLiteral("previewFirstPage"), QStringLiteral("先頭"),
-              [this] { m_preview->setCurrentPage(1); });
-    addAction(QStringLiteral("previewPreviousPage"), QStringLiteral("前のページ"),
+    addAction(u"previewFirstPage"_s, u"先頭"_s, [this] { m_preview->setCurrentPage(1); });
+    addAction(u"previewPreviousPage"_s, u"前のページ"_s,
               [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
     toolBar->addWidget(m_pageLabel);
-    addAction(QStringLiteral("previewNextPage"), QStringLiteral("次のページ"),
+    addAction(u"previewNextPage"_s, u"次のページ"_s,
               [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
-    addAction(QStringLiteral("previewLastPage"), QStringLiteral("最後"),
+    addAction(u"previewLastPage"_s, u"最後"_s,
               [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
     toolBar->addSeparator();
-    addAction(QStringLiteral("previewZoomIn"), QStringLiteral("拡大"),
-              [this] { m_preview->zoomIn(); });
-    addAction(QStringLiteral("previewZoomOut"), QStringLiteral("縮小"),
-              [this] { m_preview->zoomOut(); });
-    addAction(QStringLiteral("previewFitPage"), QStringLiteral("ページ全体"),
-              [this] { m_preview->fitInView(); });
-    addAction(QStringLiteral("previewFitWidth"), QStringLiteral("幅に合わせる"),
-              [this] { m_preview->fitToWidth(); });
+    addAction(u"previewZoomIn"_s, u"拡大"_s, [this] { m_preview->zoomIn(); });
+    addAction(u"previewZoomOut"_s, u"縮小"_s, [this] { m_preview->zoomOut(); });
+    addAction(u"previewFitPage"_s, u"ページ全体"_s, [this] { m_preview->fitInView(); });
+    addAction(u"previewFitWidth"_s, u"幅に合わせる"_s, [this] { m_preview->fitToWidth(); });
     toolBar->addSeparator();
-    addAction(QStringLiteral("previewClose"), QStringLiteral("閉じる"), [this] { close(); });
+    addAction(u"previewClose"_s, u"閉じる"_s, [this] { close(); });
 
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { paintPreview(printer); });
@@ -103,9 +99,8 @@ void PreviewWindow::paintPreview(QPrinter* printer) {
 
 void PreviewWindow::updatePageLabel() {
     const int count = m_preview->pageCount();
-    m_pageLabel->setText(
-        count == 0 ? QStringLiteral(" 0 / 0 ")
-                   : QStringLiteral(" %1 / %2 ").arg(m_preview->currentPage()).arg(count));
+    m_pageLabel->setText(count == 0 ? u" 0 / 0 "_s
+                                    : u" %1 / %2 "_s.arg(m_preview->currentPage()).arg(count));
 }
 
 void PreviewWindow::print() {

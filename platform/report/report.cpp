@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::report {
 
 Report::Report() = default;
@@ -60,9 +62,9 @@ void Report::run() {
         if (m_stopped)
             break;
         if (m_rowsOnPage >= maxRowsPerPage)
-            throw Error(QStringLiteral("1 ページの行が %1 を超えたため、レポートを中止しました: ")
-                            .arg(maxRowsPerPage) +
-                        caption);
+            throw Error(
+                u"1 ページの行が %1 を超えたため、レポートを中止しました: "_s.arg(maxRowsPerPage) +
+                caption);
         place(m_detail, m_y, growth);
         m_y += rowHeight;
         ++m_rowsOnPage;
@@ -102,9 +104,8 @@ void Report::bindRow() {
 
 void Report::beginPage() {
     if (m_pageNumber >= maxPages)
-        throw Error(
-            QStringLiteral("ページ数が %1 を超えたため、レポートを中止しました: ").arg(maxPages) +
-            caption);
+        throw Error(u"ページ数が %1 を超えたため、レポートを中止しました: "_s.arg(maxPages) +
+                    caption);
     ++m_pageNumber;
     m_document.appendPage().number = m_pageNumber;
     for (Section* s : {&m_pageHeader, &m_detail, &m_pageFooter}) {

@@ -2,16 +2,18 @@
 
 #include "platform/report/error.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::report {
 
 QString sectionName(SectionKind kind) {
     switch (kind) {
     case SectionKind::PageHeader:
-        return QStringLiteral("PageHeader");
+        return u"PageHeader"_s;
     case SectionKind::Detail:
-        return QStringLiteral("Detail");
+        return u"Detail"_s;
     case SectionKind::PageFooter:
-        return QStringLiteral("PageFooter");
+        return u"PageFooter"_s;
     }
     return {};
 }

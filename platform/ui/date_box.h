@@ -11,6 +11,8 @@ class QLabel;
 
 namespace zemko::ui {
 
+using namespace Qt::Literals::StringLiterals;
+
 class CalendarPopup;
 
 // A date box. Its value is Null when the box is empty, otherwise a date (a zemko::Value of
@@ -65,9 +67,9 @@ private:
     friend class CalendarPopup;
     void pick(QDate date);
 
-    QString m_pattern = u"yyyy/mm/dd"_qs;
+    QString m_pattern = u"yyyy/mm/dd"_s;
     QString m_editPattern;
-    QString m_headingPattern = u"yyyy年mm月"_qs;
+    QString m_headingPattern = u"yyyy年mm月"_s;
     HolidayList m_holidays;
     QPointer<CalendarPopup> m_popup;
 };

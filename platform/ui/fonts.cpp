@@ -2,15 +2,17 @@
 
 #include <QFont>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::ui {
 
 QList<std::pair<QString, QString>> fontSubstitutions() {
     // "ＭＳ" is full-width and followed by one half-width blank, as the names are stored.
     return {
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
-        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
-        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
+        {u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s},
+        {u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s},
+        {u"ＭＳ ゴシック"_s, u"IPAGothic"_s},
+        {u"ＭＳ 明朝"_s, u"IPAMincho"_s},
     };
 }
 

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::ui {
 
 namespace {
@@ -98,9 +100,8 @@ MessageAnswer showMessage(const QString& title, const QString& text, MessageIcon
 }
 
 void showFailure(const QString& what, const QString& detail) {
-    const QString text = detail.isEmpty() ? what : what + u"\n\n"_qs + detail;
-    showMessage(u"エラー"_qs, text, MessageIcon::Exclamation, MessageButtons::Ok,
-                MessageAnswer::Ok);
+    const QString text = detail.isEmpty() ? what : what + u"\n\n"_s + detail;
+    showMessage(u"エラー"_s, text, MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok);
 }
 
 } // namespace zemko::ui

@@ -4,6 +4,8 @@
 
 #include <QValidator>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::ui {
 
 namespace {
@@ -40,7 +42,7 @@ QString plainNumber(const zemko::Value& v) {
         s.chop(1);
     if (s.endsWith(u'.'))
         s.chop(1);
-    return s == u"-0"_qs ? u"0"_qs : s;
+    return s == u"-0"_s ? u"0"_s : s;
 }
 
 } // namespace

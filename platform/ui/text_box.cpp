@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::ui {
 
 namespace {
@@ -62,7 +64,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const bool lineBreak = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        const QString typed = lineBreak ? u"\n"_qs : e->text();
+        const QString typed = lineBreak ? u"\n"_s : e->text();
         if (m_maxBytes <= 0 || isReadOnly() || typed.isEmpty() || !isInsertion(typed)) {
             QPlainTextEdit::keyPressEvent(e);
             return;
@@ -101,7 +103,7 @@ protected:
 
 private:
     static bool isInsertion(const QString& typed) {
-        return typed == u"\n"_qs || (typed.front().isPrint() || typed.front().isSurrogate());
+        return typed == u"\n"_s || (typed.front().isPrint() || typed.front().isSurrogate());
     }
 
     // What of `inserted` fits when it replaces the current selection.

@@ -8,6 +8,8 @@ class QLabel;
 
 namespace zemko::ui {
 
+using namespace Qt::Literals::StringLiterals;
+
 // A framed notice ("登録中です････") shown over a screen while a long operation runs on the
 // window thread. It is painted at once by a synchronous repaint, without running the event
 // loop, so no click or key can reach the screen while the operation runs: input that arrives
@@ -30,7 +32,7 @@ private:
 };
 
 // Shows a wait panel for the lifetime of the guard:
-//   { WaitNotice busy(*ui.CnKokyakuMsg, u"登録中です････"_qs); writeAll(); }
+//   { WaitNotice busy(*ui.CnKokyakuMsg, u"登録中です････"_s); writeAll(); }
 class WaitNotice {
 public:
     WaitNotice(WaitPanel& panel, const QString& text) : m_panel(&panel) { panel.showNotice(text); }

@@ -10,8 +10,8 @@
 #include "printsettings/screen/layout_dialogs.h"
 #include "printsettings/screen/sample_picture.h"
 #include "shell/hint.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QCheckBox>
 #include <QEvent>

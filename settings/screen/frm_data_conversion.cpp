@@ -4,8 +4,8 @@
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/twips.h"
 #include "settings/logic/old_data_conversion.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -11,8 +11,8 @@
 #include "settings/screen/picker_dialogs.h"
 #include "shell/company_settings.h"
 #include "shell/hint.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QGuiApplication>
 #include <QLabel>

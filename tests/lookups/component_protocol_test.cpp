@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString binDir = QStringLiteral(ZEMKO_BIN_DIR);
+const QString binDir = QString::fromUtf8(ZEMKO_BIN_DIR);
 
 void click(QWidget* dialog, const QString& button) {
     auto* b = dialog->findChild<QAbstractButton*>(button);

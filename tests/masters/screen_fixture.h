@@ -19,6 +19,8 @@
 
 namespace zemko::test {
 
+using namespace Qt::Literals::StringLiterals;
+
 // A master screen over the delivered databases (DataDB and WorkDB), with a scripted presenter,
 // shown and active. Screen is the screen's class.
 template <typename Screen> class MasterScreen : public MasterDatabases {
@@ -28,7 +30,7 @@ protected:
         zemko::shell::DataDB = data;
         zemko::shell::WorkDB = work;
         zemko::shell::CompanySettings = {};
-        zemko::shell::CompanySettings.仕入先情報表示順 = QStringLiteral("名称順");
+        zemko::shell::CompanySettings.仕入先情報表示順 = u"名称順"_s;
         zemko::shell::ListPrintCount.clear();
         zemko::ui::ScreenRegistry::clear();
     }

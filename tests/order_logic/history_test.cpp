@@ -41,27 +41,24 @@ protected:
     }
     void slip(std::int32_t number, const Value& date, const char16_t* supplier,
               std::initializer_list<const char16_t*> items, QList<bool> done = {}) {
-        data.insertRow(QStringLiteral("発注書ヘッダ"),
-                       {{QStringLiteral("伝票番号"), number},
-                        {QStringLiteral("日付"), date},
-                        {QStringLiteral("仕入先名"), qs(supplier)}});
+        data.insertRow(u"発注書ヘッダ"_s,
+                       {{u"伝票番号"_s, number}, {u"日付"_s, date}, {u"仕入先名"_s, qs(supplier)}});
         int n = 0;
         for (const char16_t* item : items) {
-            data.insertRow(QStringLiteral("発注書"),
-                           {{QStringLiteral("伝票番号"), number},
-                            {QStringLiteral("日付"), date},
-                            {QStringLiteral("仕入先名"), qs(supplier)},
-                            {QStringLiteral("行番号"), n},
-                            {QStringLiteral("伝票区分"), 1},
-                            {QStringLiteral("品名"), qs(item)},
-                            {QStringLiteral("済"), n < done.size() && done[n]}});
+            data.insertRow(u"発注書"_s, {{u"伝票番号"_s, number},
+                                         {u"日付"_s, date},
+                                         {u"仕入先名"_s, qs(supplier)},
+                                         {u"行番号"_s, n},
+                                         {u"伝票区分"_s, 1},
+                                         {u"品名"_s, qs(item)},
+                                         {u"済"_s, n < done.size() && done[n]}});
             ++n;
         }
     }
     QList<Listed> listed() {
         QList<Listed> rows;
-        auto q = work.query(QStringLiteral("SELECT 伝票番号, 表示伝票番号, 表示日付, 表示仕入先名, "
-                                           "品名 FROM w履歴リスト ORDER BY rowid"));
+        auto q = work.query(u"SELECT 伝票番号, 表示伝票番号, 表示日付, 表示仕入先名, "
+                            "品名 FROM w履歴リスト ORDER BY rowid"_s);
         while (q.next())
             rows << Listed{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
         return rows;
@@ -83,8 +80,8 @@ protected:
         return out;
     }
     void tick(std::int32_t number, const char16_t* item) {
-        work.updateRows(QStringLiteral("w履歴リスト"), {{QStringLiteral("チェック"), true}},
-                        QStringLiteral("伝票番号 = ? AND 品名 = ?"), {number, qs(item)});
+        work.updateRows(u"w履歴リスト"_s, {{u"チェック"_s, true}}, u"伝票番号 = ? AND 品名 = ?"_s,
+                        {number, qs(item)});
     }
 };
 
@@ -104,20 +101,19 @@ TEST_F(History, EveryLineNewestSlipFirstWithTheSlipShownOncePerGroup) {
     EXPECT_EQ(rows[6], (Listed{2, none, none, none, u"[特]品"}));
     EXPECT_EQ(rows[7], (Listed{1, 1, apr, u"山田商店", u"ボルト M8"}));
     EXPECT_EQ(rows[8], (Listed{1, none, none, none, u"ナット"}));
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE チェック = 1")),
-              0);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE チェック = 1"_s), 0);
 }
 
 TEST_F(History, Conditions) {
     HistoryConditions c;
-    c.仕入先名 = qs(u"山田商店");
+    c.仕入先名 = u"山田商店"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{4, 1}));
     EXPECT_EQ(Read発注履歴(data, work, c).件数, 4);
-    c.仕入先名 = qs(u"O'Brien");
+    c.仕入先名 = u"O'Brien"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2}));
-    c.仕入先名 = qs(u"山田");
+    c.仕入先名 = u"山田"_s;
     EXPECT_EQ(slips(c), QList<std::int64_t>{}) << "the supplier is matched whole";
-    c.仕入先名 = qs(u"o'brien");
+    c.仕入先名 = u"o'brien"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2})) << "as master names compare";
 
     c = {};
@@ -136,11 +132,11 @@ TEST_F(History, Conditions) {
 
     c = {};
     c.未納品 = true;
-    EXPECT_FALSE(items(c).contains(qs(u"ナット")));
+    EXPECT_FALSE(items(c).contains(u"ナット"_s));
     EXPECT_EQ(items(c).size(), 9);
-    c.仕入先名 = qs(u"山田商店");
-    c.品名 = qs(u"ボルト");
-    EXPECT_EQ(items(c), (QStringList{qs(u"ボルト長"), qs(u"ボルト M8")}));
+    c.仕入先名 = u"山田商店"_s;
+    c.品名 = u"ボルト"_s;
+    EXPECT_EQ(items(c), (QStringList{u"ボルト長"_s, u"ボルト M8"_s}));
 }
 
 TEST_F(History, TheItemTextIsMatchedLiterally) {
@@ -148,13 +144,13 @@ TEST_F(History, TheItemTextIsMatchedLiterally) {
         const char16_t* text;
         QStringList found;
     } cases[] = {
-        {u"ボルト", {qs(u"ボルト長"), qs(u"ボルト"), qs(u"ボルト M8")}},
-        {u"%", {qs(u"100%純正")}},
-        {u"_", {qs(u"A_B部品")}},
-        {u"*", {qs(u"星*印")}},
-        {u"?", {qs(u"なに?")}},
-        {u"[", {qs(u"[特]品")}},
-        {u"[特]", {qs(u"[特]品")}},
+        {u"ボルト", {u"ボルト長"_s, u"ボルト"_s, u"ボルト M8"_s}},
+        {u"%", {u"100%純正"_s}},
+        {u"_", {u"A_B部品"_s}},
+        {u"*", {u"星*印"_s}},
+        {u"?", {u"なに?"_s}},
+        {u"[", {u"[特]品"_s}},
+        {u"[特]", {u"[特]品"_s}},
         {u"'", {}},
         {u"\\", {}},
     };
@@ -167,7 +163,7 @@ TEST_F(History, TheItemTextIsMatchedLiterally) {
 
 TEST_F(History, AFailedSearchEndsWithAnEmptyListAndACount) {
     ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
-    data.execute(QStringLiteral("ALTER TABLE 発注書 RENAME TO 発注書old"));
+    data.execute(u"ALTER TABLE 発注書 RENAME TO 発注書old"_s);
     const HistoryResult r = Read発注履歴(data, work, {});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.件数, 0);
@@ -180,19 +176,17 @@ TEST_F(History, ClearAndTheItemList) {
     EXPECT_TRUE(listed().isEmpty());
 
     EXPECT_FALSE(AddCmb履歴品名(data, u"品名順")) << "an empty master keeps the items";
-    addProduct(qs(u"ナット"), none, none, false, qs(u"あ"));
-    addProduct(qs(u"ボルト"), none, none, false, qs(u"い"));
-    addProduct(qs(u"座金"), none, none, false, qs(u"う"));
-    EXPECT_EQ(AddCmb履歴品名(data, u"品名順"),
-              (QStringList{qs(u"ナット"), qs(u"ボルト"), qs(u"座金")}));
-    data.execute(QStringLiteral("UPDATE 商品マスタ SET ふりがな = 'ん' WHERE 品名 = 'ナット'"));
+    addProduct(u"ナット"_s, none, none, false, u"あ"_s);
+    addProduct(u"ボルト"_s, none, none, false, u"い"_s);
+    addProduct(u"座金"_s, none, none, false, u"う"_s);
+    EXPECT_EQ(AddCmb履歴品名(data, u"品名順"), (QStringList{u"ナット"_s, u"ボルト"_s, u"座金"_s}));
+    data.execute(u"UPDATE 商品マスタ SET ふりがな = 'ん' WHERE 品名 = 'ナット'"_s);
     EXPECT_EQ(AddCmb履歴品名(data, u"ふりがな"),
-              (QStringList{qs(u"ボルト"), qs(u"座金"), qs(u"ナット")}));
+              (QStringList{u"ボルト"_s, u"座金"_s, u"ナット"_s}));
 }
 
 TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
-    EXPECT_EQ(Confirm履歴削除Message(),
-              (ScreenMessage{qs(u"削除"), qs(u"指定確認"), qs(u"発注書")}));
+    EXPECT_EQ(Confirm履歴削除Message(), (ScreenMessage{u"削除"_s, u"指定確認"_s, u"発注書"_s}));
     ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
     // Nothing ticked: nothing happens.
     HistoryDeleteResult r = Delete履歴(data, work);
@@ -206,33 +200,27 @@ TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
     EXPECT_EQ(r.deleted, (QList<std::int32_t>{3, 1}));
     EXPECT_FALSE(r.failure);
     for (std::int32_t n : {1, 3}) {
-        EXPECT_EQ(
-            count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"), {n}), 0);
-        EXPECT_EQ(count(data,
-                        QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = ?"),
-                        {n}),
-                  0);
+        EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"_s, {n}), 0);
+        EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {n}), 0);
     }
     // Only the ticked rows leave the list.
     EXPECT_EQ(listed().size(), 8);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 1")),
-              2);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 1"_s), 2);
 }
 
 TEST_F(History, ASlipThatCannotBeDeletedStaysWholeAndTicked) {
     ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ WHEN "
-                                "OLD.伝票番号 = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ WHEN "
+                 "OLD.伝票番号 = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
     tick(4, u"ボルト長");
     tick(2, u"星*印");
     const HistoryDeleteResult r = Delete履歴(data, work);
     EXPECT_EQ(r.deleted, QList<std::int32_t>{4});
     EXPECT_EQ(r.failed, QList<std::int32_t>{2});
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"伝票を削除できませんでした。"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 2")), 5);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE チェック = 1")),
-              1);
+    EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 2"_s), 5);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE チェック = 1"_s), 1);
     EXPECT_EQ(r.listError, QString());
 }
 

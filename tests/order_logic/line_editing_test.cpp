@@ -126,7 +126,7 @@ TEST(CellEntry, ProductNamesAreCutTo50Bytes) {
     const QString exact50 = QString(20, QChar(u'漢')) + QString(10, QChar(u'a'));
     EXPECT_EQ(Cut品名(exact50), exact50);
     // Byte 50 is the first byte of a double-byte character: that character goes, 49 remain.
-    const QString split = QString(49, QChar(u'a')) + QStringLiteral("漢字");
+    const QString split = QString(49, QChar(u'a')) + u"漢字"_s;
     const QString cut = Cut品名(split);
     EXPECT_EQ(cut, QString(49, QChar(u'a')));
     EXPECT_EQ(zemko::text::cp932Length(cut), 49);
@@ -134,17 +134,17 @@ TEST(CellEntry, ProductNamesAreCutTo50Bytes) {
     const QString kana = QString(50, QChar(u'ｱ'));
     EXPECT_EQ(Cut品名(QString(kana + u'ｲ')), kana);
     // A text that fits, blanks included, comes back exactly as typed.
-    EXPECT_EQ(Cut品名(u"  ボルト  "), qs(u"  ボルト  "));
+    EXPECT_EQ(Cut品名(u"  ボルト  "), u"  ボルト  "_s);
 }
 
 TEST(CellEntry, PatternsFollowTheDecimalSetting) {
-    EXPECT_EQ(数量Pattern(u"数量+単価"), qs(u"Standard"));
-    EXPECT_EQ(単価Pattern(u"数量+単価"), qs(u"Standard"));
-    EXPECT_EQ(数量Pattern(u"数量"), qs(u"Standard"));
-    EXPECT_EQ(単価Pattern(u"数量"), qs(u"#,###"));
-    EXPECT_EQ(単価Pattern(u"単価"), qs(u"Standard"));
-    EXPECT_EQ(数量Pattern(u"使用しない"), qs(u"#,###"));
-    EXPECT_EQ(数量Pattern(Value()), qs(u"#,###"));
+    EXPECT_EQ(数量Pattern(u"数量+単価"), u"Standard"_s);
+    EXPECT_EQ(単価Pattern(u"数量+単価"), u"Standard"_s);
+    EXPECT_EQ(数量Pattern(u"数量"), u"Standard"_s);
+    EXPECT_EQ(単価Pattern(u"数量"), u"#,###"_s);
+    EXPECT_EQ(単価Pattern(u"単価"), u"Standard"_s);
+    EXPECT_EQ(数量Pattern(u"使用しない"), u"#,###"_s);
+    EXPECT_EQ(数量Pattern(Value()), u"#,###"_s);
 }
 
 // --- Product fill-in and the after-update step ---------------------------------------------
@@ -153,16 +153,16 @@ class AfterUpdate : public zemko::test::OrderDatabases {
 protected:
     void SetUp() override {
         OrderDatabases::SetUp();
-        addProduct(qs(u"ボルト"), qs(u"本"), money(120), false, qs(u"ぼると"), qs(u"部品"));
-        addProduct(qs(u"無料品"), none, money(0), true, none);
-        addProduct(qs(u"値なし"), none, none, false, none);
+        addProduct(u"ボルト"_s, u"本"_s, money(120), false, u"ぼると"_s, u"部品"_s);
+        addProduct(u"無料品"_s, none, money(0), true, none);
+        addProduct(u"値なし"_s, none, none, false, none);
     }
-    LineEditResult after(明細列 column, const MeisaiLine& l, const char16_t* 小数 = u"使用しない") {
+    LineEditResult after(明細列 column, const 明細Line& l, const char16_t* 小数 = u"使用しない") {
         return After明細Update(column, l, data, work,
                                settings(u"外税", u"四捨五入", u"四捨五入", 小数));
     }
-    static MeisaiLine typed(const Value& name) {
-        MeisaiLine l = MeisaiLine::blank(4);
+    static 明細Line typed(const Value& name) {
+        明細Line l = 明細Line::blank(4);
         l.品名 = name;
         l.数量 = 2.0;
         l.金額 = money(555);
@@ -224,7 +224,7 @@ TEST_F(AfterUpdate, AProductLookUpTheDatabaseRefusesFillsTheLineAsUnknownAndSays
     EXPECT_EQ(r.line.数量, Value(2.0));
     EXPECT_EQ(r.line.金額, money(555));
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"商品マスタを読み込めませんでした。"));
+    EXPECT_EQ(r.failure->what, u"商品マスタを読み込めませんでした。"_s);
     EXPECT_EQ(r.failure->detail, seek.error);
 }
 
@@ -241,7 +241,7 @@ TEST_F(AfterUpdate, BlanksAroundTheNameGoButAFullWidthBlankStays) {
 
 TEST_F(AfterUpdate, SeekProductRecord) {
     const ProductSeekRec known = Seek商品(data, u"ボルト");
-    EXPECT_EQ(known.単位, qs(u"本"));
+    EXPECT_EQ(known.単位, u"本"_s);
     EXPECT_EQ(known.単価, zemko::Currency::fromInteger(120));
     const ProductSeekRec missing = Seek商品(data, u"ないもの");
     EXPECT_EQ(missing.単位, QString());
@@ -249,13 +249,13 @@ TEST_F(AfterUpdate, SeekProductRecord) {
     EXPECT_FALSE(missing.非課税);
     EXPECT_TRUE(missing.ふりがな.isNull());
     // Names with an apostrophe or a wildcard are compared as they stand.
-    addProduct(qs(u"O'Neil 50%_x"), qs(u"個"), money(7));
+    addProduct(u"O'Neil 50%_x"_s, u"個"_s, money(7));
     EXPECT_EQ(Seek商品(data, u"O'Neil 50%_x").単価, zemko::Currency::fromInteger(7));
     EXPECT_EQ(Seek商品(data, u"O'Neil 50%_").単価, zemko::Currency());
 }
 
 TEST_F(AfterUpdate, QuantityAndPriceComputeTheAmount) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 3.0;
     l.単価 = money(1000);
     LineEditResult r = after(明細列::数量, l);
@@ -270,7 +270,7 @@ TEST_F(AfterUpdate, QuantityAndPriceComputeTheAmount) {
 }
 
 TEST_F(AfterUpdate, AnOutOfRangeEntryIsEmptiedAndTheCursorReturns) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 1000000.0;
     l.単価 = money(10);
     LineEditResult r = after(明細列::数量, l);
@@ -279,7 +279,7 @@ TEST_F(AfterUpdate, AnOutOfRangeEntryIsEmptiedAndTheCursorReturns) {
     EXPECT_EQ(r.line.金額, none);
     EXPECT_TRUE(r.setLinesEdited);
 
-    l = MeisaiLine::blank(1);
+    l = 明細Line::blank(1);
     l.数量 = 1.0;
     l.単価 = money(100000000);
     r = after(明細列::単価, l);
@@ -288,7 +288,7 @@ TEST_F(AfterUpdate, AnOutOfRangeEntryIsEmptiedAndTheCursorReturns) {
 }
 
 TEST_F(AfterUpdate, AProductBeyondTheLimitEmptiesTheEditedCell) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 999999.0;
     l.単価 = money(99999999);
     l.金額 = money(5);
@@ -304,7 +304,7 @@ TEST_F(AfterUpdate, AProductBeyondTheLimitEmptiesTheEditedCell) {
 }
 
 TEST_F(AfterUpdate, EditingTheAmountKeepsItAndMarksTheLinesEdited) {
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.数量 = 3.0;
     l.単価 = money(1000);
     l.金額 = money(2500);
@@ -319,14 +319,13 @@ TEST_F(AfterUpdate, EditingTheAmountKeepsItAndMarksTheLinesEdited) {
 }
 
 TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
-    setSlot(u"単位", u"01", qs(u"個"));
-    MeisaiLine l = MeisaiLine::blank(1);
+    setSlot(u"単位", u"01", u"個"_s);
+    明細Line l = 明細Line::blank(1);
     l.単位 = u"箱";
     LineEditResult r = after(明細列::単位, l);
     EXPECT_TRUE(r.reload単位);
     EXPECT_FALSE(r.reload備考);
-    EXPECT_EQ(work.scalar(QStringLiteral("SELECT group_concat(sname, ',') FROM w単位参照")),
-              Value(u"個,箱"));
+    EXPECT_EQ(work.scalar(u"SELECT group_concat(sname, ',') FROM w単位参照"_s), Value(u"個,箱"));
     // A unit that is there already changes nothing.
     r = after(明細列::単位, l);
     EXPECT_FALSE(r.reload単位);
@@ -334,21 +333,21 @@ TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
     l.備考 = u"至急";
     r = after(明細列::備考, l);
     EXPECT_TRUE(r.reload備考);
-    EXPECT_EQ(slotNames(u"備考").first(), qs(u"至急"));
+    EXPECT_EQ(slotNames(u"備考").first(), u"至急"_s);
     EXPECT_FALSE(r.failure);
 }
 
 TEST_F(AfterUpdate, ACodeEntryTheDatabaseRefusesLeavesTheListsAndSaysWhy) {
-    setSlot(u"単位", u"01", qs(u"個"));
+    setSlot(u"単位", u"01", u"個"_s);
     data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
                  u"SELECT RAISE(ABORT, 'locked'); END"_s);
-    MeisaiLine l = MeisaiLine::blank(1);
+    明細Line l = 明細Line::blank(1);
     l.単位 = u"箱";
     const LineEditResult r = after(明細列::単位, l);
     EXPECT_FALSE(r.reload単位);
     EXPECT_EQ(r.line.単位, Value(u"箱")) << "the cell keeps what was typed";
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"コード表を登録できませんでした。"));
+    EXPECT_EQ(r.failure->what, u"コード表を登録できませんでした。"_s);
     EXPECT_TRUE(r.failure->detail.contains(u"locked"));
 }
 

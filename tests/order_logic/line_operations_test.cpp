@@ -1,6 +1,8 @@
 #include "order/logic/line_operations.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -15,7 +17,7 @@ class LineOperations : public zemko::test::OrderDatabases {
 protected:
     QStringList names() {
         QStringList out;
-        for (const MeisaiLine& l : readMeisai(work))
+        for (const 明細Line& l : read明細(work))
             out << (l.品名.isNull() ? QString() : l.品名.toString());
         while (!out.isEmpty() && out.last().isEmpty())
             out.removeLast();
@@ -23,7 +25,7 @@ protected:
     }
     // The table is whole: 99 rows numbered 1..99 in rowid order.
     void expectWhole() {
-        auto q = work.query(QStringLiteral("SELECT 行番号 FROM w明細 ORDER BY rowid"));
+        auto q = work.query(u"SELECT 行番号 FROM w明細 ORDER BY rowid"_s);
         int n = 0;
         while (q.next())
             EXPECT_EQ(q.value(0).toInt(), ++n);
@@ -46,13 +48,13 @@ TEST_F(LineOperations, DeletingTheFirstLineMovesTheOthersUpWithAllTheirFields) {
                 {C::商品区分, u"区"},
                 {C::数量, 2.0}});
     item(3, u"C", 1, money(3), money(3));
-    MeisaiLine oldB = line(2);
+    明細Line oldB = line(2);
     EXPECT_EQ(LineDelete(work, 1).status, Status::Done);
     expectWhole();
-    EXPECT_EQ(names(), (QStringList{qs(u"B"), qs(u"C")}));
+    EXPECT_EQ(names(), (QStringList{u"B"_s, u"C"_s}));
     oldB.行番号 = 1;
     EXPECT_EQ(line(1), oldB);
-    EXPECT_EQ(line(3), MeisaiLine::blank(3));
+    EXPECT_EQ(line(3), 明細Line::blank(3));
 }
 
 TEST_F(LineOperations, DeletingAMiddleOrTheLastLine) {
@@ -62,19 +64,19 @@ TEST_F(LineOperations, DeletingAMiddleOrTheLastLine) {
     item(99, u"Z", 1, money(9), money(9));
     EXPECT_EQ(LineDelete(work, 2).status, Status::Done);
     expectWhole();
-    EXPECT_EQ(names().mid(0, 3), (QStringList{qs(u"A"), qs(u"C"), qs(u" 小 計")}));
+    EXPECT_EQ(names().mid(0, 3), (QStringList{u"A"_s, u"C"_s, u" 小 計"_s}));
     EXPECT_EQ(line(3).金額, money(4)) << "a moved subtotal keeps its amount";
     EXPECT_EQ(line(98).品名, Value(u"Z"));
-    EXPECT_EQ(line(99), MeisaiLine::blank(99));
+    EXPECT_EQ(line(99), 明細Line::blank(99));
 
     EXPECT_EQ(LineDelete(work, 98).status, Status::Done);
     expectWhole();
-    EXPECT_EQ(line(98), MeisaiLine::blank(98));
+    EXPECT_EQ(line(98), 明細Line::blank(98));
     EXPECT_EQ(line(1).品名, Value(u"A"));
     item(99, u"Y", 1, money(1), money(1));
     EXPECT_EQ(LineDelete(work, 99).status, Status::Done);
-    EXPECT_EQ(line(99), MeisaiLine::blank(99));
-    EXPECT_EQ(names(), (QStringList{qs(u"A"), qs(u"C"), qs(u" 小 計")}));
+    EXPECT_EQ(line(99), 明細Line::blank(99));
+    EXPECT_EQ(names(), (QStringList{u"A"_s, u"C"_s, u" 小 計"_s}));
     EXPECT_EQ(LineDelete(work, 0).status, Status::NoLine);
     EXPECT_EQ(LineDelete(work, 100).status, Status::NoLine);
 }
@@ -89,8 +91,8 @@ TEST_F(LineOperations, ASubtotalSumsTheLinesSinceThePreviousSubtotal) {
     ASSERT_EQ(r.status, Status::Done);
     EXPECT_EQ(r.subtotal, zemko::Currency::fromInteger(600));
     expectWhole();
-    MeisaiLine expected = MeisaiLine::blank(5);
-    expected.品名 = qs(u" 小 計");
+    明細Line expected = 明細Line::blank(5);
+    expected.品名 = u" 小 計"_s;
     expected.金額 = money(600);
     expected.小計 = true;
     EXPECT_EQ(line(5), expected);
@@ -116,7 +118,7 @@ TEST_F(LineOperations, ASubtotalOverLinesWithoutAmountsIsZero) {
 
 TEST_F(LineOperations, RefusalsChangeNothing) {
     const auto note = [](const char16_t* text) {
-        return ScreenMessage{qs(u"その他"), qs(u"注意"), qs(text)};
+        return ScreenMessage{u"その他"_s, u"注意"_s, qs(text)};
     };
     item(1, u"A", 1, money(1), money(1));
     subtotal(2, 1);
@@ -125,7 +127,7 @@ TEST_F(LineOperations, RefusalsChangeNothing) {
     item(5, u"C", 1, money(1), money(1));
     item(6, u"D", 1, money(1), money(1));
     subtotal(7, 2);
-    const QList<MeisaiLine> before = readMeisai(work);
+    const QList<明細Line> before = read明細(work);
     struct Case {
         int N;
         ScreenMessage refusal;
@@ -142,11 +144,11 @@ TEST_F(LineOperations, RefusalsChangeNothing) {
         EXPECT_EQ(r.refusal, c.refusal) << c.N;
     }
     EXPECT_EQ(Create小計(work, 0).status, Status::NoLine);
-    EXPECT_EQ(readMeisai(work), before);
+    EXPECT_EQ(read明細(work), before);
 }
 
 TEST_F(LineOperations, NoRoomWhenLine99IsUsed) {
-    const ScreenMessage noRoom{qs(u"行指定"), qs(u"余白なし"), QString()};
+    const ScreenMessage noRoom{u"行指定"_s, u"余白なし"_s, QString()};
     item(1, u"A", 1, money(1), money(1));
     item(2, u"B", 1, money(1), money(1));
     using C = 明細列;
@@ -154,7 +156,7 @@ TEST_F(LineOperations, NoRoomWhenLine99IsUsed) {
     EXPECT_EQ(Create小計(work, 2).refusal, noRoom);
     setLine(99, {{C::金額, none}, {C::品名, u"最後"}});
     EXPECT_EQ(Create小計(work, 2).refusal, noRoom);
-    const QList<MeisaiLine> kept = readMeisai(work);
+    const QList<明細Line> kept = read明細(work);
     EXPECT_EQ(kept.last().品名, Value(u"最後"));
 
     // With line 99 blank the insertion pushes it out; a subtotal on line 99 itself is allowed.
@@ -171,16 +173,16 @@ TEST_F(LineOperations, NoRoomWhenLine99IsUsed) {
 TEST_F(LineOperations, AFailedRebuildLeavesAll99LinesAsTheyWere) {
     item(1, u"A", 1, money(1), money(1));
     item(2, u"B", 1, money(2), money(2));
-    const QList<MeisaiLine> before = readMeisai(work);
-    work.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 50 "
-                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const QList<明細Line> before = read明細(work);
+    work.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 50 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
     LineOperationResult r = LineDelete(work, 1);
     EXPECT_EQ(r.status, Status::Failed);
     EXPECT_TRUE(r.error.contains(u"disk full"));
-    EXPECT_EQ(readMeisai(work), before);
+    EXPECT_EQ(read明細(work), before);
     r = Create小計(work, 3);
     EXPECT_EQ(r.status, Status::Failed);
-    EXPECT_EQ(readMeisai(work), before);
+    EXPECT_EQ(read明細(work), before);
     EXPECT_FALSE(work.inTransaction());
 }
 

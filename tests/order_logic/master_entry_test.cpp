@@ -3,6 +3,8 @@
 #include "order/logic/supplier_entry.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -15,45 +17,43 @@ const Value none = Value::null();
 using CodeSlots = zemko::test::OrderDatabases;
 
 TEST_F(CodeSlots, ANewNameTakesTheFirstFreeSlot) {
-    setSlot(u"単位", u"01", qs(u"U1"));
-    setSlot(u"単位", u"02", qs(u"U2"));
-    setSlot(u"単位", u"03", qs(u"U3"));
+    setSlot(u"単位", u"01", u"U1"_s);
+    setSlot(u"単位", u"02", u"U2"_s);
+    setSlot(u"単位", u"03", u"U3"_s);
     EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U4"));
     EXPECT_EQ(slotNames(u"単位").mid(0, 5),
-              (QStringList{qs(u"U1"), qs(u"U2"), qs(u"U3"), qs(u"U4"), qs(u"<null>")}));
+              (QStringList{u"U1"_s, u"U2"_s, u"U3"_s, u"U4"_s, u"<null>"_s}));
     // Already there (exact comparison): nothing changes.
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"U1"));
     EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"u1")) << "case counts";
-    EXPECT_EQ(slotNames(u"単位").at(4), qs(u"u1"));
+    EXPECT_EQ(slotNames(u"単位").at(4), u"u1"_s);
     // A freed slot before the others is taken next.
     setSlot(u"単位", u"02", none);
     EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U6"));
-    EXPECT_EQ(slotNames(u"単位").at(1), qs(u"U6"));
+    EXPECT_EQ(slotNames(u"単位").at(1), u"U6"_s);
     // The other kinds are untouched.
-    EXPECT_EQ(slotNames(u"備考").count(qs(u"<null>")), 30);
+    EXPECT_EQ(slotNames(u"備考").count(u"<null>"_s), 30);
 }
 
 TEST_F(CodeSlots, AllSlotsTakenOrNoRowsOrNoTextEnterNothing) {
     for (int i = 1; i <= 30; ++i)
-        setSlot(u"備考", QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')),
-                QString(qs(u"R") + QString::number(i)));
+        setSlot(u"備考", u"%1"_s.arg(i, 2, 10, QChar(u'0')), QString(u"R"_s + QString::number(i)));
     const QStringList before = slotNames(u"備考");
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"備考", u"新しい備考"));
     EXPECT_EQ(slotNames(u"備考"), before);
 
-    data.execute(QStringLiteral("DELETE FROM コードマスタ WHERE kcode = '単位'"));
+    data.execute(u"DELETE FROM コードマスタ WHERE kcode = '単位'"_s);
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"箱"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM コードマスタ WHERE kcode = '単位'")),
-              0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM コードマスタ WHERE kcode = '単位'"_s), 0);
 
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", none));
     EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", u""));
-    EXPECT_EQ(slotNames(u"敬称").count(qs(u"<null>")), 30);
+    EXPECT_EQ(slotNames(u"敬称").count(u"<null>"_s), 30);
 }
 
 TEST_F(CodeSlots, AFailingSaveIsNotReportedAsSaved) {
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
-                                "SELECT RAISE(ABORT, 'locked'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
+                 "SELECT RAISE(ABORT, 'locked'); END"_s);
     const CodeEntryResult refused = AutoEntryコードマスタ(data, u"単位", u"箱");
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.error.contains(u"locked")) << refused.error.toStdString();
@@ -61,28 +61,28 @@ TEST_F(CodeSlots, AFailingSaveIsNotReportedAsSaved) {
 }
 
 TEST_F(CodeSlots, ReadDDListsTheNamesInCodeOrder) {
-    setSlot(u"単位", u"03", qs(u"U3"));
-    setSlot(u"単位", u"01", qs(u"U1"));
-    setSlot(u"単位", u"04", qs(u"U4"));
-    setSlot(u"単位", u"02", qs(u"U2"));
-    setSlot(u"備考", u"05", qs(u"R5"));
+    setSlot(u"単位", u"03", u"U3"_s);
+    setSlot(u"単位", u"01", u"U1"_s);
+    setSlot(u"単位", u"04", u"U4"_s);
+    setSlot(u"単位", u"02", u"U2"_s);
+    setSlot(u"備考", u"05", u"R5"_s);
     auto list = [&](const char16_t* table) {
         return work.scalar(u"SELECT group_concat(sname, ',') FROM " + qs(table)).toString();
     };
-    work.insertRow(QStringLiteral("w備考参照"), {{QStringLiteral("sname"), qs(u"古い")}});
+    work.insertRow(u"w備考参照"_s, {{u"sname"_s, u"古い"_s}});
 
     ReadDDResult r = ReadDD(data, work, u"単位");
     EXPECT_TRUE(r.単位);
     EXPECT_FALSE(r.備考);
-    EXPECT_EQ(list(u"w単位参照"), qs(u"U1,U2,U3,U4"));
-    EXPECT_EQ(list(u"w備考参照"), qs(u"古い"));
+    EXPECT_EQ(list(u"w単位参照"), u"U1,U2,U3,U4"_s);
+    EXPECT_EQ(list(u"w備考参照"), u"古い"_s);
 
     r = ReadDD(data, work, u"敬称");
     EXPECT_FALSE(r.単位 || r.備考);
 
     r = ReadDD(data, work, u"すべて");
     EXPECT_TRUE(r.単位 && r.備考);
-    EXPECT_EQ(list(u"w備考参照"), qs(u"R5"));
+    EXPECT_EQ(list(u"w備考参照"), u"R5"_s);
 }
 
 // --- Products and suppliers -------------------------------------------------------------------
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(ProductEntry, LinesEnterTheirProducts) {
-    addProduct(qs(u"B"), qs(u"箱"), money(80), false, qs(u"びー"), qs(u"部品"));
+    addProduct(u"B"_s, u"箱"_s, money(80), false, u"びー"_s, u"部品"_s);
     using C = 明細列;
     setLine(1, {{C::品名, u"A"},
                 {C::数量, 10.0},
@@ -106,7 +106,7 @@ TEST_F(ProductEntry, LinesEnterTheirProducts) {
     setLine(3, {{C::品名, u"名前だけ"}});
     setLine(4, {{C::品名, u" 小 計"}, {C::金額, money(500)}, {C::小計, true}});
     setLine(6, {{C::品名, u"  C  "}, {C::単価, money(9)}}); // below a blank line
-    AutoEntry商品(data, readMeisai(work));
+    AutoEntry商品(data, read明細(work));
 
     EXPECT_EQ(productField(u"A", u"単価"), money(50));
     EXPECT_EQ(productField(u"A", u"単位"), Value(u"個"));
@@ -119,64 +119,63 @@ TEST_F(ProductEntry, LinesEnterTheirProducts) {
     EXPECT_EQ(productField(u"B", u"非課税"), Value(true));
     EXPECT_EQ(productField(u"B", u"商品区分"), Value(u"部品"));
     // Name-only and subtotal lines enter nothing; the line below the blank one does, trimmed.
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 3);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), 3);
     EXPECT_EQ(productField(u"C", u"単価"), money(9));
     EXPECT_EQ(productField(u"C", u"単位"), none) << "a new product takes what the line has";
 }
 
 TEST_F(ProductEntry, ANameWithBlanksUpdatesTheProductAndTheLastLineWins) {
-    addProduct(qs(u"A"), qs(u"個"), money(10));
+    addProduct(u"A"_s, u"個"_s, money(10));
     using C = 明細列;
     setLine(1, {{C::品名, u" A "}, {C::数量, 1.0}, {C::単価, money(20)}});
     setLine(2, {{C::品名, u"A"}, {C::数量, 1.0}, {C::単価, money(30)}});
-    AutoEntry商品(data, readMeisai(work));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
+    AutoEntry商品(data, read明細(work));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), 1);
     EXPECT_EQ(productField(u"A", u"単価"), money(30));
 }
 
 // A master name typed in another case of its ASCII letters is the same product or supplier: the
 // look-ups find it and the entries update it instead of adding a second row.
 TEST_F(ProductEntry, ANameInAnotherLetterCaseIsTheSameMasterRow) {
-    addProduct(qs(u"Bolt M8"), qs(u"個"), money(120), false, qs(u"ぼると"));
-    const ProductSeekRec seek = Seek商品(data, qs(u"BOLT m8"));
-    EXPECT_EQ(seek.単位, qs(u"個"));
+    addProduct(u"Bolt M8"_s, u"個"_s, money(120), false, u"ぼると"_s);
+    const ProductSeekRec seek = Seek商品(data, u"BOLT m8"_s);
+    EXPECT_EQ(seek.単位, u"個"_s);
     EXPECT_EQ(seek.単価, zemko::Currency::fromInteger(120));
-    EXPECT_EQ(Seek商品(data, qs(u"ＢＯＬＴ M8")).単位, QString()) << "full-width is another name";
+    EXPECT_EQ(Seek商品(data, u"ＢＯＬＴ M8"_s).単位, QString()) << "full-width is another name";
 
     using C = 明細列;
     setLine(1, {{C::品名, u"bolt m8"}, {C::数量, 1.0}, {C::単価, money(130)}});
-    AutoEntry商品(data, readMeisai(work));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 単価 FROM 商品マスタ")), money(130));
+    AutoEntry商品(data, read明細(work));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 単価 FROM 商品マスタ"_s), money(130));
 
-    addSupplier(qs(u"Yamada Co."), qs(u"東京都"), qs(u"御中"));
-    const SupplierSeekRec supplier = Seek仕入先情報(data, qs(u"YAMADA CO."));
+    addSupplier(u"Yamada Co."_s, u"東京都"_s, u"御中"_s);
+    const SupplierSeekRec supplier = Seek仕入先情報(data, u"YAMADA CO."_s);
     EXPECT_EQ(supplier.仕入先情報, Value(u"東京都"));
     EXPECT_EQ(supplier.敬称, Value(u"御中"));
-    AutoEntry顧客マスタ(data, qs(u"yamada co."), qs(u"大阪府"), qs(u"様"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ")), 1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 仕入先情報 FROM 仕入先マスタ")), Value(u"大阪府"));
+    AutoEntry顧客マスタ(data, u"yamada co."_s, u"大阪府"_s, u"様"_s);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 仕入先情報 FROM 仕入先マスタ"_s), Value(u"大阪府"));
 }
 
 TEST_F(ProductEntry, SupplierUpsertKeepsStoredValuesForEmptyBoxes) {
-    addSupplier(qs(u"O'Brien & 50%"), qs(u"〒100-0001\r\n東京都"), qs(u"御中"),
-                qs(u"おぶらいえん"));
-    AutoEntry顧客マスタ(data, qs(u"O'Brien & 50%"), QString(), QString());
+    addSupplier(u"O'Brien & 50%"_s, u"〒100-0001\r\n東京都"_s, u"御中"_s, u"おぶらいえん"_s);
+    AutoEntry顧客マスタ(data, u"O'Brien & 50%"_s, QString(), QString());
     auto field = [&](const char16_t* name, const char16_t* f) {
         return data.scalar(u"SELECT " + qs(f) + u" FROM 仕入先マスタ WHERE 仕入先名 = ?",
                            {qs(name)});
     };
     EXPECT_EQ(field(u"O'Brien & 50%", u"仕入先情報"), Value(u"〒100-0001\r\n東京都"));
     EXPECT_EQ(field(u"O'Brien & 50%", u"敬称"), Value(u"御中"));
-    AutoEntry顧客マスタ(data, qs(u"O'Brien & 50%"), qs(u"大阪府"), qs(u"様"));
+    AutoEntry顧客マスタ(data, u"O'Brien & 50%"_s, u"大阪府"_s, u"様"_s);
     EXPECT_EQ(field(u"O'Brien & 50%", u"仕入先情報"), Value(u"大阪府"));
     EXPECT_EQ(field(u"O'Brien & 50%", u"敬称"), Value(u"様"));
     EXPECT_EQ(field(u"O'Brien & 50%", u"ふりがな"), Value(u"おぶらいえん"));
     // A new supplier takes the boxes as they are, empty text included.
-    AutoEntry顧客マスタ(data, qs(u"新規"), QString(), qs(u"殿"));
+    AutoEntry顧客マスタ(data, u"新規"_s, QString(), u"殿"_s);
     EXPECT_EQ(field(u"新規", u"仕入先情報"), Value(u""));
     EXPECT_EQ(field(u"新規", u"敬称"), Value(u"殿"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ")), 2);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ"_s), 2);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "order/logic/order_settings.h"
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/print_qstring.h"
+#include "tests/support/print_value.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDate>
@@ -13,24 +15,9 @@
 #include <ostream>
 #include <utility>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
-namespace zemko {
-inline void PrintTo(const Value& v, std::ostream* os) {
-    if (v.isEmpty())
-        *os << "Empty";
-    else if (v.isNull())
-        *os << "Null";
-    else
-        *os << v.toString().toStdString();
-}
-} // namespace zemko
-
 namespace zemko::test {
+
+using namespace Qt::Literals::StringLiterals;
 
 inline QString qs(const char16_t* s) {
     return QString::fromUtf16(s);
@@ -76,8 +63,7 @@ protected:
         zemko::db::Assignments values;
         for (const auto& [column, value] : cells)
             values.append({zemko::order::fieldName(column), value});
-        ASSERT_EQ(
-            work.updateRows(QStringLiteral("w明細"), values, QStringLiteral("行番号 = ?"), {n}), 1);
+        ASSERT_EQ(work.updateRows(u"w明細"_s, values, u"行番号 = ?"_s, {n}), 1);
     }
     // An item line: name, quantity, unit, price, amount.
     void item(int n, const char16_t* name, double qty, zemko::Value price, zemko::Value amount,
@@ -89,8 +75,8 @@ protected:
                     {C::単価, price},
                     {C::金額, amount}});
     }
-    zemko::order::MeisaiLine line(int n) {
-        for (const auto& l : zemko::order::readMeisai(work))
+    zemko::order::明細Line line(int n) {
+        for (const auto& l : zemko::order::read明細(work))
             if (l.行番号.toInt() == n)
                 return l;
         ADD_FAILURE() << "no line " << n;
@@ -99,36 +85,35 @@ protected:
     void addProduct(const QString& name, const zemko::Value& unit, const zemko::Value& price,
                     bool exempt = false, const zemko::Value& reading = zemko::Value::null(),
                     const zemko::Value& category = zemko::Value::null()) {
-        data.insertRow(QStringLiteral("商品マスタ"), {{QStringLiteral("品名"), name},
-                                                      {QStringLiteral("単位"), unit},
-                                                      {QStringLiteral("単価"), price},
-                                                      {QStringLiteral("非課税"), exempt},
-                                                      {QStringLiteral("ふりがな"), reading},
-                                                      {QStringLiteral("商品区分"), category}});
+        data.insertRow(u"商品マスタ"_s, {{u"品名"_s, name},
+                                         {u"単位"_s, unit},
+                                         {u"単価"_s, price},
+                                         {u"非課税"_s, exempt},
+                                         {u"ふりがな"_s, reading},
+                                         {u"商品区分"_s, category}});
     }
     void addSupplier(const QString& name, const zemko::Value& details,
                      const zemko::Value& honorific,
                      const zemko::Value& reading = zemko::Value::null()) {
-        data.insertRow(QStringLiteral("仕入先マスタ"), {{QStringLiteral("仕入先名"), name},
-                                                        {QStringLiteral("仕入先情報"), details},
-                                                        {QStringLiteral("敬称"), honorific},
-                                                        {QStringLiteral("ふりがな"), reading}});
+        data.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, name},
+                                           {u"仕入先情報"_s, details},
+                                           {u"敬称"_s, honorific},
+                                           {u"ふりがな"_s, reading}});
     }
     // Sets the sname of slot `code` of a kind.
     void setSlot(const char16_t* kind, const QString& code, const zemko::Value& name) {
-        data.updateRows(QStringLiteral("コードマスタ"), {{QStringLiteral("sname"), name}},
-                        QStringLiteral("kcode = ? AND code = ?"), {qs(kind), code});
+        data.updateRows(u"コードマスタ"_s, {{u"sname"_s, name}}, u"kcode = ? AND code = ?"_s,
+                        {qs(kind), code});
     }
     void setSlot(const char16_t* kind, const char16_t* code, const zemko::Value& name) {
         setSlot(kind, qs(code), name);
     }
     QStringList slotNames(const char16_t* kind) {
         QStringList names;
-        auto q = data.query(
-            QStringLiteral("SELECT sname FROM コードマスタ WHERE kcode = ? ORDER BY code"),
-            {qs(kind)});
+        auto q = data.query(u"SELECT sname FROM コードマスタ WHERE kcode = ? ORDER BY code"_s,
+                            {qs(kind)});
         while (q.next())
-            names << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+            names << (q.value(0).isNull() ? u"<null>"_s : q.value(0).toString());
         return names;
     }
     std::int64_t count(zemko::db::Database& db, const QString& sql,

@@ -3,6 +3,8 @@
 #include "order/logic/slip_store.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -15,21 +17,21 @@ const Value none = Value::null();
 class SlipRead : public zemko::test::OrderDatabases {
 protected:
     void addHeader(std::int32_t number, zemko::db::Assignments extra = {}) {
-        zemko::db::Assignments values{{QStringLiteral("伝票番号"), number},
-                                      {QStringLiteral("日付"), QDate(2006, 4, 1)},
-                                      {QStringLiteral("仕入先名"), qs(u"山田商店")},
-                                      {QStringLiteral("仕入先情報"), qs(u"東京")},
-                                      {QStringLiteral("敬称"), qs(u"御中")}};
+        zemko::db::Assignments values{{u"伝票番号"_s, number},
+                                      {u"日付"_s, QDate(2006, 4, 1)},
+                                      {u"仕入先名"_s, u"山田商店"_s},
+                                      {u"仕入先情報"_s, u"東京"_s},
+                                      {u"敬称"_s, u"御中"_s}};
         values += extra;
-        data.insertRow(QStringLiteral("発注書ヘッダ"), values);
+        data.insertRow(u"発注書ヘッダ"_s, values);
     }
-    void addLine(std::int32_t number, int kubun, int gyo, const QString& name,
+    void addLine(std::int32_t number, int 伝票区分, int 行番号, const QString& name,
                  const Value& amount = Value::null()) {
-        data.insertRow(QStringLiteral("発注書"), {{QStringLiteral("伝票番号"), number},
-                                                  {QStringLiteral("伝票区分"), kubun},
-                                                  {QStringLiteral("行番号"), gyo},
-                                                  {QStringLiteral("品名"), name},
-                                                  {QStringLiteral("金額"), amount}});
+        data.insertRow(u"発注書"_s, {{u"伝票番号"_s, number},
+                                     {u"伝票区分"_s, 伝票区分},
+                                     {u"行番号"_s, 行番号},
+                                     {u"品名"_s, name},
+                                     {u"金額"_s, amount}});
     }
 };
 
@@ -49,10 +51,10 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     SlipHeader h;
     h.伝票番号 = 12;
     h.日付 = QDate(2006, 7, 1);
-    h.仕入先名 = qs(u"山田商店");
-    h.仕入先情報 = qs(u"〒100-0001\r\n東京都");
-    h.敬称 = qs(u"御中");
-    h.件名 = qs(u"件名");
+    h.仕入先名 = u"山田商店"_s;
+    h.仕入先情報 = u"〒100-0001\r\n東京都"_s;
+    h.敬称 = u"御中"_s;
+    h.件名 = u"件名"_s;
     h.税抜計 = money(1500);
     h.消費税 = money(50);
     h.合計 = money(1550);
@@ -64,16 +66,16 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.lineCount, 3);
     EXPECT_EQ(r.header.日付, QDate(2006, 7, 1));
-    EXPECT_EQ(r.header.仕入先名, qs(u"山田商店"));
-    EXPECT_EQ(r.header.仕入先情報, qs(u"〒100-0001\r\n東京都"));
-    EXPECT_EQ(r.header.敬称, qs(u"御中"));
-    EXPECT_EQ(r.header.件名, qs(u"件名"));
+    EXPECT_EQ(r.header.仕入先名, u"山田商店"_s);
+    EXPECT_EQ(r.header.仕入先情報, u"〒100-0001\r\n東京都"_s);
+    EXPECT_EQ(r.header.敬称, u"御中"_s);
+    EXPECT_EQ(r.header.件名, u"件名"_s);
     EXPECT_EQ(r.header.メモ, QString());
     EXPECT_EQ(r.header.発注金額, money(1400));
     // The totals are recomputed; the stored order amount stays.
     EXPECT_EQ(r.totals, (Totals{money(1500), money(50), money(1550), money(1400)}));
 
-    MeisaiLine a = MeisaiLine::blank(1);
+    明細Line a = 明細Line::blank(1);
     a.品名 = u"A";
     a.数量 = 2.5;
     a.単位 = u"個";
@@ -85,16 +87,16 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     EXPECT_EQ(line(1), a) << "商品区分 is not stored and comes back empty";
     EXPECT_EQ(line(3).品名, Value(u"小 計"));
     EXPECT_EQ(line(3).小計, Value(true));
-    EXPECT_EQ(line(4), MeisaiLine::blank(4));
-    EXPECT_EQ(readMeisai(work).size(), 99);
+    EXPECT_EQ(line(4), 明細Line::blank(4));
+    EXPECT_EQ(read明細(work).size(), 99);
 }
 
 TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
-    addHeader(3, {{QStringLiteral("発注金額"), money(5)}});
-    addLine(3, 2, 0, qs(u"区分2の0"));
-    addLine(3, 1, 1, qs(u"区分1の1"));
-    addLine(3, 1, 0, qs(u"区分1の0"));
-    addLine(4, 1, 0, qs(u"別の伝票"));
+    addHeader(3, {{u"発注金額"_s, money(5)}});
+    addLine(3, 2, 0, u"区分2の0"_s);
+    addLine(3, 1, 1, u"区分1の1"_s);
+    addLine(3, 1, 0, u"区分1の0"_s);
+    addLine(4, 1, 0, u"別の伝票"_s);
     SlipLoadResult r = Read発注書(data, work, 3, settings(), fixedDate());
     ASSERT_TRUE(r.found);
     EXPECT_EQ(line(1).品名, Value(u"区分1の0"));
@@ -104,11 +106,11 @@ TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
     EXPECT_EQ(r.totals, (Totals{money(0), none, none, money(5)}));
 
     for (int i = 0; i < 105; ++i)
-        addLine(6, 1, 104 - i, QStringLiteral("L%1").arg(104 - i), money(1));
+        addLine(6, 1, 104 - i, u"L%1"_s.arg(104 - i), money(1));
     addHeader(6);
     r = Read発注書(data, work, 6, settings(u"非課税"), fixedDate());
     EXPECT_EQ(r.lineCount, 99);
-    const QList<MeisaiLine> lines = readMeisai(work);
+    const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
     EXPECT_EQ(lines.first().品名, Value(u"L0"));
     EXPECT_EQ(lines.last().品名, Value(u"L98"));
@@ -116,8 +118,8 @@ TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
 }
 
 TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
-    data.insertRow(QStringLiteral("発注書ヘッダ"), {{QStringLiteral("伝票番号"), 9}});
-    addLine(9, 1, 0, qs(u"A"), money(100));
+    data.insertRow(u"発注書ヘッダ"_s, {{u"伝票番号"_s, 9}});
+    addLine(9, 1, 0, u"A"_s, money(100));
     SlipLoadResult r = Read発注書(data, work, 9, settings(), fixedDate());
     ASSERT_TRUE(r.found);
     EXPECT_FALSE(r.header.日付.isValid()) << "a Null date empties the date box";
@@ -129,44 +131,43 @@ TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
     // Lines without a header are not shown; the empty slip under today's date.
     using C = 明細列;
     setLine(1, {{C::品名, u"画面の行"}});
-    addLine(77, 1, 0, qs(u"見出しなし"));
+    addLine(77, 1, 0, u"見出しなし"_s);
     r = Read発注書(data, work, 77, settings(), fixedDate());
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.header.日付, fixedDate());
     EXPECT_EQ(r.totals, (Totals{none, none, none, none}));
-    const QList<MeisaiLine> lines = readMeisai(work);
+    const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
-    EXPECT_EQ(lines.first(), MeisaiLine::blank(1));
+    EXPECT_EQ(lines.first(), 明細Line::blank(1));
 }
 
 TEST_F(SlipRead, DeleteRemovesHeaderAndLinesTogether) {
     addHeader(5);
-    addLine(5, 1, 0, qs(u"A"));
-    addLine(5, 1, 1, qs(u"B"));
+    addLine(5, 1, 0, u"A"_s);
+    addLine(5, 1, 1, u"B"_s);
     addHeader(6);
-    addLine(6, 1, 0, qs(u"C"));
+    addLine(6, 1, 0, u"C"_s);
     EXPECT_EQ(Delete発注書(data, 5), (DeleteResult{true, std::nullopt}));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 5")), 0);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5")),
-              0);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書")), 1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 5"_s), 0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), 0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書"_s), 1);
     EXPECT_TRUE(Delete発注書(data, 1234).deleted) << "a number without a slip deletes nothing";
-    EXPECT_EQ(Confirm削除Message(u"6"), (ScreenMessage{qs(u"削除"), qs(u"伝票確認"), qs(u"6")}));
+    EXPECT_EQ(Confirm削除Message(u"6"), (ScreenMessage{u"削除"_s, u"伝票確認"_s, u"6"_s}));
 
     // A delete that fails halfway deletes nothing of the slip.
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ BEGIN "
-                                "SELECT RAISE(ABORT, 'database is locked'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ BEGIN "
+                 "SELECT RAISE(ABORT, 'database is locked'); END"_s);
     const DeleteResult r = Delete発注書(data, 6);
     EXPECT_FALSE(r.deleted);
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"伝票を削除できませんでした。"));
+    EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
     EXPECT_TRUE(r.failure->detail.contains(u"database is locked"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 6")), 1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 6"_s), 1);
 }
 
 TEST(SlipNumber, TheSlipNumberBoxAcceptsWholeNumbersFrom1) {
-    const ScreenMessage digits{qs(u"入力"), qs(u"数字のみ"), qs(u"伝票番号")};
-    const ScreenMessage range{qs(u"入力"), qs(u"範囲外"), qs(u"伝票番号")};
+    const ScreenMessage digits{u"入力"_s, u"数字のみ"_s, u"伝票番号"_s};
+    const ScreenMessage range{u"入力"_s, u"範囲外"_s, u"伝票番号"_s};
     using K = SlipNumberCheck::Kind;
     struct Case {
         const char16_t* text;

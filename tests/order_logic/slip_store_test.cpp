@@ -20,7 +20,7 @@ protected:
         h.伝票番号 = number;
         h.日付 = fixedDate();
         h.仕入先名 = qs(supplier);
-        h.敬称 = qs(u"様");
+        h.敬称 = u"様"_s;
         h.税抜計 = money(300);
         h.消費税 = none;
         h.合計 = money(315);
@@ -28,15 +28,12 @@ protected:
         return h;
     }
     void setCounter(const Value& v) {
-        data.execute(QStringLiteral("DELETE FROM 自社情報"));
-        data.insertRow(QStringLiteral("自社情報"), {{QStringLiteral("最大発注書番号"), v}});
+        data.execute(u"DELETE FROM 自社情報"_s);
+        data.insertRow(u"自社情報"_s, {{u"最大発注書番号"_s, v}});
     }
-    Value counter() {
-        return data.scalar(QStringLiteral("SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid"));
-    }
+    Value counter() { return data.scalar(u"SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid"_s); }
     std::int64_t lines(std::int32_t number) {
-        return count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"),
-                     {number});
+        return count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"_s, {number});
     }
 };
 
@@ -60,11 +57,11 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     ASSERT_TRUE(r.stored) << (r.failure ? r.failure->detail.toStdString() : "");
     EXPECT_FALSE(r.failure);
     EXPECT_EQ(r.lineCount, 3);
-    EXPECT_EQ(r.completion, (ScreenMessage{qs(u"登録"), qs(u"完了"), qs(u" 山田商店")}));
+    EXPECT_EQ(r.completion, (ScreenMessage{u"登録"_s, u"完了"_s, u" 山田商店"_s}));
 
-    auto q = data.query(QStringLiteral(
-        "SELECT 伝票番号, 日付 || '', 仕入先名, 行番号, 伝票区分, 品名, 数量, 単位, 単価, 金額, "
-        "備考, 済, 非課税, ふりがな, 小計 FROM 発注書 ORDER BY 行番号"));
+    auto q = data.query(
+        u"SELECT 伝票番号, 日付 || '', 仕入先名, 行番号, 伝票区分, 品名, 数量, 単位, 単価, 金額, "
+        "備考, 済, 非課税, ふりがな, 小計 FROM 発注書 ORDER BY 行番号"_s);
     const QList<QList<Value>> expected = {
         {1, u"2006-07-21", u"山田商店", 0, 1, u"A", 2.0, u"個", money(100), money(200), u"急ぎ",
          true, false, u"えー", false},
@@ -82,9 +79,8 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     }
     EXPECT_EQ(row, 3);
 
-    auto h =
-        data.query(QStringLiteral("SELECT 伝票番号, 日付 || '', 仕入先名, 仕入先情報, 敬称, "
-                                  "件名, メモ, 税抜計, 消費税, 合計, 発注金額 FROM 発注書ヘッダ"));
+    auto h = data.query(u"SELECT 伝票番号, 日付 || '', 仕入先名, 仕入先情報, 敬称, "
+                        "件名, メモ, 税抜計, 消費税, 合計, 発注金額 FROM 発注書ヘッダ"_s);
     ASSERT_TRUE(h.next());
     const QList<Value> header = {1,    u"2006-07-21", u"山田商店", u"",        u"様",     none,
                                  none, money(300),    none,        money(315), money(315)};
@@ -93,13 +89,12 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     EXPECT_FALSE(h.next());
 
     // The masters: the supplier, the products (also C below the blank line), the stored units.
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ WHERE 仕入先名 = "
-                                         "'山田商店' AND 仕入先情報 = '' AND 敬称 = '様'")),
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ WHERE 仕入先名 = "
+                          "'山田商店' AND 仕入先情報 = '' AND 敬称 = '様'"_s),
               1);
-    EXPECT_EQ(
-        count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ WHERE 品名 IN ('A', 'C')")), 2);
-    EXPECT_EQ(slotNames(u"単位").first(), qs(u"個"));
-    EXPECT_FALSE(slotNames(u"単位").contains(qs(u"箱"))) << "line 5 was not stored";
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ WHERE 品名 IN ('A', 'C')"_s), 2);
+    EXPECT_EQ(slotNames(u"単位").first(), u"個"_s);
+    EXPECT_FALSE(slotNames(u"単位").contains(u"箱"_s)) << "line 5 was not stored";
     EXPECT_EQ(counter(), Value(1)) << "the first store adds the 自社情報 row";
 }
 
@@ -111,17 +106,14 @@ TEST_F(SlipStore, StoringUnderAUsedNumberReplacesTheWholeSlip) {
     ASSERT_TRUE(Clear明細ワーク(work).ok);
     item(1, u"新", 2, money(20), money(40));
     SlipHeader h = header(5, u"別の店");
-    h.件名 = qs(u"件名あり");
-    h.メモ = qs(u"メモ\r\n二行目");
+    h.件名 = u"件名あり"_s;
+    h.メモ = u"メモ\r\n二行目"_s;
     ASSERT_TRUE(Entry発注書(data, work, h).stored);
     EXPECT_EQ(lines(5), 1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5")),
-              Value(u"新"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5")),
-              1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 件名 FROM 発注書ヘッダ")), Value(u"件名あり"));
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT メモ FROM 発注書ヘッダ")),
-              Value(u"メモ\r\n二行目"));
+    EXPECT_EQ(data.scalar(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5"_s), Value(u"新"));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 件名 FROM 発注書ヘッダ"_s), Value(u"件名あり"));
+    EXPECT_EQ(data.scalar(u"SELECT メモ FROM 発注書ヘッダ"_s), Value(u"メモ\r\n二行目"));
 }
 
 TEST_F(SlipStore, AllNinetyNineLinesAreStored) {
@@ -130,7 +122,7 @@ TEST_F(SlipStore, AllNinetyNineLinesAreStored) {
     const StoreResult r = Entry発注書(data, work, header(2));
     ASSERT_TRUE(r.stored);
     EXPECT_EQ(r.lineCount, 99);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT max(行番号) FROM 発注書")), Value(98));
+    EXPECT_EQ(data.scalar(u"SELECT max(行番号) FROM 発注書"_s), Value(98));
 }
 
 struct CounterCase {
@@ -146,14 +138,14 @@ class CounterTest : public SlipStore, public ::testing::WithParamInterface<Count
 
 TEST_P(CounterTest, StoreRaisesTheCounter) {
     const CounterCase& c = GetParam();
-    data.execute(QStringLiteral("DELETE FROM 自社情報"));
+    data.execute(u"DELETE FROM 自社情報"_s);
     if (c.hasRow)
         setCounter(c.before);
     EXPECT_EQ(Get次伝票番号(data), c.hasRow && !c.before.isNull() ? c.before.toInt() + 1 : 1);
     item(1, u"A", 1, money(1), money(1));
     ASSERT_TRUE(Entry発注書(data, work, header(c.stored)).stored);
     EXPECT_EQ(counter(), c.after);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 自社情報")), 1);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 自社情報"_s), 1);
     EXPECT_EQ(Get次伝票番号(data), c.next);
     EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value, Value(c.next));
 }
@@ -171,10 +163,10 @@ TEST_F(SlipStore, CounterEdges) {
     EXPECT_EQ(Get次伝票番号(data), std::nullopt) << "no number beyond the largest can be proposed";
     EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value, Value());
     setCounter(20);
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"30")).value, Value());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u"30"_s).value, Value());
     EXPECT_EQ(counter(), Value(30));
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"")).error, QString());
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"25")).error, QString());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u""_s).error, QString());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u"25"_s).error, QString());
     EXPECT_EQ(counter(), Value(30)) << "the counter never goes down";
 }
 
@@ -182,7 +174,7 @@ TEST_F(SlipStore, ACounterTheDatabaseRefusesGivesItsErrorToTheCaller) {
     setCounter(20);
     data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON 自社情報 "
                  u"BEGIN SELECT RAISE(ABORT, 'counter refused'); END"_s);
-    const CounterResult set = Proc管理(data, u"最大発注書番号", u"Set", qs(u"30"));
+    const CounterResult set = Proc管理(data, u"最大発注書番号", u"Set", u"30"_s);
     EXPECT_EQ(set.value, Value());
     EXPECT_TRUE(set.error.contains(u"counter refused")) << set.error.toStdString();
     EXPECT_EQ(counter(), Value(20)) << "the counter stays as it was";
@@ -194,7 +186,7 @@ TEST_F(SlipStore, ACounterTheDatabaseRefusesGivesItsErrorToTheCaller) {
 }
 
 TEST(EntryCheckTest, TheFirstEmptyFieldIsReported) {
-    const ScreenMessage check{qs(u"登録"), qs(u"チェック"), QString()};
+    const ScreenMessage check{u"登録"_s, u"チェック"_s, QString()};
     struct Case {
         const char16_t* no;
         bool date;
@@ -206,55 +198,48 @@ TEST(EntryCheckTest, TheFirstEmptyFieldIsReported) {
         {u"3", false, u"", {false, SlipField::dt日付, check, 0}},
         {u"3", true, u"", {false, SlipField::cmb仕入先名, check, 0}},
         {u"3", true, u"A", {true, SlipField::None, {}, 3}},
-        {u"x",
-         true,
-         u"A",
-         {false, SlipField::txtNo, {qs(u"入力"), qs(u"数字のみ"), qs(u"伝票番号")}, 0}},
-        {u"0",
-         true,
-         u"A",
-         {false, SlipField::txtNo, {qs(u"入力"), qs(u"範囲外"), qs(u"伝票番号")}, 0}},
+        {u"x", true, u"A", {false, SlipField::txtNo, {u"入力"_s, u"数字のみ"_s, u"伝票番号"_s}, 0}},
+        {u"0", true, u"A", {false, SlipField::txtNo, {u"入力"_s, u"範囲外"_s, u"伝票番号"_s}, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EntryCheck(qs(c.no), c.date, qs(c.supplier)), c.expected)
             << qs(c.no).toStdString() << c.date << qs(c.supplier).toStdString();
-    EXPECT_EQ(Confirm登録Message(u"山田"), (ScreenMessage{qs(u"登録"), qs(u"確認"), qs(u" 山田")}));
+    EXPECT_EQ(Confirm登録Message(u"山田"), (ScreenMessage{u"登録"_s, u"確認"_s, u" 山田"_s}));
 }
 
 TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
     item(1, u"旧1", 1, money(10), money(10));
     item(2, u"旧2", 1, money(10), money(10));
     SlipHeader old = header(8);
-    old.仕入先情報 = qs(u"旧住所");
+    old.仕入先情報 = u"旧住所"_s;
     ASSERT_TRUE(Entry発注書(data, work, old).stored);
     setCounter(8);
-    const auto productsBefore = count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ"));
+    const auto productsBefore = count(data, u"SELECT count(*) FROM 商品マスタ"_s);
 
     // The database refuses the second line of the new slip.
-    data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 発注書 WHEN NEW.行番号 = 1 "
-                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 発注書 WHEN NEW.行番号 = 1 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s);
     ASSERT_TRUE(Clear明細ワーク(work).ok);
     item(1, u"新1", 3, money(7), money(21), u"ダース");
     item(2, u"新2", 3, money(7), money(21));
     SlipHeader replacement = header(9, u"山田商店");
     replacement.伝票番号 = 8;
-    replacement.仕入先情報 = qs(u"新住所");
+    replacement.仕入先情報 = u"新住所"_s;
     const StoreResult r = Entry発注書(data, work, replacement);
     EXPECT_FALSE(r.stored);
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, qs(u"伝票を登録できませんでした。"));
+    EXPECT_EQ(r.failure->what, u"伝票を登録できませんでした。"_s);
     EXPECT_TRUE(r.failure->detail.contains(u"disk I/O error")) << r.failure->detail.toStdString();
     EXPECT_EQ(r.completion, ScreenMessage{});
 
     EXPECT_EQ(lines(8), 2);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
-                                         "発注書 WHERE 伝票番号 = 8 ORDER BY 行番号)")),
+    EXPECT_EQ(data.scalar(u"SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
+                          "発注書 WHERE 伝票番号 = 8 ORDER BY 行番号)"_s),
               Value(u"旧1,旧2"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 8")),
-              1);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 仕入先情報 FROM 仕入先マスタ")), Value(u"旧住所"));
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), productsBefore);
-    EXPECT_FALSE(slotNames(u"単位").contains(qs(u"ダース")));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 8"_s), 1);
+    EXPECT_EQ(data.scalar(u"SELECT 仕入先情報 FROM 仕入先マスタ"_s), Value(u"旧住所"));
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), productsBefore);
+    EXPECT_FALSE(slotNames(u"単位").contains(u"ダース"_s));
     EXPECT_EQ(counter(), Value(8));
     EXPECT_FALSE(data.inTransaction());
 }
@@ -262,17 +247,16 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
 // Converted data may hold a line whose name is empty text: only a Null name ends the slip, so
 // such a slip read and stored again keeps every line.
 TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
-    data.insertRow(QStringLiteral("発注書ヘッダ"), {{QStringLiteral("伝票番号"), 4},
-                                                    {QStringLiteral("日付"), fixedDate()},
-                                                    {QStringLiteral("仕入先名"), qs(u"山田商店")}});
+    data.insertRow(u"発注書ヘッダ"_s,
+                   {{u"伝票番号"_s, 4}, {u"日付"_s, fixedDate()}, {u"仕入先名"_s, u"山田商店"_s}});
     int n = 0;
     for (const char16_t* name : {u"A", u"", u"C"})
-        data.insertRow(QStringLiteral("発注書"), {{QStringLiteral("伝票番号"), 4},
-                                                  {QStringLiteral("日付"), fixedDate()},
-                                                  {QStringLiteral("仕入先名"), qs(u"山田商店")},
-                                                  {QStringLiteral("行番号"), n++},
-                                                  {QStringLiteral("伝票区分"), 1},
-                                                  {QStringLiteral("品名"), qs(name)}});
+        data.insertRow(u"発注書"_s, {{u"伝票番号"_s, 4},
+                                     {u"日付"_s, fixedDate()},
+                                     {u"仕入先名"_s, u"山田商店"_s},
+                                     {u"行番号"_s, n++},
+                                     {u"伝票区分"_s, 1},
+                                     {u"品名"_s, qs(name)}});
     const SlipLoadResult loaded = Read発注書(data, work, 4, settings(), fixedDate());
     ASSERT_TRUE(loaded.found);
     ASSERT_EQ(loaded.lineCount, 3);
@@ -280,8 +264,8 @@ TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
     const StoreResult r = Entry発注書(data, work, header(4));
     ASSERT_TRUE(r.stored);
     EXPECT_EQ(r.lineCount, 3);
-    EXPECT_EQ(data.scalar(QStringLiteral("SELECT group_concat(品名, '|') FROM (SELECT 品名 FROM "
-                                         "発注書 WHERE 伝票番号 = 4 ORDER BY 行番号)")),
+    EXPECT_EQ(data.scalar(u"SELECT group_concat(品名, '|') FROM (SELECT 品名 FROM "
+                          "発注書 WHERE 伝票番号 = 4 ORDER BY 行番号)"_s),
               Value(u"A||C"));
 }
 
@@ -291,7 +275,7 @@ TEST_F(SlipStore, ASlipWithoutADateIsNotStored) {
     const StoreResult r = Entry発注書(data, work, h);
     EXPECT_FALSE(r.stored);
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書ヘッダ")), 0);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ"_s), 0);
 }
 
 } // namespace

@@ -14,12 +14,11 @@ class SupplierEntry : public zemko::test::OrderDatabases {
 protected:
     void SetUp() override {
         OrderDatabases::SetUp();
-        addSupplier(qs(u"山田商店"), qs(u"〒100-0001\r\n東京都千代田区"), qs(u"御中"),
-                    qs(u"やまだ"));
-        addSupplier(qs(u"詳細なし"), none, qs(u"様"), qs(u"しょうさい"));
-        addSupplier(qs(u"空の詳細"), qs(u""), qs(u"様"), qs(u"からの"));
-        addSupplier(qs(u"敬称なし"), qs(u"大阪府"), none, qs(u"けいしょう"));
-        addSupplier(qs(u"O'Hara"), qs(u"札幌"), qs(u"殿"), qs(u"あ"));
+        addSupplier(u"山田商店"_s, u"〒100-0001\r\n東京都千代田区"_s, u"御中"_s, u"やまだ"_s);
+        addSupplier(u"詳細なし"_s, none, u"様"_s, u"しょうさい"_s);
+        addSupplier(u"空の詳細"_s, u""_s, u"様"_s, u"からの"_s);
+        addSupplier(u"敬称なし"_s, u"大阪府"_s, none, u"けいしょう"_s);
+        addSupplier(u"O'Hara"_s, u"札幌"_s, u"殿"_s, u"あ"_s);
     }
 };
 
@@ -28,13 +27,13 @@ TEST_F(SupplierEntry, FillInOnLeavingTheSupplierBox) {
         const char16_t* typed;
         SupplierFill expected;
     } cases[] = {
-        {u"山田商店", {qs(u"〒100-0001\r\n東京都千代田区"), qs(u"御中")}},
+        {u"山田商店", {u"〒100-0001\r\n東京都千代田区"_s, u"御中"_s}},
         {u"", {QString(), std::nullopt}},                // empties the details only
         {u"知らない会社", {std::nullopt, std::nullopt}}, // not in the master
         {u"詳細なし", {std::nullopt, std::nullopt}},     // no details: nothing changes
         {u"空の詳細", {std::nullopt, std::nullopt}},
-        {u"敬称なし", {qs(u"大阪府"), std::nullopt}}, // keeps the honorific shown
-        {u"O'Hara", {qs(u"札幌"), qs(u"殿")}},
+        {u"敬称なし", {u"大阪府"_s, std::nullopt}}, // keeps the honorific shown
+        {u"O'Hara", {u"札幌"_s, u"殿"_s}},
         {u"山田", {std::nullopt, std::nullopt}}, // whole names only
     };
     for (const Case& c : cases)
@@ -56,7 +55,7 @@ TEST_F(SupplierEntry, ALookUpTheDatabaseRefusesChangesNothingAndGivesItsError) {
     EXPECT_EQ(seek.仕入先情報, none);
     EXPECT_EQ(seek.敬称, none);
     EXPECT_TRUE(seek.error.contains(u"仕入先マスタ")) << seek.error.toStdString();
-    const SupplierFill fill = FillIn仕入先(data, qs(u"山田商店"));
+    const SupplierFill fill = FillIn仕入先(data, u"山田商店"_s);
     EXPECT_EQ(fill.仕入先情報, std::nullopt);
     EXPECT_EQ(fill.敬称, std::nullopt);
     EXPECT_EQ(fill.error, seek.error);
@@ -64,15 +63,14 @@ TEST_F(SupplierEntry, ALookUpTheDatabaseRefusesChangesNothingAndGivesItsError) {
 
 TEST_F(SupplierEntry, TheSupplierListIsInReadingOrder) {
     // A row without a name is skipped.
-    data.insertRow(QStringLiteral("仕入先マスタ"),
-                   {{QStringLiteral("仕入先名"), none}, {QStringLiteral("ふりがな"), qs(u"ん")}});
+    data.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, none}, {u"ふりがな"_s, u"ん"_s}});
     const auto list = AddCmb仕入先名(data);
     ASSERT_TRUE(list);
-    EXPECT_EQ(*list, (QStringList{qs(u"O'Hara"), qs(u"空の詳細"), qs(u"敬称なし"), qs(u"詳細なし"),
-                                  qs(u"山田商店")}));
-    data.execute(QStringLiteral("DELETE FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL"));
+    EXPECT_EQ(*list, (QStringList{u"O'Hara"_s, u"空の詳細"_s, u"敬称なし"_s, u"詳細なし"_s,
+                                  u"山田商店"_s}));
+    data.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL"_s);
     EXPECT_EQ(AddCmb仕入先名(data), QStringList()) << "rows without names empty the lists";
-    data.execute(QStringLiteral("DELETE FROM 仕入先マスタ"));
+    data.execute(u"DELETE FROM 仕入先マスタ"_s);
     EXPECT_FALSE(AddCmb仕入先名(data)) << "an empty master leaves the lists as they were";
 }
 

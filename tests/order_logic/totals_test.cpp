@@ -1,6 +1,8 @@
 #include "order/logic/totals.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -93,7 +95,7 @@ TEST_F(TotalsEdges, TheOrderAmountFollowsTheTotalOnlyAfterAnEdit) {
 TEST_F(TotalsEdges, SumsThatCannotBeReadLeaveTheTotalsEmptyAndKeepTheOrderAmount) {
     using C = 明細列;
     setLine(1, {{C::品名, u"A"}, {C::金額, money(1000)}});
-    work.execute(QStringLiteral("ALTER TABLE w明細 RENAME COLUMN 金額 TO 金額_away"));
+    work.execute(u"ALTER TABLE w明細 RENAME COLUMN 金額 TO 金額_away"_s);
     const TotalsResult r = Calc明細(work, settings(), true, money(900));
     EXPECT_EQ(r.totals, (Totals{none, none, none, money(900)}));
     EXPECT_TRUE(r.error.contains(u"金額")) << r.error.toStdString();

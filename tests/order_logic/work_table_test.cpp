@@ -3,6 +3,8 @@
 #include "order/logic/slip_reset.h"
 #include "tests/order_logic/order_fixture.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::Value;
 using zemko::test::money;
@@ -17,14 +19,14 @@ using WorkTables = zemko::test::OrderDatabases;
 TEST_F(WorkTables, TheResetLeaves99BlankLinesInOrder) {
     using C = 明細列;
     setLine(7, {{C::品名, u"A"}, {C::金額, money(5)}, {C::済, true}, {C::小計, true}});
-    work.execute(QStringLiteral("DELETE FROM w明細 WHERE 行番号 > 50"));
+    work.execute(u"DELETE FROM w明細 WHERE 行番号 > 50"_s);
     ASSERT_TRUE(Clear明細ワーク(work).ok);
-    const QList<MeisaiLine> lines = readMeisai(work);
+    const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
     for (int i = 0; i < 99; ++i)
-        EXPECT_EQ(lines[i], MeisaiLine::blank(i + 1));
+        EXPECT_EQ(lines[i], 明細Line::blank(i + 1));
     // The table's own order (rowid) is the 行番号 order, for readers that open it by name.
-    auto q = work.query(QStringLiteral("SELECT 行番号 FROM w明細 ORDER BY rowid"));
+    auto q = work.query(u"SELECT 行番号 FROM w明細 ORDER BY rowid"_s);
     for (int n = 1; q.next(); ++n)
         EXPECT_EQ(q.value(0).toInt(), n);
 }
@@ -32,45 +34,43 @@ TEST_F(WorkTables, TheResetLeaves99BlankLinesInOrder) {
 TEST_F(WorkTables, AFailedResetLeavesTheTableAsItWas) {
     using C = 明細列;
     setLine(1, {{C::品名, u"残る"}});
-    work.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 60 "
-                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    work.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 60 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
     const StepResult r = Clear明細ワーク(work);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(u"disk full"));
-    EXPECT_EQ(readMeisai(work).size(), 99);
+    EXPECT_EQ(read明細(work).size(), 99);
     EXPECT_EQ(line(1).品名, Value(u"残る"));
 }
 
 TEST_F(WorkTables, TheProductDropDownFollowsTheListOrder) {
-    addProduct(qs(u"B品"), qs(u"個"), money(2), false, qs(u"あ"));
-    addProduct(qs(u"A品"), none, none, true, qs(u"い"));
+    addProduct(u"B品"_s, u"個"_s, money(2), false, u"あ"_s);
+    addProduct(u"A品"_s, none, none, true, u"い"_s);
     auto names = [&] {
         return work
-            .scalar(QStringLiteral("SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
-                                   "w商品参照 ORDER BY rowid)"))
+            .scalar(u"SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
+                    "w商品参照 ORDER BY rowid)"_s)
             .toString();
     };
     ASSERT_TRUE(SetDD品名(data, work, u"品名順").ok);
-    EXPECT_EQ(names(), qs(u"A品,B品"));
+    EXPECT_EQ(names(), u"A品,B品"_s);
     ASSERT_TRUE(SetDD品名(data, work, u"ふりがな").ok);
-    EXPECT_EQ(names(), qs(u"B品,A品"));
+    EXPECT_EQ(names(), u"B品,A品"_s);
     ASSERT_TRUE(SetDD品名(data, work, Value()).ok);
-    EXPECT_EQ(names(), qs(u"B品,A品"));
-    EXPECT_EQ(work.scalar(QStringLiteral("SELECT 単価 FROM w商品参照 WHERE 品名 = 'B品'")),
-              money(2));
-    EXPECT_EQ(work.scalar(QStringLiteral("SELECT 非課税 FROM w商品参照 WHERE 品名 = 'A品'")),
-              Value(true));
-    data.execute(QStringLiteral("DELETE FROM 商品マスタ"));
+    EXPECT_EQ(names(), u"B品,A品"_s);
+    EXPECT_EQ(work.scalar(u"SELECT 単価 FROM w商品参照 WHERE 品名 = 'B品'"_s), money(2));
+    EXPECT_EQ(work.scalar(u"SELECT 非課税 FROM w商品参照 WHERE 品名 = 'A品'"_s), Value(true));
+    data.execute(u"DELETE FROM 商品マスタ"_s);
     ASSERT_TRUE(SetDD品名(data, work, u"品名順").ok);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w商品参照")), 0);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w商品参照"_s), 0);
 }
 
 TEST_F(WorkTables, TheFullResetRebuildsTheListsAndProposesTheNextNumber) {
-    addProduct(qs(u"ボルト"), qs(u"本"), money(120), false, qs(u"ぼると"));
-    addSupplier(qs(u"山田商店"), none, none, qs(u"やまだ"));
-    setSlot(u"単位", u"01", qs(u"個"));
-    data.insertRow(QStringLiteral("自社情報"), {{QStringLiteral("最大発注書番号"), 41}});
-    work.insertRow(QStringLiteral("w履歴リスト"), {{QStringLiteral("品名"), qs(u"古い行")}});
+    addProduct(u"ボルト"_s, u"本"_s, money(120), false, u"ぼると"_s);
+    addSupplier(u"山田商店"_s, none, none, u"やまだ"_s);
+    setSlot(u"単位", u"01", u"個"_s);
+    data.insertRow(u"自社情報"_s, {{u"最大発注書番号"_s, 41}});
+    work.insertRow(u"w履歴リスト"_s, {{u"品名"_s, u"古い行"_s}});
     using C = 明細列;
     setLine(3, {{C::品名, u"消える"}});
 
@@ -78,17 +78,17 @@ TEST_F(WorkTables, TheFullResetRebuildsTheListsAndProposesTheNextNumber) {
     EXPECT_EQ(line(3).品名, none);
     EXPECT_FALSE(partial.仕入先名List);
     EXPECT_EQ(partial.txtNo, QString());
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト")), 1);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト"_s), 1);
 
     const ResetWork full = Clear発注書Work(data, work, settings(), true);
-    EXPECT_EQ(full.txtNo, qs(u"42"));
-    EXPECT_EQ(full.仕入先名List, QStringList{qs(u"山田商店")});
-    EXPECT_EQ(full.履歴品名List, QStringList{qs(u"ボルト")});
+    EXPECT_EQ(full.txtNo, u"42"_s);
+    EXPECT_EQ(full.仕入先名List, QStringList{u"山田商店"_s});
+    EXPECT_EQ(full.履歴品名List, QStringList{u"ボルト"_s});
     EXPECT_TRUE(full.dd.単位 && full.dd.備考);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト")), 0);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w商品参照")), 1);
-    EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w単位参照")), 1);
-    EXPECT_EQ(readMeisai(work).size(), 99);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト"_s), 0);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w商品参照"_s), 1);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w単位参照"_s), 1);
+    EXPECT_EQ(read明細(work).size(), 99);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "order/print/print_data.h"
-#include "order/print/print_panel.h"
+#include "order/screen/print_panel.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
 #include "platform/ui/combo_box.h"
@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::order;
 using zemko::orderprint::OrderLayoutId;
 using zemko::report::OutputResult;
@@ -36,11 +38,11 @@ protected:
         DataDB = zemko::db::Database::open(paths.data);
         WorkDB = zemko::db::Database::open(paths.work);
         CompanySettings = {};
-        CompanySettings.自社名 = u"株式会社ゼムコ"_qs;
-        CompanySettings.自社情報 = u"東京都"_qs;
-        CompanySettings.年号 = u"和暦"_qs;
-        CompanySettings.小数 = u"使用しない"_qs;
-        CompanySettings.印刷用紙 = u"A4白紙"_qs;
+        CompanySettings.自社名 = u"株式会社ゼムコ"_s;
+        CompanySettings.自社情報 = u"東京都"_s;
+        CompanySettings.年号 = u"和暦"_s;
+        CompanySettings.小数 = u"使用しない"_s;
+        CompanySettings.印刷用紙 = u"A4白紙"_s;
         PrnInfo = {};
         PrnInfoIndex.reset();
         PrnData = {};
@@ -63,28 +65,28 @@ protected:
 
     void fillLines(int filled) {
         auto& work = zemko::shell::WorkDB;
-        work.execute(u"DELETE FROM w明細"_qs);
+        work.execute(u"DELETE FROM w明細"_s);
         for (int n = 1; n <= 99; ++n) {
             if (n <= filled)
                 work.execute(u"INSERT INTO w明細 (行番号, 品名, 数量, 単位, 単価, 金額) "
-                             u"VALUES (?, ?, 1, '個', 100, 100)"_qs,
-                             {n, QString(u"品目"_qs + QString::number(n))});
+                             u"VALUES (?, ?, 1, '個', 100, 100)"_s,
+                             {n, QString(u"品目"_s + QString::number(n))});
             else
-                work.execute(u"INSERT INTO w明細 (行番号) VALUES (?)"_qs, {n});
+                work.execute(u"INSERT INTO w明細 (行番号) VALUES (?)"_s, {n});
         }
     }
     void setLine(int n, const zemko::db::Assignments& values) {
-        zemko::shell::WorkDB.updateRows(u"w明細"_qs, values, u"行番号 = ?"_qs, {n});
+        zemko::shell::WorkDB.updateRows(u"w明細"_s, values, u"行番号 = ?"_s, {n});
     }
 
     static OrderPrintValues values() {
         OrderPrintValues v;
-        v.日付 = u"平成18年07月21日"_qs;
-        v.仕入先名 = u"山田商店"_qs;
-        v.仕入先情報 = u"東京都渋谷区"_qs;
-        v.件名 = u"事務用品"_qs;
-        v.メモ = u"メモ"_qs;
-        v.敬称 = u"様"_qs;
+        v.日付 = u"平成18年07月21日"_s;
+        v.仕入先名 = u"山田商店"_s;
+        v.仕入先情報 = u"東京都渋谷区"_s;
+        v.件名 = u"事務用品"_s;
+        v.メモ = u"メモ"_s;
+        v.敬称 = u"様"_s;
         v.税抜計 = zemko::Currency::fromInteger(300);
         v.消費税 = zemko::Currency::fromInteger(15);
         v.合計 = zemko::Currency::fromInteger(315);
@@ -100,18 +102,18 @@ TEST_F(OrderPrintTest, FilledLineCount) {
     EXPECT_EQ(GetLineNum請求明細().count, 0);
 
     fillLines(5);
-    setLine(4, {{u"品名"_qs, zemko::Value::null()}, {u"金額"_qs, zemko::Value::null()}});
+    setLine(4, {{u"品名"_s, zemko::Value::null()}, {u"金額"_s, zemko::Value::null()}});
     EXPECT_EQ(GetLineNum請求明細().count, 3);
 
     // An amount without a name counts; an amount of 0 without a name ends the count.
-    setLine(4, {{u"金額"_qs, zemko::Currency::fromInteger(500)}});
+    setLine(4, {{u"金額"_s, zemko::Currency::fromInteger(500)}});
     EXPECT_EQ(GetLineNum請求明細().count, 5);
-    setLine(4, {{u"金額"_qs, zemko::Currency::fromInteger(0)}});
+    setLine(4, {{u"金額"_s, zemko::Currency::fromInteger(0)}});
     EXPECT_EQ(GetLineNum請求明細().count, 3);
 
     // A subtotal line counts like any other.
     fillLines(2);
-    setLine(3, {{u"品名"_qs, u" 小 計"_qs}, {u"金額"_qs, zemko::Currency::fromInteger(200)}});
+    setLine(3, {{u"品名"_s, u" 小 計"_s}, {u"金額"_s, zemko::Currency::fromInteger(200)}});
     EXPECT_EQ(GetLineNum請求明細().count, 3);
 
     fillLines(99);
@@ -119,10 +121,10 @@ TEST_F(OrderPrintTest, FilledLineCount) {
 
     // A work database without the table counts nothing.
     zemko::test::TempDir other;
-    auto empty = zemko::db::Database::create(other.file(u"x.db"_qs));
+    auto empty = zemko::db::Database::create(other.file(u"x.db"_s));
     const LineCount none = GetLineNum請求明細(empty);
     EXPECT_EQ(none.count, 0);
-    EXPECT_TRUE(none.error.contains(u"w明細"_qs)) << "the reason is passed on";
+    EXPECT_TRUE(none.error.contains(u"w明細"_s)) << "the reason is passed on";
 }
 
 TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
@@ -132,38 +134,38 @@ TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
     v.日付 = QString();
     EXPECT_TRUE(fillPrintData(OrderLayoutId::HA4C, v).ok());
     EXPECT_EQ(PrnData.日付, QString());
-    EXPECT_EQ(PrnData.仕入先名, u"山田商店"_qs);
-    EXPECT_EQ(PrnData.仕入先情報, u"東京都渋谷区"_qs);
-    EXPECT_EQ(PrnData.件名, u"事務用品"_qs);
-    EXPECT_EQ(PrnData.メモ, u"メモ"_qs);
-    EXPECT_EQ(PrnData.敬称, u"様"_qs);
+    EXPECT_EQ(PrnData.仕入先名, u"山田商店"_s);
+    EXPECT_EQ(PrnData.仕入先情報, u"東京都渋谷区"_s);
+    EXPECT_EQ(PrnData.件名, u"事務用品"_s);
+    EXPECT_EQ(PrnData.メモ, u"メモ"_s);
+    EXPECT_EQ(PrnData.敬称, u"様"_s);
     EXPECT_TRUE(PrnData.税抜計.isNull());
     EXPECT_EQ(PrnData.合計, zemko::Value(zemko::Currency::fromInteger(315)));
-    EXPECT_EQ(PrnData.自社名, u"株式会社ゼムコ"_qs);
-    EXPECT_EQ(PrnData.自社情報, u"東京都"_qs);
+    EXPECT_EQ(PrnData.自社名, u"株式会社ゼムコ"_s);
+    EXPECT_EQ(PrnData.自社情報, u"東京都"_s);
     EXPECT_EQ(PrnLineNum, 3);
     EXPECT_EQ(PrnInfoIndex, -1); // no 印刷情報 row for HA4C
 
-    DataDB.execute(u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES ('HA4C', '注文書')"_qs);
+    DataDB.execute(u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES ('HA4C', '注文書')"_s);
     EXPECT_TRUE(fillPrintData(OrderLayoutId::HA4C, v).ok());
     EXPECT_EQ(PrnInfoIndex, 0);
-    EXPECT_EQ(PrnInfo[0].タイトル1, zemko::Value(u"注文書"_qs));
+    EXPECT_EQ(PrnInfo[0].タイトル1, zemko::Value(u"注文書"_s));
     EXPECT_TRUE(fillPrintData(OrderLayoutId::HB5, v).ok());
     EXPECT_EQ(PrnInfoIndex, -1);
 }
 
 TEST_F(OrderPrintTest, PaperTexts) {
     OrderLayoutId id{};
-    const std::pair<QString, OrderLayoutId> papers[] = {{u"A4白紙"_qs, OrderLayoutId::HA4},
-                                                        {u"A4白紙 Type B"_qs, OrderLayoutId::HA4B},
-                                                        {u"A4白紙 Type C"_qs, OrderLayoutId::HA4C},
-                                                        {u"B5白紙"_qs, OrderLayoutId::HB5}};
+    const std::pair<QString, OrderLayoutId> papers[] = {{u"A4白紙"_s, OrderLayoutId::HA4},
+                                                        {u"A4白紙 Type B"_s, OrderLayoutId::HA4B},
+                                                        {u"A4白紙 Type C"_s, OrderLayoutId::HA4C},
+                                                        {u"B5白紙"_s, OrderLayoutId::HB5}};
     for (const auto& [paper, expected] : papers) {
         ASSERT_TRUE(layoutForPaper(paper, id));
         EXPECT_EQ(id, expected);
     }
-    EXPECT_FALSE(layoutForPaper(u"A4白紙 "_qs, id));
-    EXPECT_FALSE(layoutForPaper(u"B5"_qs, id));
+    EXPECT_FALSE(layoutForPaper(u"A4白紙 "_s, id));
+    EXPECT_FALSE(layoutForPaper(u"B5"_s, id));
 }
 
 class PrintPanelTest : public OrderPrintTest {
@@ -172,9 +174,9 @@ protected:
         OrderPrintTest::SetUp();
         screen.resize(600, 400);
         supplier = new QLineEdit(&screen);
-        supplier->setObjectName(u"cmb仕入先名"_qs);
+        supplier->setObjectName(u"cmb仕入先名"_s);
         grid = new QLineEdit(&screen);
-        grid->setObjectName(u"Grid明細"_qs);
+        grid->setObjectName(u"Grid明細"_s);
         panel = new Cn印刷選択(&screen);
         panel->setValuesProvider([] { return values(); });
         panel->setFocusAfterPrint(supplier);
@@ -214,8 +216,8 @@ protected:
 
 TEST_F(PrintPanelTest, OpeningTicksTheSwitchesAndListsThePapers) {
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(panel->objectName(), u"Cn印刷選択"_qs);
-    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙 Type C"_qs;
+    EXPECT_EQ(panel->objectName(), u"Cn印刷選択"_s);
+    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙 Type C"_s;
     panel->open();
     panel->chk単価印刷()->setChecked(false);
     panel->open();
@@ -223,27 +225,27 @@ TEST_F(PrintPanelTest, OpeningTicksTheSwitchesAndListsThePapers) {
     auto* paper = child<zemko::ui::ComboBox>(u"cmb用紙選択");
     ASSERT_NE(paper, nullptr);
     ASSERT_EQ(paper->count(), 4);
-    EXPECT_EQ(paper->itemText(0), u"A4白紙"_qs);
-    EXPECT_EQ(paper->itemText(3), u"B5白紙"_qs);
-    EXPECT_EQ(paper->text(), u"A4白紙 Type C"_qs);
+    EXPECT_EQ(paper->itemText(0), u"A4白紙"_s);
+    EXPECT_EQ(paper->itemText(3), u"B5白紙"_s);
+    EXPECT_EQ(paper->text(), u"A4白紙 Type C"_s);
     for (const char16_t* name : {u"chk日付印刷", u"chk単価印刷", u"chk金額印刷"})
         EXPECT_TRUE(child<QCheckBox>(name)->isChecked());
-    EXPECT_EQ(child<QPushButton>(u"cmdプレビュー")->text(), u"ﾌﾟﾚﾋﾞｭｰ"_qs);
-    EXPECT_EQ(child<QPushButton>(u"cmd印刷実行")->toolTip(), u"印刷を実行します。"_qs);
+    EXPECT_EQ(child<QPushButton>(u"cmdプレビュー")->text(), u"ﾌﾟﾚﾋﾞｭｰ"_s);
+    EXPECT_EQ(child<QPushButton>(u"cmd印刷実行")->toolTip(), u"印刷を実行します。"_s);
 
     // Typing and Delete change nothing.
     paper->setFocus();
-    QTest::keyClicks(paper, u"xyz"_qs);
+    QTest::keyClicks(paper, u"xyz"_s);
     QTest::keyClick(paper, Qt::Key_Delete);
     QTest::keyClick(paper, Qt::Key_Backspace);
-    EXPECT_EQ(paper->text(), u"A4白紙 Type C"_qs);
+    EXPECT_EQ(paper->text(), u"A4白紙 Type C"_s);
 }
 
 TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
-    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙 Type C"_qs;
+    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙 Type C"_s;
     // Only Type C's own 印刷情報 row may reach its report.
     zemko::shell::DataDB.execute(u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES "
-                                 u"('HA4', 'A4の題'), ('HA4C', 'Cの題')"_qs);
+                                 u"('HA4', 'A4の題'), ('HA4C', 'Cの題')"_s);
     panel->open();
     panel->chk日付印刷()->setChecked(false);
     click(u"cmdプレビュー");
@@ -253,7 +255,7 @@ TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
     EXPECT_FALSE(zemko::shell::PrnData.日付印刷);
     EXPECT_TRUE(zemko::shell::PrnData.単価印刷);
     EXPECT_TRUE(zemko::shell::PrnData.金額印刷);
-    EXPECT_EQ(zemko::shell::PrnData.仕入先名, u"山田商店"_qs);
+    EXPECT_EQ(zemko::shell::PrnData.仕入先名, u"山田商店"_s);
     EXPECT_EQ(zemko::shell::PrnInfoIndex, 0);
 
     zemko::report::PreviewWindow* preview = openPreview();
@@ -261,11 +263,11 @@ TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
     EXPECT_EQ(preview, panel->lastResult().preview);
     EXPECT_EQ(preview->parentWidget(), nullptr); // lives on beside the order screen
     EXPECT_FALSE(preview->isModal());
-    EXPECT_EQ(preview->windowTitle(), u"発注書"_qs);
+    EXPECT_EQ(preview->windowTitle(), u"発注書"_s);
     EXPECT_EQ(preview->document().orientation, QPageLayout::Landscape);
     EXPECT_EQ(preview->document().pageCount(), 1);
-    EXPECT_EQ(preview->document().page(0).text(u"txtCday"_qs)->text, QString());
-    EXPECT_EQ(preview->document().page(0).text(u"Lblタイトル"_qs)->text, u"Cの題"_qs);
+    EXPECT_EQ(preview->document().page(0).text(u"txtCday"_s)->text, QString());
+    EXPECT_EQ(preview->document().page(0).text(u"Lblタイトル"_s)->text, u"Cの題"_s);
     EXPECT_TRUE(supplier->hasFocus());
 
     // Every preview opens a further window with pages of its own.
@@ -283,8 +285,8 @@ TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
 // Print data that cannot be read in full: the preview still comes with what was read (the
 // layout's own design), and one notice lists what was passed over.
 TEST_F(PrintPanelTest, APrintLayoutThatCannotBeReadShowsTheNoticeAndStillPreviews) {
-    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙"_qs;
-    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報 RENAME TO 印刷情報_away"_qs);
+    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙"_s;
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報 RENAME TO 印刷情報_away"_s);
     panel->open();
     click(u"cmdプレビュー");
     ASSERT_NE(panel->lastResult().preview, nullptr);
@@ -292,10 +294,10 @@ TEST_F(PrintPanelTest, APrintLayoutThatCannotBeReadShowsTheNoticeAndStillPreview
     EXPECT_EQ(zemko::shell::PrnInfoIndex, -1);
     EXPECT_EQ(zemko::shell::PrnLineNum, 3);
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.last().title, u"エラー"_qs);
-    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷設定を読み込めませんでした。\n\n"_qs))
+    EXPECT_EQ(boxes.last().title, u"エラー"_s);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷設定を読み込めませんでした。\n\n"_s))
         << boxes.last().text.toStdString();
-    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報_away RENAME TO 印刷情報"_qs);
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報_away RENAME TO 印刷情報"_s);
 }
 
 TEST_F(PrintPanelTest, PreviewOfAnOrderWithoutLinesShowsNoPage) {
@@ -309,7 +311,7 @@ TEST_F(PrintPanelTest, PreviewOfAnOrderWithoutLinesShowsNoPage) {
 
 TEST_F(PrintPanelTest, PrintGoesThroughThePrinterDialog) {
     int dialogs = 0;
-    const QString pdf = dir.file(u"printed.pdf"_qs);
+    const QString pdf = dir.file(u"printed.pdf"_s);
     zemko::report::setPrintDialogRunner([&](QPrinter& printer, QWidget* parent) {
         ++dialogs;
         EXPECT_EQ(parent, &screen);
@@ -317,7 +319,7 @@ TEST_F(PrintPanelTest, PrintGoesThroughThePrinterDialog) {
         printer.setOutputFileName(pdf);
         return true;
     });
-    zemko::shell::CompanySettings.印刷用紙 = u"B5白紙"_qs;
+    zemko::shell::CompanySettings.印刷用紙 = u"B5白紙"_s;
     panel->open();
     click(u"cmd印刷実行");
     EXPECT_EQ(dialogs, 1);
@@ -351,24 +353,24 @@ TEST_F(PrintPanelTest, FailuresShowTheNoticeAndLeaveTheScreenAlone) {
     // A printer that cannot write.
     zemko::report::setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.file(u"no/such/folder/out.pdf"_qs));
+        printer.setOutputFileName(dir.file(u"no/such/folder/out.pdf"_s));
         return true;
     });
     panel->open();
     click(u"cmd印刷実行");
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.last().title, u"エラー"_qs);
+    EXPECT_EQ(boxes.last().title, u"エラー"_s);
     EXPECT_EQ(boxes.last().icon, zemko::ui::MessageIcon::Exclamation);
-    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。\n\n"_qs))
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。\n\n"_s))
         << boxes.last().text.toStdString();
     EXPECT_FALSE(panel->isVisible());
 
     // A work table that cannot be read: no preview opens.
-    zemko::shell::WorkDBPath = dir.file(u"missing.db"_qs);
+    zemko::shell::WorkDBPath = dir.file(u"missing.db"_s);
     panel->open();
     click(u"cmdプレビュー");
     ASSERT_EQ(boxes.boxes().size(), 2);
-    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。"_qs));
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。"_s));
     EXPECT_EQ(openPreview(), nullptr);
     EXPECT_FALSE(panel->isVisible());
     // The lines on the screen are untouched.
@@ -382,33 +384,33 @@ TEST_F(PrintPanelTest, PrintingFromThePreviewThatFailsShowsTheNotice) {
     ASSERT_NE(preview, nullptr);
     zemko::report::setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.file(u"no/such/folder/out.pdf"_qs));
+        printer.setOutputFileName(dir.file(u"no/such/folder/out.pdf"_s));
         return true;
     });
     preview->print();
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_EQ(boxes.last().title, u"エラー"_qs);
-    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。"_qs));
+    EXPECT_EQ(boxes.last().title, u"エラー"_s);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷できませんでした。"_s));
     EXPECT_TRUE(preview->isVisible());
 }
 
 TEST_F(PrintPanelTest, UnknownPaperPrintsNothingAndCancelClosesThePanel) {
-    zemko::shell::CompanySettings.印刷用紙 = u"ハガキ"_qs;
+    zemko::shell::CompanySettings.印刷用紙 = u"ハガキ"_s;
     int dialogs = 0;
     zemko::report::setPrintDialogRunner([&](QPrinter&, QWidget*) { return ++dialogs, false; });
     panel->open();
-    EXPECT_EQ(panel->cmb用紙選択()->text(), u"ハガキ"_qs);
+    EXPECT_EQ(panel->cmb用紙選択()->text(), u"ハガキ"_s);
     click(u"cmd印刷実行");
     EXPECT_EQ(dialogs, 0);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
-    zemko::shell::PrnData.仕入先名 = u"前回"_qs;
+    zemko::shell::PrnData.仕入先名 = u"前回"_s;
     panel->open();
     click(u"cmd印刷選択キャンセル");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(grid->hasFocus());
-    EXPECT_EQ(zemko::shell::PrnData.仕入先名, u"前回"_qs);
+    EXPECT_EQ(zemko::shell::PrnData.仕入先名, u"前回"_s);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order/logic/order_history.h"
 #include "order/screen/zemko.h"
 #include "platform/db/database.h"
 #include "platform/ui/combo_box.h"
@@ -25,8 +26,21 @@
 
 namespace zemko::test {
 
+using namespace Qt::Literals::StringLiterals;
+
 inline QString s(const char16_t* text) {
     return QString::fromUtf16(text);
+}
+
+using zemko::order::履歴列;
+using zemko::order::明細列;
+
+// A column of the line grid or of the history list by its position.
+constexpr int col(明細列 c) {
+    return static_cast<int>(c);
+}
+constexpr int col(履歴列 c) {
+    return static_cast<int>(c);
 }
 
 // The delivered databases open as DataDB and WorkDB, settings of a typical user, a fixed date,
@@ -43,13 +57,13 @@ protected:
         DataDB = zemko::db::Database::open(paths.data);
         WorkDB = zemko::db::Database::open(paths.work);
         CompanySettings = {};
-        CompanySettings.年号 = s(u"和暦");
-        CompanySettings.税区分 = s(u"外税");
-        CompanySettings.税端数 = s(u"四捨五入");
-        CompanySettings.行端数 = s(u"四捨五入");
-        CompanySettings.小数 = s(u"使用しない");
-        CompanySettings.商品表示順 = s(u"品名順");
-        CompanySettings.自社名 = s(u"ゼムコ商事");
+        CompanySettings.年号 = u"和暦"_s;
+        CompanySettings.税区分 = u"外税"_s;
+        CompanySettings.税端数 = u"四捨五入"_s;
+        CompanySettings.行端数 = u"四捨五入"_s;
+        CompanySettings.小数 = u"使用しない"_s;
+        CompanySettings.商品表示順 = u"品名順"_s;
+        CompanySettings.自社名 = u"ゼムコ商事"_s;
         LinesEdited = false;
         SetToday(today());
         zemko::ui::ScreenRegistry::clear();
@@ -122,7 +136,7 @@ protected:
     // One field of a line of w明細 (行番号 1 to 99).
     Value line(int n, const char16_t* field) {
         return zemko::shell::WorkDB.scalar(
-            u"SELECT "_qs + s(field) + u" FROM w明細 WHERE 行番号 = ?", {n});
+            u"SELECT "_s + s(field) + u" FROM w明細 WHERE 行番号 = ?", {n});
     }
     Value data(const QString& sql, const zemko::db::Params& params = {}) {
         return zemko::shell::DataDB.scalar(sql, params);
@@ -139,24 +153,23 @@ protected:
                    int 発注金額 = 0) {
         using zemko::Currency;
         auto& db = zemko::shell::DataDB;
-        db.insertRow(u"発注書ヘッダ"_qs,
-                     {{u"伝票番号"_qs, number},
-                      {u"日付"_qs, date},
-                      {u"仕入先名"_qs, supplier},
-                      {u"仕入先情報"_qs, s(u"")},
-                      {u"敬称"_qs, s(u"御中")},
-                      {u"発注金額"_qs, Value(Currency::fromInteger(発注金額))}});
+        db.insertRow(u"発注書ヘッダ"_s, {{u"伝票番号"_s, number},
+                                         {u"日付"_s, date},
+                                         {u"仕入先名"_s, supplier},
+                                         {u"仕入先情報"_s, u""_s},
+                                         {u"敬称"_s, u"御中"_s},
+                                         {u"発注金額"_s, Value(Currency::fromInteger(発注金額))}});
         int n = 0;
         for (const StoredLine& item : items) {
-            db.insertRow(u"発注書"_qs, {{u"伝票番号"_qs, number},
-                                        {u"日付"_qs, date},
-                                        {u"仕入先名"_qs, supplier},
-                                        {u"行番号"_qs, n++},
-                                        {u"伝票区分"_qs, 1},
-                                        {u"品名"_qs, item.品名},
-                                        {u"数量"_qs, item.数量},
-                                        {u"単価"_qs, Value(Currency::fromInteger(item.単価))},
-                                        {u"金額"_qs, Value(Currency::fromInteger(item.金額))}});
+            db.insertRow(u"発注書"_s, {{u"伝票番号"_s, number},
+                                       {u"日付"_s, date},
+                                       {u"仕入先名"_s, supplier},
+                                       {u"行番号"_s, n++},
+                                       {u"伝票区分"_s, 1},
+                                       {u"品名"_s, item.品名},
+                                       {u"数量"_s, item.数量},
+                                       {u"単価"_s, Value(Currency::fromInteger(item.単価))},
+                                       {u"金額"_s, Value(Currency::fromInteger(item.金額))}});
         }
     }
 

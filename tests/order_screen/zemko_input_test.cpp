@@ -14,8 +14,6 @@ using zemko::Value;
 
 namespace {
 
-enum Col { No, Name, Qty, Unit, Price, Amount, Remark, Done };
-
 QTableView* mainView(QWidget* grid) {
     return grid->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -50,7 +48,7 @@ void doubleClickCell(QWidget* grid, int row, int column) {
 TEST_F(OrderScreen, AnEditEndedByAClickElsewhereClosesItsEditorOnceAndQuietly) {
     open();
     QtWarnings warnings;
-    clickCell(lines(), 0, Qty);
+    clickCell(lines(), 0, col(明細列::数量));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
     auto* subject = child<zemko::ui::TextBox>(u"txt件名");
     QTest::mouseClick(subject->editor(), Qt::LeftButton);
@@ -83,7 +81,7 @@ TEST_F(OrderScreen, PastingNothingIntoTheMultiLineBoxesChangesNothing) {
 TEST_F(OrderScreen, AProductNamePastedLongIsCutLikeATypedOne) {
     open();
     focus(lines());
-    lines()->setCurrentCell(0, Name);
+    lines()->setCurrentCell(0, col(明細列::品名));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QApplication::clipboard()->setText(QString(30, QChar(u'部')));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
@@ -94,11 +92,11 @@ TEST_F(OrderScreen, AProductNamePastedLongIsCutLikeATypedOne) {
 // 済 of the line grid: one click or Space, one toggle.
 TEST_F(OrderScreen, TheDoneTickOfALineTogglesOncePerClickOrSpace) {
     open();
-    clickCell(lines(), 2, Done);
-    EXPECT_EQ(lines()->value(2, Done), Value(true));
+    clickCell(lines(), 2, col(明細列::済));
+    EXPECT_EQ(lines()->value(2, col(明細列::済)), Value(true));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(lines()->value(2, Done), Value(false));
-    clickCell(lines(), 2, Done);
+    EXPECT_EQ(lines()->value(2, col(明細列::済)), Value(false));
+    clickCell(lines(), 2, col(明細列::済));
     leave();
     EXPECT_EQ(line(3, u"済"), Value(true));
 }
@@ -107,8 +105,8 @@ class HistoryTicks : public OrderScreen {
 protected:
     void SetUp() override {
         OrderScreen::SetUp();
-        storeSlip(1, s(u"山田商店"), QDate(2006, 7, 1), {{s(u"ボルト"), 1, 10, 10}});
-        storeSlip(2, s(u"鈴木商会"), QDate(2006, 7, 10), {{s(u"ナット"), 1, 10, 10}});
+        storeSlip(1, u"山田商店"_s, QDate(2006, 7, 1), {{u"ボルト"_s, 1, 10, 10}});
+        storeSlip(2, u"鈴木商会"_s, QDate(2006, 7, 10), {{u"ナット"_s, 1, 10, 10}});
         open();
         child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
         click(u"cmd読込");
@@ -121,14 +119,14 @@ protected:
 TEST_F(HistoryTicks, ASingleClickMovesADoubleClickTogglesOnce) {
     clickCell(history(), 1, 0);
     EXPECT_EQ(history()->currentRow(), 1);
-    EXPECT_EQ(history()->currentColumn(), 0);
-    EXPECT_EQ(history()->value(1, 0), Value(false));
+    EXPECT_EQ(history()->currentColumn(), col(履歴列::チェック));
+    EXPECT_EQ(history()->value(1, col(履歴列::チェック)), Value(false));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(history()->value(1, 0), Value(false));
+    EXPECT_EQ(history()->value(1, col(履歴列::チェック)), Value(false));
 
     doubleClickCell(history(), 0, 0);
-    EXPECT_EQ(history()->value(0, 0), Value(true));
-    EXPECT_EQ(history()->value(1, 0), Value(false));
+    EXPECT_EQ(history()->value(0, col(履歴列::チェック)), Value(true));
+    EXPECT_EQ(history()->value(1, col(履歴列::チェック)), Value(false));
     doubleClickCell(history(), 0, 0);
-    EXPECT_EQ(history()->value(0, 0), Value(false));
+    EXPECT_EQ(history()->value(0, col(履歴列::チェック)), Value(false));
 }

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::test;
 using zemko::Value;
 using zemko::ui::MessageAnswer;
@@ -40,9 +42,9 @@ class SlipNumberBox : public OrderScreen {
 protected:
     void SetUp() override {
         OrderScreen::SetUp();
-        storeSlip(2, s(u"二番商会"), QDate(2006, 7, 2), {{s(u"品二"), 2, 100, 200}});
-        storeSlip(3, s(u"三番物産"), QDate(2006, 7, 3), {{s(u"品三"), 3, 100, 300}});
-        zemko::shell::DataDB.execute(u"UPDATE 自社情報 SET 最大発注書番号 = 3"_qs);
+        storeSlip(2, u"二番商会"_s, QDate(2006, 7, 2), {{u"品二"_s, 2, 100, 200}});
+        storeSlip(3, u"三番物産"_s, QDate(2006, 7, 3), {{u"品三"_s, 3, 100, 300}});
+        zemko::shell::DataDB.execute(u"UPDATE 自社情報 SET 最大発注書番号 = 3"_s);
         open();
     }
 
@@ -74,21 +76,20 @@ protected:
     }
 
     QString storedItem(int number) {
-        return data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = ? ORDER BY 行番号"_qs, {number})
+        return data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = ? ORDER BY 行番号"_s, {number})
             .toString();
     }
     QString storedSupplier(int number) {
-        return data(u"SELECT 仕入先名 FROM 発注書ヘッダ WHERE 伝票番号 = ?"_qs, {number})
-            .toString();
+        return data(u"SELECT 仕入先名 FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {number}).toString();
     }
-    int slipsStored() { return data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_qs).toInt(); }
+    int slipsStored() { return data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_s).toInt(); }
 
     EnterPressingPresenter user;
     zemko::ui::ScopedPresenter realBoxes{user};
 };
 
-const QString NotANumber = s(u"伝票番号には数字以外使用できません");
-const QString OutOfRange = s(u"伝票番号が指定範囲外です。確認してください");
+const QString NotANumber = u"伝票番号には数字以外使用できません"_s;
+const QString OutOfRange = u"伝票番号が指定範囲外です。確認してください"_s;
 
 // After a refused number, the next valid number loads its slip, and a store keeps each slip's
 // own lines under its own number.
@@ -99,8 +100,8 @@ TEST_F(SlipNumberBox, AValidNumberAfterARefusalLoadsItsSlip) {
     } cases[] = {{u"abc", NotANumber}, {u"0", OutOfRange}};
     for (const auto& c : cases) {
         SCOPED_TRACE(s(c.refused).toStdString());
-        enterNumber(s(u"2"));
-        ASSERT_EQ(text(u"cmb仕入先名"), s(u"二番商会"));
+        enterNumber(u"2"_s);
+        ASSERT_EQ(text(u"cmb仕入先名"), u"二番商会"_s);
 
         user.boxes.clear();
         enterNumber(s(c.refused));
@@ -108,43 +109,43 @@ TEST_F(SlipNumberBox, AValidNumberAfterARefusalLoadsItsSlip) {
         EXPECT_EQ(user.boxes[0].text, c.message);
         EXPECT_EQ(text(u"txtNo"), QString());
 
-        retypeNumber(s(u"3"));
+        retypeNumber(u"3"_s);
         EXPECT_EQ(user.boxes.size(), 1); // no further box
-        EXPECT_EQ(text(u"txtNo"), s(u"3"));
-        EXPECT_EQ(text(u"cmb仕入先名"), s(u"三番物産"));
-        EXPECT_EQ(lines()->text(0, 1), s(u"品三"));
+        EXPECT_EQ(text(u"txtNo"), u"3"_s);
+        EXPECT_EQ(text(u"cmb仕入先名"), u"三番物産"_s);
+        EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"品三"_s);
 
         user.boxes.clear();
         click(u"cmd登録");
         ASSERT_EQ(user.boxes.size(), 2); // the question, then the completion
-        EXPECT_EQ(storedSupplier(3), s(u"三番物産"));
-        EXPECT_EQ(storedItem(3), s(u"品三"));
-        EXPECT_EQ(storedSupplier(2), s(u"二番商会"));
-        EXPECT_EQ(storedItem(2), s(u"品二"));
+        EXPECT_EQ(storedSupplier(3), u"三番物産"_s);
+        EXPECT_EQ(storedItem(3), u"品三"_s);
+        EXPECT_EQ(storedSupplier(2), u"二番商会"_s);
+        EXPECT_EQ(storedItem(2), u"品二"_s);
     }
 }
 
 // Every invalid text is refused, also right after another refusal; the store then finds no
 // number and stores nothing.
 TEST_F(SlipNumberBox, EveryInvalidNumberIsRefusedAlsoAfterARefusal) {
-    enterNumber(s(u"2"));
-    ASSERT_EQ(text(u"cmb仕入先名"), s(u"二番商会"));
+    enterNumber(u"2"_s);
+    ASSERT_EQ(text(u"cmb仕入先名"), u"二番商会"_s);
     user.boxes.clear();
-    enterNumber(s(u"abc"));
-    retypeNumber(s(u"0"));
+    enterNumber(u"abc"_s);
+    retypeNumber(u"0"_s);
     ASSERT_EQ(user.boxes.size(), 2);
     EXPECT_EQ(user.boxes[0].text, NotANumber);
     EXPECT_EQ(user.boxes[1].text, OutOfRange);
     EXPECT_EQ(text(u"txtNo"), QString());
-    EXPECT_EQ(text(u"cmb仕入先名"), s(u"二番商会")); // nothing was loaded
+    EXPECT_EQ(text(u"cmb仕入先名"), u"二番商会"_s); // nothing was loaded
 
     user.boxes.clear();
     click(u"cmd登録");
     ASSERT_EQ(user.boxes.size(), 1);
-    EXPECT_EQ(user.boxes[0].text, s(u"入力必須項目が空白です。"));
+    EXPECT_EQ(user.boxes[0].text, u"入力必須項目が空白です。"_s);
     EXPECT_EQ(slipsStored(), 2);
-    EXPECT_EQ(storedItem(2), s(u"品二"));
-    EXPECT_EQ(storedItem(3), s(u"品三"));
+    EXPECT_EQ(storedItem(2), u"品二"_s);
+    EXPECT_EQ(storedItem(3), u"品三"_s);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <functional>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::test;
 using zemko::Currency;
 using zemko::Value;
@@ -14,8 +16,6 @@ using zemko::ui::MessageAnswer;
 using zemko::ui::MessageButtons;
 
 namespace {
-
-enum Col { No, Name, Qty, Unit, Price, Amount };
 
 Value yen(int amount) {
     return Value(Currency::fromInteger(amount));
@@ -25,11 +25,10 @@ class Slips : public OrderScreen {
 protected:
     void SetUp() override {
         OrderScreen::SetUp();
-        zemko::shell::DataDB.insertRow(u"仕入先マスタ"_qs,
-                                       {{u"仕入先名"_qs, s(u"山田商店")},
-                                        {u"仕入先情報"_qs, s(u"東京都千代田区")},
-                                        {u"ふりがな"_qs, s(u"やまだ")},
-                                        {u"敬称"_qs, s(u"御中")}});
+        zemko::shell::DataDB.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"山田商店"_s},
+                                                           {u"仕入先情報"_s, u"東京都千代田区"_s},
+                                                           {u"ふりがな"_s, u"やまだ"_s},
+                                                           {u"敬称"_s, u"御中"_s}});
     }
 
     // Header and two lines typed as the user types them.
@@ -37,18 +36,18 @@ protected:
         child<zemko::ui::TextBox>(u"txtNo")->setText(number);
         auto* supplier = child<zemko::ui::ComboBox>(u"cmb仕入先名");
         focus(supplier);
-        supplier->setText(s(u"山田商店"));
+        supplier->setText(u"山田商店"_s);
         leave();
-        child<zemko::ui::TextBox>(u"txt件名")->setText(s(u"定期発注"));
-        typeCell(0, Name, s(u"ボルト"));
-        typeCell(0, Qty, s(u"3"));
-        typeCell(0, Price, s(u"100"));
-        typeCell(1, Name, s(u"ナット"));
-        typeCell(1, Qty, s(u"2"));
-        typeCell(1, Price, s(u"50"));
+        child<zemko::ui::TextBox>(u"txt件名")->setText(u"定期発注"_s);
+        typeCell(0, col(明細列::品名), u"ボルト"_s);
+        typeCell(0, col(明細列::数量), u"3"_s);
+        typeCell(0, col(明細列::単価), u"100"_s);
+        typeCell(1, col(明細列::品名), u"ナット"_s);
+        typeCell(1, col(明細列::数量), u"2"_s);
+        typeCell(1, col(明細列::単価), u"50"_s);
     }
     int storedLines(int number) {
-        return data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = ?"_qs, {number}).toInt();
+        return data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = ?"_s, {number}).toInt();
     }
 };
 
@@ -62,30 +61,30 @@ TEST_F(Slips, LeavingTheSupplierFillsDetailsAndHonorificAndEnterLeadsToTheGrid) 
                 QApplication::focusWidget() == supplier);
     EXPECT_EQ(supplier->count(), 1); // the supplier list from the master
 
-    supplier->setText(s(u"山田商店"));
-    lines()->setCurrentColumn(Qty);
+    supplier->setText(u"山田商店"_s);
+    lines()->setCurrentColumn(col(明細列::数量));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     QApplication::processEvents();
     EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(lines()->currentColumn(), Name);
-    EXPECT_EQ(text(u"txt仕入先情報"), s(u"東京都千代田区"));
-    EXPECT_EQ(text(u"cmb敬称"), s(u"御中"));
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::品名));
+    EXPECT_EQ(text(u"txt仕入先情報"), u"東京都千代田区"_s);
+    EXPECT_EQ(text(u"cmb敬称"), u"御中"_s);
 
     // An unknown name leaves both; an empty one empties the details only.
     focus(supplier);
-    supplier->setText(s(u"新しい店"));
+    supplier->setText(u"新しい店"_s);
     leave();
-    EXPECT_EQ(text(u"txt仕入先情報"), s(u"東京都千代田区"));
+    EXPECT_EQ(text(u"txt仕入先情報"), u"東京都千代田区"_s);
     focus(supplier);
     supplier->setText(QString());
     leave();
     EXPECT_EQ(text(u"txt仕入先情報"), QString());
-    EXPECT_EQ(text(u"cmb敬称"), s(u"御中"));
+    EXPECT_EQ(text(u"cmb敬称"), u"御中"_s);
 }
 
 TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
     open();
-    writeSlip(s(u"5"));
+    writeSlip(u"5"_s);
     const Value total = amount(u"num合計");
     ASSERT_EQ(total, yen(420)); // 400 + 5 %
     presenter.answer(MessageAnswer::Yes);
@@ -94,39 +93,39 @@ TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
     // The confirmation, then the completion, both naming the supplier.
     ASSERT_EQ(presenter.boxes().size(), 2);
     EXPECT_EQ(presenter.boxes()[0].buttons, MessageButtons::YesNo);
-    EXPECT_TRUE(presenter.boxes()[0].text.contains(s(u"山田商店")));
+    EXPECT_TRUE(presenter.boxes()[0].text.contains(u"山田商店"_s));
     EXPECT_EQ(presenter.boxes()[1].buttons, MessageButtons::Ok);
-    EXPECT_TRUE(presenter.boxes()[1].text.contains(s(u"山田商店")));
+    EXPECT_TRUE(presenter.boxes()[1].text.contains(u"山田商店"_s));
     EXPECT_FALSE(child<QWidget>(u"CnEntryMsg")->isVisible());
-    EXPECT_EQ(child<QLabel>(u"EntryMsg")->text(), s(u"登録中です････"));
+    EXPECT_EQ(child<QLabel>(u"EntryMsg")->text(), u"登録中です････"_s);
 
     // Stored, and the screen reset with the next number.
     EXPECT_EQ(storedLines(5), 2);
-    EXPECT_EQ(data(u"SELECT 合計 FROM 発注書ヘッダ WHERE 伝票番号 = 5"_qs), yen(420));
-    EXPECT_EQ(text(u"txtNo"), s(u"6"));
+    EXPECT_EQ(data(u"SELECT 合計 FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), yen(420));
+    EXPECT_EQ(text(u"txtNo"), u"6"_s);
     EXPECT_EQ(text(u"cmb仕入先名"), QString());
     EXPECT_TRUE(line(1, u"品名").isNull());
 
     // Read back: header, lines, totals; the amounts are no edit.
     load(5);
-    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
-    EXPECT_EQ(text(u"txt件名"), s(u"定期発注"));
-    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト"));
-    EXPECT_EQ(lines()->text(1, Amount), s(u"100"));
+    EXPECT_EQ(text(u"cmb仕入先名"), u"山田商店"_s);
+    EXPECT_EQ(text(u"txt件名"), u"定期発注"_s);
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"ボルト"_s);
+    EXPECT_EQ(lines()->text(1, col(明細列::金額)), u"100"_s);
     EXPECT_EQ(amount(u"num税抜計"), yen(400));
     EXPECT_EQ(amount(u"num発注金額"), yen(420));
     EXPECT_FALSE(zemko::shell::LinesEdited);
-    EXPECT_EQ(child<QLabel>(u"EntryMsg")->text(), s(u"読込中です･･･"));
+    EXPECT_EQ(child<QLabel>(u"EntryMsg")->text(), u"読込中です･･･"_s);
     EXPECT_FALSE(child<QWidget>(u"CnEntryMsg")->isVisible());
 
     // Next and previous slip.
     click(u"cmd次伝票");
-    EXPECT_EQ(text(u"txtNo"), s(u"6"));
+    EXPECT_EQ(text(u"txtNo"), u"6"_s);
     EXPECT_EQ(text(u"cmb仕入先名"), QString());
-    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    EXPECT_TRUE(lines()->text(0, col(明細列::品名)).isEmpty());
     click(u"cmd前伝票");
-    EXPECT_EQ(text(u"txtNo"), s(u"5"));
-    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト"));
+    EXPECT_EQ(text(u"txtNo"), u"5"_s);
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"ボルト"_s);
 }
 
 TEST_F(Slips, CheckMessageDeclinedConfirmationAndTheNumberBoxRefusals) {
@@ -134,34 +133,34 @@ TEST_F(Slips, CheckMessageDeclinedConfirmationAndTheNumberBoxRefusals) {
     child<zemko::ui::TextBox>(u"txtNo")->setText(QString());
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().text, s(u"入力必須項目が空白です。"));
+    EXPECT_EQ(presenter.last().text, u"入力必須項目が空白です。"_s);
     EXPECT_TRUE(child<QWidget>(u"txtNo")->isAncestorOf(QApplication::focusWidget()));
 
     // Declined: nothing stored.
     presenter.reset();
-    writeSlip(s(u"3"));
+    writeSlip(u"3"_s);
     presenter.answer(MessageAnswer::No);
     click(u"cmd登録");
     EXPECT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(storedLines(3), 0);
-    EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
+    EXPECT_EQ(line(1, u"品名"), Value(u"ボルト"_s));
 
     // Letters in the number box: the message, the box emptied, the lines untouched.
     presenter.reset();
     auto* no = child<zemko::ui::TextBox>(u"txtNo");
     focus(no);
-    no->setText(s(u"abc"));
+    no->setText(u"abc"_s);
     leave();
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().text, s(u"伝票番号には数字以外使用できません"));
+    EXPECT_EQ(presenter.last().text, u"伝票番号には数字以外使用できません"_s);
     EXPECT_EQ(text(u"txtNo"), QString());
     EXPECT_TRUE(no->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
+    EXPECT_EQ(line(1, u"品名"), Value(u"ボルト"_s));
 }
 
 TEST_F(Slips, NumberBoxRefusesWhatIsNoSlipNumber) {
     open();
-    typeCell(0, Name, s(u"ボルト"));
+    typeCell(0, col(明細列::品名), u"ボルト"_s);
     auto* no = child<zemko::ui::TextBox>(u"txtNo");
     const struct {
         const char16_t* typed;
@@ -183,16 +182,16 @@ TEST_F(Slips, NumberBoxRefusesWhatIsNoSlipNumber) {
         EXPECT_EQ(presenter.last().text, s(c.message));
         EXPECT_EQ(text(u"txtNo"), QString());
         EXPECT_TRUE(no->isAncestorOf(QApplication::focusWidget()));
-        EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト"))); // nothing was loaded
+        EXPECT_EQ(line(1, u"品名"), Value(u"ボルト"_s)); // nothing was loaded
     }
 }
 
 TEST_F(Slips, LoadingByNumberAndByTheButtons) {
-    storeSlip(1, s(u"山田商店"), QDate(2006, 7, 1), {{s(u"品1"), 1, 100, 100}}, 999);
+    storeSlip(1, u"山田商店"_s, QDate(2006, 7, 1), {{u"品1"_s, 1, 100, 100}}, 999);
     zemko::shell::DataDB.execute(
-        u"UPDATE 発注書ヘッダ SET 仕入先名 = NULL, 敬称 = NULL WHERE 伝票番号 = 1"_qs);
+        u"UPDATE 発注書ヘッダ SET 仕入先名 = NULL, 敬称 = NULL WHERE 伝票番号 = 1"_s);
     open();
-    child<zemko::ui::ComboBox>(u"cmb仕入先名")->setText(s(u"前の発注先"));
+    child<zemko::ui::ComboBox>(u"cmb仕入先名")->setText(u"前の発注先"_s);
 
     // A typed order amount is kept while the other totals are computed from the lines; a Null
     // supplier leaves the box as the reset left it; a Null honorific empties it.
@@ -204,21 +203,21 @@ TEST_F(Slips, LoadingByNumberAndByTheButtons) {
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), QDate(2006, 7, 1));
 
     // Passing through the number box without changing it loads the slip again: the edit goes.
-    typeCell(0, Name, s(u"変更"));
+    typeCell(0, col(明細列::品名), u"変更"_s);
     load(1);
-    EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
+    EXPECT_EQ(line(1, u"品名"), Value(u"品1"_s));
 
     // 前伝票 at 1 stays at 1 and loads slip 1 again; the focus goes to the supplier.
-    typeCell(0, Name, s(u"変更"));
+    typeCell(0, col(明細列::品名), u"変更"_s);
     click(u"cmd前伝票");
-    EXPECT_EQ(text(u"txtNo"), s(u"1"));
-    EXPECT_EQ(line(1, u"品名"), Value(s(u"品1")));
+    EXPECT_EQ(text(u"txtNo"), u"1"_s);
+    EXPECT_EQ(line(1, u"品名"), Value(u"品1"_s));
     EXPECT_TRUE(child<QWidget>(u"cmb仕入先名")->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == child<QWidget>(u"cmb仕入先名"));
 
     // A number without a slip: an empty slip under that number, today's date, empty totals.
     load(8);
-    EXPECT_EQ(text(u"txtNo"), s(u"8"));
+    EXPECT_EQ(text(u"txtNo"), u"8"_s);
     EXPECT_EQ(child<zemko::ui::DateBox>(u"dt日付")->date(), today());
     EXPECT_TRUE(line(1, u"品名").isNull());
     EXPECT_TRUE(amount(u"num合計").isNull());
@@ -227,96 +226,96 @@ TEST_F(Slips, LoadingByNumberAndByTheButtons) {
 }
 
 TEST_F(Slips, FailedStoreShowsTheNoticeAndLeavesSlipAndScreenAsTheyWere) {
-    storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    storeSlip(5, u"山田商店"_s, today(), {{u"古い品"_s, 1, 10, 10}});
     open();
     load(5);
-    typeCell(1, Name, s(u"ボルト"));
-    typeCell(1, Qty, s(u"1"));
+    typeCell(1, col(明細列::品名), u"ボルト"_s);
+    typeCell(1, col(明細列::数量), u"1"_s);
     zemko::shell::DataDB.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 発注書ヘッダ "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
     presenter.reset();
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd登録");
 
     ASSERT_EQ(presenter.boxes().size(), 2); // the confirmation, then the failure notice
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を登録できませんでした。")));
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"伝票を登録できませんでした。"_s));
     EXPECT_FALSE(child<QWidget>(u"CnEntryMsg")->isVisible());
     // The stored slip is whole; the screen still shows the edited slip.
     EXPECT_EQ(storedLines(5), 1);
-    EXPECT_EQ(data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5"_qs), Value(s(u"古い品")));
-    EXPECT_EQ(text(u"txtNo"), s(u"5"));
-    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
-    EXPECT_EQ(line(2, u"品名"), Value(s(u"ボルト")));
-    EXPECT_EQ(lines()->text(1, Name), s(u"ボルト"));
+    EXPECT_EQ(data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5"_s), Value(u"古い品"_s));
+    EXPECT_EQ(text(u"txtNo"), u"5"_s);
+    EXPECT_EQ(text(u"cmb仕入先名"), u"山田商店"_s);
+    EXPECT_EQ(line(2, u"品名"), Value(u"ボルト"_s));
+    EXPECT_EQ(lines()->text(1, col(明細列::品名)), u"ボルト"_s);
 }
 
 TEST_F(Slips, ASlipWhoseLinesCannotBeReadIsNotShownAsLoaded) {
-    storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    storeSlip(5, u"山田商店"_s, today(), {{u"古い品"_s, 1, 10, 10}});
     open();
     // The header reads, the lines do not.
-    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書 RENAME TO 発注書_away"_qs);
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書 RENAME TO 発注書_away"_s);
     presenter.reset();
     load(5);
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を読み込めませんでした。")));
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"伝票を読み込めませんでした。"_s));
     // Nothing of the slip is on screen, and no number invites a store over it.
     EXPECT_EQ(text(u"txtNo"), QString());
     EXPECT_EQ(text(u"cmb仕入先名"), QString());
-    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
-    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書_away RENAME TO 発注書"_qs);
+    EXPECT_TRUE(lines()->text(0, col(明細列::品名)).isEmpty());
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書_away RENAME TO 発注書"_s);
     EXPECT_EQ(storedLines(5), 1);
 }
 
 TEST_F(Slips, ASlipWhoseHeaderCannotBeReadIsNotShownAsLoaded) {
-    storeSlip(4, s(u"山田商店"), today(), {{s(u"前の品"), 1, 10, 10}});
-    storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    storeSlip(4, u"山田商店"_s, today(), {{u"前の品"_s, 1, 10, 10}});
+    storeSlip(5, u"山田商店"_s, today(), {{u"古い品"_s, 1, 10, 10}});
     open();
     load(4);
-    ASSERT_EQ(lines()->text(0, Name), s(u"前の品"));
-    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書ヘッダ RENAME COLUMN 件名 TO 件名_away"_qs);
+    ASSERT_EQ(lines()->text(0, col(明細列::品名)), u"前の品"_s);
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書ヘッダ RENAME COLUMN 件名 TO 件名_away"_s);
     presenter.reset();
     load(5);
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を読み込めませんでした。\n\n")))
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"伝票を読み込めませんでした。\n\n"_s))
         << presenter.last().text.toStdString();
     // Neither the slip before nor an empty slip stands under the number.
     EXPECT_EQ(text(u"txtNo"), QString());
     EXPECT_EQ(text(u"cmb仕入先名"), QString());
-    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+    EXPECT_TRUE(lines()->text(0, col(明細列::品名)).isEmpty());
 }
 
 // A reset that fails (the work table refuses its blank lines) shows the notice and leaves no
 // number, so the lines still on screen cannot be stored again under a new one.
 TEST_F(Slips, AResetThatFailsShowsTheNoticeAndLeavesNoNumber) {
     open();
-    writeSlip(s(u"5"));
+    writeSlip(u"5"_s);
     zemko::shell::WorkDB.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON w明細 "
-                                 "BEGIN SELECT RAISE(ABORT, 'work refused'); END"_qs);
+                                 "BEGIN SELECT RAISE(ABORT, 'work refused'); END"_s);
     presenter.reset();
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 3); // the question, the completion, the notice
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_EQ(presenter.last().text, s(u"画面を初期化できませんでした。\n\nwork refused"));
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_EQ(presenter.last().text, u"画面を初期化できませんでした。\n\nwork refused"_s);
     EXPECT_EQ(storedLines(5), 2);
     EXPECT_EQ(text(u"txtNo"), QString());
-    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト")); // still there: the reset failed
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"ボルト"_s); // still there: the reset failed
 
     presenter.reset();
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().text, s(u"入力必須項目が空白です。"));
-    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_qs).toInt(), 1);
+    EXPECT_EQ(presenter.last().text, u"入力必須項目が空白です。"_s);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_s).toInt(), 1);
 
     // The clear button's reset, once more.
-    child<zemko::ui::TextBox>(u"txtNo")->setText(s(u"9"));
+    child<zemko::ui::TextBox>(u"txtNo")->setText(u"9"_s);
     presenter.reset();
     click(u"cmdクリア");
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"画面を初期化できませんでした。")));
+    EXPECT_TRUE(presenter.last().text.startsWith(u"画面を初期化できませんでした。"_s));
     EXPECT_EQ(text(u"txtNo"), QString());
 }
 
@@ -326,15 +325,15 @@ TEST_F(Slips, TotalsThatCannotBeComputedStayEmptyWithOneNoticeEachTime) {
     open();
     // Two amounts whose sum overflows the database's integers.
     zemko::shell::WorkDB.execute(u"UPDATE w明細 SET 品名 = '巨大', 金額 = 9223372036854775807 "
-                                 "WHERE 行番号 IN (1, 2)"_qs);
+                                 "WHERE 行番号 IN (1, 2)"_s);
     auto* orderAmount = child<zemko::ui::NumberBox>(u"num発注金額");
     orderAmount->setValue(yen(777));
     zemko::shell::LinesEdited = true;
     presenter.reset();
-    typeCell(2, Name, s(u"ナット"));
+    typeCell(2, col(明細列::品名), u"ナット"_s);
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"合計を計算できませんでした。\n\n")))
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"合計を計算できませんでした。\n\n"_s))
         << presenter.last().text.toStdString();
     EXPECT_TRUE(amount(u"num税抜計").isNull());
     EXPECT_TRUE(amount(u"num消費税").isNull());
@@ -343,70 +342,70 @@ TEST_F(Slips, TotalsThatCannotBeComputedStayEmptyWithOneNoticeEachTime) {
 
     // Loading such a slip: loaded, with the notice once.
     zemko::shell::DataDB.insertRow(
-        u"発注書ヘッダ"_qs,
-        {{u"伝票番号"_qs, 7}, {u"日付"_qs, today()}, {u"仕入先名"_qs, s(u"山田商店")}});
+        u"発注書ヘッダ"_s,
+        {{u"伝票番号"_s, 7}, {u"日付"_s, today()}, {u"仕入先名"_s, u"山田商店"_s}});
     zemko::shell::DataDB.execute(u"INSERT INTO 発注書 (伝票番号, 行番号, 伝票区分, 品名, 金額) "
                                  "VALUES (7, 0, 1, '巨大', 9223372036854775807), "
-                                 "(7, 1, 1, '巨大', 9223372036854775807)"_qs);
+                                 "(7, 1, 1, '巨大', 9223372036854775807)"_s);
     presenter.reset();
     load(7);
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"合計を計算できませんでした。")));
-    EXPECT_EQ(text(u"txtNo"), s(u"7"));
-    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
+    EXPECT_TRUE(presenter.last().text.startsWith(u"合計を計算できませんでした。"_s));
+    EXPECT_EQ(text(u"txtNo"), u"7"_s);
+    EXPECT_EQ(text(u"cmb仕入先名"), u"山田商店"_s);
     EXPECT_TRUE(amount(u"num合計").isNull());
 }
 
 TEST_F(Slips, DeleteAsksAndResets) {
-    storeSlip(4, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    storeSlip(4, u"山田商店"_s, today(), {{u"古い品"_s, 1, 10, 10}});
     open();
     load(4);
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd削除");
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_TRUE(presenter.last().text.contains(s(u"4")));
+    EXPECT_TRUE(presenter.last().text.contains(u"4"_s));
     EXPECT_EQ(storedLines(4), 0);
-    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_qs).toInt(), 0);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_s).toInt(), 0);
     EXPECT_TRUE(line(1, u"品名").isNull());
 
     // A number without a slip: still asked, nothing deleted, the screen reset.
-    storeSlip(6, s(u"山田商店"), today(), {{s(u"残す品"), 1, 10, 10}});
-    child<zemko::ui::TextBox>(u"txtNo")->setText(s(u"50"));
-    child<zemko::ui::TextBox>(u"txt件名")->setText(s(u"件名"));
+    storeSlip(6, u"山田商店"_s, today(), {{u"残す品"_s, 1, 10, 10}});
+    child<zemko::ui::TextBox>(u"txtNo")->setText(u"50"_s);
+    child<zemko::ui::TextBox>(u"txt件名")->setText(u"件名"_s);
     presenter.reset();
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd削除");
     EXPECT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(storedLines(6), 1);
     EXPECT_EQ(text(u"txt件名"), QString());
-    EXPECT_NE(text(u"txtNo"), s(u"50")); // the next proposed number
+    EXPECT_NE(text(u"txtNo"), u"50"_s); // the next proposed number
 }
 
 TEST_F(Slips, FailedDeleteShowsTheNoticeAndKeepsSlipAndScreen) {
-    storeSlip(4, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    storeSlip(4, u"山田商店"_s, today(), {{u"古い品"_s, 1, 10, 10}});
     open();
     load(4);
     zemko::shell::DataDB.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs);
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd削除");
     ASSERT_EQ(presenter.boxes().size(), 2); // the question, then the failure notice
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を削除できませんでした。")));
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"伝票を削除できませんでした。"_s));
     EXPECT_EQ(storedLines(4), 1);
-    EXPECT_EQ(text(u"txtNo"), s(u"4"));
-    EXPECT_EQ(lines()->text(0, Name), s(u"古い品"));
+    EXPECT_EQ(text(u"txtNo"), u"4"_s);
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"古い品"_s);
 }
 
 class History : public Slips {
 protected:
     void SetUp() override {
         Slips::SetUp();
-        storeSlip(1, s(u"山田商店"), QDate(2006, 7, 1),
-                  {{s(u"ボルト"), 1, 10, 10}, {s(u"ナット"), 1, 10, 10}});
-        storeSlip(2, s(u"鈴木商会"), QDate(2006, 7, 10), {{s(u"ワッシャー"), 1, 10, 10}});
-        storeSlip(3, s(u"山田商店"), QDate(2006, 7, 20),
-                  {{s(u"ボルト"), 2, 10, 20}, {s(u"座金"), 3, 5, 15}, {s(u"ビス"), 1, 1, 1}});
+        storeSlip(1, u"山田商店"_s, QDate(2006, 7, 1),
+                  {{u"ボルト"_s, 1, 10, 10}, {u"ナット"_s, 1, 10, 10}});
+        storeSlip(2, u"鈴木商会"_s, QDate(2006, 7, 10), {{u"ワッシャー"_s, 1, 10, 10}});
+        storeSlip(3, u"山田商店"_s, QDate(2006, 7, 20),
+                  {{u"ボルト"_s, 2, 10, 20}, {u"座金"_s, 3, 5, 15}, {u"ビス"_s, 1, 1, 1}});
         open();
         child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
         QApplication::processEvents();
@@ -427,19 +426,19 @@ TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
     EXPECT_EQ(count(), 6);
     ASSERT_EQ(history()->rowCount(), 6);
     // Newest slip first; its number shown on its first line only.
-    EXPECT_EQ(history()->value(0, 1), Value(3));
-    EXPECT_EQ(history()->value(0, 2), Value(3));
-    EXPECT_TRUE(history()->value(1, 2).isNull());
-    EXPECT_EQ(history()->text(0, 4), s(u"H18/07/20"));
+    EXPECT_EQ(history()->value(0, col(履歴列::伝票番号)), Value(3));
+    EXPECT_EQ(history()->value(0, col(履歴列::表示伝票番号)), Value(3));
+    EXPECT_TRUE(history()->value(1, col(履歴列::表示伝票番号)).isNull());
+    EXPECT_EQ(history()->text(0, col(履歴列::表示日付)), u"H18/07/20"_s);
     EXPECT_FALSE(child<QWidget>(u"CnRirekiMsg")->isVisible());
-    EXPECT_EQ(child<QLabel>(u"lblRirekiMsg")->text(), s(u"読込中です････"));
+    EXPECT_EQ(child<QLabel>(u"lblRirekiMsg")->text(), u"読込中です････"_s);
 
-    child<zemko::ui::ComboBox>(u"cmb履歴仕入先名")->setText(s(u"山田商店"));
+    child<zemko::ui::ComboBox>(u"cmb履歴仕入先名")->setText(u"山田商店"_s);
     child<zemko::ui::DateBox>(u"txt開始")->setDate(QDate(2006, 7, 15));
     click(u"cmd読込");
     EXPECT_EQ(count(), 3);
     child<zemko::ui::DateBox>(u"txt開始")->clear();
-    child<zemko::ui::ComboBox>(u"cmb履歴品名")->setText(s(u"ボル"));
+    child<zemko::ui::ComboBox>(u"cmb履歴品名")->setText(u"ボル"_s);
     click(u"cmd読込");
     EXPECT_EQ(count(), 2);
 
@@ -451,7 +450,7 @@ TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
 }
 
 TEST_F(History, AResetOfTheSlipPageEmptiesTheListButKeepsCountAndConditions) {
-    child<zemko::ui::ComboBox>(u"cmb履歴品名")->setText(s(u"ボル"));
+    child<zemko::ui::ComboBox>(u"cmb履歴品名")->setText(u"ボル"_s);
     click(u"cmd読込");
     ASSERT_EQ(count(), 2);
 
@@ -460,22 +459,22 @@ TEST_F(History, AResetOfTheSlipPageEmptiesTheListButKeepsCountAndConditions) {
     click(u"cmd履歴削除");
     EXPECT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(history()->rowCount(), 2);
-    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書"_qs).toInt(), 6);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書"_s).toInt(), 6);
 
     click(u"cmdクリア");
     EXPECT_EQ(history()->rowCount(), 0);
     EXPECT_EQ(count(), 2);
-    EXPECT_EQ(text(u"cmb履歴品名"), s(u"ボル"));
+    EXPECT_EQ(text(u"cmb履歴品名"), u"ボル"_s);
 }
 
 TEST_F(History, DoubleClickOpensTheSlipAlsoFromAGroupsLaterLine) {
     // Every row written to w明細 is counted, so the loads can be compared.
-    zemko::shell::WorkDB.execute(u"CREATE TABLE written (n INTEGER)"_qs);
-    zemko::shell::WorkDB.execute(u"INSERT INTO written VALUES (0)"_qs);
+    zemko::shell::WorkDB.execute(u"CREATE TABLE written (n INTEGER)"_s);
+    zemko::shell::WorkDB.execute(u"INSERT INTO written VALUES (0)"_s);
     zemko::shell::WorkDB.execute(u"CREATE TRIGGER count_rows AFTER INSERT ON w明細 "
-                                 "BEGIN UPDATE written SET n = n + 1; END"_qs);
+                                 "BEGIN UPDATE written SET n = n + 1; END"_s);
     auto written = [] {
-        return zemko::shell::WorkDB.scalar(u"SELECT n FROM written"_qs).toInt();
+        return zemko::shell::WorkDB.scalar(u"SELECT n FROM written"_s).toInt();
     };
     load(1);
     const auto oneLoad = written();
@@ -490,9 +489,9 @@ TEST_F(History, DoubleClickOpensTheSlipAlsoFromAGroupsLaterLine) {
     doubleClick(4, 7);                      // the second line of slip 1
     EXPECT_EQ(written() - before, oneLoad); // loaded once
     EXPECT_EQ(child<QTabWidget>(u"SSTab1")->currentIndex(), 0);
-    EXPECT_EQ(text(u"txtNo"), s(u"1"));
-    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
-    EXPECT_EQ(lines()->text(1, Name), s(u"ナット"));
+    EXPECT_EQ(text(u"txtNo"), u"1"_s);
+    EXPECT_EQ(text(u"cmb仕入先名"), u"山田商店"_s);
+    EXPECT_EQ(lines()->text(1, col(明細列::品名)), u"ナット"_s);
     EXPECT_EQ(history()->rowCount(), 6); // the list stays
 }
 
@@ -516,33 +515,33 @@ TEST_F(History, ASearchThatFailsShowsTheNoticeWithAnEmptyListAndTheCount) {
     };
     zemko::ui::ScopedPresenter scopedWatch(watch);
 
-    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書 RENAME TO 発注書_away"_qs);
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書 RENAME TO 発注書_away"_s);
     click(u"cmd読込");
     ASSERT_EQ(watching.boxes().size(), 1);
-    EXPECT_EQ(watching.last().title, s(u"エラー"));
-    EXPECT_TRUE(watching.last().text.startsWith(s(u"履歴を検索できませんでした。\n\n")))
+    EXPECT_EQ(watching.last().title, u"エラー"_s);
+    EXPECT_TRUE(watching.last().text.startsWith(u"履歴を検索できませんでした。\n\n"_s))
         << watching.last().text.toStdString();
     EXPECT_FALSE(waitShownAtTheNotice);
     EXPECT_EQ(history()->rowCount(), 0);
     EXPECT_FALSE(amount(u"num登録件数").isNothing());
     EXPECT_EQ(count(), 0);
-    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書_away RENAME TO 発注書"_qs);
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書_away RENAME TO 発注書"_s);
 }
 
 TEST_F(History, DoubleClickTicksAndDeleteRemovesTheTickedSlips) {
     click(u"cmd読込");
     doubleClick(3, 0); // slip 2, listed after the three lines of slip 3
-    EXPECT_EQ(history()->value(3, 0), Value(true));
+    EXPECT_EQ(history()->value(3, col(履歴列::チェック)), Value(true));
     doubleClick(3, 0);
-    EXPECT_EQ(history()->value(3, 0), Value(false));
+    EXPECT_EQ(history()->value(3, col(履歴列::チェック)), Value(false));
     doubleClick(3, 0);
 
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd履歴削除");
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = 2"_qs).toInt(), 0);
-    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_qs).toInt(), 0);
-    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書"_qs).toInt(), 5);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = 2"_s).toInt(), 0);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_s).toInt(), 0);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書"_s).toInt(), 5);
     EXPECT_EQ(history()->rowCount(), 5);
     EXPECT_EQ(count(), 6); // the count stays until the next search
 }
@@ -553,15 +552,15 @@ TEST_F(History, ListRowsThatCannotFollowADeleteShowTheNotice) {
     click(u"cmd読込");
     doubleClick(3, 0); // slip 2
     zemko::shell::WorkDB.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON w履歴リスト "
-                                 u"BEGIN SELECT RAISE(ABORT, 'list refused'); END"_qs);
+                                 u"BEGIN SELECT RAISE(ABORT, 'list refused'); END"_s);
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd履歴削除");
     ASSERT_EQ(presenter.boxes().size(), 2); // the question, then the notice
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"履歴を表示できませんでした。\n\n")))
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"履歴を表示できませんでした。\n\n"_s))
         << presenter.last().text.toStdString();
-    EXPECT_TRUE(presenter.last().text.contains(s(u"list refused")));
-    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_qs).toInt(), 0);
+    EXPECT_TRUE(presenter.last().text.contains(u"list refused"_s));
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_s).toInt(), 0);
     EXPECT_EQ(history()->rowCount(), 6);
 }
 

@@ -16,6 +16,8 @@
 
 namespace zemko::orderprint::test {
 
+using namespace Qt::Literals::StringLiterals;
+
 inline constexpr OrderLayoutId allLayouts[] = {OrderLayoutId::HA4, OrderLayoutId::HA4B,
                                                OrderLayoutId::HA4C, OrderLayoutId::HB5};
 
@@ -31,21 +33,21 @@ protected:
         work = zemko::db::Database::open(paths.work);
 
         CompanySettings = {};
-        CompanySettings.自社名 = u"株式会社ゼムコ"_qs;
-        CompanySettings.自社情報 = u"〒100-0001\n東京都千代田区千代田1-1\nTEL 03-0000-0000"_qs;
-        CompanySettings.年号 = u"和暦"_qs;
-        CompanySettings.小数 = u"使用しない"_qs;
+        CompanySettings.自社名 = u"株式会社ゼムコ"_s;
+        CompanySettings.自社情報 = u"〒100-0001\n東京都千代田区千代田1-1\nTEL 03-0000-0000"_s;
+        CompanySettings.年号 = u"和暦"_s;
+        CompanySettings.小数 = u"使用しない"_s;
 
         PrnInfo = {};
         PrnInfoIndex = -1;
 
         PrnData = {};
-        PrnData.日付 = u"平成18年07月21日"_qs;
-        PrnData.仕入先名 = u"山田商店"_qs;
-        PrnData.仕入先情報 = u"〒150-0002\n東京都渋谷区渋谷2-2\nTEL 03-1111-2222"_qs;
-        PrnData.件名 = u"事務用品"_qs;
-        PrnData.メモ = u"納期厳守\n午前着"_qs;
-        PrnData.敬称 = u"御中"_qs;
+        PrnData.日付 = u"平成18年07月21日"_s;
+        PrnData.仕入先名 = u"山田商店"_s;
+        PrnData.仕入先情報 = u"〒150-0002\n東京都渋谷区渋谷2-2\nTEL 03-1111-2222"_s;
+        PrnData.件名 = u"事務用品"_s;
+        PrnData.メモ = u"納期厳守\n午前着"_s;
+        PrnData.敬称 = u"御中"_s;
         PrnData.税抜計 = zemko::Currency::fromInteger(1000);
         PrnData.消費税 = zemko::Currency::fromInteger(50);
         PrnData.合計 = zemko::Currency::fromInteger(1050);
@@ -60,24 +62,24 @@ protected:
 
     // w明細 as 99 rows: rows 1..filled hold "品目k", k pieces at 100; PrnLineNum = filled.
     void fillLines(int filled) {
-        work.execute(u"DELETE FROM w明細"_qs);
+        work.execute(u"DELETE FROM w明細"_s);
         for (int n = 1; n <= 99; ++n) {
             if (n <= filled)
                 work.execute(u"INSERT INTO w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 備考) "
-                             u"VALUES (?, ?, ?, ?, ?, ?, ?)"_qs,
-                             {n, QString(u"品目"_qs + QString::number(n)), double(n), u"個"_qs,
+                             u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                             {n, QString(u"品目"_s + QString::number(n)), double(n), u"個"_s,
                               zemko::Currency::fromInteger(100),
                               zemko::Currency::fromInteger(100 * n),
-                              QString(u"備考"_qs + QString::number(n))});
+                              QString(u"備考"_s + QString::number(n))});
             else
-                work.execute(u"INSERT INTO w明細 (行番号) VALUES (?)"_qs, {n});
+                work.execute(u"INSERT INTO w明細 (行番号) VALUES (?)"_s, {n});
         }
         zemko::shell::PrnLineNum = static_cast<std::int16_t>(filled);
     }
 
     // Sets fields of one row of w明細.
     void setLine(int n, const zemko::db::Assignments& values) {
-        work.updateRows(u"w明細"_qs, values, u"行番号 = ?"_qs, {n});
+        work.updateRows(u"w明細"_s, values, u"行番号 = ?"_s, {n});
     }
 
     std::unique_ptr<OrderReport> run(OrderLayoutId id) {
@@ -116,8 +118,8 @@ inline QString runTool(const QString& name, const QStringList& args) {
 }
 
 #define REQUIRE_POPPLER()                                                                          \
-    if (::zemko::orderprint::test::tool(u"pdftotext"_qs).isEmpty() ||                              \
-        ::zemko::orderprint::test::tool(u"pdfinfo"_qs).isEmpty())                                  \
+    if (::zemko::orderprint::test::tool(u"pdftotext"_s).isEmpty() ||                               \
+        ::zemko::orderprint::test::tool(u"pdfinfo"_s).isEmpty())                                   \
     GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed"
 
 } // namespace zemko::orderprint::test

@@ -2,6 +2,8 @@
 
 #include <QPageSize>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::orderprint;
 using namespace zemko::orderprint::test;
 using zemko::report::SectionKind;
@@ -33,8 +35,7 @@ const PageCase pageCases[] = {
 TEST_F(OrderReportTest, PageTotalAndRowsPerPageAtTheBoundaries) {
     for (const PageCase& c : pageCases) {
         const OrderLayout& l = orderLayout(c.layout);
-        SCOPED_TRACE(
-            QString(l.reportName + u" lines "_qs + QString::number(c.lines)).toStdString());
+        SCOPED_TRACE(QString(l.reportName + u" lines "_s + QString::number(c.lines)).toStdString());
         fillLines(c.lines);
         const auto r = run(c.layout);
         EXPECT_EQ(r->TotalPages, c.pages);
@@ -46,15 +47,15 @@ TEST_F(OrderReportTest, PageTotalAndRowsPerPageAtTheBoundaries) {
             const int limit = p == 0 ? l.firstPageLines : l.nextPageLines;
             // Every page holds exactly its row limit, filled lines first, then empty rows.
             EXPECT_EQ(page.bandCount(SectionKind::Detail), limit) << "page " << p + 1;
-            const QStringList names = texts(page, u"txt品名"_qs);
+            const QStringList names = texts(page, u"txt品名"_s);
             ASSERT_EQ(names.size(), limit);
             for (const QString& name : names) {
                 ++line;
-                EXPECT_EQ(name, line <= c.lines ? u"品目"_qs + QString::number(line) : QString())
+                EXPECT_EQ(name, line <= c.lines ? u"品目"_s + QString::number(line) : QString())
                     << "row " << line;
             }
-            EXPECT_EQ(textOf(page, u"cp"_qs), QString::number(p + 1));
-            EXPECT_EQ(textOf(page, u"tcp"_qs), QString::number(c.pages));
+            EXPECT_EQ(textOf(page, u"cp"_s), QString::number(p + 1));
+            EXPECT_EQ(textOf(page, u"tcp"_s), QString::number(c.pages));
             EXPECT_EQ(page.bandCount(SectionKind::PageHeader), 1);
             EXPECT_EQ(page.bandCount(SectionKind::PageFooter), 1);
         }
@@ -80,10 +81,10 @@ TEST_F(OrderReportTest, NinetyNineLinesFillTheLastPageWithBlankRuledRows) {
         const auto r = run(id);
         SCOPED_TRACE(r->layout().reportName.toStdString());
         const auto& last = r->document().page(r->document().pageCount() - 1);
-        const QStringList names = texts(last, u"txt品名"_qs);
+        const QStringList names = texts(last, u"txt品名"_s);
         ASSERT_EQ(names.size(), r->layout().nextPageLines);
         EXPECT_EQ(names.count(QString()), expectedBlanks);
-        EXPECT_EQ(names[names.size() - expectedBlanks - 1], u"品目99"_qs);
+        EXPECT_EQ(names[names.size() - expectedBlanks - 1], u"品目99"_s);
         // Blank rows print no number, unit or remark, but every rule of the row.
         for (const char16_t* field : {u"txt数量", u"txt単位", u"txt単価", u"txt金額", u"txt備考"}) {
             const QStringList values = texts(last, QString::fromUtf16(field));
@@ -98,24 +99,24 @@ TEST_F(OrderReportTest, NinetyNineLinesFillTheLastPageWithBlankRuledRows) {
 TEST_F(OrderReportTest, RowsPrintWhereTheyStandInTheTable) {
     // Lines 1 to 3, a blank line 4, line 5: the count says 3, line 5 still prints in place.
     fillLines(5);
-    setLine(4, {{u"品名"_qs, zemko::Value::null()},
-                {u"数量"_qs, zemko::Value::null()},
-                {u"単位"_qs, zemko::Value::null()},
-                {u"単価"_qs, zemko::Value::null()},
-                {u"金額"_qs, zemko::Value::null()},
-                {u"備考"_qs, zemko::Value::null()}});
+    setLine(4, {{u"品名"_s, zemko::Value::null()},
+                {u"数量"_s, zemko::Value::null()},
+                {u"単位"_s, zemko::Value::null()},
+                {u"単価"_s, zemko::Value::null()},
+                {u"金額"_s, zemko::Value::null()},
+                {u"備考"_s, zemko::Value::null()}});
     zemko::shell::PrnLineNum = 3;
     const auto r = run(OrderLayoutId::HA4);
     ASSERT_EQ(r->document().pageCount(), 1);
-    const QStringList names = texts(r->document().page(0), u"txt品名"_qs);
-    EXPECT_EQ(names.mid(0, 6), QStringList({u"品目1"_qs, u"品目2"_qs, u"品目3"_qs, QString(),
-                                            u"品目5"_qs, QString()}));
+    const QStringList names = texts(r->document().page(0), u"txt品名"_s);
+    EXPECT_EQ(names.mid(0, 6),
+              QStringList({u"品目1"_s, u"品目2"_s, u"品目3"_s, QString(), u"品目5"_s, QString()}));
 
     // A line that falls after the last counted page does not print.
-    setLine(45, {{u"品名"_qs, u"品目45"_qs}, {u"金額"_qs, zemko::Currency::fromInteger(4500)}});
+    setLine(45, {{u"品名"_s, u"品目45"_s}, {u"金額"_s, zemko::Currency::fromInteger(4500)}});
     const auto cut = run(OrderLayoutId::HA4);
     ASSERT_EQ(cut->document().pageCount(), 1);
-    EXPECT_FALSE(cut->document().page(0).allTexts().contains(u"品目45"_qs));
+    EXPECT_FALSE(cut->document().page(0).allTexts().contains(u"品目45"_s));
 }
 
 TEST_F(OrderReportTest, RowsAndSectionsStandAtTheirTwips) {
@@ -127,19 +128,19 @@ TEST_F(OrderReportTest, RowsAndSectionsStandAtTheirTwips) {
     const auto& p1 = doc.page(0);
     EXPECT_EQ(p1.bands[0].top, 800);
     EXPECT_EQ(p1.bands[0].height, 3550);
-    const auto rows = p1.texts(u"txt品名"_qs);
+    const auto rows = p1.texts(u"txt品名"_s);
     EXPECT_EQ(rows[0]->rect, QRect(600 + 120, 800 + 3550 + 30, 4620, 255));
     EXPECT_EQ(rows[29]->rect.top(), 800 + 3550 + 29 * 330 + 30);
-    EXPECT_EQ(p1.lines(u"Line25"_qs)[0]->from, QPoint(600 + 80, 800 + 3550 + 330));
+    EXPECT_EQ(p1.lines(u"Line25"_s)[0]->from, QPoint(600 + 80, 800 + 3550 + 330));
     // The page footer, 2000 high, ends at the bottom margin of 300.
-    const auto* memo = p1.text(u"txtメモ"_qs);
+    const auto* memo = p1.text(u"txtメモ"_s);
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->rect.top(), 16838 - 300 - 2000 + 75);
     // Page two: header 1170, then the rows.
     const auto& p2 = doc.page(1);
     EXPECT_EQ(p2.bands[0].height, 1170);
-    EXPECT_EQ(p2.texts(u"txt品名"_qs)[0]->rect.top(), 800 + 1170 + 30);
-    EXPECT_EQ(p2.texts(u"txt品名"_qs)[0]->text, u"品目31"_qs);
+    EXPECT_EQ(p2.texts(u"txt品名"_s)[0]->rect.top(), 800 + 1170 + 30);
+    EXPECT_EQ(p2.texts(u"txt品名"_s)[0]->text, u"品目31"_s);
 }
 
 TEST_F(OrderReportTest, PaperOrientationMarginsAndCaptionPerLayout) {
@@ -151,12 +152,12 @@ TEST_F(OrderReportTest, PaperOrientationMarginsAndCaptionPerLayout) {
         QString caption;
     };
     const Expect expects[] = {
-        {OrderLayoutId::HA4, QPageSize::A4, QPageLayout::Portrait, 600, 800, 0, 300, u"発注書"_qs},
-        {OrderLayoutId::HA4B, QPageSize::A4, QPageLayout::Portrait, 800, 800, 0, 300, u"発注書"_qs},
+        {OrderLayoutId::HA4, QPageSize::A4, QPageLayout::Portrait, 600, 800, 0, 300, u"発注書"_s},
+        {OrderLayoutId::HA4B, QPageSize::A4, QPageLayout::Portrait, 800, 800, 0, 300, u"発注書"_s},
         {OrderLayoutId::HA4C, QPageSize::A4, QPageLayout::Landscape, 1000, 800, 0, 300,
-         u"発注書"_qs},
+         u"発注書"_s},
         {OrderLayoutId::HB5, QPageSize::JisB5, QPageLayout::Portrait, 800, 900, 100, 300,
-         u"B5発注書"_qs},
+         u"B5発注書"_s},
     };
     for (const Expect& e : expects) {
         const auto r = run(e.id);
@@ -189,7 +190,7 @@ TEST_F(OrderReportTest, MarginsFollowLmAndTmWithoutChangingTheRows) {
     EXPECT_EQ(r->pageSettings.topMargin, 750);
     ASSERT_EQ(r->document().pageCount(), 2);
     EXPECT_EQ(r->document().page(0).bandCount(SectionKind::Detail), 30);
-    EXPECT_EQ(r->document().page(0).text(u"txt自社名"_qs)->rect.topLeft(),
+    EXPECT_EQ(r->document().page(0).text(u"txt自社名"_s)->rect.topLeft(),
               QPoint(700 + 6520, 750 + 992));
 
     // Without a row of its own the layout ignores what PrnInfo holds.
@@ -208,7 +209,7 @@ TEST_F(OrderReportTest, EveryPrintStartsFromTheStoredDesign) {
         for (int p = 0; p < first->document().pageCount(); ++p)
             EXPECT_EQ(first->document().page(p).allTexts(), second->document().page(p).allTexts());
         // The page-one header of the second print is complete again.
-        EXPECT_EQ(textOf(second->document().page(0), u"txt自社名"_qs), u"株式会社ゼムコ"_qs);
+        EXPECT_EQ(textOf(second->document().page(0), u"txt自社名"_s), u"株式会社ゼムコ"_s);
     }
 }
 
@@ -217,11 +218,11 @@ TEST_F(OrderReportTest, HeadingSeparatorsLineUpWithTheRowSeparators) {
         auto r = createOrderReport(id);
         const OrderLayout& l = r->layout();
         SCOPED_TRACE(l.reportName.toStdString());
-        const QString rowRule5 = id == OrderLayoutId::HB5 ? u"Line45"_qs : u"Line33"_qs;
-        const std::pair<QString, QString> pairs[] = {{u"Line36"_qs, u"Line29"_qs},
-                                                     {u"Line37"_qs, u"Line30"_qs},
-                                                     {u"Line38"_qs, u"Line31"_qs},
-                                                     {u"Line39"_qs, u"Line32"_qs},
+        const QString rowRule5 = id == OrderLayoutId::HB5 ? u"Line45"_s : u"Line33"_s;
+        const std::pair<QString, QString> pairs[] = {{u"Line36"_s, u"Line29"_s},
+                                                     {u"Line37"_s, u"Line30"_s},
+                                                     {u"Line38"_s, u"Line31"_s},
+                                                     {u"Line39"_s, u"Line32"_s},
                                                      {l.bandSeparator5, rowRule5}};
         for (const auto& [head, row] : pairs) {
             ASSERT_NE(r->pageHeader().line(head), nullptr) << head.toStdString();

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::orderprint;
 using namespace zemko::orderprint::test;
 
@@ -12,7 +14,7 @@ namespace {
 
 QString pageText(const QString& pdf, int page) {
     const QString n = QString::number(page);
-    return runTool(u"pdftotext"_qs, {u"-f"_qs, n, u"-l"_qs, n, u"-layout"_qs, pdf, u"-"_qs});
+    return runTool(u"pdftotext"_s, {u"-f"_s, n, u"-l"_s, n, u"-layout"_s, pdf, u"-"_s});
 }
 
 TEST_F(OrderReportTest, PdfOfEveryLayout) {
@@ -33,36 +35,36 @@ TEST_F(OrderReportTest, PdfOfEveryLayout) {
     for (const Expect& e : expects) {
         const auto r = run(e.id);
         SCOPED_TRACE(r->layout().reportName.toStdString());
-        const QString pdf = dir.file(r->layout().code + u".pdf"_qs);
+        const QString pdf = dir.file(r->layout().code + u".pdf"_s);
         ASSERT_EQ(zemko::report::savePdf(r->document(), pdf), zemko::report::OutputResult::Done);
 
-        const QString info = runTool(u"pdfinfo"_qs, {pdf});
+        const QString info = runTool(u"pdfinfo"_s, {pdf});
         EXPECT_TRUE(info.contains(
-            QRegularExpression(u"Pages:\\s+"_qs + QString::number(e.pages) + u"\\n"_qs)))
+            QRegularExpression(u"Pages:\\s+"_s + QString::number(e.pages) + u"\\n"_s)))
             << info.toStdString();
         const auto size =
-            QRegularExpression(u"Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_qs).match(info);
+            QRegularExpression(u"Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_s).match(info);
         ASSERT_TRUE(size.hasMatch());
         EXPECT_NEAR(size.captured(1).toDouble(), e.widthPt, 1.0);
         EXPECT_NEAR(size.captured(2).toDouble(), e.heightPt, 1.0);
 
         const QString one = pageText(pdf, 1);
         for (const QString& expected :
-             {u"発注書"_qs, u"山田商店"_qs, u"御中"_qs, u"東京都渋谷区渋谷2-2"_qs,
-              u"株式会社ゼムコ"_qs, u"東京都千代田区千代田1-1"_qs, u"事務用品"_qs, u"納期厳守"_qs,
-              u"午前着"_qs, QString(yen + u"1,050"_qs), u"18年07月21日"_qs, u"品目1"_qs,
-              u"税抜計"_qs, u"1,000"_qs, u"Page :"_qs})
+             {u"発注書"_s, u"山田商店"_s, u"御中"_s, u"東京都渋谷区渋谷2-2"_s, u"株式会社ゼムコ"_s,
+              u"東京都千代田区千代田1-1"_s, u"事務用品"_s, u"納期厳守"_s, u"午前着"_s,
+              QString(yen + u"1,050"_s), u"18年07月21日"_s, u"品目1"_s, u"税抜計"_s, u"1,000"_s,
+              u"Page :"_s})
             EXPECT_TRUE(one.contains(expected)) << expected.toStdString() << "\n"
                                                 << one.toStdString();
-        EXPECT_FALSE(one.contains(u"Field1"_qs));
+        EXPECT_FALSE(one.contains(u"Field1"_s));
 
         const QString two = pageText(pdf, 2);
-        EXPECT_TRUE(two.contains(u"発注書"_qs));
-        EXPECT_TRUE(two.contains(u"Page :"_qs));
+        EXPECT_TRUE(two.contains(u"発注書"_s));
+        EXPECT_TRUE(two.contains(u"Page :"_s));
         EXPECT_TRUE(
-            two.contains(QString(u"品目"_qs + QString::number(r->layout().firstPageLines + 1))));
-        for (const QString& absent : {u"山田商店"_qs, u"株式会社ゼムコ"_qs, u"納期厳守"_qs,
-                                      u"税抜計"_qs, u"事務用品"_qs, u"日付"_qs})
+            two.contains(QString(u"品目"_s + QString::number(r->layout().firstPageLines + 1))));
+        for (const QString& absent : {u"山田商店"_s, u"株式会社ゼムコ"_s, u"納期厳守"_s,
+                                      u"税抜計"_s, u"事務用品"_s, u"日付"_s})
             EXPECT_FALSE(two.contains(absent)) << absent.toStdString();
     }
 }
@@ -70,25 +72,25 @@ TEST_F(OrderReportTest, PdfOfEveryLayout) {
 TEST_F(OrderReportTest, PdfOfNoLinesIsNotWritten) {
     fillLines(0);
     const auto r = run(OrderLayoutId::HA4);
-    const QString pdf = dir.file(u"none.pdf"_qs);
+    const QString pdf = dir.file(u"none.pdf"_s);
     EXPECT_EQ(zemko::report::savePdf(r->document(), pdf), zemko::report::OutputResult::NoPages);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 TEST_F(OrderReportTest, PdfPositionsOfTheTitleAndRedRules) {
     REQUIRE_POPPLER();
-    zemko::shell::PrnInfo[0].タイトル1 = u"注文書"_qs;
+    zemko::shell::PrnInfo[0].タイトル1 = u"注文書"_s;
     zemko::shell::PrnInfo[0].LM = 200;
     zemko::shell::PrnInfo[0].TM = 100;
     zemko::shell::PrnInfo[0].白紙罫線色 = 255;
     zemko::shell::PrnInfoIndex = 0;
     const auto r = run(OrderLayoutId::HA4);
-    const QString pdf = dir.file(u"title.pdf"_qs);
+    const QString pdf = dir.file(u"title.pdf"_s);
     ASSERT_EQ(zemko::report::savePdf(r->document(), pdf), zemko::report::OutputResult::Done);
-    const QString bbox = runTool(u"pdftotext"_qs, {u"-bbox"_qs, pdf, u"-"_qs});
+    const QString bbox = runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
     // The title is centred in its box: left margin 600 + 200, box 3900 .. 6615 twips.
     const auto word = QRegularExpression(u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                                         u"xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">注文書</word>"_qs)
+                                         u"xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">注文書</word>"_s)
                           .match(bbox);
     ASSERT_TRUE(word.hasMatch()) << bbox.left(3000).toStdString();
     const double centre = (word.captured(1).toDouble() + word.captured(3).toDouble()) / 2;

@@ -3,30 +3,17 @@
 #include "platform/db/database.h"
 #include "printsettings/logic/print_layout_record.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/print_qstring.h"
+#include "tests/support/print_value.h"
 #include "tests/support/temp_dir.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
-namespace zemko {
-inline void PrintTo(const Value& v, std::ostream* os) {
-    if (v.isEmpty())
-        *os << "Empty";
-    else if (v.isNull())
-        *os << "Null";
-    else
-        *os << v.toString().toStdString();
-}
-} // namespace zemko
-
 namespace zemko::printsettings::test {
+
+using namespace Qt::Literals::StringLiterals;
 
 inline QString qs(const char16_t* s) {
     return QString::fromUtf16(s);
@@ -48,7 +35,7 @@ protected:
                            {code});
     }
     int rowCount() {
-        return static_cast<int>(data.scalar(qs(u"SELECT count(*) FROM 印刷情報")).toInt());
+        return static_cast<int>(data.scalar(u"SELECT count(*) FROM 印刷情報"_s).toInt());
     }
 
     zemko::test::TempDir dir;

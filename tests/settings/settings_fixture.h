@@ -2,6 +2,8 @@
 
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/print_qstring.h"
+#include "tests/support/print_value.h"
 #include "tests/support/temp_dir.h"
 
 #include <QMap>
@@ -9,24 +11,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
-namespace zemko {
-inline void PrintTo(const Value& v, std::ostream* os) {
-    if (v.isEmpty())
-        *os << "Empty";
-    else if (v.isNull())
-        *os << "Null";
-    else
-        *os << v.toString().toStdString();
-}
-} // namespace zemko
-
 namespace zemko::test {
+
+using namespace Qt::Literals::StringLiterals;
 
 inline QString qs(const char16_t* s) {
     return QString::fromUtf16(s);
@@ -37,14 +24,14 @@ inline QString qs(const char16_t* s) {
 inline QMap<QString, QString> snapshot(zemko::db::Database& db) {
     QMap<QString, QString> result;
     for (const QString& table : db.tables()) {
-        zemko::db::Query rows = db.query(QStringLiteral("SELECT * FROM ") +
-                                         zemko::db::Database::quoteIdentifier(table) +
-                                         QStringLiteral(" ORDER BY rowid"));
+        zemko::db::Query rows =
+            db.query(u"SELECT * FROM "_s + zemko::db::Database::quoteIdentifier(table) +
+                     u" ORDER BY rowid"_s);
         QString all;
         while (rows.next()) {
             for (int i = 0; i < rows.columnCount(); ++i) {
                 const zemko::Value v = rows.value(i);
-                all += (v.isNull() ? QStringLiteral("<Null>") : v.toString()) + u'|';
+                all += (v.isNull() ? u"<Null>"_s : v.toString()) + u'|';
             }
             all += u'\n';
         }
@@ -70,9 +57,7 @@ protected:
         return data.scalar(sql, params);
     }
     qint64 count(const QString& table) {
-        return data
-            .scalar(QStringLiteral("SELECT count(*) FROM ") +
-                    zemko::db::Database::quoteIdentifier(table))
+        return data.scalar(u"SELECT count(*) FROM "_s + zemko::db::Database::quoteIdentifier(table))
             .toInt();
     }
 

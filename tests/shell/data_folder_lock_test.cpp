@@ -38,7 +38,7 @@ protected:
         zemko::tools::makeDeliveredDatabases(dataDir, QString());
         // The program as the build made it, in a program folder of its own.
         executable = program.file(u"zemko"_s);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMKO_BIN_DIR) + u"/zemko"_s, executable))
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEMKO_BIN_DIR) + u"/zemko"_s, executable))
             << "build the program first (target zemko)";
     }
     void TearDown() override {

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::shell;
 using zemko::ui::ScreenRegistry;
 
@@ -48,24 +50,24 @@ protected:
 TEST_F(AboutBox, ShowsVersionNoticeAndContact) {
     ScreenRegistry::show(s(FrmInfo::Name));
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(box()->windowTitle(), s(u"情報"));
+    EXPECT_EQ(box()->windowTitle(), u"情報"_s);
     const QStringList lines = label(u"LblVersion")->text().split(u'\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], s(u"Zemko 発注書 Pro Ver 2.30 LastUpdate 2006/07/21"));
+    EXPECT_EQ(lines[0], u"Zemko 発注書 Pro Ver 2.30 LastUpdate 2006/07/21"_s);
     EXPECT_FALSE(lines[1].isEmpty());
-    EXPECT_TRUE(box()->findChild<QWidget*>(s(u"CnDrovik"))->isVisible());
-    EXPECT_TRUE(label(u"lblDrovik1")->text().contains(s(u"https://zemko.example/")));
+    EXPECT_TRUE(box()->findChild<QWidget*>(u"CnDrovik"_s)->isVisible());
+    EXPECT_TRUE(label(u"lblDrovik1")->text().contains(u"https://zemko.example/"_s));
     EXPECT_EQ(label(u"Image2")->pixmap().size(), QSize(553, 67));
 }
 
 TEST_F(AboutBox, BannerClickOpensTheWebPageAndLeavesTheBoxAsItIs) {
     UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(s(u"https"), &catcher, "open");
+    QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
     ScreenRegistry::show(s(FrmInfo::Name));
     const QString before = label(u"LblVersion")->text();
     QTest::mouseClick(label(u"Image2"), Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(s(u"https"));
-    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(s(u"https://zemko.example/"))});
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(u"https://zemko.example/"_s)});
     EXPECT_TRUE(box()->isVisible());
     EXPECT_EQ(label(u"LblVersion")->text(), before);
 }
@@ -80,7 +82,7 @@ TEST_F(AboutBox, OpensOnceAndAfreshAfterClosing) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ScreenRegistry::show(s(FrmInfo::Name));
     EXPECT_EQ(made, 2);
-    EXPECT_TRUE(label(u"LblVersion")->text().startsWith(s(u"Zemko 発注書 Pro Ver 2.30")));
+    EXPECT_TRUE(label(u"LblVersion")->text().startsWith(u"Zemko 発注書 Pro Ver 2.30"_s));
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::shell;
 using namespace zemko::ui;
 using zemko::Value;
@@ -32,7 +34,7 @@ protected:
     void SetUp() override {
         ScreenRegistry::clear();
         CompanySettings = {};
-        dataDir = program.file(QStringLiteral("data"));
+        dataDir = program.file(u"data"_s);
         QDir().mkpath(dataDir);
     }
     void TearDown() override {
@@ -83,9 +85,9 @@ TEST_F(MainMenu, StartUpOpensBothDatabasesUpgradesAndLoadsTheSettings) {
     EXPECT_EQ(YubinDBPath, dataFile(u"yubin2000.db"));
     EXPECT_TRUE(DataDB.isOpen());
     EXPECT_TRUE(WorkDB.isOpen());
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
-    EXPECT_EQ(menu.findChild<QLabel*>(s(u"LabelVersion"))->text(), s(u"Ver 2.30"));
+    EXPECT_EQ(menu.findChild<QLabel*>(u"LabelVersion"_s)->text(), u"Ver 2.30"_s);
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
@@ -96,38 +98,38 @@ TEST_F(MainMenu, StartUpListsWhatWasPassedOverInOneNoticeAndGoesOn) {
         auto data = zemko::db::Database::open(dataFile(u"ZemkoData2K.db"));
         // SQLite refuses a field whose name differs from an existing one only in case, and the
         // settings load cannot read a renamed column.
-        data.execute(s(u"ALTER TABLE 自社情報 RENAME COLUMN 年号 TO 旧年号"));
-        data.execute(s(u"INSERT INTO 自社情報 (自社名) VALUES ('ゼムコ商店')"));
+        data.execute(u"ALTER TABLE 自社情報 RENAME COLUMN 年号 TO 旧年号"_s);
+        data.execute(u"INSERT INTO 自社情報 (自社名) VALUES ('ゼムコ商店')"_s);
         auto work = zemko::db::Database::open(dataFile(u"ZemkoWork2K.db"));
         // Not listed, so the upgrade leaves the renamed column alone.
-        work.execute(s(u"DELETE FROM テーブル更新情報 WHERE フィールド名 = '年号'"));
-        work.execute(s(u"INSERT INTO テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) "
-                       u"VALUES ('発注書', 'MEMO', 'dbText', 10)"));
-        work.execute(s(u"INSERT INTO テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) "
-                       u"VALUES ('発注書', 'memo', 'dbText', 10)"));
+        work.execute(u"DELETE FROM テーブル更新情報 WHERE フィールド名 = '年号'"_s);
+        work.execute(u"INSERT INTO テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) "
+                     u"VALUES ('発注書', 'MEMO', 'dbText', 10)"_s);
+        work.execute(u"INSERT INTO テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) "
+                     u"VALUES ('発注書', 'memo', 'dbText', 10)"_s);
     }
     FrmTitle menu;
     ASSERT_TRUE(menu.FormLoad(program.path()));
     // Everything else ran as before.
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
     EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
     EXPECT_TRUE(CompanySettings.年号.isEmpty()) << "the unreadable column keeps its member";
     EXPECT_EQ(CompanySettings.税区分, Value(u"内税"));
-    EXPECT_EQ(menu.findChild<QLabel*>(s(u"LabelVersion"))->text(), s(u"Ver 2.30"));
+    EXPECT_EQ(menu.findChild<QLabel*>(u"LabelVersion"_s)->text(), u"Ver 2.30"_s);
     ASSERT_EQ(presenter.boxes().size(), 1);
     const MessageBox& box = presenter.last();
-    EXPECT_EQ(box.title, s(u"エラー"));
+    EXPECT_EQ(box.title, u"エラー"_s);
     EXPECT_EQ(box.icon, MessageIcon::Exclamation);
     EXPECT_TRUE(box.text.startsWith(
-        s(u"データベースを更新できませんでした。\n設定を読み込めませんでした。\n\n")))
+        u"データベースを更新できませんでした。\n設定を読み込めませんでした。\n\n"_s))
         << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(s(u"memo"))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(s(u"年号"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(u"memo"_s)) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(u"年号"_s)) << box.text.toStdString();
 }
 
 TEST_F(MainMenu, LayoutFollowsTheDesign) {
     FrmTitle menu;
-    EXPECT_EQ(menu.windowTitle(), s(u"PirelPro メインメニュー"));
+    EXPECT_EQ(menu.windowTitle(), u"PirelPro メインメニュー"_s);
     EXPECT_EQ(menu.size(), twipsSize(6945, 3300));
     struct Expected {
         const char16_t* name;
@@ -150,14 +152,14 @@ TEST_F(MainMenu, LayoutFollowsTheDesign) {
         EXPECT_EQ(b->y(), twipsToPixels(900));
         EXPECT_EQ(b->height(), twipsToPixels(915));
         EXPECT_GE(b->x(), previousRight); // no button covers its neighbour
-        EXPECT_EQ(b->font().family(), s(u"ＭＳ Ｐゴシック"));
+        EXPECT_EQ(b->font().family(), u"ＭＳ Ｐゴシック"_s);
         if (previous) {
             EXPECT_EQ(previous->nextInFocusChain(), b);
         }
         previous = b;
         previousRight = b->geometry().right() + 1;
     }
-    const QLabel* version = menu.findChild<QLabel*>(s(u"LabelVersion"));
+    const QLabel* version = menu.findChild<QLabel*>(u"LabelVersion"_s);
     EXPECT_EQ(version->geometry(), twipsRect(5280, 460, 1215, 255));
     for (const char16_t* picture :
          {u"Image4", u"Image1", u"Image2", u"Image3", u"Image5", u"Image7", u"Image6"})
@@ -165,7 +167,7 @@ TEST_F(MainMenu, LayoutFollowsTheDesign) {
 }
 
 TEST_F(MainMenu, ButtonsOfScreensWithoutFactoryAreDisabled) {
-    registerScreen(s(u"Zemko"));
+    registerScreen(u"Zemko"_s);
     FrmTitle menu;
     EXPECT_TRUE(button(menu, u"cmd発注書")->isEnabled());
     for (const char16_t* name :
@@ -196,10 +198,10 @@ TEST_F(MainMenu, EachButtonOpensItsScreenOnceAndAfreshAfterItWasClosed) {
         EXPECT_EQ(ScreenRegistry::find(s(screen)), first);
         EXPECT_EQ(opened[s(screen)], 1);
     }
-    ScreenRegistry::find(s(u"Frm仕入先情報"))->close();
+    ScreenRegistry::find(u"Frm仕入先情報"_s)->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     button(menu, u"cmd仕入先マスタ")->click();
-    EXPECT_EQ(opened[s(u"Frm仕入先情報")], 2);
+    EXPECT_EQ(opened[u"Frm仕入先情報"_s], 2);
 }
 
 TEST_F(MainMenu, HintButtonOpensTheMenusHint) {
@@ -207,17 +209,17 @@ TEST_F(MainMenu, HintButtonOpensTheMenusHint) {
     registerAllScreens();
     FrmTitle menu;
     ASSERT_TRUE(menu.FormLoad(program.path()));
-    WorkDB.insertRow(s(u"YoltHint"), {{s(u"FormName"), Value(u"FrmTitle")},
-                                      {s(u"CtlName"), Value(u"cmdHint")},
-                                      {s(u"Contents"), Value(u"メニューの使い方")}});
+    WorkDB.insertRow(u"YoltHint"_s, {{u"FormName"_s, Value(u"FrmTitle")},
+                                     {u"CtlName"_s, Value(u"cmdHint")},
+                                     {u"Contents"_s, Value(u"メニューの使い方")}});
     button(menu, u"cmdHint")->click();
-    EXPECT_EQ(HintFormName, s(u"FrmTitle"));
-    EXPECT_EQ(HintCtlName, s(u"cmdHint"));
-    EXPECT_EQ(HintFormTitle, s(u"PirelPro メインメニュー"));
+    EXPECT_EQ(HintFormName, u"FrmTitle"_s);
+    EXPECT_EQ(HintCtlName, u"cmdHint"_s);
+    EXPECT_EQ(HintFormTitle, u"PirelPro メインメニュー"_s);
     QWidget* hint = ScreenRegistry::find(s(Hint::Name));
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->findChild<QPlainTextEdit*>(s(u"txtContents"))->toPlainText(),
-              s(u"メニューの使い方"));
+    EXPECT_EQ(hint->findChild<QPlainTextEdit*>(u"txtContents"_s)->toPlainText(),
+              u"メニューの使い方"_s);
 }
 
 TEST_F(MainMenu, CloseButtonClosesDatabasesUnloadsEveryScreenAndExitsWithZero) {
@@ -230,7 +232,7 @@ TEST_F(MainMenu, CloseButtonClosesDatabasesUnloadsEveryScreenAndExitsWithZero) {
         menu.show();
         for (const char16_t* name : {u"cmd発注書", u"cmd仕入先マスタ", u"cmd商品", u"cmdHint"})
             button(menu, name)->click();
-        QPointer<QWidget> order = ScreenRegistry::find(s(u"Zemko"));
+        QPointer<QWidget> order = ScreenRegistry::find(u"Zemko"_s);
         QPointer<QWidget> hint = ScreenRegistry::find(s(Hint::Name));
         ASSERT_TRUE(order && hint);
         QTimer::singleShot(0, button(menu, u"cmd閉じる"), &QToolButton::click);
@@ -288,16 +290,16 @@ TEST_F(MainMenu, StartUpWithoutUsableDatabaseShowsTheFailureAndEndsWithoutMenu) 
         EXPECT_NE(status, 0);
         ASSERT_EQ(presenter.boxes().size(), 1);
         const MessageBox& box = presenter.last();
-        EXPECT_EQ(box.title, s(u"エラー"));
+        EXPECT_EQ(box.title, u"エラー"_s);
         EXPECT_EQ(box.icon, MessageIcon::Exclamation);
         EXPECT_EQ(box.buttons, MessageButtons::Ok);
-        EXPECT_TRUE(box.text.startsWith(s(u"データベースを開けませんでした。\n\n")))
+        EXPECT_TRUE(box.text.startsWith(u"データベースを開けませんでした。\n\n"_s))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(dataFile(c.file))) << box.text.toStdString();
         EXPECT_FALSE(DataDB.isOpen());
         EXPECT_FALSE(WorkDB.isOpen());
         for (QWidget* w : QApplication::topLevelWidgets())
-            EXPECT_FALSE(w->isVisible() && w->objectName() == s(u"FrmTitle"));
+            EXPECT_FALSE(w->isVisible() && w->objectName() == u"FrmTitle"_s);
     }
 }
 

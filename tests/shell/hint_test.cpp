@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::shell;
 using namespace zemko::ui;
 using zemko::Value;
@@ -62,15 +64,15 @@ protected:
     }
     void store(const char16_t* form, const char16_t* ctl, const char16_t* title,
                const char16_t* contents) {
-        WorkDB.insertRow(s(u"YoltHint"), {{s(u"FormName"), Value(form)},
-                                          {s(u"CtlName"), Value(ctl)},
-                                          {s(u"FormTitle"), Value(title)},
-                                          {s(u"Contents"), Value(contents)}});
+        WorkDB.insertRow(u"YoltHint"_s, {{u"FormName"_s, Value(form)},
+                                         {u"CtlName"_s, Value(ctl)},
+                                         {u"FormTitle"_s, Value(title)},
+                                         {u"Contents"_s, Value(contents)}});
     }
     QList<QStringList> rows() {
         QList<QStringList> result;
-        auto q = WorkDB.query(s(u"SELECT FormName, CtlName, FormTitle, Contents FROM YoltHint "
-                                u"ORDER BY rowid"));
+        auto q = WorkDB.query(u"SELECT FormName, CtlName, FormTitle, Contents FROM YoltHint "
+                              u"ORDER BY rowid"_s);
         while (q.next())
             result.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                            q.value(3).toString()});
@@ -85,58 +87,57 @@ protected:
 TEST_F(HintScreen, HintButtonSetsTheContextAndLoadsTheStoredText) {
     store(u"Zemko", u"cmdHint", u"発注書", u"伝票の書き方");
     press(0, u"cmdHint");
-    EXPECT_EQ(HintFormName, s(u"Zemko"));
-    EXPECT_EQ(HintCtlName, s(u"cmdHint"));
-    EXPECT_EQ(HintFormTitle, s(u"発注書"));
+    EXPECT_EQ(HintFormName, u"Zemko"_s);
+    EXPECT_EQ(HintCtlName, u"cmdHint"_s);
+    EXPECT_EQ(HintFormTitle, u"発注書"_s);
     ASSERT_NE(hint(), nullptr);
     EXPECT_TRUE(hint()->isVisible());
-    EXPECT_EQ(hint()->windowTitle(), s(u"ヒント        "));
-    EXPECT_EQ(child<QLabel>(u"lblFormName")->text(), s(u"Zemko"));
-    EXPECT_EQ(child<QLabel>(u"lblCtlName")->text(), s(u"cmdHint"));
-    EXPECT_EQ(child<QLabel>(u"lblFormTitle")->text(), s(u"発注書"));
-    EXPECT_EQ(text(), s(u"伝票の書き方"));
+    EXPECT_EQ(hint()->windowTitle(), u"ヒント        "_s);
+    EXPECT_EQ(child<QLabel>(u"lblFormName")->text(), u"Zemko"_s);
+    EXPECT_EQ(child<QLabel>(u"lblCtlName")->text(), u"cmdHint"_s);
+    EXPECT_EQ(child<QLabel>(u"lblFormTitle")->text(), u"発注書"_s);
+    EXPECT_EQ(text(), u"伝票の書き方"_s);
     EXPECT_TRUE(child<QPlainTextEdit>(u"txtContents")->isReadOnly());
     EXPECT_EQ(hint()->focusWidget(), child<QPlainTextEdit>(u"txtContents"));
 }
 
 TEST_F(HintScreen, PairWithoutRowShowsContentsAndStoresIt) {
     press(0, u"cmdHint");
-    EXPECT_EQ(text(), s(u"Contents"));
+    EXPECT_EQ(text(), u"Contents"_s);
     presenter.answer({MessageAnswer::Yes, MessageAnswer::Ok});
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 2);
-    EXPECT_EQ(presenter.boxes()[0].text, s(u"ヒント を登録します。よろしいですか"));
+    EXPECT_EQ(presenter.boxes()[0].text, u"ヒント を登録します。よろしいですか"_s);
     EXPECT_EQ(presenter.boxes()[0].defaultButton, MessageAnswer::Yes);
-    EXPECT_EQ(presenter.boxes()[1].text, s(u"ヒント を登録しました。"));
-    EXPECT_EQ(rows(),
-              (QList<QStringList>{{s(u"Zemko"), s(u"cmdHint"), s(u"発注書"), s(u"Contents")}}));
+    EXPECT_EQ(presenter.boxes()[1].text, u"ヒント を登録しました。"_s);
+    EXPECT_EQ(rows(), (QList<QStringList>{{u"Zemko"_s, u"cmdHint"_s, u"発注書"_s, u"Contents"_s}}));
 }
 
 TEST_F(HintScreen, StoreAnsweredNoChangesNothing) {
     store(u"Zemko", u"cmdHint", u"発注書", u"古い");
     press(0, u"cmdHint");
-    setText(s(u"新しい"));
+    setText(u"新しい"_s);
     presenter.answer(MessageAnswer::No);
     click(u"cmd登録");
     EXPECT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(rows()[0][3], s(u"古い"));
+    EXPECT_EQ(rows()[0][3], u"古い"_s);
 }
 
 TEST_F(HintScreen, StoringTwiceKeepsOneRowWithTheLatestTextAndCaption) {
     press(0, u"cmdHint");
-    setText(s(u"一回目"));
+    setText(u"一回目"_s);
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd登録");
     closeHint();
-    screens[0]->setWindowTitle(s(u"発注書 (改)"));
+    screens[0]->setWindowTitle(u"発注書 (改)"_s);
     press(0, u"cmdHint");
-    EXPECT_EQ(text(), s(u"一回目"));
-    setText(s(u"二回目\n二行目"));
+    EXPECT_EQ(text(), u"一回目"_s);
+    setText(u"二回目\n二行目"_s);
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd登録");
     EXPECT_EQ(rows(), (QList<QStringList>{
-                          {s(u"Zemko"), s(u"cmdHint"), s(u"発注書 (改)"), s(u"二回目\n二行目")}}));
+                          {u"Zemko"_s, u"cmdHint"_s, u"発注書 (改)"_s, u"二回目\n二行目"_s}}));
 }
 
 TEST_F(HintScreen, OpenScreenKeepsItsFirstPairUntilClosed) {
@@ -146,32 +147,32 @@ TEST_F(HintScreen, OpenScreenKeepsItsFirstPairUntilClosed) {
     Hint* first = hint();
     press(1, u"cmdHint");
     EXPECT_EQ(hint(), first);
-    EXPECT_EQ(HintFormName, s(u"FrmTitle")); // the context follows the last press
-    EXPECT_EQ(child<QLabel>(u"lblFormName")->text(), s(u"Zemko"));
-    EXPECT_EQ(child<QLabel>(u"lblCtlName")->text(), s(u"cmdHint"));
-    EXPECT_EQ(text(), s(u"発注書のヒント"));
+    EXPECT_EQ(HintFormName, u"FrmTitle"_s); // the context follows the last press
+    EXPECT_EQ(child<QLabel>(u"lblFormName")->text(), u"Zemko"_s);
+    EXPECT_EQ(child<QLabel>(u"lblCtlName")->text(), u"cmdHint"_s);
+    EXPECT_EQ(text(), u"発注書のヒント"_s);
     // A store while open goes to the first pair.
-    setText(s(u"書き換え"));
+    setText(u"書き換え"_s);
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd登録");
-    EXPECT_EQ(rows()[0][3], s(u"メニューのヒント"));
-    EXPECT_EQ(rows()[1], (QStringList{s(u"Zemko"), s(u"cmdHint"), s(u"発注書"), s(u"書き換え")}));
+    EXPECT_EQ(rows()[0][3], u"メニューのヒント"_s);
+    EXPECT_EQ(rows()[1], (QStringList{u"Zemko"_s, u"cmdHint"_s, u"発注書"_s, u"書き換え"_s}));
 
     closeHint();
     EXPECT_EQ(hint(), nullptr);
     press(1, u"cmdHint");
-    EXPECT_EQ(child<QLabel>(u"lblFormName")->text(), s(u"FrmTitle"));
-    EXPECT_EQ(text(), s(u"メニューのヒント"));
+    EXPECT_EQ(child<QLabel>(u"lblFormName")->text(), u"FrmTitle"_s);
+    EXPECT_EQ(text(), u"メニューのヒント"_s);
 }
 
 TEST_F(HintScreen, TwoButtonsOfOneScreenKeepSeparateTexts) {
     store(u"Zemko", u"cmdHint", u"発注書", u"明細");
     store(u"Zemko", u"cmdHint1", u"発注書", u"履歴");
     press(0, u"cmdHint1");
-    EXPECT_EQ(text(), s(u"履歴"));
+    EXPECT_EQ(text(), u"履歴"_s);
     closeHint();
     press(0, u"cmdHint");
-    EXPECT_EQ(text(), s(u"明細"));
+    EXPECT_EQ(text(), u"明細"_s);
 }
 
 TEST_F(HintScreen, DeleteAskedNoChangesNothingAndYesDeletesThePair) {
@@ -181,28 +182,27 @@ TEST_F(HintScreen, DeleteAskedNoChangesNothingAndYesDeletesThePair) {
     presenter.answer(MessageAnswer::No);
     click(u"cmd削除");
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().text, s(u"ヒント を削除します。よろしいですか"));
-    EXPECT_EQ(presenter.last().title, s(u"削除の確認"));
+    EXPECT_EQ(presenter.last().text, u"ヒント を削除します。よろしいですか"_s);
+    EXPECT_EQ(presenter.last().title, u"削除の確認"_s);
     EXPECT_EQ(presenter.last().defaultButton, MessageAnswer::No);
     EXPECT_EQ(rows().size(), 2);
-    EXPECT_EQ(text(), s(u"明細"));
+    EXPECT_EQ(text(), u"明細"_s);
 
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd削除");
     ASSERT_EQ(presenter.boxes().size(), 3);
-    EXPECT_EQ(presenter.last().text, s(u"データ ヒント を削除しました。"));
-    EXPECT_EQ(text(), s(u""));
-    EXPECT_EQ(rows(),
-              (QList<QStringList>{{s(u"Zemko"), s(u"cmdHint1"), s(u"発注書"), s(u"履歴")}}));
+    EXPECT_EQ(presenter.last().text, u"データ ヒント を削除しました。"_s);
+    EXPECT_EQ(text(), u""_s);
+    EXPECT_EQ(rows(), (QList<QStringList>{{u"Zemko"_s, u"cmdHint1"_s, u"発注書"_s, u"履歴"_s}}));
 }
 
 TEST_F(HintScreen, ClearThenCloseLeavesTheStoredText) {
     store(u"Zemko", u"cmdHint", u"発注書", u"明細");
     press(0, u"cmdHint");
     click(u"cmdクリア");
-    EXPECT_EQ(text(), s(u""));
+    EXPECT_EQ(text(), u""_s);
     closeHint();
-    EXPECT_EQ(rows()[0][3], s(u"明細"));
+    EXPECT_EQ(rows()[0][3], u"明細"_s);
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
@@ -225,55 +225,55 @@ TEST_F(HintScreen, TypingReachesTheBoxOnlyInEditMode) {
     press(0, u"cmdHint");
     auto* box = child<QPlainTextEdit>(u"txtContents");
     box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("abc"));
-    EXPECT_EQ(text(), s(u"Contents"));
+    QTest::keyClicks(box, u"abc"_s);
+    EXPECT_EQ(text(), u"Contents"_s);
     click(u"cmd編集");
     box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("abc"));
-    EXPECT_EQ(text(), s(u"abc"));
+    QTest::keyClicks(box, u"abc"_s);
+    EXPECT_EQ(text(), u"abc"_s);
 }
 
 TEST_F(HintScreen, FailedStoreKeepsTheOldRowAndShowsTheFailureNotice) {
     store(u"Zemko", u"cmdHint", u"発注書", u"古い");
-    WorkDB.execute(s(u"CREATE TRIGGER refuse BEFORE INSERT ON YoltHint "
-                     u"BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    WorkDB.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON YoltHint "
+                   u"BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
     press(0, u"cmdHint");
-    setText(s(u"新しい"));
+    setText(u"新しい"_s);
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 2); // the question and the failure notice, no completion
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"ヒントを登録できませんでした。\n\n")));
-    EXPECT_TRUE(presenter.last().text.contains(s(u"disk full")));
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"ヒントを登録できませんでした。\n\n"_s));
+    EXPECT_TRUE(presenter.last().text.contains(u"disk full"_s));
     EXPECT_EQ(presenter.last().icon, MessageIcon::Exclamation);
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(rows()[0][3], s(u"古い"));
+    EXPECT_EQ(rows()[0][3], u"古い"_s);
 }
 
 TEST_F(HintScreen, FailedReadShowsTheFailureNotice) {
     store(u"Zemko", u"cmdHint", u"発注書", u"古い");
-    WorkDB.execute(s(u"ALTER TABLE YoltHint RENAME COLUMN Contents TO Contents_away"));
+    WorkDB.execute(u"ALTER TABLE YoltHint RENAME COLUMN Contents TO Contents_away"_s);
     press(0, u"cmdHint");
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
     EXPECT_EQ(presenter.last().icon, MessageIcon::Exclamation);
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"ヒントを読み込めませんでした。\n\n")))
+    EXPECT_TRUE(presenter.last().text.startsWith(u"ヒントを読み込めませんでした。\n\n"_s))
         << presenter.last().text.toStdString();
-    EXPECT_TRUE(presenter.last().text.contains(s(u"Contents")));
-    EXPECT_NE(text(), s(u"古い"));
+    EXPECT_TRUE(presenter.last().text.contains(u"Contents"_s));
+    EXPECT_NE(text(), u"古い"_s);
 }
 
 TEST_F(HintScreen, FailedDeleteKeepsTheRowAndTheText) {
     store(u"Zemko", u"cmdHint", u"発注書", u"古い");
-    WorkDB.execute(s(u"CREATE TRIGGER refuse BEFORE DELETE ON YoltHint "
-                     u"BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    WorkDB.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON YoltHint "
+                   u"BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
     press(0, u"cmdHint");
     presenter.answer(MessageAnswer::Yes);
     click(u"cmd削除");
     ASSERT_EQ(presenter.boxes().size(), 2);
-    EXPECT_TRUE(presenter.last().text.startsWith(s(u"ヒントを削除できませんでした。\n\n")));
+    EXPECT_TRUE(presenter.last().text.startsWith(u"ヒントを削除できませんでした。\n\n"_s));
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(text(), s(u"古い"));
+    EXPECT_EQ(text(), u"古い"_s);
 }
 
 TEST_F(HintScreen, EmptyPairDoesNothingButStillConfirms) {
@@ -282,27 +282,27 @@ TEST_F(HintScreen, EmptyPairDoesNothingButStillConfirms) {
     ConnectHintButton(button, nameless);
     screens.push_back(nameless);
     button->click();
-    EXPECT_EQ(text(), s(u"Contents"));
+    EXPECT_EQ(text(), u"Contents"_s);
     presenter.answer({MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::Yes});
     click(u"cmd登録");
     click(u"cmd削除");
     EXPECT_EQ(presenter.boxes().size(), 4);
-    EXPECT_EQ(presenter.boxes()[1].text, s(u"ヒント を登録しました。"));
+    EXPECT_EQ(presenter.boxes()[1].text, u"ヒント を登録しました。"_s);
     EXPECT_TRUE(rows().isEmpty());
-    EXPECT_EQ(text(), s(u"Contents"));
+    EXPECT_EQ(text(), u"Contents"_s);
 }
 
 TEST_F(HintScreen, NamesWithApostrophesAreStoredAsTheyAre) {
     auto* screen = new QWidget;
-    screen->setObjectName(s(u"Frm'x"));
-    screen->setWindowTitle(s(u"O'Brien"));
+    screen->setObjectName(u"Frm'x"_s);
+    screen->setWindowTitle(u"O'Brien"_s);
     auto* button = new QPushButton(screen);
-    button->setObjectName(s(u"cmd'Hint"));
+    button->setObjectName(u"cmd'Hint"_s);
     ConnectHintButton(button, screen);
     screens.push_back(screen);
     store(u"Frm'x", u"cmd'Hint", u"x", u"引用符");
     button->click();
-    EXPECT_EQ(text(), s(u"引用符"));
+    EXPECT_EQ(text(), u"引用符"_s);
 }
 
 } // namespace

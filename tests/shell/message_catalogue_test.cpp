@@ -1,7 +1,10 @@
 #include "platform/ui/message_presenter.h"
 #include "shell/message_catalogue.h"
+#include "shell/show_msg.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace zemko::ui;
 using zemko::shell::ShowMsg;
@@ -126,7 +129,7 @@ TEST_F(MessageCatalogue, NoteAnsweredYesByAScriptStillReturnsFalse) {
 TEST_F(MessageCatalogue, CautionShowsTheTextAloneWithOk) {
     EXPECT_FALSE(ShowMsg(u"その他", u"注意", u"小計行には指定できません"));
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().text, s(u"小計行には指定できません"));
+    EXPECT_EQ(presenter.last().text, u"小計行には指定できません"_s);
     EXPECT_EQ(presenter.last().buttons, MessageButtons::Ok);
     EXPECT_FALSE(presenter.last().title.isEmpty());
 }
@@ -150,25 +153,25 @@ TEST_F(MessageCatalogue, UnknownGroupsAndKindsShowNothing) {
 
 TEST_F(MessageCatalogue, TextIsJoinedAsItStands) {
     ShowMsg(u"削除", u"伝票完了2", u"");
-    EXPECT_EQ(presenter.last().text, s(u" を削除しました。"));
+    EXPECT_EQ(presenter.last().text, u" を削除しました。"_s);
     ShowMsg(u"その他", u"メッセージ", u"一行目\n二行目");
-    EXPECT_EQ(presenter.last().text, s(u"一行目\n二行目"));
+    EXPECT_EQ(presenter.last().text, u"一行目\n二行目"_s);
     // Entries that ignore the text show the same message whatever is passed.
     ShowMsg(u"行指定", u"重複", u"品名");
-    EXPECT_EQ(presenter.last().text, s(u"指定行は１回に１行です。行指定をやり直してください。"));
+    EXPECT_EQ(presenter.last().text, u"指定行は１回に１行です。行指定をやり直してください。"_s);
     ShowMsg(u"入力", u"重複", u"品名");
-    EXPECT_EQ(presenter.last().text, s(u"品名が重複しています。確認してください"));
+    EXPECT_EQ(presenter.last().text, u"品名が重複しています。確認してください"_s);
 }
 
 TEST_F(MessageCatalogue, RegisterGroupTakesVariantValues) {
     presenter.answer(MessageAnswer::Yes);
     EXPECT_TRUE(zemko::shell::ShowMsg登録(zemko::Value(u"確認"), zemko::Value(125)));
-    EXPECT_EQ(presenter.last().text, s(u"125 を登録します。よろしいですか"));
+    EXPECT_EQ(presenter.last().text, u"125 を登録します。よろしいですか"_s);
     zemko::shell::ShowMsg登録(zemko::Value(u"完了"), zemko::Value::null());
-    EXPECT_EQ(presenter.last().text, s(u" を登録しました。"));
+    EXPECT_EQ(presenter.last().text, u" を登録しました。"_s);
     presenter.answer(MessageAnswer::Yes);
     EXPECT_TRUE(zemko::shell::ShowMsg転記(zemko::Value(u"確認"), zemko::Value(u"商品")));
-    EXPECT_EQ(presenter.last().text, s(u"商品 に転記します。よろしいですか"));
+    EXPECT_EQ(presenter.last().text, u"商品 に転記します。よろしいですか"_s);
 }
 
 } // namespace

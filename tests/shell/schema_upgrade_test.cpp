@@ -6,6 +6,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::shell;
 using zemko::Value;
 using zemko::db::ColumnType;
@@ -28,14 +30,14 @@ class SchemaUpgrade : public zemko::test::ShellDatabases {
 protected:
     void SetUp() override {
         ShellDatabases::SetUp();
-        WorkDB.execute(s(u"DELETE FROM テーブル更新情報"));
+        WorkDB.execute(u"DELETE FROM テーブル更新情報"_s);
     }
     void list(std::initializer_list<Listed> rows) {
         for (const Listed& r : rows) {
-            WorkDB.insertRow(s(u"テーブル更新情報"), {{s(u"テーブル名"), Value(r.table)},
-                                                      {s(u"フィールド名"), Value(r.field)},
-                                                      {s(u"型"), r.type},
-                                                      {s(u"長さ"), r.size}});
+            WorkDB.insertRow(u"テーブル更新情報"_s, {{u"テーブル名"_s, Value(r.table)},
+                                                     {u"フィールド名"_s, Value(r.field)},
+                                                     {u"型"_s, r.type},
+                                                     {u"長さ"_s, r.size}});
         }
     }
     // The fields of the delivered tables that the tests below list.
@@ -68,7 +70,7 @@ protected:
     int columnCount(const QString& table) { return static_cast<int>(DataDB.columns(table).size()); }
     QStringList workTableNames() {
         QStringList names;
-        auto q = WorkDB.query(s(u"SELECT テーブル名 FROM 更新テーブル名"));
+        auto q = WorkDB.query(u"SELECT テーブル名 FROM 更新テーブル名"_s);
         while (q.next())
             names << q.value(0).toString();
         return names;
@@ -84,28 +86,28 @@ TEST_F(DeliveredSchemaUpgrade, DeliveredDatabasesNeedNoFieldAndGetTheirSettingsR
     EXPECT_TRUE(CreateNewTable().ok());
     for (const QString& table : DataDB.tables())
         EXPECT_EQ(DataDB.columns(table).size(), before.value(table)) << table.toStdString();
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    EXPECT_EQ(DataDB.scalar(u"SELECT count(*) FROM 自社情報"_s), Value(1));
+    EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
     // Every listed field was found in its table.
-    EXPECT_EQ(WorkDB.scalar(s(u"SELECT count(*) FROM テーブル更新情報 WHERE 存在 = 0 AND "
-                              u"テーブル名 = (SELECT テーブル名 FROM 更新テーブル名 "
-                              u"ORDER BY rowid DESC LIMIT 1)")),
+    EXPECT_EQ(WorkDB.scalar(u"SELECT count(*) FROM テーブル更新情報 WHERE 存在 = 0 AND "
+                            u"テーブル名 = (SELECT テーブル名 FROM 更新テーブル名 "
+                            u"ORDER BY rowid DESC LIMIT 1)"_s),
               Value(0));
 }
 
 TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
     listDeliveredFields();
-    const int before = columnCount(s(u"発注書"));
+    const int before = columnCount(u"発注書"_s);
     EXPECT_TRUE(CreateNewTable().ok());
-    EXPECT_EQ(columnCount(s(u"発注書")), before);
-    auto q = DataDB.query(s(u"SELECT * FROM 自社情報"));
+    EXPECT_EQ(columnCount(u"発注書"_s), before);
+    auto q = DataDB.query(u"SELECT * FROM 自社情報"_s);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(u"Version"), Value(u"2.30"));
     EXPECT_EQ(q.value(u"LastUpdate"), Value(u"2006/07/21"));
     EXPECT_TRUE(q.value(u"自社名").isNull());
     EXPECT_TRUE(q.value(u"印刷用紙").isNull());
     EXPECT_FALSE(q.next());
-    EXPECT_EQ(workTableNames(), (QStringList{s(u"発注書"), s(u"商品マスタ"), s(u"自社情報")}));
+    EXPECT_EQ(workTableNames(), (QStringList{u"発注書"_s, u"商品マスタ"_s, u"自社情報"_s}));
 
     // The loader then applies every default.
     EXPECT_TRUE(Read自社情報().ok());
@@ -116,35 +118,35 @@ TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
 TEST_F(SchemaUpgrade, PaperFieldHoldsThirtyCharacters) {
     listDeliveredFields();
     EXPECT_TRUE(CreateNewTable().ok());
-    const QString thirty = s(u"A4白紙 Type C") + QString(19, u'Ｘ');
+    const QString thirty = u"A4白紙 Type C"_s + QString(19, u'Ｘ');
     ASSERT_EQ(thirty.size(), 30);
-    DataDB.updateRows(s(u"自社情報"), {{s(u"印刷用紙"), thirty}}, s(u"1"));
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT 印刷用紙 FROM 自社情報")), Value(thirty));
+    DataDB.updateRows(u"自社情報"_s, {{u"印刷用紙"_s, thirty}}, u"1"_s);
+    EXPECT_EQ(DataDB.scalar(u"SELECT 印刷用紙 FROM 自社情報"_s), Value(thirty));
 }
 
 TEST_F(SchemaUpgrade, OlderDatabaseGetsItsMissingFieldsWithTheirTypes) {
-    DataDB.executeScript(s(u"ALTER TABLE 発注書 DROP COLUMN 小計;"
-                           u"ALTER TABLE 商品マスタ DROP COLUMN ふりがな;"
-                           u"INSERT INTO 発注書 (伝票番号, 品名) VALUES (1, '鉛筆');"
-                           u"INSERT INTO 商品マスタ (品名) VALUES ('鉛筆');"));
+    DataDB.executeScript(u"ALTER TABLE 発注書 DROP COLUMN 小計;"
+                         u"ALTER TABLE 商品マスタ DROP COLUMN ふりがな;"
+                         u"INSERT INTO 発注書 (伝票番号, 品名) VALUES (1, '鉛筆');"
+                         u"INSERT INTO 商品マスタ (品名) VALUES ('鉛筆');"_s);
     listDeliveredFields();
     EXPECT_TRUE(CreateNewTable().ok());
 
-    ASSERT_TRUE(has(s(u"発注書"), s(u"小計")));
-    ASSERT_TRUE(has(s(u"商品マスタ"), s(u"ふりがな")));
-    EXPECT_EQ(typeOf(s(u"発注書"), s(u"小計")), ColumnType::Boolean);
-    EXPECT_EQ(typeOf(s(u"商品マスタ"), s(u"ふりがな")), ColumnType::Text);
+    ASSERT_TRUE(has(u"発注書"_s, u"小計"_s));
+    ASSERT_TRUE(has(u"商品マスタ"_s, u"ふりがな"_s));
+    EXPECT_EQ(typeOf(u"発注書"_s, u"小計"_s), ColumnType::Boolean);
+    EXPECT_EQ(typeOf(u"商品マスタ"_s, u"ふりがな"_s), ColumnType::Text);
     // Existing rows read False for the boolean and Null for the text.
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT 小計 FROM 発注書")), Value(false));
-    EXPECT_TRUE(DataDB.scalar(s(u"SELECT ふりがな FROM 商品マスタ")).isNull());
+    EXPECT_EQ(DataDB.scalar(u"SELECT 小計 FROM 発注書"_s), Value(false));
+    EXPECT_TRUE(DataDB.scalar(u"SELECT ふりがな FROM 商品マスタ"_s).isNull());
     // The new text field accepts the empty text.
-    DataDB.updateRows(s(u"商品マスタ"), {{s(u"ふりがな"), Value(u"")}}, s(u"1"));
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT ふりがな FROM 商品マスタ")), Value(u""));
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    DataDB.updateRows(u"商品マスタ"_s, {{u"ふりがな"_s, Value(u"")}}, u"1"_s);
+    EXPECT_EQ(DataDB.scalar(u"SELECT ふりがな FROM 商品マスタ"_s), Value(u""));
+    EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
 }
 
 TEST_F(SchemaUpgrade, EveryTypeNameMapsToItsFieldTypeAndUnknownNamesArePassedOver) {
-    DataDB.execute(s(u"CREATE TABLE 追加先 (名前 TEXT)"));
+    DataDB.execute(u"CREATE TABLE 追加先 (名前 TEXT)"_s);
     list({{u"追加先", u"真偽", u"dbBoolean", 0},
           {u"追加先", u"文字", u"dbText", 20},
           {u"追加先", u"整数", u"dbInteger", 0},
@@ -165,31 +167,31 @@ TEST_F(SchemaUpgrade, EveryTypeNameMapsToItsFieldTypeAndUnknownNamesArePassedOve
         {u"金額", ColumnType::Currency},  {u"後の行", ColumnType::Text},
     };
     for (const auto& [name, type] : added)
-        EXPECT_EQ(typeOf(s(u"追加先"), s(name)), type) << s(name).toStdString();
+        EXPECT_EQ(typeOf(u"追加先"_s, s(name)), type) << s(name).toStdString();
     for (const char16_t* skipped : {u"メモ", u"実数", u"空型", u"小文字"})
-        EXPECT_FALSE(has(s(u"追加先"), s(skipped))) << s(skipped).toStdString();
+        EXPECT_FALSE(has(u"追加先"_s, s(skipped))) << s(skipped).toStdString();
 }
 
 TEST_F(SchemaUpgrade, TableTheMainDatabaseLacksIsNotCreated) {
     list({{u"無い表", u"列", u"dbText", 10}, {u"発注書", u"追加列", u"dbLong", 0}});
     EXPECT_TRUE(CreateNewTable().ok());
-    EXPECT_FALSE(DataDB.hasTable(s(u"無い表")));
-    EXPECT_TRUE(has(s(u"発注書"), s(u"追加列")));
+    EXPECT_FALSE(DataDB.hasTable(u"無い表"_s));
+    EXPECT_TRUE(has(u"発注書"_s, u"追加列"_s));
 }
 
 TEST_F(SchemaUpgrade, StampedDatabaseStopsAtTheVersionCheck) {
-    DataDB.insertRow(s(u"自社情報"),
-                     {{s(u"Version"), Value(u"2.30")}, {s(u"LastUpdate"), Value(u"2001/01/01")}});
-    WorkDB.insertRow(s(u"更新テーブル名"), {{s(u"テーブル名"), Value(u"前回")}});
+    DataDB.insertRow(u"自社情報"_s,
+                     {{u"Version"_s, Value(u"2.30")}, {u"LastUpdate"_s, Value(u"2001/01/01")}});
+    WorkDB.insertRow(u"更新テーブル名"_s, {{u"テーブル名"_s, Value(u"前回")}});
     list({{u"発注書", u"追加列", u"dbLong", 0}});
-    WorkDB.execute(s(u"UPDATE テーブル更新情報 SET 存在 = 1"));
+    WorkDB.execute(u"UPDATE テーブル更新情報 SET 存在 = 1"_s);
 
     EXPECT_TRUE(CreateNewTable().ok());
 
-    EXPECT_FALSE(has(s(u"発注書"), s(u"追加列")));
-    EXPECT_EQ(workTableNames(), QStringList{s(u"前回")});
-    EXPECT_EQ(WorkDB.scalar(s(u"SELECT 存在 FROM テーブル更新情報")), Value(true));
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT LastUpdate FROM 自社情報")), Value(u"2001/01/01"));
+    EXPECT_FALSE(has(u"発注書"_s, u"追加列"_s));
+    EXPECT_EQ(workTableNames(), QStringList{u"前回"_s});
+    EXPECT_EQ(WorkDB.scalar(u"SELECT 存在 FROM テーブル更新情報"_s), Value(true));
+    EXPECT_EQ(DataDB.scalar(u"SELECT LastUpdate FROM 自社情報"_s), Value(u"2001/01/01"));
 }
 
 TEST_F(SchemaUpgrade, SecondStartAfterAnUpgradeDoesNothing) {
@@ -197,16 +199,16 @@ TEST_F(SchemaUpgrade, SecondStartAfterAnUpgradeDoesNothing) {
     EXPECT_TRUE(CreateNewTable().ok());
     list({{u"発注書", u"後から", u"dbLong", 0}});
     EXPECT_TRUE(CreateNewTable().ok());
-    EXPECT_FALSE(has(s(u"発注書"), s(u"後から")));
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
+    EXPECT_FALSE(has(u"発注書"_s, u"後から"_s));
+    EXPECT_EQ(DataDB.scalar(u"SELECT count(*) FROM 自社情報"_s), Value(1));
 }
 
 TEST_F(SchemaUpgrade, OlderStampIsReplacedOnTheFirstRow) {
-    DataDB.insertRow(s(u"自社情報"),
-                     {{s(u"自社名"), Value(u"一番目")}, {s(u"Version"), Value(u"2.20")}});
-    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"二番目")}});
+    DataDB.insertRow(u"自社情報"_s,
+                     {{u"自社名"_s, Value(u"一番目")}, {u"Version"_s, Value(u"2.20")}});
+    DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"二番目")}});
     EXPECT_TRUE(CreateNewTable().ok());
-    auto q = DataDB.query(s(u"SELECT 自社名, Version, LastUpdate FROM 自社情報"));
+    auto q = DataDB.query(u"SELECT 自社名, Version, LastUpdate FROM 自社情報"_s);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(1), Value(u"2.30"));
     EXPECT_EQ(q.value(2), Value(u"2006/07/21"));
@@ -215,29 +217,29 @@ TEST_F(SchemaUpgrade, OlderStampIsReplacedOnTheFirstRow) {
 }
 
 TEST_F(SchemaUpgrade, SettingsTableWithoutVersionGetsOnlyTheDateAndRunsAgain) {
-    DataDB.execute(s(u"ALTER TABLE 自社情報 DROP COLUMN Version"));
+    DataDB.execute(u"ALTER TABLE 自社情報 DROP COLUMN Version"_s);
     EXPECT_TRUE(CreateNewTable().ok());
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT LastUpdate FROM 自社情報")), Value(u"2006/07/21"));
+    EXPECT_EQ(DataDB.scalar(u"SELECT LastUpdate FROM 自社情報"_s), Value(u"2006/07/21"));
     // Without the stamp the next start runs the upgrade again.
     list({{u"発注書", u"後から", u"dbLong", 0}});
     EXPECT_TRUE(CreateNewTable().ok());
-    EXPECT_TRUE(has(s(u"発注書"), s(u"後から")));
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
+    EXPECT_TRUE(has(u"発注書"_s, u"後から"_s));
+    EXPECT_EQ(DataDB.scalar(u"SELECT count(*) FROM 自社情報"_s), Value(1));
 }
 
 TEST_F(SchemaUpgrade, ListedVersionFieldIsAddedAndStamped) {
-    DataDB.executeScript(s(u"ALTER TABLE 自社情報 DROP COLUMN Version;"
-                           u"INSERT INTO 自社情報 (自社名) VALUES ('旧');"));
+    DataDB.executeScript(u"ALTER TABLE 自社情報 DROP COLUMN Version;"
+                         u"INSERT INTO 自社情報 (自社名) VALUES ('旧');"_s);
     listDeliveredFields();
     EXPECT_TRUE(CreateNewTable().ok());
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
 }
 
 TEST_F(SchemaUpgrade, MissingWorkTablesDoNotStopTheStamp) {
-    WorkDB.executeScript(s(u"DROP TABLE テーブル更新情報; DROP TABLE 更新テーブル名;"));
+    WorkDB.executeScript(u"DROP TABLE テーブル更新情報; DROP TABLE 更新テーブル名;"_s);
     SkippedSteps skipped;
     EXPECT_NO_THROW(skipped = CreateNewTable());
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
     // Each step that could not run says why; the stamp still went in.
     EXPECT_FALSE(skipped.ok());
     EXPECT_TRUE(skipped.errors.join(u'\n').contains(u"更新テーブル名"))
@@ -246,11 +248,11 @@ TEST_F(SchemaUpgrade, MissingWorkTablesDoNotStopTheStamp) {
 
 TEST_F(SchemaUpgrade, AFieldTheDatabaseRefusesIsPassedOverAndReported) {
     // SQLite refuses a second field whose name differs from an existing one only in case.
-    DataDB.execute(s(u"CREATE TABLE 追加先 (code TEXT)"));
+    DataDB.execute(u"CREATE TABLE 追加先 (code TEXT)"_s);
     list({{u"追加先", u"CODE", u"dbText", 10}, {u"追加先", u"後の列", u"dbLong", 0}});
     const SkippedSteps skipped = CreateNewTable();
-    EXPECT_TRUE(has(s(u"追加先"), s(u"後の列"))) << "the next field still runs";
-    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    EXPECT_TRUE(has(u"追加先"_s, u"後の列"_s)) << "the next field still runs";
+    EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
     ASSERT_EQ(skipped.errors.size(), 1) << skipped.errors.join(u'\n').toStdString();
     EXPECT_TRUE(skipped.errors.first().contains(u"CODE")) << skipped.errors.first().toStdString();
 }

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko::shell;
 using zemko::Value;
 
 namespace {
-
-QString s(const char16_t* t) {
-    return QString::fromUtf16(t);
-}
 
 class CompanySettingsLoader : public zemko::test::ShellDatabases {};
 
@@ -25,16 +23,16 @@ TEST_F(CompanySettingsLoader, EmptyTableLeavesEveryMemberUnset) {
 }
 
 TEST_F(CompanySettingsLoader, ReloadWithEmptyTableChangesNothing) {
-    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"ゼムコ商店")}});
+    DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"ゼムコ商店")}});
     EXPECT_TRUE(Read自社情報().ok());
-    DataDB.execute(s(u"DELETE FROM 自社情報"));
+    DataDB.execute(u"DELETE FROM 自社情報"_s);
     EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
 }
 
 TEST_F(CompanySettingsLoader, EmptyRowLoadsEveryDefault) {
-    DataDB.insertRow(s(u"自社情報"), {{s(u"Version"), Value(u"2.30")}});
+    DataDB.insertRow(u"自社情報"_s, {{u"Version"_s, Value(u"2.30")}});
     EXPECT_TRUE(Read自社情報().ok());
     const std::pair<Value CompanySettingsRec::*, Value> expected[] = {
         {&CompanySettingsRec::自社名, u""},
@@ -76,12 +74,12 @@ TEST_F(CompanySettingsLoader, StoredValuesLoadAsStoredAndZeroSizesTakeTheirDefau
         {Value::null(), 0, 16, 12},
     };
     for (const Case& c : cases) {
-        DataDB.execute(s(u"DELETE FROM 自社情報"));
-        DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"ゼムコ商店")},
-                                          {s(u"年号"), Value(u"西暦")},
-                                          {s(u"自社名画面サイズ"), c.nameSize},
-                                          {s(u"自社情報画面サイズ"), c.detailSize},
-                                          {s(u"自社名画面文字色"), 255}});
+        DataDB.execute(u"DELETE FROM 自社情報"_s);
+        DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"ゼムコ商店")},
+                                         {u"年号"_s, Value(u"西暦")},
+                                         {u"自社名画面サイズ"_s, c.nameSize},
+                                         {u"自社情報画面サイズ"_s, c.detailSize},
+                                         {u"自社名画面文字色"_s, 255}});
         EXPECT_TRUE(Read自社情報().ok());
         EXPECT_EQ(CompanySettings.自社名画面サイズ, c.expectedName);
         EXPECT_EQ(CompanySettings.自社情報画面サイズ, c.expectedDetail);
@@ -92,22 +90,22 @@ TEST_F(CompanySettingsLoader, StoredValuesLoadAsStoredAndZeroSizesTakeTheirDefau
 }
 
 TEST_F(CompanySettingsLoader, StoredEmptyTextIsKeptButNullTakesTheDefault) {
-    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"")}, {s(u"年号"), Value(u"")}});
+    DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"")}, {u"年号"_s, Value(u"")}});
     EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u""));
     EXPECT_EQ(CompanySettings.年号, Value(u"")); // a stored value, not Null
 }
 
 TEST_F(CompanySettingsLoader, OnlyTheFirstRowIsLoaded) {
-    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"一番目")}});
-    DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"二番目")}});
+    DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"一番目")}});
+    DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"二番目")}});
     EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u"一番目"));
 }
 
 TEST_F(CompanySettingsLoader, MissingColumnKeepsItsMemberAndTheOthersLoad) {
-    DataDB.executeScript(s(u"DROP TABLE 自社情報; CREATE TABLE 自社情報 (自社名 TEXT, 年号 TEXT);"
-                           u"INSERT INTO 自社情報 VALUES ('新', NULL);"));
+    DataDB.executeScript(u"DROP TABLE 自社情報; CREATE TABLE 自社情報 (自社名 TEXT, 年号 TEXT);"
+                         u"INSERT INTO 自社情報 VALUES ('新', NULL);"_s);
     CompanySettings.小数 = Value(u"数量");
     const SkippedSteps skipped = Read自社情報();
     EXPECT_EQ(CompanySettings.自社名, Value(u"新"));
@@ -121,7 +119,7 @@ TEST_F(CompanySettingsLoader, MissingColumnKeepsItsMemberAndTheOthersLoad) {
 }
 
 TEST_F(CompanySettingsLoader, MissingTableKeepsEverything) {
-    DataDB.execute(s(u"DROP TABLE 自社情報"));
+    DataDB.execute(u"DROP TABLE 自社情報"_s);
     CompanySettings.年号 = Value(u"西暦");
     SkippedSteps skipped;
     EXPECT_NO_THROW(skipped = Read自社情報());
@@ -132,17 +130,17 @@ TEST_F(CompanySettingsLoader, MissingTableKeepsEverything) {
 class PrintInfoLoader : public zemko::test::ShellDatabases {};
 
 TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
-    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")},
-                                      {s(u"タイトル1"), Value(u"注文書")},
-                                      {s(u"LM"), 120},
-                                      {s(u"TM"), -60},
-                                      {s(u"仕入先名サイズ"), 14.5},
-                                      {s(u"仕入先名太字"), true},
-                                      {s(u"自社名サイズ"), 0},
-                                      {s(u"白紙罫線色"), 255},
-                                      {s(u"自社情報印刷"), false},
-                                      {s(u"自社情報フォント"), Value(u"ＭＳ ゴシック")}});
-    EXPECT_EQ(Read印刷情報(s(u"HA4")).index, 0);
+    DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")},
+                                     {u"タイトル1"_s, Value(u"注文書")},
+                                     {u"LM"_s, 120},
+                                     {u"TM"_s, -60},
+                                     {u"仕入先名サイズ"_s, 14.5},
+                                     {u"仕入先名太字"_s, true},
+                                     {u"自社名サイズ"_s, 0},
+                                     {u"白紙罫線色"_s, 255},
+                                     {u"自社情報印刷"_s, false},
+                                     {u"自社情報フォント"_s, Value(u"ＭＳ ゴシック")}});
+    EXPECT_EQ(Read印刷情報(u"HA4"_s).index, 0);
     const PrnInfoRec& r = PrnInfo[0];
     EXPECT_EQ(r.型番, Value(u"HA4"));
     EXPECT_EQ(r.タイトル1, Value(u"注文書"));
@@ -159,8 +157,8 @@ TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
 }
 
 TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
-    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HB5")}});
-    ASSERT_EQ(Read印刷情報(s(u"HB5")).index, 0);
+    DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HB5")}});
+    ASSERT_EQ(Read印刷情報(u"HB5"_s).index, 0);
     PrnInfoRec expected;
     expected.型番 = u"HB5";
     expected.タイトル1 = expected.タイトル2 = expected.タイトル3 = u"";
@@ -179,35 +177,35 @@ TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
 }
 
 TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
-    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")}, {s(u"LM"), 300}});
-    ASSERT_EQ(Read印刷情報(s(u"HA4")).index, 0);
-    EXPECT_EQ(Read印刷情報(s(u"HB5")).index, -1);
+    DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")}, {u"LM"_s, 300}});
+    ASSERT_EQ(Read印刷情報(u"HA4"_s).index, 0);
+    EXPECT_EQ(Read印刷情報(u"HB5"_s).index, -1);
     EXPECT_EQ(PrnInfo[0].型番, Value(u"HA4"));
     EXPECT_EQ(PrnInfo[0].LM, Value(300));
 }
 
 TEST_F(PrintInfoLoader, CodeIsABoundValue) {
-    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"H'A4")}, {s(u"LM"), 5}});
-    DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")}, {s(u"LM"), 9}});
-    EXPECT_EQ(Read印刷情報(s(u"H'A4")).index, 0);
+    DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"H'A4")}, {u"LM"_s, 5}});
+    DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")}, {u"LM"_s, 9}});
+    EXPECT_EQ(Read印刷情報(u"H'A4"_s).index, 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
-    EXPECT_EQ(Read印刷情報(s(u"' OR '1'='1")).index, -1);
+    EXPECT_EQ(Read印刷情報(u"' OR '1'='1"_s).index, -1);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
 }
 
 TEST_F(PrintInfoLoader, UnreadableTableReturnsMinusOne) {
-    DataDB.execute(s(u"DROP TABLE 印刷情報"));
-    const PrintInfoLoad load = Read印刷情報(s(u"HA4"));
+    DataDB.execute(u"DROP TABLE 印刷情報"_s);
+    const PrintInfoLoad load = Read印刷情報(u"HA4"_s);
     EXPECT_EQ(load.index, -1);
     EXPECT_EQ(PrnInfo[0], PrnInfoRec{});
     EXPECT_TRUE(load.error.contains(u"印刷情報")) << "the reason is passed on";
 }
 
 TEST_F(PrintInfoLoader, AColumnThatCannotBeReadKeepsItsMemberAndIsReported) {
-    DataDB.executeScript(s(u"ALTER TABLE 印刷情報 RENAME COLUMN LM TO LM_old;"
-                           u"INSERT INTO 印刷情報 (型番, TM) VALUES ('HA4', 40);"));
+    DataDB.executeScript(u"ALTER TABLE 印刷情報 RENAME COLUMN LM TO LM_old;"
+                         u"INSERT INTO 印刷情報 (型番, TM) VALUES ('HA4', 40);"_s);
     PrnInfo[0].LM = 77;
-    const PrintInfoLoad load = Read印刷情報(s(u"HA4"));
+    const PrintInfoLoad load = Read印刷情報(u"HA4"_s);
     EXPECT_EQ(load.index, 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(77));
     EXPECT_EQ(PrnInfo[0].TM, Value(40));

@@ -1,5 +1,5 @@
 #include "platform/ui/ime.h"
-#include "shell/shared_routines.h"
+#include "shell/window_routines.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::test {
 
 DatabasePaths makeDatabases(const TempDir& dir, Dictionary dictionary) {
-    const QString zip = dictionary == Dictionary::FromSharedZip
-                            ? sharedDataPath(QStringLiteral("ken_all.zip"))
-                            : QString();
+    const QString zip =
+        dictionary == Dictionary::FromSharedZip ? sharedDataPath(u"ken_all.zip"_s) : QString();
     try {
         const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), zip);
         EXPECT_EQ(report.made.size(), 3) << report.notes.join(u'\n').toStdString();

@@ -10,12 +10,12 @@ namespace zemko::test {
 // The folder of shared test data (ken_all.zip, jet/). Tests that need it skip when it is absent:
 //   ZEMKO_REQUIRE_SHARED(path, u"jet/nwind.mdb");
 inline QString sharedDataPath(const QString& relative) {
-    return QDir(QStringLiteral(ZEMKO_SHARED_DATA)).filePath(relative);
+    return QDir(QString::fromUtf8(ZEMKO_SHARED_DATA)).filePath(relative);
 }
 
 } // namespace zemko::test
 
 #define ZEMKO_REQUIRE_SHARED(var, relative)                                                        \
-    const QString var = ::zemko::test::sharedDataPath(QStringLiteral(relative));                   \
+    const QString var = ::zemko::test::sharedDataPath(QString::fromUtf16(u"" relative));           \
     if (!QFileInfo::exists(var))                                                                   \
     GTEST_SKIP() << "shared test data missing: " << var.toStdString()

@@ -7,6 +7,8 @@
 
 namespace zemko::test {
 
+using namespace Qt::Literals::StringLiterals;
+
 // The dictionary's searches by postal code, prefecture and city narrow an index instead of
 // reading the whole table (and need no sort step).
 inline void expectIndexedDictionarySearches(db::Database& yubin) {
@@ -25,7 +27,7 @@ inline void expectIndexedDictionarySearches(db::Database& yubin) {
     };
     for (const auto& search : searches) {
         const QString where = QString::fromUtf16(search.where);
-        const db::Params params(search.params, Value(u"100%"_qs));
+        const db::Params params(search.params, Value(u"100%"_s));
         db::Query q =
             yubin.query(u"EXPLAIN QUERY PLAN SELECT * FROM 郵便番号 WHERE " + where, params);
         QStringList plan;

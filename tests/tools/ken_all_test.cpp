@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko;
 using tools::PostalRecord;
 
@@ -25,8 +27,7 @@ QByteArray cp932(const QString& text) {
 }
 
 QString line(const QString& code, const QString& townKana, const QString& town,
-             const QString& cityKana = u"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"_qs,
-             const QString& city = u"札幌市中央区"_qs) {
+             const QString& cityKana = u"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"_s, const QString& city = u"札幌市中央区"_s) {
     return u"01101,\"060  \",\"" + code + u"\",\"ﾎｯｶｲﾄﾞｳ\",\"" + cityKana + u"\",\"" + townKana +
            u"\",\"北海道\",\"" + city + u"\",\"" + town + u"\",0,0,0,0,0,0\r\n";
 }
@@ -35,23 +36,23 @@ QString line(const QString& code, const QString& townKana, const QString& town,
 
 TEST(KenAll, MergesSplitRecordsAndNullsPlaceholders) {
     const QString csv =
-        line(u"0600000"_qs, u"ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ"_qs, u"以下に掲載がない場合"_qs) +
+        line(u"0600000"_s, u"ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ"_s, u"以下に掲載がない場合"_s) +
         // Name and reading split over three lines.
-        line(u"0660005"_qs, u"ｷｮｳﾜ(88-2､271-10､"_qs, u"協和（８８－２、２７１－１０、"_qs) +
-        line(u"0660005"_qs, u"343-2､404-1､"_qs, u"３４３－２、４０４－１、"_qs) +
-        line(u"0660005"_qs, u"427-3ﾊﾞﾝﾁ)"_qs, u"４２７－３番地）"_qs) +
+        line(u"0660005"_s, u"ｷｮｳﾜ(88-2､271-10､"_s, u"協和（８８－２、２７１－１０、"_s) +
+        line(u"0660005"_s, u"343-2､404-1､"_s, u"３４３－２、４０４－１、"_s) +
+        line(u"0660005"_s, u"427-3ﾊﾞﾝﾁ)"_s, u"４２７－３番地）"_s) +
         // Name split, reading repeated in full on every line.
-        line(u"6028134"_qs, u"ｲｯﾁｮｳﾒ"_qs, u"一町目（大宮通椹木町下る、"_qs) +
-        line(u"6028134"_qs, u"ｲｯﾁｮｳﾒ"_qs, u"丸太町通大宮東入）"_qs) +
+        line(u"6028134"_s, u"ｲｯﾁｮｳﾒ"_s, u"一町目（大宮通椹木町下る、"_s) +
+        line(u"6028134"_s, u"ｲｯﾁｮｳﾒ"_s, u"丸太町通大宮東入）"_s) +
         // Closed on its own line: nothing to merge; the next line is a record of its own.
-        line(u"0600042"_qs, u"ｵｵﾄﾞｵﾘﾆｼ(1-19ﾁｮｳﾒ)"_qs, u"大通西（１～１９丁目）"_qs) +
-        line(u"0600042"_qs, u"ｵｵﾄﾞｵﾘﾆｼ"_qs, u"大通西"_qs) +
+        line(u"0600042"_s, u"ｵｵﾄﾞｵﾘﾆｼ(1-19ﾁｮｳﾒ)"_s, u"大通西（１～１９丁目）"_s) +
+        line(u"0600042"_s, u"ｵｵﾄﾞｵﾘﾆｼ"_s, u"大通西"_s) +
         // An opening parenthesis never closed before the code changes: kept as it stands.
-        line(u"0600043"_qs, u"ﾋｶﾞｼ(1"_qs, u"東（１"_qs) +
-        line(u"3060433"_qs, u"ｻｶｲﾏﾁﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ"_qs, u"境町の次に番地がくる場合"_qs,
-             u"ｻｼﾏｸﾞﾝｻｶｲﾏﾁ"_qs, u"猿島郡境町"_qs) +
+        line(u"0600043"_s, u"ﾋｶﾞｼ(1"_s, u"東（１"_s) +
+        line(u"3060433"_s, u"ｻｶｲﾏﾁﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ"_s, u"境町の次に番地がくる場合"_s,
+             u"ｻｼﾏｸﾞﾝｻｶｲﾏﾁ"_s, u"猿島郡境町"_s) +
         // Characters only CP932 (not strict Shift-JIS) has.
-        line(u"1000001"_qs, u"ﾀｶﾀﾞ"_qs, u"髙田①～"_qs);
+        line(u"1000001"_s, u"ﾀｶﾀﾞ"_s, u"髙田①～"_s);
 
     const QList<PostalRecord> records = tools::parseKenAll(cp932(csv));
     ASSERT_EQ(records.size(), 8);
@@ -86,26 +87,25 @@ TEST(KenAll, RefusesWhatIsNotKenAll) {
     };
     for (const QByteArray& bytes : cases)
         EXPECT_THROW(tools::parseKenAll(bytes), db::Error) << bytes.toStdString();
-    EXPECT_THROW(tools::readKenAllCsv(u"/nonexistent/ken_all.zip"_qs), db::Error);
+    EXPECT_THROW(tools::readKenAllCsv(u"/nonexistent/ken_all.zip"_s), db::Error);
 }
 
 TEST(KenAll, StoresNullsAsNull) {
     test::TempDir dir;
-    db::Database yubin = db::Database::create(dir.file(u"y.db"_qs));
-    yubin.executeScript(tools::dataFile(u"yubin_schema.sql"_qs));
-    PostalRecord placeholder{u"0600000"_qs, u"ﾎｯｶｲﾄﾞｳ"_qs,      u"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"_qs, QString(),
-                             u"北海道"_qs,  u"札幌市中央区"_qs, QString()};
+    db::Database yubin = db::Database::create(dir.file(u"y.db"_s));
+    yubin.executeScript(tools::dataFile(u"yubin_schema.sql"_s));
+    PostalRecord placeholder{u"0600000"_s, u"ﾎｯｶｲﾄﾞｳ"_s,      u"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"_s, QString(),
+                             u"北海道"_s,  u"札幌市中央区"_s, QString()};
     PostalRecord town = placeholder;
-    town.code = u"0640941"_qs;
-    town.town = u"旭ケ丘"_qs;
-    town.townKana = u"ｱｻﾋｶﾞｵｶ"_qs;
+    town.code = u"0640941"_s;
+    town.town = u"旭ケ丘"_s;
+    town.townKana = u"ｱｻﾋｶﾞｵｶ"_s;
     tools::insertPostalRecords(yubin, {placeholder, town});
     EXPECT_EQ(
-        yubin
-            .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL AND 町名かな IS NULL"_qs)
+        yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL AND 町名かな IS NULL"_s)
             .toInt(),
         1);
-    EXPECT_EQ(yubin.scalar(u"SELECT 町名漢字 FROM 郵便番号 WHERE 番号 = '0640941'"_qs).toString(),
+    EXPECT_EQ(yubin.scalar(u"SELECT 町名漢字 FROM 郵便番号 WHERE 番号 = '0640941'"_s).toString(),
               u"旭ケ丘");
 }
 
@@ -113,7 +113,7 @@ TEST(KenAll, StoresNullsAsNull) {
 class RealDictionary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!QFileInfo::exists(test::sharedDataPath(u"ken_all.zip"_qs)))
+        if (!QFileInfo::exists(test::sharedDataPath(u"ken_all.zip"_s)))
             return;
         dir = std::make_unique<test::TempDir>();
         paths = test::makeDatabases(*dir, test::Dictionary::FromSharedZip);
@@ -135,14 +135,14 @@ test::DatabasePaths RealDictionary::paths;
 // Each test makes the dictionary (about a second), so the checks are grouped.
 TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
     // 124,629 lines, of which 308 continue a record split over several lines.
-    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_qs).toInt(), 124321);
-    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 市町村名"_qs).toInt(), 0);
-    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 町名"_qs).toInt(), 0);
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 124321);
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 市町村名"_s).toInt(), 0);
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 町名"_s).toInt(), 0);
 
     db::Query code =
         yubin.query(u"SELECT 県漢字, 市町村漢字, 町名漢字, 県かな, 市町村かな, 町名かな "
-                    u"FROM 郵便番号 WHERE 番号 = ?"_qs,
-                    {u"1000001"_qs});
+                    u"FROM 郵便番号 WHERE 番号 = ?"_s,
+                    {u"1000001"_s});
     ASSERT_TRUE(code.next());
     const char16_t* expected[] = {u"東京都", u"千代田区", u"千代田", u"ﾄｳｷｮｳﾄ", u"ﾁﾖﾀﾞｸ", u"ﾁﾖﾀﾞ"};
     for (int i = 0; i < 6; ++i)
@@ -150,8 +150,8 @@ TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
     EXPECT_FALSE(code.next());
 
     db::Query split = yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ? AND "
-                                  u"町名漢字 LIKE ? ESCAPE '\\'"_qs,
-                                  {u"0660005"_qs, db::beginsWithPattern(u"協和（８８")});
+                                  u"町名漢字 LIKE ? ESCAPE '\\'"_s,
+                                  {u"0660005"_s, db::beginsWithPattern(u"協和（８８")});
     ASSERT_TRUE(split.next());
     EXPECT_EQ(split.value(0).toString(),
               u"協和（８８－２、２７１－１０、３４３－２、４０４－１、４２７－３、４３１－１２、"
@@ -163,50 +163,50 @@ TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
     // No town name is left open.
     EXPECT_EQ(yubin
                   .scalar(u"SELECT count(*) FROM 郵便番号 WHERE instr(町名漢字, '（') > 0 AND "
-                          u"instr(町名漢字, '）') = 0"_qs)
+                          u"instr(町名漢字, '）') = 0"_s)
                   .toInt(),
               0);
 
     db::Query placeholder = yubin.query(
-        u"SELECT 町名漢字, 町名かな, 市町村漢字 FROM 郵便番号 WHERE 番号 = ?"_qs, {u"0600000"_qs});
+        u"SELECT 町名漢字, 町名かな, 市町村漢字 FROM 郵便番号 WHERE 番号 = ?"_s, {u"0600000"_s});
     ASSERT_TRUE(placeholder.next());
     EXPECT_TRUE(placeholder.value(0).isNull());
     EXPECT_TRUE(placeholder.value(1).isNull());
     EXPECT_EQ(placeholder.value(2).toString(), u"札幌市中央区");
     EXPECT_EQ(yubin
                   .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 LIKE ? ESCAPE '\\' "
-                          u"OR 町名漢字 = '以下に掲載がない場合'"_qs,
+                          u"OR 町名漢字 = '以下に掲載がない場合'"_s,
                           {db::containsPattern(u"の次に番地がくる場合")})
                   .toInt(),
               0);
     // The edition has 1874 rows "以下に掲載がない場合" and 17 rows "…の次に番地がくる場合".
-    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL"_qs).toInt(),
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL"_s).toInt(),
               1874 + 17);
 }
 
 TEST_F(RealDictionary, SuitsThePrefectureTableAndTheLookups) {
     const std::int64_t most = yubin
                                   .scalar(u"SELECT max(n) FROM (SELECT count(*) AS n FROM 郵便番号 "
-                                          u"GROUP BY 県漢字)"_qs)
+                                          u"GROUP BY 県漢字)"_s)
                                   .toInt();
     EXPECT_GT(most, 0);
     EXPECT_LE(most, 30000);
 
     QSet<QString> dictionary;
-    db::Query d = yubin.query(u"SELECT DISTINCT 県漢字, 県かな FROM 郵便番号"_qs);
+    db::Query d = yubin.query(u"SELECT DISTINCT 県漢字, 県かな FROM 郵便番号"_s);
     while (d.next())
         dictionary << d.value(0).toString() + u'|' + d.value(1).toString();
     QSet<QString> prefectures;
-    db::Query p = main.query(u"SELECT 都道府県, かな FROM 都道府県"_qs);
+    db::Query p = main.query(u"SELECT 都道府県, かな FROM 都道府県"_s);
     while (p.next())
         prefectures << p.value(0).toString() + u'|' + p.value(1).toString();
     EXPECT_EQ(prefectures, dictionary);
 
     test::expectIndexedDictionarySearches(yubin);
     EXPECT_EQ(yubin
-                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 LIKE ? ESCAPE '\\'"_qs,
+                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 LIKE ? ESCAPE '\\'"_s,
                           {db::beginsWithPattern(u"100")})
                   .toInt(),
-              yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 >= '100' AND 番号 < '101'"_qs)
+              yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 >= '100' AND 番号 < '101'"_s)
                   .toInt());
 }

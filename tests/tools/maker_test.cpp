@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko;
 
 namespace {
@@ -30,7 +32,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList leftovers(const QString& dir) {
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(u".making-"_qs);
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(u".making-"_s);
 }
 
 } // namespace
@@ -44,7 +46,7 @@ TEST(DatabaseMaker, NeverReplacesAnExistingFile) {
         const QString userPath = dir.file(name(existing));
         {
             db::Database user = db::Database::create(userPath);
-            user.executeScript(u"CREATE TABLE mine (x TEXT); INSERT INTO mine VALUES ('keep');"_qs);
+            user.executeScript(u"CREATE TABLE mine (x TEXT); INSERT INTO mine VALUES ('keep');"_s);
         }
         const QByteArray before = digest(userPath);
 
@@ -55,20 +57,19 @@ TEST(DatabaseMaker, NeverReplacesAnExistingFile) {
         EXPECT_EQ(digest(userPath), before);
         for (const char16_t* other : files)
             EXPECT_TRUE(QFile::exists(dir.file(name(other))));
-        EXPECT_EQ(db::Database::open(userPath).scalar(u"SELECT x FROM mine"_qs).toString(),
-                  u"keep");
+        EXPECT_EQ(db::Database::open(userPath).scalar(u"SELECT x FROM mine"_s).toString(), u"keep");
     }
 }
 
 TEST(DatabaseMaker, SecondRunChangesNothing) {
     test::TempDir dir;
-    const QString data = dir.file(u"data"_qs); // the folder is made when missing
+    const QString data = dir.file(u"data"_s); // the folder is made when missing
     const tools::MakeReport first = tools::makeDeliveredDatabases(data, QString());
     ASSERT_EQ(first.made.size(), 3);
 
     // The user stores something; a rebuild runs the maker again.
     const QString mainPath = QDir(data).filePath(name(tools::MainDatabaseName));
-    db::Database::open(mainPath).insertRow(u"仕入先マスタ"_qs, {{u"仕入先名"_qs, u"山田商店"_qs}});
+    db::Database::open(mainPath).insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"山田商店"_s}});
     QByteArray before[3];
     for (int i = 0; i < 3; ++i)
         before[i] = digest(first.made[i]);
@@ -78,12 +79,12 @@ TEST(DatabaseMaker, SecondRunChangesNothing) {
     EXPECT_EQ(second.skipped, first.made);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(digest(first.made[i]), before[i]) << first.made[i].toStdString();
-    EXPECT_EQ(db::Database::open(mainPath).scalar(u"SELECT count(*) FROM 仕入先マスタ"_qs).toInt(),
+    EXPECT_EQ(db::Database::open(mainPath).scalar(u"SELECT count(*) FROM 仕入先マスタ"_s).toInt(),
               1);
 }
 
 TEST(DatabaseMaker, WithoutTheZipTheDictionaryIsEmptyAndSaysSo) {
-    for (const QString& zip : {QString(), u"/nonexistent/ken_all.zip"_qs}) {
+    for (const QString& zip : {QString(), u"/nonexistent/ken_all.zip"_s}) {
         test::TempDir dir;
         const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), zip);
         EXPECT_EQ(report.made.size(), 3);
@@ -91,18 +92,18 @@ TEST(DatabaseMaker, WithoutTheZipTheDictionaryIsEmptyAndSaysSo) {
         EXPECT_TRUE(report.notes.join(u'\n').contains(u"made empty"))
             << report.notes.join(u'\n').toStdString();
         db::Database yubin = db::Database::open(dir.file(name(tools::DictionaryDatabaseName)));
-        for (const QString& table : {u"郵便番号"_qs, u"市町村名"_qs, u"町名"_qs})
+        for (const QString& table : {u"郵便番号"_s, u"市町村名"_s, u"町名"_s})
             EXPECT_TRUE(yubin.hasTable(table)) << table.toStdString();
-        EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_qs).toInt(), 0);
+        EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
         EXPECT_TRUE(leftovers(dir.path()).isEmpty());
     }
 }
 
 TEST(DatabaseMaker, ABrokenZipFailsAndLeavesNoDictionaryBehind) {
     test::TempDir dir;
-    const QString zip = dir.file(u"ken_all.zip"_qs);
+    const QString zip = dir.file(u"ken_all.zip"_s);
     writeFile(zip, "PK\x03\x04 this is not really a zip archive");
-    const QString data = dir.file(u"data"_qs);
+    const QString data = dir.file(u"data"_s);
     try {
         tools::makeDeliveredDatabases(data, zip);
         ADD_FAILURE() << "a broken zip was accepted";
@@ -122,6 +123,6 @@ TEST(DatabaseMaker, MadeDatabasesUseWriteAheadLogging) {
     for (const char16_t* file :
          {tools::MainDatabaseName, tools::WorkDatabaseName, tools::DictionaryDatabaseName}) {
         db::Database db = db::Database::open(dir.file(name(file)));
-        EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_qs).toString(), u"wal");
+        EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_s).toString(), u"wal");
     }
 }

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko;
 using namespace zemko::db;
 
@@ -242,47 +244,46 @@ TEST_F(DeliveredSchema, EveryTableHoldsExactlyItsFieldsWithTheirTypes) {
 
 TEST_F(DeliveredSchema, UnwrittenColumnsReadNullExceptBooleans) {
     // An order amount that is not written reads back Null; a flag reads False.
-    main.insertRow(u"発注書ヘッダ"_qs, {{u"伝票番号"_qs, 1}, {u"仕入先情報"_qs, u""_qs}});
+    main.insertRow(u"発注書ヘッダ"_s, {{u"伝票番号"_s, 1}, {u"仕入先情報"_s, u""_s}});
     Query header = main.query(u"SELECT 税抜計, 消費税, 合計, 発注金額, 件名, 済, 仕入先情報 "
-                              u"FROM 発注書ヘッダ"_qs);
+                              u"FROM 発注書ヘッダ"_s);
     ASSERT_TRUE(header.next());
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(header.value(i).isNull()) << i;
     EXPECT_EQ(header.value(5), Value(false));
-    EXPECT_EQ(header.value(6), Value(u""_qs)); // the empty text stays empty, not Null
+    EXPECT_EQ(header.value(6), Value(u""_s)); // the empty text stays empty, not Null
 
-    main.insertRow(u"発注書"_qs, {{u"伝票番号"_qs, 1}});
-    EXPECT_EQ(main.scalar(u"SELECT 済 + 非課税 + 小計 FROM 発注書"_qs).toInt(), 0);
+    main.insertRow(u"発注書"_s, {{u"伝票番号"_s, 1}});
+    EXPECT_EQ(main.scalar(u"SELECT 済 + 非課税 + 小計 FROM 発注書"_s).toInt(), 0);
 
     // The print-layout loader turns an empty 自社情報印刷 into True, so it must be able to be Null.
-    main.insertRow(u"印刷情報"_qs, {{u"型番"_qs, u"HA4"_qs}});
+    main.insertRow(u"印刷情報"_s, {{u"型番"_s, u"HA4"_s}});
     Query layout = main.query(u"SELECT 自社情報印刷, 仕入先名太字, 自社名太字, 仕入先名サイズ "
-                              u"FROM 印刷情報"_qs);
+                              u"FROM 印刷情報"_s);
     ASSERT_TRUE(layout.next());
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(layout.value(i).isNull()) << i;
 
     // A size with a fraction survives.
-    main.execute(u"UPDATE 印刷情報 SET 自社名サイズ = ?"_qs, {10.5});
-    EXPECT_EQ(main.scalar(u"SELECT 自社名サイズ FROM 印刷情報"_qs), Value(10.5));
+    main.execute(u"UPDATE 印刷情報 SET 自社名サイズ = ?"_s, {10.5});
+    EXPECT_EQ(main.scalar(u"SELECT 自社名サイズ FROM 印刷情報"_s), Value(10.5));
 
     // The settings row added with only the stamps leaves every setting Null.
-    main.insertRow(u"自社情報"_qs,
-                   {{u"Version"_qs, u"2.30"_qs}, {u"LastUpdate"_qs, u"2006/07/21"_qs}});
-    EXPECT_TRUE(main.scalar(u"SELECT 自社名画面サイズ FROM 自社情報"_qs).isNull());
-    EXPECT_EQ(main.scalar(u"SELECT YubinLocalEriaSw FROM 自社情報"_qs), Value(false));
+    main.insertRow(u"自社情報"_s, {{u"Version"_s, u"2.30"_s}, {u"LastUpdate"_s, u"2006/07/21"_s}});
+    EXPECT_TRUE(main.scalar(u"SELECT 自社名画面サイズ FROM 自社情報"_s).isNull());
+    EXPECT_EQ(main.scalar(u"SELECT YubinLocalEriaSw FROM 自社情報"_s), Value(false));
 
     // Work grids: a new line holds False in its flags.
-    work.insertRow(u"w明細"_qs, {{u"行番号"_qs, 1}});
-    EXPECT_EQ(work.scalar(u"SELECT 済 + 非課税 + 小計 FROM w明細"_qs).toInt(), 0);
-    work.insertRow(u"w履歴リスト"_qs, {{u"伝票番号"_qs, 1}});
-    EXPECT_EQ(work.scalar(u"SELECT チェック FROM w履歴リスト"_qs), Value(false));
+    work.insertRow(u"w明細"_s, {{u"行番号"_s, 1}});
+    EXPECT_EQ(work.scalar(u"SELECT 済 + 非課税 + 小計 FROM w明細"_s).toInt(), 0);
+    work.insertRow(u"w履歴リスト"_s, {{u"伝票番号"_s, 1}});
+    EXPECT_EQ(work.scalar(u"SELECT チェック FROM w履歴リスト"_s), Value(false));
 }
 
 TEST_F(DeliveredSchema, CodeWorkTablesNumberTheirRowsInTheOrderAdded) {
     for (const char16_t* table : {u"wコードマスタ", u"wコードマスタソート"}) {
         for (int n = 0; n < 3; ++n)
-            work.insertRow(s(table), {{u"code"_qs, QString::number(n)}});
+            work.insertRow(s(table), {{u"code"_s, QString::number(n)}});
         Query q =
             work.query(u"SELECT 行番号, チェック, code FROM " + s(table) + u" ORDER BY 行番号");
         std::int64_t last = 0;
@@ -297,13 +298,13 @@ TEST_F(DeliveredSchema, CodeWorkTablesNumberTheirRowsInTheOrderAdded) {
 }
 
 TEST_F(DeliveredSchema, CodeMasterHoldsThirtyFreeSlotsOfEachKind) {
-    EXPECT_EQ(main.scalar(u"SELECT count(*) FROM コードマスタ"_qs).toInt(), 120);
+    EXPECT_EQ(main.scalar(u"SELECT count(*) FROM コードマスタ"_s).toInt(), 120);
     for (const char16_t* kind : {u"単位", u"商品区分", u"備考", u"敬称"}) {
         Query q = main.query(
-            u"SELECT code, sname FROM コードマスタ WHERE kcode = ? ORDER BY code"_qs, {s(kind)});
+            u"SELECT code, sname FROM コードマスタ WHERE kcode = ? ORDER BY code"_s, {s(kind)});
         for (int n = 1; n <= 30; ++n) {
             ASSERT_TRUE(q.next()) << n;
-            EXPECT_EQ(q.value(0).toString(), u"%1"_qs.arg(n, 2, 10, QLatin1Char('0')));
+            EXPECT_EQ(q.value(0).toString(), u"%1"_s.arg(n, 2, 10, QLatin1Char('0')));
             EXPECT_TRUE(q.value(1).isNull());
         }
         EXPECT_FALSE(q.next());
@@ -312,12 +313,12 @@ TEST_F(DeliveredSchema, CodeMasterHoldsThirtyFreeSlotsOfEachKind) {
 
 TEST_F(DeliveredSchema, PrefecturesInJisOrderWithHalfWidthReadings) {
     Query q = main.query(
-        u"SELECT 都道府県, かな, 都道府県コード FROM 都道府県 ORDER BY 都道府県コード"_qs);
+        u"SELECT 都道府県, かな, 都道府県コード FROM 都道府県 ORDER BY 都道府県コード"_s);
     QSet<QString> names;
     int n = 0;
     while (q.next()) {
         ++n;
-        EXPECT_EQ(q.value(2).toString(), u"%1"_qs.arg(n, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(q.value(2).toString(), u"%1"_s.arg(n, 2, 10, QLatin1Char('0')));
         names << q.value(0).toString();
         const QString kana = q.value(1).toString();
         ASSERT_FALSE(kana.isEmpty());
@@ -337,7 +338,7 @@ TEST_F(DeliveredSchema, PrefecturesInJisOrderWithHalfWidthReadings) {
                    {u"27", u"大阪府", u"ｵｵｻｶﾌ"},
                    {u"47", u"沖縄県", u"ｵｷﾅﾜｹﾝ"}};
     for (const auto& p : samples) {
-        Query row = main.query(u"SELECT 都道府県, かな FROM 都道府県 WHERE 都道府県コード = ?"_qs,
+        Query row = main.query(u"SELECT 都道府県, かな FROM 都道府県 WHERE 都道府県コード = ?"_s,
                                {s(p.code)});
         ASSERT_TRUE(row.next());
         EXPECT_EQ(row.value(0).toString(), s(p.name));
@@ -350,7 +351,7 @@ TEST_F(DeliveredSchema, PrefecturesInJisOrderWithHalfWidthReadings) {
 TEST_F(DeliveredSchema, UpgradeFieldListCoversEveryMainFieldWithANamedType) {
     QMap<QPair<QString, QString>, QPair<QString, Value>> listed;
     Query rows =
-        work.query(u"SELECT テーブル名, フィールド名, 型, 長さ, 存在 FROM テーブル更新情報"_qs);
+        work.query(u"SELECT テーブル名, フィールド名, 型, 長さ, 存在 FROM テーブル更新情報"_s);
     while (rows.next()) {
         const auto key = qMakePair(rows.value(0).toString(), rows.value(1).toString());
         EXPECT_FALSE(listed.contains(key)) << "listed twice: " << key.second.toStdString();
@@ -401,8 +402,7 @@ TEST_F(DeliveredSchema, UpgradeFieldListCoversEveryMainFieldWithANamedType) {
     }
     EXPECT_EQ(listed.size(), expected) << "rows naming fields the main database lacks";
     // The one width the program itself relies on.
-    EXPECT_EQ(listed[qMakePair(u"自社情報"_qs, u"印刷用紙"_qs)],
-              qMakePair(u"dbText"_qs, Value(30)));
+    EXPECT_EQ(listed[qMakePair(u"自社情報"_s, u"印刷用紙"_s)], qMakePair(u"dbText"_s, Value(30)));
 }
 
 TEST_F(DeliveredSchema, DictionarySearchesUseItsIndexes) {

@@ -12,9 +12,9 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/wait_panel.h"
 #include "shell/hint.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
-#include "shell/shared_routines.h"
+#include "shell/show_msg.h"
+#include "shell/window_routines.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,8 +9,8 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/text_box.h"
-#include "shell/message_catalogue.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QPalette>
 

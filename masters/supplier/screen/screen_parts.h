@@ -9,8 +9,10 @@
 
 namespace zemko::masters::detail {
 
+using namespace Qt::Literals::StringLiterals;
+
 inline QString screenFontName() {
-    return QStringLiteral("ＭＳ Ｐゴシック");
+    return u"ＭＳ Ｐゴシック"_s;
 }
 
 inline QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,

@@ -1,5 +1,7 @@
 #include "platform/ui/grid/data_grid.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::ui {
 
 DataGrid::DataGrid(QWidget* parent) : Grid(parent) {}
@@ -21,24 +23,24 @@ QString DataGrid::table() const {
 
 void DataGrid::refresh() {
     if (!m_database.isOpen())
-        throw db::Error(u"グリッドのデータベースが開かれていません。"_qs);
+        throw db::Error(u"グリッドのデータベースが開かれていません。"_s);
     const QList<db::ColumnInfo> fields = m_database.columns(m_table);
     if (fields.isEmpty())
-        throw db::Error(u"テーブル「"_qs + m_table + u"」がありません。");
+        throw db::Error(u"テーブル「"_s + m_table + u"」がありません。");
     QList<db::ColumnType> types;
-    QStringList selected{u"rowid"_qs};
+    QStringList selected{u"rowid"_s};
     for (const GridColumn& column : columns()) {
         auto it = std::find_if(fields.begin(), fields.end(), [&](const db::ColumnInfo& f) {
             return f.name.compare(column.field, Qt::CaseInsensitive) == 0;
         });
         if (it == fields.end())
-            throw db::Error(u"テーブル「"_qs + m_table + u"」に列「" + column.field +
+            throw db::Error(u"テーブル「"_s + m_table + u"」に列「" + column.field +
                             u"」がありません。");
         types << it->type;
         selected << db::Database::quoteIdentifier(it->name);
     }
     QList<Row> rows;
-    db::Query q = m_database.query(u"SELECT "_qs + selected.join(u", ") + u" FROM " +
+    db::Query q = m_database.query(u"SELECT "_s + selected.join(u", ") + u" FROM " +
                                    db::Database::quoteIdentifier(m_table) + u" ORDER BY rowid");
     while (q.next()) {
         Row row;
@@ -66,7 +68,7 @@ void DataGrid::writeRow(Row& row) {
         m_database.insertRow(m_table, changed);
         row.key = m_database.lastInsertRowId();
     } else if (!changed.isEmpty()) {
-        m_database.updateRows(m_table, changed, u"rowid = ?"_qs, {Value(row.key)});
+        m_database.updateRows(m_table, changed, u"rowid = ?"_s, {Value(row.key)});
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::ui {
 
 namespace {
@@ -95,7 +97,7 @@ int GridDropDown::valueColumn() const {
 
 void GridDropDown::refresh() {
     if (!d->database.isOpen())
-        throw db::Error(u"ドロップダウンのデータベースが開かれていません。"_qs);
+        throw db::Error(u"ドロップダウンのデータベースが開かれていません。"_s);
     QList<GridColumn> columns = d->columns;
     if (d->columnsFromTable) {
         columns.clear();
@@ -106,13 +108,13 @@ void GridDropDown::refresh() {
             columns << c;
         }
         if (columns.isEmpty())
-            throw db::Error(u"テーブル「"_qs + d->table + u"」がありません。");
+            throw db::Error(u"テーブル「"_s + d->table + u"」がありません。");
     }
     QStringList fields;
     for (const GridColumn& c : columns)
         fields << db::Database::quoteIdentifier(c.field);
     QList<QList<Value>> rows;
-    db::Query q = d->database.query(u"SELECT "_qs + fields.join(u", ") + u" FROM " +
+    db::Query q = d->database.query(u"SELECT "_s + fields.join(u", ") + u" FROM " +
                                     db::Database::quoteIdentifier(d->table) + u" ORDER BY rowid");
     while (q.next()) {
         QList<Value> row;

@@ -3,6 +3,7 @@
 #include "platform/db/currency.h"
 #include "platform/db/database.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 
 #include <QString>
@@ -10,13 +11,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace zemko::test {
+
+using namespace Qt::Literals::StringLiterals;
 
 inline QString qs(const char16_t* s) {
     return QString::fromUtf16(s);
@@ -37,27 +34,27 @@ struct Product {
 
 inline void addProduct(zemko::db::Database& db, const QString& table, const Product& p,
                        bool ticked = false) {
-    zemko::db::Assignments values{{qs(u"品名"), p.品名},         {qs(u"単位"), p.単位},
-                                  {qs(u"単価"), p.単価},         {qs(u"非課税"), p.非課税},
-                                  {qs(u"ふりがな"), p.ふりがな}, {qs(u"商品区分"), p.商品区分}};
+    zemko::db::Assignments values{{u"品名"_s, p.品名},         {u"単位"_s, p.単位},
+                                  {u"単価"_s, p.単価},         {u"非課税"_s, p.非課税},
+                                  {u"ふりがな"_s, p.ふりがな}, {u"商品区分"_s, p.商品区分}};
     if (ticked)
-        values.append({qs(u"チェック"), true});
+        values.append({u"チェック"_s, true});
     db.insertRow(table, values);
 }
 
 // The values of one column of a table in rowid order, Null as "<null>".
 inline QStringList column(zemko::db::Database& db, const QString& table, const QString& field) {
     QStringList list;
-    auto q = db.query(qs(u"SELECT ") + field + qs(u" FROM ") + table + qs(u" ORDER BY rowid"));
+    auto q = db.query(u"SELECT "_s + field + u" FROM "_s + table + u" ORDER BY rowid"_s);
     while (q.next())
-        list << (q.value(0).isNull() ? qs(u"<null>") : q.value(0).toString());
+        list << (q.value(0).isNull() ? u"<null>"_s : q.value(0).toString());
     return list;
 }
 
 // Makes a table refuse writes: every insert, update or delete of it fails with this text.
 inline void refuseWrites(zemko::db::Database& db, const QString& table, const QString& op) {
-    db.execute(qs(u"CREATE TRIGGER refuse_") + op + qs(u" BEFORE ") + op + qs(u" ON ") + table +
-               qs(u" BEGIN SELECT RAISE(ABORT, 'refused by test'); END"));
+    db.execute(u"CREATE TRIGGER refuse_"_s + op + u" BEFORE "_s + op + u" ON "_s + table +
+               u" BEGIN SELECT RAISE(ABORT, 'refused by test'); END"_s);
 }
 
 // The delivered databases, open, and a small product master.
@@ -76,16 +73,15 @@ protected:
     // Five named products and one without a name.
     void addSampleProducts() {
         const Product products[] = {
-            {qs(u"ボルト M8"), qs(u"本"), price(u"12.34"), false, qs(u"ぼると"), qs(u"部品")},
-            {qs(u"ナット 100%"), qs(u"個"), price(u"0"), true, qs(u"なっと"), qs(u"部品")},
-            {qs(u"a_b テープ"), qs(u"巻"), zemko::Value::null(), false, qs(u"てーぷ"),
-             qs(u"消耗品")},
-            {qs(u"O'Brien's 箱"), qs(u"箱"), price(u"1234"), false, qs(u"はこ"), qs(u"梱包")},
-            {qs(u"ABC ケーブル"), qs(u"本"), price(u"500"), false, qs(u"けーぶる"), qs(u"部品")},
-            {zemko::Value::null(), qs(u"個"), price(u"1"), false, qs(u"ん"), qs(u"部品")},
+            {u"ボルト M8"_s, u"本"_s, price(u"12.34"), false, u"ぼると"_s, u"部品"_s},
+            {u"ナット 100%"_s, u"個"_s, price(u"0"), true, u"なっと"_s, u"部品"_s},
+            {u"a_b テープ"_s, u"巻"_s, zemko::Value::null(), false, u"てーぷ"_s, u"消耗品"_s},
+            {u"O'Brien's 箱"_s, u"箱"_s, price(u"1234"), false, u"はこ"_s, u"梱包"_s},
+            {u"ABC ケーブル"_s, u"本"_s, price(u"500"), false, u"けーぶる"_s, u"部品"_s},
+            {zemko::Value::null(), u"個"_s, price(u"1"), false, u"ん"_s, u"部品"_s},
         };
         for (const Product& p : products)
-            addProduct(data, qs(u"商品マスタ"), p);
+            addProduct(data, u"商品マスタ"_s, p);
     }
 
     TempDir dir;

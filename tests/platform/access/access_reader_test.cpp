@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko;
 using namespace zemko::db;
 
@@ -51,7 +53,7 @@ QString writeFile(const test::TempDir& dir, const QString& name, const QByteArra
 TEST(AccessReader, TellsJetFilesByTheirHeader) {
     ZEMKO_REQUIRE_SHARED(jet, "jet");
     test::TempDir dir;
-    const QString text = writeFile(dir, QStringLiteral("notes.mdb"), "not an Access file at all");
+    const QString text = writeFile(dir, u"notes.mdb"_s, "not an Access file at all");
     const struct {
         QString path;
         JetVersion version;
@@ -60,7 +62,7 @@ TEST(AccessReader, TellsJetFilesByTheirHeader) {
         {jet + u"/DateTestDatabase.mdb", JetVersion::Jet4},
         {jet + u"/damaged/empty.mdb", JetVersion::None},
         {text, JetVersion::None},
-        {dir.file(QStringLiteral("missing.mdb")), JetVersion::None},
+        {dir.file(u"missing.mdb"_s), JetVersion::None},
         {dir.path(), JetVersion::None},
     };
     for (const auto& c : cases)
@@ -88,30 +90,27 @@ TEST(AccessReader, ReadsEveryTableOfNwindWithTypedValues) {
     tables.sort();
     EXPECT_EQ(tables, expected);
 
-    Query order = db.query(QStringLiteral("SELECT * FROM Orders WHERE OrderID = ?"), {10248});
+    Query order = db.query(u"SELECT * FROM Orders WHERE OrderID = ?"_s, {10248});
     ASSERT_TRUE(order.next());
     EXPECT_EQ(order.value(u"Freight"), Value(Currency::fromUnits(323800))); // 32.38 exactly
     EXPECT_EQ(order.value(u"OrderDate"), Value(QDate(1994, 8, 4)));
     EXPECT_EQ(order.value(u"ShipName"), Value(u"Vins et alcools Chevalier"));
     EXPECT_TRUE(order.value(u"ShipRegion").isNull());
 
-    EXPECT_EQ(lookup(db, QStringLiteral("SELECT Discontinued FROM Products WHERE ProductID = 5")),
-              Value(true));
-    EXPECT_EQ(lookup(db, QStringLiteral("SELECT Discontinued FROM Products WHERE ProductID = 1")),
-              Value(false));
+    EXPECT_EQ(lookup(db, u"SELECT Discontinued FROM Products WHERE ProductID = 5"_s), Value(true));
+    EXPECT_EQ(lookup(db, u"SELECT Discontinued FROM Products WHERE ProductID = 1"_s), Value(false));
     // A single (Discount) keeps its decimal value.
-    EXPECT_EQ(lookup(db, QStringLiteral("SELECT max(Discount) FROM \"Order Details\"")),
-              Value(0.25));
+    EXPECT_EQ(lookup(db, u"SELECT max(Discount) FROM \"Order Details\""_s), Value(0.25));
 
     QStringList types;
-    for (const ColumnInfo& column : db.columns(QStringLiteral("Products")))
+    for (const ColumnInfo& column : db.columns(u"Products"_s))
         types << column.name + u' ' + column.declaredType;
     EXPECT_EQ(types.join(u", "),
               u"ProductID INTEGER, ProductName TEXT, SupplierID INTEGER, CategoryID INTEGER, "
               u"QuantityPerUnit TEXT, UnitPrice CURRENCY, UnitsInStock INTEGER, "
-              u"UnitsOnOrder INTEGER, ReorderLevel INTEGER, Discontinued BOOLEAN"_qs);
+              u"UnitsOnOrder INTEGER, ReorderLevel INTEGER, Discontinued BOOLEAN"_s);
 
-    EXPECT_THROW(db.execute(QStringLiteral("DELETE FROM Orders")), Error);
+    EXPECT_THROW(db.execute(u"DELETE FROM Orders"_s), Error);
 }
 
 TEST(AccessReader, ReadsDatesOutsideTheRangeLibmdbFormats) {
@@ -123,9 +122,8 @@ TEST(AccessReader, ReadsDatesOutsideTheRangeLibmdbFormats) {
         {4, QDate(632, 1, 1)},
     };
     for (const auto& [id, date] : cases)
-        EXPECT_EQ(
-            lookup(db, QStringLiteral("SELECT DateTimeCol FROM DateTest WHERE IDCol = ?"), {id}),
-            Value(date))
+        EXPECT_EQ(lookup(db, u"SELECT DateTimeCol FROM DateTest WHERE IDCol = ?"_s, {id}),
+                  Value(date))
             << id;
 }
 
@@ -141,10 +139,10 @@ TEST(AccessReader, ReadsTimesOfDayFromTheRawValue) {
     ASSERT_GE(at, 0);
     bytes.replace(at, 24, QByteArray(raw(36526.5) + raw(-1.25) + raw(0.9999999)));
     test::TempDir dir;
-    Database db = openAccess(writeFile(dir, QStringLiteral("times.mdb"), bytes));
+    Database db = openAccess(writeFile(dir, u"times.mdb"_s, bytes));
 
-    Query row = db.query(QStringLiteral("SELECT DateTimeCol, DateCol, TimeCol FROM DateTest "
-                                        "WHERE IDCol = 2"));
+    Query row = db.query(u"SELECT DateTimeCol, DateCol, TimeCol FROM DateTest "
+                         "WHERE IDCol = 2"_s);
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.value(0), Value(DateTime(QDate(2000, 1, 1), QTime(12, 0))));
     // Before day 0 the fraction still counts forwards from midnight.
@@ -157,12 +155,11 @@ TEST(AccessReader, ReadsJapaneseJet3TextAsCp932) {
     ZEMKO_REQUIRE_SHARED(path, "jet/nwind-cp932.mdb");
     Database db = openAccess(path);
     const auto name = [&](int id) {
-        return lookup(db, QStringLiteral("SELECT ProductName FROM Products WHERE ProductID = ?"),
-                      {id})
+        return lookup(db, u"SELECT ProductName FROM Products WHERE ProductID = ?"_s, {id})
             .toString();
     };
-    EXPECT_EQ(name(1), u"緑茶"_qs);
-    EXPECT_EQ(name(3), u"①～ｱｲｳ髙あい"_qs);
+    EXPECT_EQ(name(1), u"緑茶"_s);
+    EXPECT_EQ(name(3), u"①～ｱｲｳ髙あい"_s);
 }
 
 TEST(AccessReader, RefusesDamagedFilesQuickly) {
@@ -173,15 +170,15 @@ TEST(AccessReader, RefusesDamagedFilesQuickly) {
         expectRefused(QDir(damaged).filePath(name));
 
     test::TempDir dir;
-    expectRefused(dir.file(QStringLiteral("missing.mdb")));
+    expectRefused(dir.file(u"missing.mdb"_s));
     expectRefused(dir.path());
-    expectRefused(writeFile(dir, QStringLiteral("notes.mdb"), "not an Access file at all"));
+    expectRefused(writeFile(dir, u"notes.mdb"_s, "not an Access file at all"));
 
     // Padded to whole pages, the truncated file gets past the size check, and libmdb loops on
     // it: only the time limit ends the reading.
     QByteArray padded = readAll(damaged + u"/truncated-1500000.mdb");
     padded.append(QByteArray((2048 - padded.size() % 2048) % 2048, '\0'));
-    expectRefused(writeFile(dir, QStringLiteral("padded.mdb"), padded));
+    expectRefused(writeFile(dir, u"padded.mdb"_s, padded));
 }
 
 TEST(AccessReader, RefusesTableWithFewerRowsThanItsHeaderCounts) {
@@ -203,7 +200,7 @@ TEST(AccessReader, RefusesTableWithFewerRowsThanItsHeaderCounts) {
     }
     ASSERT_TRUE(emptied);
     test::TempDir dir;
-    const QString damaged = writeFile(dir, QStringLiteral("short.mdb"), bytes);
+    const QString damaged = writeFile(dir, u"short.mdb"_s, bytes);
     try {
         openAccess(damaged);
         ADD_FAILURE() << "read a table partly";

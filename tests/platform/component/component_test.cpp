@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace zemko;
 using namespace zemko::test;
 using component::create;
@@ -16,7 +18,7 @@ using component::createIn;
 
 namespace {
 
-const QString testLibrary = QStringLiteral("zemko_test_component");
+const QString testLibrary = u"zemko_test_component"_s;
 
 QString testLibraryPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(u"lib" + testLibrary + u".so");
@@ -44,7 +46,7 @@ TEST(Component, CreatesClassesFromTheLibraryBesideTheExecutable) {
     EXPECT_EQ(counter->add(2), 2);
     EXPECT_EQ(counter->add(3), 5);
     EXPECT_EQ(other->add(1), 1);
-    EXPECT_EQ(greeter->greet(QStringLiteral("山田")), QStringLiteral("こんにちは、山田"));
+    EXPECT_EQ(greeter->greet(u"山田"_s), u"こんにちは、山田"_s);
     EXPECT_EQ(liveObjects(), 3);
 
     counter.reset();
@@ -79,28 +81,27 @@ TEST(Component, FailuresGiveNoInstanceAndSayWhy) {
         QString errorPart;
     };
     const Case cases[] = {
-        {"missing library", here, QStringLiteral("zemko_no_such_component"), counterClassId,
-         QStringLiteral("見つかりません")},
+        {"missing library", here, u"zemko_no_such_component"_s, counterClassId,
+         u"見つかりません"_s},
         {"unknown class id", here, testLibrary, "{00000000-0000-0000-0000-000000000000}",
-         QStringLiteral("ありません")},
+         u"ありません"_s},
         {"class of another interface", here, testLibrary, greeterClassId,
-         QStringLiteral("zemko.test.Counter/1")},
-        {"constructor fails", here, testLibrary, brokenClassId, QStringLiteral("作成できません")},
-        {"library without entry points", here, QStringLiteral("zemko_test_not_component"),
-         counterClassId, QStringLiteral("入口")},
-        {"library of another ABI version", here, QStringLiteral("zemko_test_other_abi_component"),
-         counterClassId, QStringLiteral("版")},
-        {"empty class id", here, testLibrary, "", QStringLiteral("クラス ID")},
+         u"zemko.test.Counter/1"_s},
+        {"constructor fails", here, testLibrary, brokenClassId, u"作成できません"_s},
+        {"library without entry points", here, u"zemko_test_not_component"_s, counterClassId,
+         u"入口"_s},
+        {"library of another ABI version", here, u"zemko_test_other_abi_component"_s,
+         counterClassId, u"版"_s},
+        {"empty class id", here, testLibrary, "", u"クラス ID"_s},
         // The name cannot steer the search to another file or folder.
         {"relative path in name", here, u"../tests-bin/" + testLibrary, counterClassId,
-         QStringLiteral("ライブラリ名")},
+         u"ライブラリ名"_s},
         {"absolute path as name", here, here + u'/' + testLibrary, counterClassId,
-         QStringLiteral("ライブラリ名")},
+         u"ライブラリ名"_s},
         {"file name as name", here, u"lib" + testLibrary + u".so", counterClassId,
-         QStringLiteral("ライブラリ名")},
-        {"empty name", here, QString(), counterClassId, QStringLiteral("ライブラリ名")},
-        {"relative folder", QStringLiteral("tests-bin"), testLibrary, counterClassId,
-         QStringLiteral("フォルダー")},
+         u"ライブラリ名"_s},
+        {"empty name", here, QString(), counterClassId, u"ライブラリ名"_s},
+        {"relative folder", u"tests-bin"_s, testLibrary, counterClassId, u"フォルダー"_s},
     };
     // Twice: a library that was refused once stays refused with the same reason.
     for (int round = 0; round < 2; ++round) {
@@ -117,13 +118,12 @@ TEST(Component, FailuresGiveNoInstanceAndSayWhy) {
 
 TEST(Component, FileThatIsNoLibraryIsRefused) {
     TempDir dir;
-    QFile fake(dir.file(QStringLiteral("libzemko_fake.so")));
+    QFile fake(dir.file(u"libzemko_fake.so"_s));
     ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
     fake.write("not a shared library");
     fake.close();
 
     QString error;
-    EXPECT_FALSE(
-        createIn<ICounter>(dir.path(), QStringLiteral("zemko_fake"), counterClassId, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("読み込めません"))) << error.toStdString();
+    EXPECT_FALSE(createIn<ICounter>(dir.path(), u"zemko_fake"_s, counterClassId, &error));
+    EXPECT_TRUE(error.contains(u"読み込めません"_s)) << error.toStdString();
 }

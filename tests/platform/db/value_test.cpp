@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using zemko::Currency;
 using zemko::DateTime;
 using zemko::Value;
@@ -14,7 +16,7 @@ TEST(Currency, SumsStayExact) {
         sum += *Currency::parse(u"0.1");
     EXPECT_EQ(sum, Currency::fromInteger(1));
     EXPECT_EQ((*Currency::parse(u"99999999.99") + *Currency::parse(u"0.01")).toString(),
-              QStringLiteral("100000000"));
+              u"100000000"_s);
 }
 
 TEST(Currency, ParseAndPrint) {
@@ -59,15 +61,15 @@ TEST(Value, KindsAndConversions) {
     EXPECT_EQ(Value(true).toInt(), 1);
     EXPECT_EQ(Value(u"12").toInt(), 12);
     EXPECT_EQ(Value::null().toString(), QString());
-    EXPECT_EQ(Value(Currency::fromUnits(15000)).toString(), QStringLiteral("1.5"));
-    EXPECT_EQ(Value(QDate(2026, 12, 16)).toString(), QStringLiteral("2026-12-16"));
+    EXPECT_EQ(Value(Currency::fromUnits(15000)).toString(), u"1.5"_s);
+    EXPECT_EQ(Value(QDate(2026, 12, 16)).toString(), u"2026-12-16"_s);
     EXPECT_NE(Value(1), Value(u"1"));
 }
 
 TEST(DateTime, StorageText) {
-    EXPECT_EQ(DateTime(QDate(1989, 1, 8)).toStorageText(), QStringLiteral("1989-01-08"));
+    EXPECT_EQ(DateTime(QDate(1989, 1, 8)).toStorageText(), u"1989-01-08"_s);
     EXPECT_EQ(DateTime(QDate(1989, 1, 8), QTime(13, 5, 9)).toStorageText(),
-              QStringLiteral("1989-01-08 13:05:09"));
+              u"1989-01-08 13:05:09"_s);
     EXPECT_EQ(DateTime::fromStorageText(u"2019-05-01"), DateTime(QDate(2019, 5, 1)));
     EXPECT_EQ(DateTime::fromStorageText(u"2019-05-01 10:00:00").time, QTime(10, 0));
     EXPECT_FALSE(DateTime::fromStorageText(u"2019-13-01").isValid());
@@ -75,6 +77,5 @@ TEST(DateTime, StorageText) {
     EXPECT_FALSE(DateTime::fromStorageText(u"2019-02-30").isValid());
     EXPECT_FALSE(DateTime::fromStorageText(u"2019-05-01 24:00:00").isValid());
     EXPECT_EQ(DateTime::fromStorageText(u"2019-05-01T23:59:59.750").time, QTime(23, 59, 59));
-    EXPECT_EQ(DateTime(QDate(5, 3, 4), QTime(0, 0, 1)).toStorageText(),
-              QStringLiteral("0005-03-04 00:00:01"));
+    EXPECT_EQ(DateTime(QDate(5, 3, 4), QTime(0, 0, 1)).toStorageText(), u"0005-03-04 00:00:01"_s);
 }

@@ -1,7 +1,9 @@
 #include "platform/format/date_format.h"
-#include "print_qstring.h"
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using zemko::Value;
 using zemko::format::formatDate;
@@ -140,7 +142,6 @@ TEST(DateFormat, Eras) {
     EXPECT_EQ(eraOf(QDate(1912, 7, 30))->letter, u'T');
     EXPECT_EQ(eraOf(QDate(1926, 12, 24))->letter, u'T');
     EXPECT_EQ(eraOf(QDate(1926, 12, 25))->letter, u'S');
-    EXPECT_EQ(formatDate(QDate(1868, 9, 8), u"gggee年mm月dd日"),
-              QStringLiteral("明治01年09月08日"));
-    EXPECT_EQ(formatDate(QDate(1912, 7, 30), u"gee/mm/dd"), QStringLiteral("T01/07/30"));
+    EXPECT_EQ(formatDate(QDate(1868, 9, 8), u"gggee年mm月dd日"), u"明治01年09月08日"_s);
+    EXPECT_EQ(formatDate(QDate(1912, 7, 30), u"gee/mm/dd"), u"T01/07/30"_s);
 }

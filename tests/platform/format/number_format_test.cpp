@@ -1,5 +1,5 @@
 #include "platform/format/number_format.h"
-#include "print_qstring.h"
+#include "tests/support/print_qstring.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

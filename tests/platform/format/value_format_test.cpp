@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using zemko::Currency;
 using zemko::DateTime;
 using zemko::Value;
@@ -20,8 +22,8 @@ TEST(ValueFormat, PicksTheFormatByTheValuesKind) {
         {Value(1234567), u"#,###", u"1,234,567"},
         {Value(Currency::fromUnits(12345000)), u"#,##0.00", u"1,234.50"},
         {Value(2.5), u"", u"2.5"},
-        {Value(u"1500"_qs), u"#,###", u"1,500"}, // numeric text takes the number pattern
-        {Value(u"abc"_qs), u"#,###", u"abc"},
+        {Value(u"1500"_s), u"#,###", u"1,500"}, // numeric text takes the number pattern
+        {Value(u"abc"_s), u"#,###", u"abc"},
         {Value(QDate(2019, 5, 1)), u"gee/mm/dd", u"R01/05/01"},
         {Value(QDate(2019, 5, 1)), u"", u"2019/05/01"},
         {Value(DateTime(QDate(2019, 5, 1), QTime(9, 30))), u"", u"2019/05/01 09:30:00"},

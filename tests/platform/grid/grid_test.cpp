@@ -32,16 +32,16 @@ enum Col { No, Name, Qty, Unit, Price, Done };
 class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        database = db::Database::create(dir.file(u"work.db"_qs));
+        database = db::Database::create(dir.file(u"work.db"_s));
         database.executeScript(
             u"CREATE TABLE w (行番号 INTEGER, 品名 TEXT, 数量 DOUBLE, 単位 TEXT, 単価 CURRENCY, "
             "済 BOOLEAN NOT NULL DEFAULT 0);"
             "CREATE TABLE wUnit (sname TEXT);"
-            "INSERT INTO wUnit VALUES ('個'), ('箱'), ('本');"_qs);
+            "INSERT INTO wUnit VALUES ('個'), ('箱'), ('本');"_s);
         for (int n = 1; n <= rows; ++n)
-            database.insertRow(u"w"_qs, {{u"行番号"_qs, n}});
+            database.insertRow(u"w"_s, {{u"行番号"_s, n}});
 
-        units.setSource(database, u"wUnit"_qs);
+        units.setSource(database, u"wUnit"_s);
         units.refresh();
 
         window.resize(640, 400);
@@ -51,7 +51,7 @@ protected:
         layout->addWidget(grid);
         layout->addWidget(outside);
         grid->setColumns(columns());
-        grid->setSource(database, u"w"_qs);
+        grid->setSource(database, u"w"_s);
         grid->refresh();
         window.show();
         QApplication::setActiveWindow(&window);
@@ -60,18 +60,18 @@ protected:
     }
 
     QList<GridColumn> columns() {
-        GridColumn no(u"行番号"_qs, u"行番号"_qs);
+        GridColumn no(u"行番号"_s, u"行番号"_s);
         no.visible = false;
-        GridColumn name(u"品名"_qs, u"品名"_qs);
-        GridColumn qty(u"数量"_qs, u"数量"_qs);
+        GridColumn name(u"品名"_s, u"品名"_s);
+        GridColumn qty(u"数量"_s, u"数量"_s);
         qty.alignment = Qt::AlignRight;
-        qty.pattern = u"#,###"_qs;
-        GridColumn unit(u"単位"_qs, u"単位"_qs);
+        qty.pattern = u"#,###"_s;
+        GridColumn unit(u"単位"_s, u"単位"_s);
         unit.dropDown = &units;
-        GridColumn price(u"単価"_qs, u"単価"_qs);
+        GridColumn price(u"単価"_s, u"単価"_s);
         price.alignment = Qt::AlignRight;
-        price.pattern = u"#,###"_qs;
-        GridColumn done(u"済"_qs, u"済"_qs);
+        price.pattern = u"#,###"_s;
+        GridColumn done(u"済"_s, u"済"_s);
         done.tickBox = true;
         return {no, name, qty, unit, price, done};
     }
@@ -91,11 +91,11 @@ protected:
 
     Value stored(int row, const char16_t* field) {
         return database.scalar(
-            u"SELECT "_qs + QString::fromUtf16(field) + u" FROM w WHERE 行番号 = ?", {row});
+            u"SELECT "_s + QString::fromUtf16(field) + u" FROM w WHERE 行番号 = ?", {row});
     }
     QString storageType(int row, const char16_t* field) {
         return database
-            .scalar(u"SELECT typeof("_qs + QString::fromUtf16(field) + u") FROM w WHERE 行番号 = ?",
+            .scalar(u"SELECT typeof("_s + QString::fromUtf16(field) + u") FROM w WHERE 行番号 = ?",
                     {row})
             .toString();
     }
@@ -120,10 +120,10 @@ TEST_F(GridFixture, EditsTypedValuesTickAndDropDownPickRoundTripThroughTheTable)
     });
 
     grid->setCurrentCell(1, Name);
-    type(u"bolt"_qs);
+    type(u"bolt"_s);
     press(Qt::Key_Enter); // accepted, one cell to the right
     EXPECT_EQ(grid->currentColumn(), Qty);
-    type(u"2.5"_qs);
+    type(u"2.5"_s);
     press(Qt::Key_Tab);
     EXPECT_EQ(grid->currentColumn(), Unit);
 
@@ -136,10 +136,10 @@ TEST_F(GridFixture, EditsTypedValuesTickAndDropDownPickRoundTripThroughTheTable)
     QTest::keyClick(combo->view(), Qt::Key_Enter);
     EXPECT_EQ(pickedColumn, Unit);
     EXPECT_EQ(pickedRow, 1);
-    EXPECT_EQ(grid->cellText(Unit), u"箱"_qs);
+    EXPECT_EQ(grid->cellText(Unit), u"箱"_s);
 
     grid->setCurrentColumn(Price); // ends the edit: the pick is accepted
-    type(u"1200"_qs);
+    type(u"1200"_s);
     press(Qt::Key_Enter);
     EXPECT_EQ(grid->currentColumn(), Done);
     press(Qt::Key_Space); // tick
@@ -148,14 +148,13 @@ TEST_F(GridFixture, EditsTypedValuesTickAndDropDownPickRoundTripThroughTheTable)
     EXPECT_FALSE(grid->hasPendingRow());
 
     // Every value reached its table row in its declared type.
-    EXPECT_EQ(stored(2, u"品名"), Value(u"bolt"_qs));
+    EXPECT_EQ(stored(2, u"品名"), Value(u"bolt"_s));
     EXPECT_EQ(stored(2, u"数量"), Value(2.5));
-    EXPECT_EQ(storageType(2, u"数量"), u"real"_qs);
-    EXPECT_EQ(stored(2, u"単位"), Value(u"箱"_qs));
+    EXPECT_EQ(storageType(2, u"数量"), u"real"_s);
+    EXPECT_EQ(stored(2, u"単位"), Value(u"箱"_s));
     EXPECT_EQ(stored(2, u"単価"), Value(Currency::fromInteger(1200)));
-    EXPECT_EQ(database.scalar(u"SELECT 単価 FROM w WHERE 行番号 = 2"_qs, {}).toString(),
-              u"1200"_qs);
-    EXPECT_EQ(storageType(2, u"単価"), u"integer"_qs); // ten-thousandths
+    EXPECT_EQ(database.scalar(u"SELECT 単価 FROM w WHERE 行番号 = 2"_s, {}).toString(), u"1200"_s);
+    EXPECT_EQ(storageType(2, u"単価"), u"integer"_s); // ten-thousandths
     EXPECT_EQ(stored(2, u"済"), Value(true));
     // Rows not touched stay as they were.
     EXPECT_EQ(stored(1, u"品名"), Value::null());
@@ -163,10 +162,10 @@ TEST_F(GridFixture, EditsTypedValuesTickAndDropDownPickRoundTripThroughTheTable)
     // Read back: formatted for display, typed as values.
     grid->refresh();
     EXPECT_EQ(grid->currentRow(), 0);
-    EXPECT_EQ(grid->text(1, Price), u"1,200"_qs);
+    EXPECT_EQ(grid->text(1, Price), u"1,200"_s);
     EXPECT_EQ(grid->value(1, Qty), Value(2.5));
     EXPECT_EQ(grid->value(1, Done), Value(true));
-    EXPECT_EQ(grid->text(1, Unit), u"箱"_qs);
+    EXPECT_EQ(grid->text(1, Unit), u"箱"_s);
 }
 
 TEST_F(GridFixture, FocusLeavingWritesThePendingRowButItsOwnEditorIsNoLoss) {
@@ -177,28 +176,28 @@ TEST_F(GridFixture, FocusLeavingWritesThePendingRowButItsOwnEditorIsNoLoss) {
     QObject::connect(grid, &Grid::focusLeft, [&] {
         ++left;
         // By the time the screen hears of it, the edit is in the table.
-        EXPECT_EQ(stored(1, u"品名"), Value(u"nut"_qs));
+        EXPECT_EQ(stored(1, u"品名"), Value(u"nut"_s));
     });
     focus(grid);
     EXPECT_EQ(entered, 1);
 
     grid->setCurrentCell(0, Name);
-    type(u"nut"_qs); // the cell editor takes the focus
+    type(u"nut"_s); // the cell editor takes the focus
     EXPECT_NE(QApplication::focusWidget(), grid->focusProxy());
     EXPECT_EQ(left, 0);
-    EXPECT_EQ(grid->cellText(Name), u"nut"_qs); // the typed text, while editing
+    EXPECT_EQ(grid->cellText(Name), u"nut"_s); // the typed text, while editing
     EXPECT_EQ(stored(1, u"品名"), Value::null());
 
     focus(outside);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(entered, 1);
-    EXPECT_EQ(stored(1, u"品名"), Value(u"nut"_qs));
+    EXPECT_EQ(stored(1, u"品名"), Value(u"nut"_s));
     EXPECT_FALSE(grid->hasPendingRow());
 }
 
 TEST_F(GridFixture, RowIsWrittenWhenTheCurrentRowChanges) {
     grid->setCurrentCell(0, Qty);
-    EXPECT_TRUE(grid->setCellText(Qty, u"7"_qs));
+    EXPECT_TRUE(grid->setCellText(Qty, u"7"_s));
     EXPECT_EQ(stored(1, u"数量"), Value::null());
     press(Qt::Key_Down);
     EXPECT_EQ(grid->currentRow(), 1);
@@ -208,7 +207,7 @@ TEST_F(GridFixture, RowIsWrittenWhenTheCurrentRowChanges) {
 TEST_F(GridFixture, BeforeRowWriteCancelDropsTheRowsEdits) {
     QObject::connect(grid, &Grid::beforeRowWrite, [](bool* cancel) { *cancel = true; });
     grid->setCurrentCell(0, Name);
-    grid->setCellText(Name, u"x"_qs);
+    grid->setCellText(Name, u"x"_s);
     EXPECT_FALSE(grid->updatePendingRow());
     EXPECT_EQ(grid->cellValue(Name), Value::null());
     EXPECT_EQ(stored(1, u"品名"), Value::null());
@@ -220,7 +219,7 @@ TEST_F(GridFixture, NewRowLineAddsRowsAndNeverDeletesOne) {
     grid->setCurrentCell(rows, Name); // the new-row line
     EXPECT_TRUE(grid->isPastLastRow());
 
-    type(u"washer"_qs);
+    type(u"washer"_s);
     press(Qt::Key_Enter);
     EXPECT_EQ(grid->rowCount(), rows + 1); // the line became a row, a new line below it
     EXPECT_EQ(grid->currentRow(), rows);
@@ -228,28 +227,28 @@ TEST_F(GridFixture, NewRowLineAddsRowsAndNeverDeletesOne) {
     grid->setCellValue(No, 4);
     focus(outside);
 
-    EXPECT_EQ(database.scalar(u"SELECT count(*) FROM w"_qs).toInt(), rows + 1);
-    EXPECT_EQ(stored(4, u"品名"), Value(u"washer"_qs));
+    EXPECT_EQ(database.scalar(u"SELECT count(*) FROM w"_s).toInt(), rows + 1);
+    EXPECT_EQ(stored(4, u"品名"), Value(u"washer"_s));
     EXPECT_EQ(stored(4, u"済"), Value(false)); // the table's default for a cell left alone
 
     // The next row goes in after it, in rowid order.
     focus(grid);
     grid->setCurrentCell(rows + 1, Name);
-    grid->setCellText(Name, u"pin"_qs);
+    grid->setCellText(Name, u"pin"_s);
     grid->setCellValue(No, 5);
     ASSERT_TRUE(grid->updatePendingRow());
     grid->refresh();
     ASSERT_EQ(grid->rowCount(), rows + 2);
-    EXPECT_EQ(grid->text(rows, Name), u"washer"_qs);
-    EXPECT_EQ(grid->text(rows + 1, Name), u"pin"_qs);
+    EXPECT_EQ(grid->text(rows, Name), u"washer"_s);
+    EXPECT_EQ(grid->text(rows + 1, Name), u"pin"_s);
 
     // Without the line, moving past the last row finds no row to write to.
     grid->setNewRowLine(false);
     grid->setCurrentRow(grid->rowCount() - 1);
     EXPECT_TRUE(grid->moveNext());
     EXPECT_TRUE(grid->isPastLastRow());
-    EXPECT_FALSE(grid->setCellText(Name, u"lost"_qs));
-    EXPECT_EQ(database.scalar(u"SELECT count(*) FROM w"_qs).toInt(), rows + 2);
+    EXPECT_FALSE(grid->setCellText(Name, u"lost"_s));
+    EXPECT_EQ(database.scalar(u"SELECT count(*) FROM w"_s).toInt(), rows + 2);
 }
 
 TEST_F(GridFixture, BeforeAcceptSeesTheEntryAndCanRefuseOrChangeIt) {
@@ -268,29 +267,29 @@ TEST_F(GridFixture, BeforeAcceptSeesTheEntryAndCanRefuseOrChangeIt) {
                          if (column == Name)
                              grid->setCellText(Name, grid->cellText(Name).left(3));
                      });
-    database.execute(u"UPDATE w SET 数量 = 3 WHERE 行番号 = 1"_qs);
+    database.execute(u"UPDATE w SET 数量 = 3 WHERE 行番号 = 1"_s);
     grid->refresh();
 
     grid->setCurrentCell(0, Qty);
-    type(u"abc"_qs);
+    type(u"abc"_s);
     press(Qt::Key_Enter);
     EXPECT_EQ(accepted, 0);
     EXPECT_EQ(grid->cellValue(Qty), Value(3.0)); // the old value stands
-    EXPECT_EQ(grid->cellText(Qty), u"3"_qs);
+    EXPECT_EQ(grid->cellText(Qty), u"3"_s);
     EXPECT_FALSE(grid->hasPendingRow());
 
     grid->setCurrentCell(0, Qty);
-    type(u"4"_qs);
+    type(u"4"_s);
     press(Qt::Key_Enter);
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(grid->cellValue(Qty), Value(4.0));
 
     grid->setCurrentCell(0, Name);
-    type(u"abcdef"_qs);
+    type(u"abcdef"_s);
     press(Qt::Key_Enter);
-    EXPECT_EQ(grid->cellValue(Name), Value(u"abc"_qs));
+    EXPECT_EQ(grid->cellValue(Name), Value(u"abc"_s));
     grid->updatePendingRow();
-    EXPECT_EQ(stored(1, u"品名"), Value(u"abc"_qs));
+    EXPECT_EQ(stored(1, u"品名"), Value(u"abc"_s));
     EXPECT_EQ(stored(1, u"数量"), Value(4.0));
 }
 
@@ -302,11 +301,11 @@ TEST_F(GridFixture, AcceptHandlerCanSendTheCursorBackIntoTheCell) {
         }
     });
     grid->setCurrentCell(0, Qty);
-    type(u"11"_qs);
+    type(u"11"_s);
     press(Qt::Key_Tab);
     EXPECT_EQ(grid->currentColumn(), Qty);
     EXPECT_EQ(grid->cellValue(Qty), Value::null());
-    type(u"5"_qs);
+    type(u"5"_s);
     press(Qt::Key_Tab);
     EXPECT_EQ(grid->currentColumn(), Unit);
     EXPECT_EQ(grid->cellValue(Qty), Value(5.0));
@@ -314,11 +313,11 @@ TEST_F(GridFixture, AcceptHandlerCanSendTheCursorBackIntoTheCell) {
 
 TEST_F(GridFixture, PickHandlerFillsTheRowAndMovesOnWithoutLosingTheFocus) {
     QStringList events;
-    QObject::connect(grid, &Grid::focusLeft, [&] { events << u"left"_qs; });
+    QObject::connect(grid, &Grid::focusLeft, [&] { events << u"left"_s; });
     QObject::connect(grid, &Grid::cellAccepted,
-                     [&](int column) { events << u"accepted "_qs + QString::number(column); });
+                     [&](int column) { events << u"accepted "_s + QString::number(column); });
     QObject::connect(grid, &Grid::dropDownPicked, [&](int column, int listRow) {
-        events << u"picked"_qs;
+        events << u"picked"_s;
         grid->setCellValue(column, units.value(listRow, 0));
         grid->setCellValue(Price, Currency::fromInteger(300));
         grid->setCurrentColumn(Qty);
@@ -332,39 +331,39 @@ TEST_F(GridFixture, PickHandlerFillsTheRowAndMovesOnWithoutLosingTheFocus) {
     QTest::keyClick(combo->view(), Qt::Key_Enter);
     QApplication::processEvents();
 
-    EXPECT_EQ(events, (QStringList{u"picked"_qs, u"accepted 3"_qs}));
+    EXPECT_EQ(events, (QStringList{u"picked"_s, u"accepted 3"_s}));
     EXPECT_EQ(grid->currentColumn(), Qty);
-    EXPECT_EQ(grid->cellText(Unit), u"本"_qs);
-    EXPECT_EQ(grid->cellText(Price), u"300"_qs);
+    EXPECT_EQ(grid->cellText(Unit), u"本"_s);
+    EXPECT_EQ(grid->cellText(Price), u"300"_s);
     // The offscreen platform deactivates the window when a popup closes; the window's own focus
     // widget tells where the focus went.
     QWidget* focused = window.focusWidget();
     EXPECT_TRUE(focused && grid->isAncestorOf(focused));
     grid->updatePendingRow();
-    EXPECT_EQ(stored(1, u"単位"), Value(u"本"_qs));
+    EXPECT_EQ(stored(1, u"単位"), Value(u"本"_s));
     EXPECT_EQ(stored(1, u"単価"), Value(Currency::fromInteger(300)));
 }
 
 TEST_F(GridFixture, EmptyCellsAreWrittenAsNull) {
     database.execute(u"UPDATE w SET 品名 = 'a', 数量 = 1, 単位 = '個', 単価 = 10000 "
-                     "WHERE 行番号 = 1"_qs);
+                     "WHERE 行番号 = 1"_s);
     grid->refresh();
     grid->setCurrentCell(0, Name);
     for (int column : {Name, Qty, Unit, Price})
         EXPECT_TRUE(grid->setCellText(column, QString()));
     ASSERT_TRUE(grid->updatePendingRow());
     for (const char16_t* field : {u"品名", u"数量", u"単位", u"単価"})
-        EXPECT_EQ(storageType(1, field), u"null"_qs) << QString::fromUtf16(field).toStdString();
+        EXPECT_EQ(storageType(1, field), u"null"_s) << QString::fromUtf16(field).toStdString();
 
     // Clearing a cell by keyboard as well.
-    database.execute(u"UPDATE w SET 品名 = 'a' WHERE 行番号 = 2"_qs);
+    database.execute(u"UPDATE w SET 品名 = 'a' WHERE 行番号 = 2"_s);
     grid->refresh();
     grid->setCurrentCell(1, Name);
     press(Qt::Key_F2);
     press(Qt::Key_Backspace);
     press(Qt::Key_Enter);
     grid->updatePendingRow();
-    EXPECT_EQ(storageType(2, u"品名"), u"null"_qs);
+    EXPECT_EQ(storageType(2, u"品名"), u"null"_s);
 }
 
 TEST_F(GridFixture, EntryThatDoesNotFitTheColumnTypeIsADataError) {
@@ -374,9 +373,9 @@ TEST_F(GridFixture, EntryThatDoesNotFitTheColumnTypeIsADataError) {
         *show = false;
     });
     grid->setCurrentCell(0, Price);
-    type(u"abc"_qs);
+    type(u"abc"_s);
     press(Qt::Key_Enter);
-    EXPECT_TRUE(error.contains(u"abc"_qs));
+    EXPECT_TRUE(error.contains(u"abc"_s));
     EXPECT_EQ(grid->lastErrorText(), error);
     EXPECT_TRUE(presenter.boxes().isEmpty()); // the handler declined the grid's own box
     EXPECT_EQ(grid->value(0, Price), Value::null());
@@ -385,7 +384,7 @@ TEST_F(GridFixture, EntryThatDoesNotFitTheColumnTypeIsADataError) {
     // Left to the grid, the message is shown.
     QObject::disconnect(grid, &Grid::dataError, nullptr, nullptr);
     grid->setCurrentCell(0, Price);
-    EXPECT_FALSE(grid->setCellText(Price, u"x"_qs));
+    EXPECT_FALSE(grid->setCellText(Price, u"x"_s));
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.last().icon, MessageIcon::Exclamation);
 }
@@ -405,7 +404,7 @@ TEST_F(GridFixture, KeyDownHandlerCanConsumeTheKey) {
     EXPECT_EQ(grid->currentColumn(), Unit); // left to the grid: one cell to the right
 
     grid->setCurrentCell(0, Price);
-    type(u"5"_qs); // also while the cell is being edited
+    type(u"5"_s); // also while the cell is being edited
     press(Qt::Key_Return);
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(grid->currentColumn(), Name);
@@ -435,9 +434,9 @@ TEST_F(GridFixture, CurrentCellMovesAreReportedWithThePreviousCell) {
 }
 
 TEST_F(GridFixture, ScrollsToARowAndReportsTheFirstVisibleRow) {
-    database.execute(u"DELETE FROM w"_qs);
+    database.execute(u"DELETE FROM w"_s);
     for (int n = 1; n <= 99; ++n)
-        database.insertRow(u"w"_qs, {{u"行番号"_qs, n}});
+        database.insertRow(u"w"_s, {{u"行番号"_s, n}});
     grid->refresh();
     grid->setCurrentColumn(No); // a hidden column: the grid still scrolls by row
     const int visible = grid->visibleRowCount();
@@ -617,26 +616,26 @@ TEST(ArrayGrid, ListsRowsFromMemoryAndRaisesTheSameEvents) {
     QWidget window;
     auto* grid = new ArrayGrid(&window);
     (new QVBoxLayout(&window))->addWidget(grid);
-    GridColumn tick({}, u"チェック"_qs);
+    GridColumn tick({}, u"チェック"_s);
     tick.tickBox = true;
     tick.locked = true;
-    GridColumn name(u"品名"_qs, u"品名"_qs);
-    GridColumn price({}, u"単価"_qs);
+    GridColumn name(u"品名"_s, u"品名"_s);
+    GridColumn price({}, u"単価"_s);
     price.alignment = Qt::AlignRight;
-    price.pattern = u"standard"_qs;
+    price.pattern = u"standard"_s;
     price.type = db::ColumnType::Currency;
-    GridColumn day({}, u"日付"_qs);
-    day.pattern = u"gee/mm/dd"_qs;
+    GridColumn day({}, u"日付"_s);
+    day.pattern = u"gee/mm/dd"_s;
     grid->setColumns({tick, name, price, day});
-    grid->setRows({{false, u"bolt"_qs, Currency::fromInteger(1200), QDate(2006, 7, 21)}, {false}});
+    grid->setRows({{false, u"bolt"_s, Currency::fromInteger(1200), QDate(2006, 7, 21)}, {false}});
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     EXPECT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->text(0, 2), u"1,200.00"_qs);
-    EXPECT_EQ(grid->text(0, 3), u"H18/07/21"_qs); // a date column's pattern is a date pattern
-    EXPECT_EQ(grid->value(1, 1), Value());        // a short row is filled up with Empty
+    EXPECT_EQ(grid->text(0, 2), u"1,200.00"_s);
+    EXPECT_EQ(grid->text(0, 3), u"H18/07/21"_s); // a date column's pattern is a date pattern
+    EXPECT_EQ(grid->value(1, 1), Value());       // a short row is filled up with Empty
     EXPECT_EQ(grid->columnIndex(u"品名"), 1);
 
     // A locked tick column changes only by the program, here on a double click.
@@ -659,7 +658,7 @@ TEST(ArrayGrid, ListsRowsFromMemoryAndRaisesTheSameEvents) {
 
     // Edits are typed by the column's type and kept in the rows.
     grid->setCurrentCell(0, 2);
-    EXPECT_TRUE(grid->setCellText(2, u"1,500"_qs));
+    EXPECT_TRUE(grid->setCellText(2, u"1,500"_s));
     EXPECT_EQ(grid->rows()[0][2], Value(Currency::fromInteger(1500)));
     EXPECT_TRUE(grid->updatePendingRow());
 }

@@ -1,6 +1,6 @@
 #include "platform/text/characters.h"
 
-#include "print_qstring.h"
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

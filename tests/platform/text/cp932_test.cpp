@@ -1,5 +1,5 @@
 #include "platform/text/cp932.h"
-#include "print_qstring.h"
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 #include "platform/text/kana_fold.h"
-#include "print_qstring.h"
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using zemko::text::foldKana;
 
@@ -33,5 +35,5 @@ TEST(KanaFold, OtherTextIsUnchanged) {
 TEST(KanaFold, DistinctReadingsStayDistinct) {
     EXPECT_NE(foldKana(u"かき"), foldKana(u"かく"));
     EXPECT_NE(foldKana(u"あ"), foldKana(u"ア ")); // blanks are not dropped
-    EXPECT_EQ(foldKana(u"ｶﾞｯｺｳ"), QStringLiteral("カツコウ"));
+    EXPECT_EQ(foldKana(u"ｶﾞｯｺｳ"), u"カツコウ"_s);
 }

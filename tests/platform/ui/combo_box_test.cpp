@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using zemko::test::FocusWindow;
 using zemko::ui::ComboBox;
 using zemko::ui::KeyDownArgs;
@@ -15,7 +17,7 @@ namespace {
 
 ComboBox* kinds(FocusWindow& w) {
     auto* combo = w.add(new ComboBox);
-    for (const QString& s : {u"単位"_qs, u"商品区分"_qs, u"備考"_qs, u"敬称"_qs})
+    for (const QString& s : {u"単位"_s, u"商品区分"_s, u"備考"_s, u"敬称"_s})
         combo->addItem(s);
     return combo;
 }
@@ -27,11 +29,11 @@ TEST(ComboBox, TextAddClearAndNoPickOnProgramSet) {
     ComboBox* combo = kinds(w);
     int picks = 0;
     QObject::connect(combo, &ComboBox::picked, [&] { ++picks; });
-    combo->setText(u"備考"_qs);
-    EXPECT_EQ(combo->text(), u"備考"_qs);
+    combo->setText(u"備考"_s);
+    EXPECT_EQ(combo->text(), u"備考"_s);
     EXPECT_EQ(combo->currentIndex(), 2);
-    combo->setText(u"ふりがな"_qs); // not an item
-    EXPECT_EQ(combo->text(), u"ふりがな"_qs);
+    combo->setText(u"ふりがな"_s); // not an item
+    EXPECT_EQ(combo->text(), u"ふりがな"_s);
     EXPECT_EQ(combo->currentIndex(), -1);
     EXPECT_EQ(picks, 0);
 
@@ -43,16 +45,16 @@ TEST(ComboBox, TextAddClearAndNoPickOnProgramSet) {
 TEST(ComboBox, PickedWhenTheUserChooses) {
     FocusWindow w;
     ComboBox* combo = kinds(w);
-    combo->setText(u"単位"_qs);
+    combo->setText(u"単位"_s);
     QList<QString> picked;
     QObject::connect(combo, &ComboBox::picked, [&](int) { picked.append(combo->text()); });
     FocusWindow::focus(combo);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
-    EXPECT_EQ(picked, QList<QString>{u"商品区分"_qs});
+    EXPECT_EQ(picked, QList<QString>{u"商品区分"_s});
 
     // Typing an item's name is no choice.
     combo->lineEdit()->selectAll();
-    zemko::test::typeText(combo->lineEdit(), u"備考"_qs);
+    zemko::test::typeText(combo->lineEdit(), u"備考"_s);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     w.leave();
     EXPECT_EQ(picked.size(), 1);
@@ -74,16 +76,16 @@ TEST(ComboBox, HandlersDiscardKeys) {
         });
         QObject::connect(combo, &ComboBox::keyPress, [&](KeyPressArgs& k) {
             presses.append(k.text);
-            k.discard = k.text != u"b"_qs;
+            k.discard = k.text != u"b"_s;
         });
         FocusWindow::focus(combo);
         QWidget* target = toEditor ? static_cast<QWidget*>(combo->lineEdit()) : combo;
-        zemko::test::typeText(target, u"abc"_qs);
-        EXPECT_EQ(combo->text(), u"b"_qs);
+        zemko::test::typeText(target, u"abc"_s);
+        EXPECT_EQ(combo->text(), u"b"_s);
         QTest::keyClick(target, Qt::Key_Down);
         EXPECT_EQ(combo->currentIndex(), -1);
         EXPECT_EQ(downs, (QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Down}));
-        EXPECT_EQ(presses, (QList<QString>{u"a"_qs, u"b"_qs, u"c"_qs}));
+        EXPECT_EQ(presses, (QList<QString>{u"a"_s, u"b"_s, u"c"_s}));
     }
 }
 
@@ -91,21 +93,21 @@ TEST(ComboBox, TypingIgnoredChangesNothingButPickingStillWorks) {
     FocusWindow w;
     ComboBox* combo = kinds(w);
     combo->setTypingIgnored(true);
-    combo->setText(u"単位"_qs);
+    combo->setText(u"単位"_s);
     FocusWindow::focus(combo);
-    zemko::test::typeText(combo->lineEdit(), u"x備"_qs);
+    zemko::test::typeText(combo->lineEdit(), u"x備"_s);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-    EXPECT_EQ(combo->text(), u"単位"_qs);
+    EXPECT_EQ(combo->text(), u"単位"_s);
 
     // In the open list a typed letter does not jump to an item.
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     const QModelIndex before = view->currentIndex();
-    zemko::test::typeText(view, u"敬"_qs);
+    zemko::test::typeText(view, u"敬"_s);
     EXPECT_EQ(view->currentIndex(), before);
     combo->hidePopup();
 
     QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
-    EXPECT_EQ(combo->text(), u"商品区分"_qs);
+    EXPECT_EQ(combo->text(), u"商品区分"_s);
 }

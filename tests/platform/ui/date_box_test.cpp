@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using zemko::Value;
 using zemko::test::FocusWindow;
 using zemko::ui::DateBox;
@@ -57,7 +59,7 @@ TEST(DateBox, TypedDatesAreReadAndOthersRefused) {
         SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
         FocusWindow w;
         auto* box = w.add(new DateBox);
-        box->setPattern(u"gggee年mm月dd日"_qs);
+        box->setPattern(u"gggee年mm月dd日"_s);
         box->setDate(QDate(2000, 1, 1));
         FocusWindow::focus(box);
         box->selectAll();
@@ -72,26 +74,26 @@ TEST(DateBox, TypedDatesAreReadAndOthersRefused) {
 TEST(DateBox, EditPatternWhileFocused) {
     FocusWindow w;
     auto* box = w.add(new DateBox);
-    box->setPattern(u"gggee年mm月dd日"_qs);
-    box->setEditPattern(u"yyyy/mm/dd"_qs);
+    box->setPattern(u"gggee年mm月dd日"_s);
+    box->setEditPattern(u"yyyy/mm/dd"_s);
     box->setDate(QDate(2019, 4, 30));
-    EXPECT_EQ(box->text(), u"平成31年04月30日"_qs);
+    EXPECT_EQ(box->text(), u"平成31年04月30日"_s);
     FocusWindow::focus(box);
-    EXPECT_EQ(box->text(), u"2019/04/30"_qs);
+    EXPECT_EQ(box->text(), u"2019/04/30"_s);
     w.leave();
-    EXPECT_EQ(box->text(), u"平成31年04月30日"_qs);
+    EXPECT_EQ(box->text(), u"平成31年04月30日"_s);
 }
 
 TEST(DateBox, CalendarMarksHolidaysAndPicksADay) {
     FocusWindow w;
     auto* box = w.add(new DateBox);
-    box->setCalendarHeadingPattern(u"gggee年mm月"_qs);
+    box->setCalendarHeadingPattern(u"gggee年mm月"_s);
     box->setHolidays(u"1/1,1/15,2/11,4/29,5/3,5/4,5/5,7/20,9/15,10/10,11/3,11/23,12/23");
     box->setDate(QDate(2024, 1, 10));
     box->showCalendar();
     QCalendarWidget* cal = box->calendar();
     ASSERT_NE(cal, nullptr);
-    EXPECT_EQ(box->calendarHeading()->text(), u"令和06年01月"_qs);
+    EXPECT_EQ(box->calendarHeading()->text(), u"令和06年01月"_s);
     EXPECT_EQ(cal->dateTextFormat(QDate(2024, 1, 15)).foreground().color(), QColor(Qt::red));
     EXPECT_EQ(cal->dateTextFormat(QDate(2023, 12, 23)).foreground().color(), QColor(Qt::red));
     EXPECT_FALSE(cal->dateTextFormat(QDate(2024, 1, 16)).hasProperty(QTextFormat::ForegroundBrush));

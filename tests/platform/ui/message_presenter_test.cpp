@@ -15,21 +15,21 @@ TEST(ScriptedPresenter, RecordsBoxesAndAnswersFromQueueThenByDefaultButton) {
     ScopedPresenter scope(scripted);
     scripted.answer({MessageAnswer::No, MessageAnswer::Yes});
 
-    const MessageBox first{u"削除の確認"_qs, u"伝票 125 を削除します。よろしいですか"_qs,
+    const MessageBox first{u"削除の確認"_s, u"伝票 125 を削除します。よろしいですか"_s,
                            MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No};
     EXPECT_EQ(showMessage(first), MessageAnswer::No);
-    EXPECT_EQ(showMessage(u"登録の確認"_qs, u"x"_qs, MessageIcon::Question, MessageButtons::YesNo,
+    EXPECT_EQ(showMessage(u"登録の確認"_s, u"x"_s, MessageIcon::Question, MessageButtons::YesNo,
                           MessageAnswer::Yes),
               MessageAnswer::Yes);
     EXPECT_EQ(scripted.pendingAnswers(), 0);
     // The queue is empty: each box is answered with its own default button.
-    EXPECT_EQ(showMessage(u"t"_qs, u"x"_qs, MessageIcon::Question, MessageButtons::YesNo,
+    EXPECT_EQ(showMessage(u"t"_s, u"x"_s, MessageIcon::Question, MessageButtons::YesNo,
                           MessageAnswer::No),
               MessageAnswer::No);
-    EXPECT_EQ(showMessage(u"t"_qs, u"x"_qs, MessageIcon::Question, MessageButtons::YesNo,
+    EXPECT_EQ(showMessage(u"t"_s, u"x"_s, MessageIcon::Question, MessageButtons::YesNo,
                           MessageAnswer::Yes),
               MessageAnswer::Yes);
-    EXPECT_EQ(showMessage({}, u"x"_qs, MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok),
+    EXPECT_EQ(showMessage({}, u"x"_s, MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok),
               MessageAnswer::Ok);
 
     ASSERT_EQ(scripted.boxes().size(), 5);
@@ -43,31 +43,30 @@ TEST(ScriptedPresenter, ScopeRestoresPreviousPresenter) {
     {
         ScriptedPresenter inner;
         ScopedPresenter innerScope(inner);
-        showMessage(u"a"_qs, u"a"_qs, MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok);
+        showMessage(u"a"_s, u"a"_s, MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok);
         EXPECT_EQ(inner.boxes().size(), 1);
     }
-    showMessage(u"b"_qs, u"b"_qs, MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok);
+    showMessage(u"b"_s, u"b"_s, MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok);
     ASSERT_EQ(outer.boxes().size(), 1);
-    EXPECT_EQ(outer.last().title, u"b"_qs);
+    EXPECT_EQ(outer.last().title, u"b"_s);
 }
 
 TEST(ShowFailure, ExclamationOkErrorTitleAndBlankLineBeforeDetail) {
     ScriptedPresenter scripted;
     ScopedPresenter scope(scripted);
-    showFailure(u"伝票を登録できませんでした。"_qs, u"database is locked"_qs);
-    showFailure(u"印刷できませんでした。"_qs, QString());
+    showFailure(u"伝票を登録できませんでした。"_s, u"database is locked"_s);
+    showFailure(u"印刷できませんでした。"_s, QString());
     ASSERT_EQ(scripted.boxes().size(), 2);
-    const MessageBox expected{u"エラー"_qs,
-                              u"伝票を登録できませんでした。\n\ndatabase is locked"_qs,
+    const MessageBox expected{u"エラー"_s, u"伝票を登録できませんでした。\n\ndatabase is locked"_s,
                               MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok};
     EXPECT_EQ(scripted.boxes()[0], expected);
-    EXPECT_EQ(scripted.boxes()[1].text, u"印刷できませんでした。"_qs);
+    EXPECT_EQ(scripted.boxes()[1].text, u"印刷できませんでした。"_s);
 }
 
 // The real presenter: the box has the default title, the preselected button, and Escape
 // answers No.
 TEST(QtMessagePresenter, DefaultTitleDefaultButtonAndEscape) {
-    QApplication::setApplicationDisplayName(u"Zemko"_qs);
+    QApplication::setApplicationDisplayName(u"Zemko"_s);
     struct Case {
         MessageAnswer defaultButton;
         bool pressEscape;
@@ -93,10 +92,10 @@ TEST(QtMessagePresenter, DefaultTitleDefaultButtonAndEscape) {
         });
         QtMessagePresenter presenter;
         const MessageAnswer a = presenter.present(
-            {QString(), u"本文"_qs, MessageIcon::Question, MessageButtons::YesNo, c.defaultButton});
+            {QString(), u"本文"_s, MessageIcon::Question, MessageButtons::YesNo, c.defaultButton});
         EXPECT_EQ(a, c.expected);
-        EXPECT_EQ(seenTitle, u"Zemko"_qs);
-        EXPECT_EQ(seenText, u"本文"_qs);
+        EXPECT_EQ(seenTitle, u"Zemko"_s);
+        EXPECT_EQ(seenText, u"本文"_s);
     }
 }
 

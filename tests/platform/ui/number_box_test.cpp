@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using zemko::Currency;
 using zemko::Value;
 using zemko::test::FocusWindow;
@@ -16,8 +18,8 @@ namespace {
 NumberBox* priceBox(FocusWindow& w) {
     auto* box = w.add(new NumberBox);
     box->setRange(-99999, 99999);
-    box->setDisplayPattern(u"#,###,###"_qs);
-    box->setEditPattern(u"####0"_qs);
+    box->setDisplayPattern(u"#,###,###"_s);
+    box->setEditPattern(u"####0"_s);
     return box;
 }
 
@@ -43,15 +45,15 @@ TEST(NumberBox, DisplayPatternWithoutFocusEditPatternWithFocus) {
     FocusWindow w;
     NumberBox* box = priceBox(w);
     box->setValue(12345);
-    EXPECT_EQ(box->text(), u"12,345"_qs);
+    EXPECT_EQ(box->text(), u"12,345"_s);
     FocusWindow::focus(box);
     ASSERT_TRUE(box->hasFocus());
-    EXPECT_EQ(box->text(), u"12345"_qs);
+    EXPECT_EQ(box->text(), u"12345"_s);
     w.leave();
-    EXPECT_EQ(box->text(), u"12,345"_qs);
+    EXPECT_EQ(box->text(), u"12,345"_s);
 
     // "#,###" shows nothing for 0, yet the box still holds 0, not Null.
-    box->setDisplayPattern(u"#,###"_qs);
+    box->setDisplayPattern(u"#,###"_s);
     box->setValue(0);
     EXPECT_EQ(box->text(), QString());
     EXPECT_EQ(box->value(), Value(Currency()));
@@ -61,14 +63,14 @@ TEST(NumberBox, DisplayPatternWithoutFocusEditPatternWithFocus) {
 TEST(NumberBox, FocusWithoutTypingKeepsExactValue) {
     FocusWindow w;
     auto* box = w.add(new NumberBox);
-    box->setDisplayPattern(u"#,##0.00"_qs);
-    box->setEditPattern(u"####0"_qs);
+    box->setDisplayPattern(u"#,##0.00"_s);
+    box->setEditPattern(u"####0"_s);
     box->setValue(Currency::fromUnits(25000)); // 2.5
     FocusWindow::focus(box);
-    EXPECT_EQ(box->text(), u"3"_qs);
+    EXPECT_EQ(box->text(), u"3"_s);
     w.leave();
     EXPECT_EQ(box->value(), Value(Currency::fromUnits(25000)));
-    EXPECT_EQ(box->text(), u"2.50"_qs);
+    EXPECT_EQ(box->text(), u"2.50"_s);
 }
 
 TEST(NumberBox, TypingIsRefusedWhenNotANumberOrOutOfRange) {
@@ -112,13 +114,13 @@ TEST(NumberBox, IncompleteTextIsRefusedOnLeaving) {
     auto* box = w.add(new NumberBox);
     box->setRange(10, 100);
     box->setValue(50);
-    for (const QString& typed : {u"5"_qs, u"-"_qs}) {
+    for (const QString& typed : {u"5"_s, u"-"_s}) {
         FocusWindow::focus(box);
         box->selectAll();
         zemko::test::typeText(box, typed);
         w.leave();
         EXPECT_EQ(box->value(), Value(Currency::fromInteger(50)));
-        EXPECT_EQ(box->text(), u"50"_qs);
+        EXPECT_EQ(box->text(), u"50"_s);
     }
     // Emptying the box is allowed and gives Null.
     FocusWindow::focus(box);
@@ -135,7 +137,7 @@ TEST(NumberBox, ValueFollowsTypingAndSignalsChanges) {
     int changes = 0;
     QObject::connect(box, &NumberBox::valueChanged, [&] { ++changes; });
     FocusWindow::focus(box);
-    zemko::test::typeText(box, u"42"_qs);
+    zemko::test::typeText(box, u"42"_s);
     EXPECT_EQ(box->value(), Value(Currency::fromInteger(42)));
     EXPECT_EQ(changes, 2); // 4, then 42
     box->setValue(42);

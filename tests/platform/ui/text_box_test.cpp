@@ -55,42 +55,42 @@ TEST(TextBox, InsertInTheMiddleKeepsTheRest) {
     FocusWindow w;
     auto* box = w.add(new TextBox);
     box->setMaxBytes(4);
-    box->setText(u"abcd"_qs);
+    box->setText(u"abcd"_s);
     FocusWindow::focus(box);
     box->lineEdit()->setCursorPosition(2);
-    zemko::test::typeText(box, u"x"_qs);
-    EXPECT_EQ(box->text(), u"abcd"_qs);
+    zemko::test::typeText(box, u"x"_s);
+    EXPECT_EQ(box->text(), u"abcd"_s);
     QTest::keyClick(box, Qt::Key_Backspace);
-    zemko::test::typeText(box, u"xy"_qs);
-    EXPECT_EQ(box->text(), u"axcd"_qs);
+    zemko::test::typeText(box, u"xy"_s);
+    EXPECT_EQ(box->text(), u"axcd"_s);
 }
 
 TEST(TextBox, ProgramTextIsKeptWhole) {
     TextBox box;
     box.setMaxBytes(4);
-    box.setText(u"あいうえお"_qs);
-    EXPECT_EQ(box.text(), u"あいうえお"_qs);
+    box.setText(u"あいうえお"_s);
+    EXPECT_EQ(box.text(), u"あいうえお"_s);
 }
 
 TEST(TextBox, MultiLineAndReadOnlySwitchesKeepTheText) {
     FocusWindow w;
     auto* box = w.add(new TextBox);
-    box->setText(u"一行目"_qs);
+    box->setText(u"一行目"_s);
     box->setReadOnly(true);
     box->setMultiLine(true);
     ASSERT_NE(box->plainTextEdit(), nullptr);
     EXPECT_EQ(box->lineEdit(), nullptr);
-    EXPECT_EQ(box->text(), u"一行目"_qs);
+    EXPECT_EQ(box->text(), u"一行目"_s);
     EXPECT_TRUE(box->plainTextEdit()->isReadOnly());
     FocusWindow::focus(box);
-    zemko::test::typeText(box, u"x"_qs);
-    EXPECT_EQ(box->text(), u"一行目"_qs);
+    zemko::test::typeText(box, u"x"_s);
+    EXPECT_EQ(box->text(), u"一行目"_s);
 
     box->setReadOnly(false);
     box->plainTextEdit()->moveCursor(QTextCursor::End);
     QTest::keyClick(box, Qt::Key_Return);
-    zemko::test::typeText(box, u"2"_qs);
-    EXPECT_EQ(box->text(), u"一行目\n2"_qs);
+    zemko::test::typeText(box, u"2"_s);
+    EXPECT_EQ(box->text(), u"一行目\n2"_s);
     box->setMultiLine(false);
     EXPECT_NE(box->lineEdit(), nullptr);
     EXPECT_FALSE(box->lineEdit()->isReadOnly());

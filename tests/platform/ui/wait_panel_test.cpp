@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using zemko::test::FocusWindow;
 using zemko::ui::WaitNotice;
 using zemko::ui::WaitPanel;
@@ -32,7 +34,7 @@ protected:
 // operation runs; it is handled afterwards.
 TEST(WaitPanel, PaintsAtOnceWithoutDeliveringQueuedInput) {
     FocusWindow w;
-    auto* button = w.add(new QPushButton(u"登録"_qs));
+    auto* button = w.add(new QPushButton(u"登録"_s));
     auto* panel = new CountingPanel(&w);
     panel->setGeometry(0, 0, 200, 40);
     int clicks = 0;
@@ -46,9 +48,9 @@ TEST(WaitPanel, PaintsAtOnceWithoutDeliveringQueuedInput) {
     QApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                     Qt::LeftButton, Qt::NoButton, {}));
     {
-        WaitNotice busy(*panel, u"登録中です････"_qs);
+        WaitNotice busy(*panel, u"登録中です････"_s);
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(panel->label()->text(), u"登録中です････"_qs);
+        EXPECT_EQ(panel->label()->text(), u"登録中です････"_s);
         EXPECT_GE(panel->paints, 1);
         EXPECT_EQ(clicks, 0);
     }

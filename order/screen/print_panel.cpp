@@ -1,4 +1,4 @@
-#include "order/print/print_panel.h"
+#include "order/screen/print_panel.h"
 
 #include "platform/db/error.h"
 #include "platform/report/error.h"
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
 
@@ -35,12 +37,12 @@ QCheckBox* checkBox(QWidget* parent, const char16_t* name, const char16_t* capti
 } // namespace
 
 Cn印刷選択::Cn印刷選択(QWidget* parent) : zemko::ui::FramedPanel(parent) {
-    setObjectName(u"Cn印刷選択"_qs);
+    setObjectName(u"Cn印刷選択"_s);
 
-    auto* paperLabel = new QLabel(u"用紙選択"_qs, this);
-    paperLabel->setObjectName(u"lbl用紙選択"_qs);
+    auto* paperLabel = new QLabel(u"用紙選択"_s, this);
+    paperLabel->setObjectName(u"lbl用紙選択"_s);
     m_paper = new zemko::ui::ComboBox(this);
-    m_paper->setObjectName(u"cmb用紙選択"_qs);
+    m_paper->setObjectName(u"cmb用紙選択"_s);
     // The paper is chosen from the list only: typed characters and Delete are dropped.
     m_paper->setTypingIgnored(true);
     connect(m_paper, &zemko::ui::ComboBox::keyPress, this,

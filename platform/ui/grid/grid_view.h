@@ -1,59 +1,16 @@
 #pragma once
 
-// The Qt model/view pieces a Grid is made of. Only grid.cpp uses them.
+// A pane of the grid (GridView) and the delegate that makes its cell editors and draws its tick
+// boxes (GridDelegate). Both hand what the user does to the editing state machine
+// (grid_editing.cpp); neither holds state of its own beyond the press of a click.
 
 #include "platform/ui/grid/grid.h"
 
-#include <QAbstractTableModel>
-#include <QComboBox>
-#include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace zemko::ui::detail {
-
-// The grid's rows as a table model; the new-row line is one extra row at the end.
-class GridModel final : public QAbstractTableModel {
-public:
-    explicit GridModel(Grid::Impl* grid) : d(grid) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-    void cellChanged(int row, int column);
-    void rowChanged(int row);
-    void beginReset() { beginResetModel(); }
-    void endReset() { endResetModel(); }
-    void beginInsert(int row) { beginInsertRows({}, row, row); }
-    void endInsert() { endInsertRows(); }
-    void beginRemove(int row) { beginRemoveRows({}, row, row); }
-    void endRemove() { endRemoveRows(); }
-
-private:
-    Grid::Impl* d;
-};
-
-// Every move of the current cell, by the user or by the grid, passes through setCurrentIndex:
-// the cell edit under way is accepted and a pending row written before the cell moves.
-class GridSelectionModel final : public QItemSelectionModel {
-public:
-    GridSelectionModel(QAbstractItemModel* model, Grid::Impl* grid, QObject* parent)
-        : QItemSelectionModel(model, parent), d(grid) {}
-
-    void setCurrentIndex(const QModelIndex& index,
-                         QItemSelectionModel::SelectionFlags command) override;
-    // Moves without the grid's checks (the grid's own repositioning).
-    void moveDirectly(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) {
-        QItemSelectionModel::setCurrentIndex(index, command);
-    }
-
-private:
-    Grid::Impl* d;
-};
 
 // One pane of the grid.
 class GridView final : public QTableView {
@@ -79,20 +36,6 @@ protected:
 private:
     Grid::Impl* d;
     QPersistentModelIndex m_pressed;
-};
-
-// The editor of a drop-down column: an editable combo box whose list is a GridDropDown. It
-// tells a pick from its list apart from typed text that happens to match an item.
-class GridComboEditor final : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    bool pickedFromList() const { return m_popupOpen || m_popupJustClosed; }
-    void showPopup() override;
-    void hidePopup() override;
-
-private:
-    bool m_popupOpen = false;
-    bool m_popupJustClosed = false;
 };
 
 // Creates the cell editors, draws tick boxes and routes the editors' keys and commits to the

@@ -1,0 +1,175 @@
+// The order screen's set-up by the settings (FormInit): the work tables its lists read, the date
+// formats by the date style, and the columns of the line grid, its drop-downs and the history
+// list.
+
+#include "order/logic/line_editing.h"
+#include "order/logic/order_history.h"
+#include "order/screen/zemko.h"
+#include "platform/ui/date_box.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_drop_down.h"
+#include "platform/ui/twips.h"
+#include "shell/shared_module.h"
+
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::order {
+
+using zemko::ui::GridColumn;
+using zemko::ui::placeTwips;
+using zemko::ui::twipsToPixels;
+
+namespace {
+
+QString s(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+} // namespace
+
+void Zemko::FormInit() {
+    const zemko::shell::CompanySettingsRec& cs = zemko::shell::CompanySettings;
+    const bool wareki = cs.年号.kind() == zemko::Value::Kind::Text && cs.年号.toString() == u"和暦";
+    const QString pricePattern = 単価Pattern(cs.小数);
+
+    bindLists();
+    setSlipDateStyle(wareki);
+    setHistoryDateStyle(wareki);
+    setLineColumns(数量Pattern(cs.小数), pricePattern);
+    setDropDownColumns(pricePattern);
+    setHistoryColumns(wareki);
+}
+
+// Every list reads a table of the work database.
+void Zemko::bindLists() {
+    zemko::db::Database& work = zemko::shell::WorkDB;
+    Grid明細->setSource(work, u"w明細"_s);
+    Grid履歴リスト->setSource(work, u"w履歴リスト"_s);
+    DD商品参照->setSource(work, u"w商品参照"_s);
+    DD単位参照->setSource(work, u"w単位参照"_s);
+    DD備考参照->setSource(work, u"w備考参照"_s);
+}
+
+// The slip's date box: its patterns and, as wide as they need, its place.
+void Zemko::setSlipDateStyle(bool wareki) {
+    const QString slipDate = wareki ? u"gggee年mm月dd日"_s : u"yyyy年mm月dd日"_s;
+    dt日付->setPattern(slipDate);
+    dt日付->setEditPattern(slipDate);
+    dt日付->setCalendarHeadingPattern(wareki ? u"gggee年mm月"_s : u"yyyy年mm月"_s);
+    const QRect dateRect = dt日付->geometry();
+    if (wareki)
+        placeTwips(dt日付, 8580, zemko::ui::pixelsToTwips(dateRect.y()), 2235, 360);
+    else
+        placeTwips(dt日付, 8820, zemko::ui::pixelsToTwips(dateRect.y()), 1950, 360);
+}
+
+// The history page's period: the two date boxes' patterns and places, and the "～" between.
+void Zemko::setHistoryDateStyle(bool wareki) {
+    const QString historyDate = wareki ? u"ggg ee年mm月dd日"_s : u"yyyy/mm/dd"_s;
+    const QString historyHeading = wareki ? u"ggg ee年 mm月"_s : u"yyyy年 mm月"_s;
+    for (zemko::ui::DateBox* box : {txt開始, txt終了}) {
+        box->setPattern(historyDate);
+        box->setEditPattern(historyDate);
+        box->setCalendarHeadingPattern(historyHeading);
+    }
+    const int historyTop = zemko::ui::pixelsToTwips(txt開始->y());
+    if (wareki) {
+        placeTwips(txt開始, 945, historyTop, 2370, 360);
+        placeTwips(txt終了, 3780, historyTop, 2370, 360);
+        placeTwips(Label28, 3450, historyTop + 35, 300, 330);
+    } else {
+        placeTwips(txt開始, 945, historyTop, 1590, 360);
+        placeTwips(txt終了, 3000, historyTop, 1590, 360);
+        placeTwips(Label28, 2670, historyTop + 35, 300, 330);
+    }
+}
+
+// The columns of the line grid, with the number formats by the 小数 setting.
+void Zemko::setLineColumns(const QString& quantityPattern, const QString& pricePattern) {
+    auto column = [](const char16_t* field, const char16_t* caption, bool visible,
+                     double widthTwips, Qt::Alignment alignment) {
+        GridColumn c(s(field), s(caption));
+        c.visible = visible;
+        c.width = widthTwips > 0 ? twipsToPixels(qRound(widthTwips)) : 0;
+        c.alignment = alignment;
+        return c;
+    };
+    QList<GridColumn> lines = {
+        column(u"行番号", u"行番号", false, 0, Qt::AlignLeft),
+        column(u"品名", u"品　　　名", true, 4305.26, Qt::AlignLeft),
+        column(u"数量", u"数　量", true, 1214.929, Qt::AlignRight),
+        column(u"単位", u"単位", true, 720.0001, Qt::AlignHCenter),
+        column(u"単価", u"単　価", true, 1140.095, Qt::AlignRight),
+        column(u"金額", u"金額", true, 1260.284, Qt::AlignRight),
+        column(u"備考", u"備　考", true, 1335.118, Qt::AlignLeft),
+        column(u"済", u"済", true, 390, Qt::AlignHCenter),
+        column(u"非課税", u"非課税", false, 0, Qt::AlignLeft),
+        column(u"ふりがな", u"ふりがな", false, 0, Qt::AlignLeft),
+        column(u"商品区分", u"商品区分", false, 0, Qt::AlignLeft),
+        column(u"小計", u"小計", false, 0, Qt::AlignLeft),
+    };
+    lines[int(明細列::品名)].dropDown = DD商品参照;
+    lines[int(明細列::単位)].dropDown = DD単位参照;
+    lines[int(明細列::備考)].dropDown = DD備考参照;
+    lines[int(明細列::数量)].pattern = quantityPattern;
+    lines[int(明細列::単価)].pattern = pricePattern;
+    lines[int(明細列::金額)].pattern = u"#,###"_s;
+    lines[int(明細列::済)].tickBox = true;
+    Grid明細->setColumns(lines);
+}
+
+// The lists of the product, unit and remark drop-downs.
+void Zemko::setDropDownColumns(const QString& pricePattern) {
+    GridColumn price(u"単価"_s, u"単価"_s);
+    price.pattern = pricePattern;
+    price.alignment = Qt::AlignRight;
+    DD商品参照->setColumns(
+        {GridColumn(u"品名"_s, u"品　　　　名"_s), GridColumn(u"単位"_s, u"単位"_s), price,
+         GridColumn(u"非課税"_s, u"非課税"_s), GridColumn(u"ふりがな"_s, u"ふりがな"_s)});
+    DD商品参照->setValueColumn(0);
+    for (zemko::ui::GridDropDown* list : {DD単位参照, DD備考参照}) {
+        list->setColumns({GridColumn(u"sname"_s, u"sname"_s)});
+        list->setValueColumn(0);
+    }
+}
+
+// The history list. Every column is locked: the program toggles the tick on a double click, and
+// nothing else of the list is the user's to change.
+void Zemko::setHistoryColumns(bool wareki) {
+    auto column = [](const char16_t* field, const char16_t* caption, bool visible) {
+        GridColumn c(s(field), s(caption));
+        c.visible = visible;
+        c.locked = true;
+        return c;
+    };
+    QList<GridColumn> history = {
+        column(u"チェック", u"", true),
+        column(u"伝票番号", u"伝票番号", false),
+        column(u"表示伝票番号", u"伝票番号", true),
+        column(u"日付", u"日付", false),
+        column(u"表示日付", u"日　付", true),
+        column(u"仕入先名", u"仕入先名", false),
+        column(u"表示仕入先名", u"仕入先名", true),
+        column(u"品名", u"品　　　名", true),
+        column(u"済", u"済", true),
+    };
+    GridColumn& tick = history[int(履歴列::チェック)];
+    tick.tickBox = true;
+    tick.width = twipsToPixels(390);
+    GridColumn& number = history[int(履歴列::表示伝票番号)];
+    number.alignment = Qt::AlignRight;
+    number.width = twipsToPixels(1000);
+    GridColumn& date = history[int(履歴列::表示日付)];
+    date.pattern = wareki ? u"gee/mm/dd"_s : u"yyyy/mm/dd"_s;
+    date.width = twipsToPixels(1300);
+    history[int(履歴列::表示仕入先名)].width = twipsToPixels(3400);
+    history[int(履歴列::品名)].width = twipsToPixels(4400);
+    GridColumn& delivered = history[int(履歴列::済)];
+    delivered.tickBox = true;
+    delivered.width = twipsToPixels(390);
+    Grid履歴リスト->setColumns(history);
+}
+
+} // namespace zemko::order
