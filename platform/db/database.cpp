@@ -185,14 +185,35 @@ QString declaredName(ColumnType type) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Statements are kept prepared per connection, keyed by their SQL text: preparing costs more
+// than running a small statement, and a store runs the same few statements hundreds of times.
+// A kept statement is idle (reset, bindings cleared); one in use by a Query is taken out of the
+// cache, so a second use of the same text while the first is open gets a statement of its own.
+// The cache is emptied when the connection closes and whenever a statement of this connection
+// changes the schema; a statement still in use then is finalized when it is released.
 struct Database::Impl {
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    static constexpr int MaxKept = 100;
+
     sqlite3* handle = nullptr;
     QString path;
     int savepointDepth = 0;
     // Declared column types per table, for insertRow/updateRows; dropped whenever the schema may
     // have changed through this connection.
     QHash<QString, QHash<QString, ColumnType>> columnTypes;
+    QHash<QString, Kept> kept;
+    std::uint64_t useCounter = 0;
+    // Raised at every schema change and at close: a statement prepared under an older generation
+    // is never kept again.
+    std::uint64_t generation = 0;
+    // Set by the authorizer while a statement that changes the schema is being prepared.
+    bool preparedSchemaChange = false;
+
     ~Impl() {
+        dropStatements();
         if (handle)
             sqlite3_close_v2(handle);
     }
@@ -203,14 +224,71 @@ struct Database::Impl {
         return handle;
     }
 
-    // Prepares exactly one statement and binds its parameters.
-    sqlite3_stmt* prepare(const QString& sql, const Params& params) const {
+    void dropStatements() {
+        for (const Kept& k : std::as_const(kept))
+            sqlite3_finalize(k.stmt);
+        kept.clear();
+        ++generation;
+    }
+
+    void schemaChanged() {
+        dropStatements();
+        columnTypes.clear();
+    }
+
+    static int authorize(void* self, int action, const char*, const char*, const char*,
+                         const char*) {
+        switch (action) {
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
+        case SQLITE_REINDEX:
+        case SQLITE_ANALYZE:
+            static_cast<Impl*>(self)->preparedSchemaChange = true;
+            break;
+        default:
+            break;
+        }
+        return SQLITE_OK;
+    }
+
+    // A statement ready to bind: the kept one for this text, else a new one. Sets `schema` when
+    // running it changes the schema (such a statement is never kept).
+    sqlite3_stmt* acquire(const QString& sql, bool& schema) {
         sqlite3* h = live();
+        schema = false;
+        if (auto it = kept.find(sql); it != kept.end()) {
+            sqlite3_stmt* stmt = it->stmt;
+            kept.erase(it);
+            return stmt;
+        }
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) !=
-            SQLITE_OK)
+        preparedSchemaChange = false;
+        const int rc =
+            sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail);
+        schema = preparedSchemaChange;
+        preparedSchemaChange = false;
+        if (rc != SQLITE_OK)
             fail(h);
         if (!stmt)
             throw Error(QStringLiteral("空の SQL 文です。"));
@@ -219,14 +297,50 @@ struct Database::Impl {
             sqlite3_finalize(stmt);
             throw Error(QStringLiteral("SQL 文は一度に一つだけ実行できます。"));
         }
-        if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+        return stmt;
+    }
+
+    // Hands a statement back after use. It is kept for its text when it ran without error under
+    // the current generation; otherwise it is finalized.
+    void release(const QString& sql, sqlite3_stmt* stmt, std::uint64_t preparedIn, bool reusable) {
+        if (!stmt)
+            return;
+        if (!reusable || !handle || preparedIn != generation || kept.contains(sql)) {
             sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (kept.size() >= MaxKept)
+            evictOldest();
+        kept.insert(sql, Kept{stmt, ++useCounter});
+    }
+
+    void evictOldest() {
+        auto oldest = kept.begin();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        if (oldest != kept.end()) {
+            sqlite3_finalize(oldest->stmt);
+            kept.erase(oldest);
+        }
+    }
+
+    // Prepares (or takes from the cache) exactly one statement and binds its parameters.
+    sqlite3_stmt* prepare(const QString& sql, const Params& params, bool& schema) {
+        sqlite3* h = live();
+        const std::uint64_t preparedIn = generation;
+        sqlite3_stmt* stmt = acquire(sql, schema);
+        if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+            release(sql, stmt, preparedIn, !schema);
             throw Error(QStringLiteral("パラメーターの数が合いません: ") + sql);
         }
         for (int i = 0; i < params.size(); ++i) {
             if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK) {
+                const QString text = sqliteMessage(h);
                 sqlite3_finalize(stmt);
-                fail(h);
+                throw Error(text);
             }
         }
         return stmt;
@@ -244,6 +358,7 @@ std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int fl
         fail(impl->handle, path);
     sqlite3_extended_result_codes(impl->handle, 1);
     sqlite3_busy_timeout(impl->handle, BusyTimeoutMs);
+    sqlite3_set_authorizer(impl->handle, &Impl::authorize, impl.get());
     // A damaged file is only noticed on the first read, so read the schema once now.
     if (sqlite3_exec(impl->handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                      nullptr) != SQLITE_OK)
@@ -282,6 +397,7 @@ bool Database::isOpen() const {
 
 void Database::close() {
     if (d && d->handle) {
+        d->schemaChanged();
         sqlite3_close_v2(d->handle);
         d->handle = nullptr;
     }
@@ -297,22 +413,35 @@ sqlite3* Database::handle() const {
 int Database::execute(const QString& sql, const Params& params) {
     if (!d)
         throw Error(QStringLiteral("データベースが開かれていません。"));
-    sqlite3_stmt* stmt = d->prepare(sql, params);
+    const std::uint64_t preparedIn = d->generation;
+    bool schema = false;
+    sqlite3_stmt* stmt = d->prepare(sql, params, schema);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        fail(d->handle);
-    return sqlite3_changes(d->handle);
+    if (rc != SQLITE_DONE) {
+        const QString text = sqliteMessage(d->handle);
+        d->release(sql, stmt, preparedIn, false);
+        if (schema)
+            d->schemaChanged();
+        throw Error(text);
+    }
+    const int changed = sqlite3_changes(d->handle);
+    d->release(sql, stmt, preparedIn, !schema);
+    if (schema)
+        d->schemaChanged();
+    return changed;
 }
 
 void Database::executeScript(const QString& sql) {
     if (!d)
         throw Error(QStringLiteral("データベースが開かれていません。"));
-    d->columnTypes.clear();
-    if (sqlite3_exec(d->live(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(d->handle);
+    sqlite3* h = d->live();
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    // A script may change the schema whether or not it ran to its end.
+    d->schemaChanged();
+    if (rc != SQLITE_OK)
+        fail(h);
 }
 
 Value Database::scalar(const QString& sql, const Params& params) {
@@ -411,7 +540,6 @@ void Database::addColumn(const QString& table, const QString& name, ColumnType t
         decl += u'(' + QString::number(size) + u')';
     if (type == ColumnType::Boolean)
         decl += QStringLiteral(" DEFAULT 0");
-    d->columnTypes.clear();
     execute(u"ALTER TABLE " + quoteIdentifier(table) + u" ADD COLUMN " + quoteIdentifier(name) +
             u' ' + decl);
 }
@@ -423,6 +551,10 @@ void Database::attach(const QString& path, const QString& alias) {
 
 void Database::detach(const QString& alias) {
     execute(u"DETACH DATABASE " + quoteIdentifier(alias));
+}
+
+int Database::cachedStatementCount() const {
+    return d ? static_cast<int>(d->kept.size()) : 0;
 }
 
 bool Database::inTransaction() const {
@@ -439,11 +571,20 @@ QString Database::quoteIdentifier(QStringView name) {
 
 struct Query::Impl {
     std::shared_ptr<Database::Impl> db;
+    QString sql;
     sqlite3_stmt* stmt = nullptr;
+    std::uint64_t preparedIn = 0;
+    bool schema = false; // running it changed the schema
     bool onRow = false;
-    ~Impl() {
-        if (stmt)
-            sqlite3_finalize(stmt);
+    ~Impl() { finish(true); }
+
+    void finish(bool ok) {
+        if (!stmt)
+            return;
+        db->release(sql, stmt, preparedIn, ok && !schema);
+        stmt = nullptr;
+        if (schema)
+            db->schemaChanged();
     }
 };
 
@@ -452,7 +593,9 @@ Query Database::query(const QString& sql, const Params& params) {
         throw Error(QStringLiteral("データベースが開かれていません。"));
     auto impl = std::make_unique<Query::Impl>();
     impl->db = d;
-    impl->stmt = d->prepare(sql, params);
+    impl->sql = sql;
+    impl->preparedIn = d->generation;
+    impl->stmt = d->prepare(sql, params, impl->schema);
     return Query(std::move(impl));
 }
 
@@ -470,10 +613,12 @@ bool Query::next() {
         return true;
     }
     d->onRow = false;
-    sqlite3_finalize(d->stmt);
-    d->stmt = nullptr;
-    if (rc != SQLITE_DONE)
-        fail(d->db->handle);
+    if (rc != SQLITE_DONE) {
+        const QString text = sqliteMessage(d->db->handle);
+        d->finish(false);
+        throw Error(text);
+    }
+    d->finish(true);
     return false;
 }
 

@@ -59,6 +59,8 @@ private:
 };
 
 // One connection to a SQLite file. Copies share the connection; close() closes it for all.
+// Statements are prepared once per SQL text and kept for the next use: build SQL from fixed text
+// and ? placeholders, never from values, so that repeated work hits the same statement.
 class Database {
 public:
     Database();
@@ -111,6 +113,10 @@ public:
     void detach(const QString& alias);
 
     bool inTransaction() const;
+
+    // Statements this connection keeps prepared (idle, ready for reuse). Statements are kept per
+    // SQL text, dropped at close and whenever a statement of this connection changes the schema.
+    int cachedStatementCount() const;
 
     static QString quoteIdentifier(QStringView name);
 
