@@ -41,6 +41,10 @@ CREATE TABLE 発注書 (
     小計 BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX 発注書_伝票 ON 発注書 (伝票番号, 伝票区分, 行番号);
+-- The history's search by supplier and date range. The supplier is matched without regard to
+-- ASCII letter case, so the index compares it that way too. The program adds it at start-up to a
+-- database made before it existed.
+CREATE INDEX 発注書_仕入先名_日付 ON 発注書 (仕入先名 COLLATE NOCASE, 日付);
 
 CREATE TABLE 仕入先マスタ (
     仕入先名 TEXT(255),

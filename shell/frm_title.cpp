@@ -163,6 +163,8 @@ bool FrmTitle::FormLoad(const QString& programFolder) {
         return false;
     }
     CreateNewTable();
+    if (const std::optional<QString> failed = CreateMissingIndexes(DataDB))
+        zemko::ui::showFailure(QStringLiteral("索引を作成できませんでした。"), *failed);
     Read自社情報();
     LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
     return true;

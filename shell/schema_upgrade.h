@@ -1,5 +1,10 @@
 #pragma once
 
+#include "platform/db/database.h"
+
+#include <QString>
+#include <optional>
+
 namespace zemko::shell {
 
 // Brings the tables of the main database (DataDB) up to the field list that the work database's
@@ -9,5 +14,11 @@ namespace zemko::shell {
 // already holds Version "2.30". Every step passes over its own failure; nothing is shown and
 // nothing is thrown.
 void CreateNewTable();
+
+// Adds to the main database the indexes that the delivered schema has and a database made by an
+// older version lacks: an index only, never a table or a field. Runs at every start, after
+// CreateNewTable; an index that exists under its name is left as it is. Returns the database's
+// text when an index could not be made (the searches it serves then still work, only slower).
+[[nodiscard]] std::optional<QString> CreateMissingIndexes(zemko::db::Database& data);
 
 } // namespace zemko::shell
