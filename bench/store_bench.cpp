@@ -20,6 +20,8 @@ struct StoreFixture : bench::DeliveredDatabases {
 
     StoreFixture() {
         const QString units[] = {u"個"_s, u"箱"_s, u"本"_s, u"枚"_s};
+        if (!order::Clear明細ワーク(work).ok)
+            throw db::Error(u"w明細 cannot be reset"_s);
         db::Transaction tx(work);
         for (int i = 1; i <= Lines; ++i) {
             const QString unit = units[i % 4];
@@ -78,81 +80,122 @@ void bindValue(sqlite3_stmt* st, int i, const Value& v) {
     }
 }
 
-// The least a store must do, straight on the SQLite API: one transaction that deletes the slip
-// and writes the same header and lines (every field the store writes).
-void bareStore(sqlite3* h, const QList<order::MeisaiLine>& lines, const order::SlipHeader& s) {
-    const QByteArray date = s.日付.toString(Qt::ISODate).toUtf8();
-    const QByteArray supplier = s.仕入先名.toUtf8();
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?", -1, &st, nullptr);
-    sqlite3_bind_int(st, 1, s.伝票番号);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(h, "DELETE FROM 発注書 WHERE 伝票番号 = ?", -1, &st, nullptr);
-    sqlite3_bind_int(st, 1, s.伝票番号);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO 発注書 (伝票番号, 仕入先名, 日付, 行番号, 伝票区分, 品名, "
-                       "数量, 単位, 単価, 金額, 備考, 済, 非課税, ふりがな, 小計) VALUES (?, ?, ?, "
-                       "?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &st, nullptr);
-    int n = 0;
-    for (const order::MeisaiLine& line : lines) {
-        if (line.品名.isNothing())
-            break;
+// The least a store must do, straight on the SQLite API with its statements prepared once: one
+// transaction that deletes the slip and writes the same header and lines (every field the store
+// writes).
+class BareStore {
+public:
+    explicit BareStore(sqlite3* h) : m_h(h) {
+        prepare(m_begin, "BEGIN IMMEDIATE");
+        prepare(m_commit, "COMMIT");
+        prepare(m_deleteHeader, "DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?");
+        prepare(m_deleteLines, "DELETE FROM 発注書 WHERE 伝票番号 = ?");
+        prepare(m_line, "INSERT INTO 発注書 (伝票番号, 仕入先名, 日付, 行番号, 伝票区分, 品名, "
+                        "数量, 単位, 単価, 金額, 備考, 済, 非課税, ふりがな, 小計) VALUES (?, ?, "
+                        "?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        prepare(m_header, "INSERT INTO 発注書ヘッダ (伝票番号, 日付, 仕入先名, 仕入先情報, 敬称, "
+                          "メモ, 件名, 消費税, 税抜計, 合計, 発注金額) VALUES (?, ?, ?, ?, ?, ?, "
+                          "?, ?, ?, ?, ?)");
+    }
+    ~BareStore() {
+        for (sqlite3_stmt* st :
+             {m_begin, m_commit, m_deleteHeader, m_deleteLines, m_line, m_header})
+            sqlite3_finalize(st);
+    }
+
+    void store(const QList<order::MeisaiLine>& lines, const order::SlipHeader& s) {
+        const QByteArray date = s.日付.toString(Qt::ISODate).toUtf8();
+        const QByteArray supplier = s.仕入先名.toUtf8();
+        run(m_begin);
+        for (sqlite3_stmt* st : {m_deleteHeader, m_deleteLines}) {
+            sqlite3_bind_int(st, 1, s.伝票番号);
+            run(st);
+        }
+        int n = 0;
+        for (const order::MeisaiLine& line : lines) {
+            if (line.品名.isNothing())
+                break;
+            sqlite3_stmt* st = m_line;
+            sqlite3_bind_int(st, 1, s.伝票番号);
+            sqlite3_bind_text(st, 2, supplier.constData(), int(supplier.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, date.constData(), int(date.size()), SQLITE_STATIC);
+            sqlite3_bind_int(st, 4, n++);
+            bindValue(st, 5, line.品名);
+            bindValue(st, 6, line.数量);
+            bindValue(st, 7, line.単位);
+            bindValue(st, 8, line.単価);
+            bindValue(st, 9, line.金額);
+            bindValue(st, 10, line.備考);
+            bindValue(st, 11, line.済);
+            bindValue(st, 12, line.非課税);
+            bindValue(st, 13, line.ふりがな);
+            bindValue(st, 14, line.小計);
+            run(st);
+        }
+        sqlite3_stmt* st = m_header;
         sqlite3_bind_int(st, 1, s.伝票番号);
-        sqlite3_bind_text(st, 2, supplier.constData(), int(supplier.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, date.constData(), int(date.size()), SQLITE_STATIC);
-        sqlite3_bind_int(st, 4, n++);
-        bindValue(st, 5, line.品名);
-        bindValue(st, 6, line.数量);
-        bindValue(st, 7, line.単位);
-        bindValue(st, 8, line.単価);
-        bindValue(st, 9, line.金額);
-        bindValue(st, 10, line.備考);
-        bindValue(st, 11, line.済);
-        bindValue(st, 12, line.非課税);
-        bindValue(st, 13, line.ふりがな);
-        bindValue(st, 14, line.小計);
+        sqlite3_bind_text(st, 2, date.constData(), int(date.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, supplier.constData(), int(supplier.size()), SQLITE_STATIC);
+        bindValue(st, 4, s.仕入先情報);
+        bindValue(st, 5, s.敬称);
+        bindValue(st, 6, s.メモ.isEmpty() ? Value::null() : Value(s.メモ));
+        bindValue(st, 7, s.件名.isEmpty() ? Value::null() : Value(s.件名));
+        bindValue(st, 8, s.消費税);
+        bindValue(st, 9, s.税抜計);
+        bindValue(st, 10, s.合計);
+        bindValue(st, 11, s.発注金額);
+        run(st);
+        run(m_commit);
+    }
+
+private:
+    void prepare(sqlite3_stmt*& st, const char* sql) {
+        sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr);
+    }
+    static void run(sqlite3_stmt* st) {
         sqlite3_step(st);
         sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO 発注書ヘッダ (伝票番号, 日付, 仕入先名, 仕入先情報, 敬称, "
-                       "メモ, 件名, 消費税, 税抜計, 合計, 発注金額) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?)",
-                       -1, &st, nullptr);
-    sqlite3_bind_int(st, 1, s.伝票番号);
-    sqlite3_bind_text(st, 2, date.constData(), int(date.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, supplier.constData(), int(supplier.size()), SQLITE_STATIC);
-    bindValue(st, 4, s.仕入先情報);
-    bindValue(st, 5, s.敬称);
-    bindValue(st, 6, s.メモ.isEmpty() ? Value::null() : Value(s.メモ));
-    bindValue(st, 7, s.件名.isEmpty() ? Value::null() : Value(s.件名));
-    bindValue(st, 8, s.消費税);
-    bindValue(st, 9, s.税抜計);
-    bindValue(st, 10, s.合計);
-    bindValue(st, 11, s.発注金額);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-}
 
+    sqlite3* m_h;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_deleteHeader = nullptr;
+    sqlite3_stmt* m_deleteLines = nullptr;
+    sqlite3_stmt* m_line = nullptr;
+    sqlite3_stmt* m_header = nullptr;
+};
+
+// Argument 0: the program's own journal and synchronous settings (a write-ahead log synced at
+// every commit). Argument 1: both without the sync, which leaves the work of the statements.
 void BM_Store99Lines(benchmark::State& state) {
     StoreFixture f;
     const order::SlipHeader header = StoreFixture::header();
+    if (state.range(0) == 1)
+        f.data.execute(u"PRAGMA synchronous = OFF"_s);
+    state.SetLabel(state.range(0) == 1 ? "synchronous=OFF" : "program's settings");
+    BareStore bare(f.data.handle());
     bench::sideBySide(
         state,
         [&] {
             const auto result = order::Entry発注書(f.data, f.work, header);
             if (!result.stored)
-                state.SkipWithError("store failed");
+                state.SkipWithError(
+                    QString(u"store failed: "_s + (result.failure ? result.failure->detail : QString()))
+                        .toStdString()
+                        .c_str());
         },
-        [&] { bareStore(f.data.handle(), f.lines, header); });
+        [&] { bare.store(f.lines, header); });
+    // Both really stored the slip.
+    if (f.data.scalar(u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 1"_s).toInt() != 99 ||
+        f.data.scalar(u"SELECT count(*) FROM 商品マスタ"_s).toInt() != 99)
+        state.SkipWithError(
+            QString(u"the slip or its products were not stored: %1 lines, %2 products"_s)
+                .arg(f.data.scalar(u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 1"_s).toInt())
+                .arg(f.data.scalar(u"SELECT count(*) FROM 商品マスタ"_s).toInt())
+                .toStdString()
+                .c_str());
 }
-BENCHMARK(BM_Store99Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Store99Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -40,11 +40,11 @@ ColumnType typeOfDeclared(const char* decl) {
     return decl ? columnTypeFromDeclared(QString::fromUtf8(decl)) : ColumnType::Other;
 }
 
-Value readColumn(sqlite3_stmt* stmt, int i) {
+Value readColumn(sqlite3_stmt* stmt, int i, ColumnType declared) {
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
         return Value::null();
-    switch (typeOfDeclared(sqlite3_column_decltype(stmt, i))) {
+    switch (declared) {
     case ColumnType::Currency:
         if (storage == SQLITE_INTEGER)
             return Currency::fromUnits(sqlite3_column_int64(stmt, i));
@@ -458,45 +458,68 @@ void Database::insertRow(const QString& table, const Assignments& values) {
         execute(u"INSERT INTO " + quoteIdentifier(table) + u" DEFAULT VALUES");
         return;
     }
-    QStringList names;
-    QStringList marks;
+    // The same columns in the same order give the same text, and so the same kept statement.
+    QString sql;
+    sql.reserve(32 + 24 * values.size());
+    sql += u"INSERT INTO " + quoteIdentifier(table) + u" (";
     Params params;
-    for (const auto& [name, value] : values) {
-        names << quoteIdentifier(name);
-        marks << QStringLiteral("?");
+    params.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto& [name, value] = values[i];
+        if (i)
+            sql += u", ";
+        sql += quoteIdentifier(name);
         params << coerceToColumn(value, columnType(table, name));
     }
-    execute(u"INSERT INTO " + quoteIdentifier(table) + u" (" + names.join(u", ") + u") VALUES (" +
-                marks.join(u", ") + u")",
-            params);
+    sql += u") VALUES (?";
+    for (qsizetype i = 1; i < values.size(); ++i)
+        sql += u", ?";
+    sql += u')';
+    execute(sql, params);
 }
 
 int Database::updateRows(const QString& table, const Assignments& values, const QString& where,
                          const Params& whereParams) {
     if (values.isEmpty())
         return 0;
-    QStringList sets;
+    QString sql;
+    sql.reserve(32 + 24 * values.size() + where.size());
+    sql += u"UPDATE " + quoteIdentifier(table) + u" SET ";
     Params params;
-    for (const auto& [name, value] : values) {
-        sets << quoteIdentifier(name) + u" = ?";
+    params.reserve(values.size() + whereParams.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto& [name, value] = values[i];
+        if (i)
+            sql += u", ";
+        sql += quoteIdentifier(name) + u" = ?";
         params << coerceToColumn(value, columnType(table, name));
     }
     params += whereParams;
-    QString sql = u"UPDATE " + quoteIdentifier(table) + u" SET " + sets.join(u", ");
     if (!where.trimmed().isEmpty())
         sql += u" WHERE " + where;
     return execute(sql, params);
 }
 
 ColumnType Database::columnType(const QString& table, const QString& column) {
-    const QString tableKey = table.toLower();
-    auto it = d->columnTypes.find(tableKey);
+    // Names are found as written first, and only then without regard to case, as the database
+    // finds them; the store asks this for every value it writes.
+    auto it = d->columnTypes.find(table);
     if (it == d->columnTypes.end()) {
-        QHash<QString, ColumnType> types;
-        for (const ColumnInfo& c : columns(table))
-            types.insert(c.name.toLower(), c.type);
-        it = d->columnTypes.insert(tableKey, types);
+        const QString tableKey = table.toLower();
+        it = d->columnTypes.find(tableKey);
+        if (it == d->columnTypes.end()) {
+            QHash<QString, ColumnType> types;
+            for (const ColumnInfo& c : columns(table)) {
+                types.insert(c.name, c.type);
+                types.insert(c.name.toLower(), c.type);
+            }
+            it = d->columnTypes.insert(tableKey, types);
+        }
+        if (tableKey != table)
+            it = d->columnTypes.insert(table, *it);
     }
+    if (auto found = it->constFind(column); found != it->constEnd())
+        return *found;
     return it->value(column.toLower(), ColumnType::Other);
 }
 
@@ -562,6 +585,8 @@ bool Database::inTransaction() const {
 }
 
 QString Database::quoteIdentifier(QStringView name) {
+    if (!name.contains(u'"'))
+        return u'"' + name + u'"';
     QString quoted = name.toString();
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
@@ -576,6 +601,8 @@ struct Query::Impl {
     std::uint64_t preparedIn = 0;
     bool schema = false; // running it changed the schema
     bool onRow = false;
+    // The declared type of each result column, read once per walk.
+    QList<ColumnType> types;
     ~Impl() { finish(true); }
 
     void finish(bool ok) {
@@ -640,7 +667,13 @@ int Query::columnIndex(QStringView name) const {
 Value Query::value(int index) const {
     if (!d || !d->onRow || index < 0 || index >= columnCount())
         throw Error(QStringLiteral("列 %1 は読めません。").arg(index));
-    return readColumn(d->stmt, index);
+    if (d->types.isEmpty()) {
+        const int count = columnCount();
+        d->types.reserve(count);
+        for (int i = 0; i < count; ++i)
+            d->types << typeOfDeclared(sqlite3_column_decltype(d->stmt, i));
+    }
+    return readColumn(d->stmt, index, d->types[index]);
 }
 
 Value Query::value(QStringView name) const {
@@ -648,6 +681,35 @@ Value Query::value(QStringView name) const {
     if (index < 0)
         throw Error(u"列がありません: " + name.toString());
     return value(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RowInserter::RowInserter(Database& db, const QString& table, const QStringList& columns)
+    : m_db(db) {
+    if (columns.isEmpty())
+        throw Error(QStringLiteral("列が指定されていません: ") + table);
+    m_sql = u"INSERT INTO " + Database::quoteIdentifier(table) + u" (";
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i)
+            m_sql += u", ";
+        m_sql += Database::quoteIdentifier(columns[i]);
+        m_types << m_db.columnType(table, columns[i]);
+    }
+    m_sql += u") VALUES (?";
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        m_sql += u", ?";
+    m_sql += u')';
+}
+
+void RowInserter::insert(const Params& values) {
+    if (values.size() != m_types.size())
+        throw Error(QStringLiteral("パラメーターの数が合いません: ") + m_sql);
+    Params params;
+    params.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        params << coerceToColumn(values[i], m_types[i]);
+    m_db.execute(m_sql, params);
 }
 
 // ---------------------------------------------------------------------------------------------

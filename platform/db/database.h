@@ -129,6 +129,22 @@ private:
     std::shared_ptr<Impl> d;
 };
 
+// Adds many rows with the same columns, as a store of many lines does: the statement's text and
+// the columns' declared types are worked out once, and every row goes through the one kept
+// statement of the connection.
+class RowInserter {
+public:
+    RowInserter(Database& db, const QString& table, const QStringList& columns);
+    // One row; the values in the order of the columns, each stored as its column's declared
+    // type (as insertRow stores it).
+    void insert(const Params& values);
+
+private:
+    Database m_db;
+    QString m_sql;
+    QList<ColumnType> m_types;
+};
+
 // All-or-nothing: begins a transaction; commit() makes it stand; leaving the scope without
 // commit() rolls everything back. Nested guards on one connection use savepoints.
 class Transaction {

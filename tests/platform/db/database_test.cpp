@@ -348,3 +348,37 @@ TEST(StatementCache, AKeptStatementHoldsNoSnapshot) {
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
     EXPECT_EQ(ids(db, sql), (QList<std::int64_t>{2, 3}));
 }
+
+TEST(StatementCache, RowInserterStoresWhatInsertRowStores) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    db.executeScript(u"CREATE TABLE t2 (id INTEGER, name TEXT, qty DOUBLE, price CURRENCY, "
+                     u"day DATETIME, done BOOLEAN DEFAULT 0, memo TEXT);"_s);
+    const QStringList columns{u"id"_s, u"name"_s, u"qty"_s, u"price"_s, u"day"_s, u"done"_s};
+    const QList<Params> rows{
+        {1, u"鉛筆"_s, 3, 1000.0, QDate(2026, 12, 16), 5},
+        {2, Value::null(), Currency::fromUnits(25000), u"12.5"_s, Value::null(), false},
+        {3, u""_s, 2.5, 12, QDate(1989, 1, 8), true},
+    };
+    RowInserter inserter(db, u"t2"_s, columns);
+    for (const Params& row : rows) {
+        Assignments values;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            values.append({columns[i], row[i]});
+        db.insertRow(u"t"_s, values);
+        inserter.insert(row);
+    }
+    const QString select = u"SELECT id, name, qty, price, day, done FROM %1 ORDER BY id"_s;
+    Query a = db.query(select.arg(u"t"_s));
+    Query b = db.query(select.arg(u"t2"_s));
+    int count = 0;
+    while (a.next()) {
+        ASSERT_TRUE(b.next());
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(a.value(i), b.value(i)) << "row " << count << " column " << i;
+        ++count;
+    }
+    EXPECT_FALSE(b.next());
+    EXPECT_EQ(count, 3);
+    EXPECT_THROW(inserter.insert({4}), Error);
+}
