@@ -20,8 +20,8 @@ struct StoreFixture : bench::DeliveredDatabases {
 
     StoreFixture() {
         const QString units[] = {u"個"_s, u"箱"_s, u"本"_s, u"枚"_s};
-        if (!order::Clear明細ワーク(work).ok)
-            throw db::Error(u"w明細 cannot be reset"_s);
+        if (const order::StepResult cleared = order::Clear明細ワーク(work); !cleared.ok)
+            throw db::Error(cleared.error);
         db::Transaction tx(work);
         for (int i = 1; i <= Lines; ++i) {
             const QString unit = units[i % 4];
@@ -180,10 +180,10 @@ void BM_Store99Lines(benchmark::State& state) {
         [&] {
             const auto result = order::Entry発注書(f.data, f.work, header);
             if (!result.stored)
-                state.SkipWithError(
-                    QString(u"store failed: "_s + (result.failure ? result.failure->detail : QString()))
-                        .toStdString()
-                        .c_str());
+                state.SkipWithError(QString(u"store failed: "_s +
+                                            (result.failure ? result.failure->detail : QString()))
+                                        .toStdString()
+                                        .c_str());
         },
         [&] { bare.store(f.lines, header); });
     // Both really stored the slip.

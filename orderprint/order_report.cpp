@@ -2,6 +2,7 @@
 
 #include "platform/format/date_format.h"
 #include "platform/format/number_format.h"
+#include "platform/text/characters.h"
 #include "platform/text/cp932.h"
 #include "shell/shared_module.h"
 
@@ -278,7 +279,7 @@ void OrderReport::detailFormat() {
     }
 
     if (Field* f = detail().field(u"txt単位"); f && !f->text.isEmpty())
-        f->text = f->text.left(3);
+        f->text = zemko::text::leftCharacters(f->text, 3);
 }
 
 void OrderReport::detailBeforePrint() {

@@ -7,6 +7,7 @@
 #include "platform/ui/twips.h"
 #include "shell/artwork.h"
 #include "shell/company_settings.h"
+#include "shell/data_folder_lock.h"
 #include "shell/hint.h"
 #include "shell/schema_upgrade.h"
 #include "shell/shared_module.h"
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QStyle>
 #include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::shell {
 
@@ -201,6 +204,19 @@ void FrmTitle::closeEvent(QCloseEvent* event) {
 }
 
 int RunMainMenu(const QString& programFolder) {
+    // Taken before the databases open and held until the program ends.
+    DataFolderLock lock(QDir(programFolder).filePath(u"data"_s));
+    switch (lock.take()) {
+    case DataFolderLock::Outcome::Taken:
+    case DataFolderLock::Outcome::NoFolder: // the databases' own notice says what is missing
+        break;
+    case DataFolderLock::Outcome::HeldByAnother:
+        zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, QString());
+        return 1;
+    case DataFolderLock::Outcome::Failed:
+        zemko::ui::showFailure(u"データフォルダをロックできませんでした。"_s, lock.errorText());
+        return 1;
+    }
     FrmTitle menu;
     if (!menu.FormLoad(programFolder))
         return 1;

@@ -60,8 +60,11 @@ private:
     bool m_closing = false;
 };
 
-// Runs the program: loads the main menu, shows it and runs the event loop. Returns the exit
-// status: 0 after the close button, 1 when the start-up could not open the databases.
+// Runs the program: takes the data folder's lock (DataFolderLock), loads the main menu, shows it
+// and runs the event loop; the lock is released when it returns. Returns the exit status: 0
+// after the close button, 1 when the start-up could not open the databases or another copy of
+// the program runs on the same data folder (the failure notice "Zemkoは既に起動しています。";
+// nothing is opened).
 int RunMainMenu(const QString& programFolder);
 
 } // namespace zemko::shell

@@ -105,8 +105,9 @@ void Hint::ReadHint() {
             if (!contents.isNothing())
                 txtContents->setPlainText(contents.toString());
         }
-    } catch (const zemko::db::Error&) {
-        // A failing read leaves the box as it is.
+    } catch (const zemko::db::Error& e) {
+        // The box keeps what it shows; the user is told that it is not the stored text.
+        zemko::ui::showFailure(QStringLiteral("ヒントを読み込めませんでした。"), e.message());
     }
 }
 

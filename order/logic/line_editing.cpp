@@ -19,10 +19,10 @@ ProductSeekRec Seek商品(Database& data, const Value& 品名) {
     r.品名 = 品名;
     r.ふりがな = Value::null();
     try {
-        zemko::db::Query q = data.query(
-            QStringLiteral("SELECT 単位, 単価, 非課税, ふりがな FROM 商品マスタ WHERE 品名 = ? "
-                           "ORDER BY rowid LIMIT 1"),
-            {品名});
+        zemko::db::Query q =
+            data.query(u"SELECT 単位, 単価, 非課税, ふりがな FROM 商品マスタ WHERE " +
+                           zemko::db::nameEquals(u"品名") + u" ORDER BY rowid LIMIT 1",
+                       {品名});
         if (q.next()) {
             r.単位 = q.value(0).toString();
             r.単価 = q.value(1).toCurrency();

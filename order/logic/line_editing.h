@@ -25,8 +25,9 @@ struct ProductSeekRec {
     bool operator==(const ProductSeekRec&) const = default;
 };
 
-// Looks 品名 up in 商品マスタ (exact text equality) and fills the other members from the first
-// row found. A failing database leaves the not-found values; nothing is shown.
+// Looks 品名 up in 商品マスタ (master name equality, zemko::db::nameEquals) and fills the other
+// members from the first row found. A failing database leaves the not-found values; nothing is
+// shown.
 ProductSeekRec Seek商品(zemko::db::Database& data, const zemko::Value& 品名);
 
 // --- Entries ---------------------------------------------------------------------------------

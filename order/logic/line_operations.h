@@ -11,7 +11,7 @@ namespace zemko::order {
 // The text of a subtotal line's 品名: a half-width blank, 小, a half-width blank, 計.
 inline constexpr char16_t 小計品名[] = u" 小 計";
 
-struct LineOperationResult {
+struct [[nodiscard]] LineOperationResult {
     enum class Status {
         Done,    // w明細 was rebuilt: refresh the grid, restore its page, run Calc明細
         NoLine,  // no current line (or one outside 1 to 99): nothing happens, nothing is shown

@@ -15,11 +15,12 @@ bool present(const Value& v) {
     return !v.isNothing() && !(v.kind() == Value::Kind::Text && v.toString().isEmpty());
 }
 
-// The rowid of the first row whose key column equals the name, or Empty.
+// The rowid of the first row whose name in the key column equals the name, or Empty.
 Value firstRowId(Database& data, const QString& table, const QString& keyColumn,
                  const QString& name) {
     return data.scalar(u"SELECT rowid FROM " + Database::quoteIdentifier(table) + u" WHERE " +
-                           Database::quoteIdentifier(keyColumn) + u" = ? ORDER BY rowid LIMIT 1",
+                           zemko::db::nameEquals(Database::quoteIdentifier(keyColumn)) +
+                           u" ORDER BY rowid LIMIT 1",
                        {name});
 }
 

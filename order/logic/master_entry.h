@@ -11,14 +11,16 @@
 namespace zemko::order {
 
 // Brings the products named on the lines into 商品マスタ (upsert by the name without blanks
-// around it), in the order of the lines. A line without 数量 and 単価 (a subtotal line, a line
+// around it, matched as master names are, zemko::db::nameEquals: "bolt" updates "Bolt"), in the
+// order of the lines. A line without 数量 and 単価 (a subtotal line, a line
 // with a name only) is skipped. A stored master value is never replaced by Null or empty text:
 // a line without a unit, price or reading keeps the master's; a new product takes what the line
 // has. 商品区分 is never written. Throws zemko::db::Error; the store runs it inside its
 // transaction.
 void AutoEntry商品(zemko::db::Database& data, const QList<MeisaiLine>& lines);
 
-// Brings the supplier into 仕入先マスタ (upsert by name): 仕入先名 = name, and 仕入先情報 and
+// Brings the supplier into 仕入先マスタ (upsert by name, matched as master names are): 仕入先名 =
+// name, and 仕入先情報 and
 // 敬称 from the header boxes. An empty box keeps what a stored supplier holds; a new supplier
 // takes the boxes as they are (empty text included). ふりがな and 電話番号 are never written.
 // Throws zemko::db::Error; the store runs it inside its transaction.
@@ -35,7 +37,7 @@ bool AutoEntryコードマスタOrThrow(zemko::db::Database& data, QStringView k
                                   const zemko::Value& text);
 
 // Which drop-down tables ReadDD rebuilt, so the screen knows which drop-down to re-read.
-struct ReadDDResult {
+struct [[nodiscard]] ReadDDResult {
     bool 単位 = false;
     bool 備考 = false;
     QString error; // the database's text when a rebuild failed

@@ -22,7 +22,7 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
     QStringList where;
     zemko::db::Params params;
     if (!c.仕入先名.isEmpty()) {
-        where << QStringLiteral("仕入先名 = ?");
+        where << zemko::db::nameEquals(u"仕入先名");
         params << c.仕入先名;
     }
     if (c.開始.isValid()) {
@@ -91,7 +91,7 @@ HistoryResult Read発注履歴(Database& data, Database& work, const HistoryCond
     } catch (const zemko::db::Error& e) {
         r.ok = false;
         r.error = e.message();
-        Clear履歴(work);
+        (void)Clear履歴(work); // the list is emptied when it can be; the search's error is shown
     }
     try {
         r.件数 = listedLines(work);
@@ -112,22 +112,18 @@ StepResult Clear履歴(Database& work) {
 }
 
 std::optional<QStringList> AddCmb履歴品名(Database& data, const Value& 商品表示順) {
-    try {
-        zemko::db::Query q =
-            data.query(u"SELECT 品名 FROM 商品マスタ ORDER BY " + productListOrder(商品表示順));
-        bool anyRow = false;
-        QStringList names;
-        while (q.next()) {
-            anyRow = true;
-            if (!q.value(0).isNothing())
-                names << q.value(0).toString();
-        }
-        if (!anyRow)
-            return std::nullopt;
-        return names;
-    } catch (const zemko::db::Error&) {
-        return std::nullopt;
+    zemko::db::Query q =
+        data.query(u"SELECT 品名 FROM 商品マスタ ORDER BY " + productListOrder(商品表示順));
+    bool anyRow = false;
+    QStringList names;
+    while (q.next()) {
+        anyRow = true;
+        if (!q.value(0).isNothing())
+            names << q.value(0).toString();
     }
+    if (!anyRow)
+        return std::nullopt;
+    return names;
 }
 
 ScreenMessage Confirm履歴削除Message() {

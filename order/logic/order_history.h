@@ -15,17 +15,17 @@ namespace zemko::order {
 
 // The conditions of the history page; an empty text or an invalid date is no condition.
 struct HistoryConditions {
-    QString 仕入先名;    // 仕入先名 equals it
+    QString 仕入先名;    // 仕入先名 equals it (as master names compare)
     QDate 開始;          // 日付 on or after it
     QDate 終了;          // 日付 on or before it
     QString 品名;        // 品名 contains it, every character standing for itself
     bool 未納品 = false; // only lines whose 済 is False
 };
 
-struct HistoryResult {
+struct [[nodiscard]] HistoryResult {
     bool ok = true;
     int 件数 = 0;  // num登録件数: the listed lines
-    QString error; // the database's text when the search failed (nothing is shown)
+    QString error; // the database's text when the search failed
 };
 
 // The search (Read発注履歴): w履歴リスト is refilled with the 発注書 lines that meet every
@@ -40,15 +40,15 @@ HistoryResult Read発注履歴(zemko::db::Database& data, zemko::db::Database& w
 StepResult Clear履歴(zemko::db::Database& work);
 
 // The items of cmb履歴品名: the non-Null 品名 of 商品マスタ, by 品名 when 商品表示順 is
-// "品名順", else by ふりがな. nullopt when the master has no row (or cannot be read): the combo
-// keeps its items.
+// "品名順", else by ふりがな. nullopt when the master has no row: the combo keeps its items.
+// Throws zemko::db::Error when the master cannot be read.
 std::optional<QStringList> AddCmb履歴品名(zemko::db::Database& data,
                                           const zemko::Value& 商品表示順);
 
 // The confirmation before deleting the ticked slips: ("削除", "指定確認", "発注書").
 ScreenMessage Confirm履歴削除Message();
 
-struct HistoryDeleteResult {
+struct [[nodiscard]] HistoryDeleteResult {
     bool anyTicked = false;      // false: nothing was done, nothing to refresh
     QList<std::int32_t> deleted; // slips deleted, in the order they were ticked
     QList<std::int32_t> failed;  // slips left whole because their delete failed

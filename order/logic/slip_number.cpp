@@ -74,21 +74,17 @@ const QString CounterKey = QStringLiteral("最大発注書番号");
 } // namespace
 
 std::optional<std::int32_t> Get次伝票番号(zemko::db::Database& data) {
-    try {
-        zemko::db::Query q = data.query(
-            QStringLiteral("SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid LIMIT 1"));
-        if (!q.next())
-            return 1;
-        const Value counter = q.value(0);
-        if (counter.isNothing() || counter.toString().isEmpty())
-            return 1;
-        const std::int64_t n = counter.toInt();
-        if (n >= 伝票番号Max)
-            return std::nullopt;
-        return n < 伝票番号Min ? 伝票番号Min : static_cast<std::int32_t>(n + 1);
-    } catch (const zemko::db::Error&) {
+    zemko::db::Query q =
+        data.query(QStringLiteral("SELECT 最大発注書番号 FROM 自社情報 ORDER BY rowid LIMIT 1"));
+    if (!q.next())
+        return 1;
+    const Value counter = q.value(0);
+    if (counter.isNothing() || counter.toString().isEmpty())
+        return 1;
+    const std::int64_t n = counter.toInt();
+    if (n >= 伝票番号Max)
         return std::nullopt;
-    }
+    return n < 伝票番号Min ? 伝票番号Min : static_cast<std::int32_t>(n + 1);
 }
 
 void Set最大発注書番号(zemko::db::Database& data, std::int32_t stored) {
@@ -109,8 +105,12 @@ Value Proc管理(zemko::db::Database& data, QStringView key, QStringView op, con
     if (key != CounterKey)
         return {};
     if (op == u"Get") {
-        const auto next = Get次伝票番号(data);
-        return next ? Value(*next) : Value();
+        try {
+            const auto next = Get次伝票番号(data);
+            return next ? Value(*next) : Value();
+        } catch (const zemko::db::Error&) {
+            return {}; // passed over, as documented: an empty number
+        }
     }
     if (op == u"Set") {
         const SlipNumberCheck c = Check伝票番号(value.toString());

@@ -45,8 +45,8 @@ std::optional<std::int32_t> Previous伝票番号(QStringView text);
 zemko::Value Proc管理(zemko::db::Database& data, QStringView key, QStringView op,
                       const zemko::Value& value);
 
-// "Get": the next number to propose; nullopt when the counter cannot be read or already stands
-// at 2147483647 (no higher number can be proposed).
+// "Get": the next number to propose; nullopt when the counter already stands at 2147483647 (no
+// higher number can be proposed). Throws zemko::db::Error when the counter cannot be read.
 std::optional<std::int32_t> Get次伝票番号(zemko::db::Database& data);
 // "Set" after slip `stored` was stored: a Null counter becomes `stored`; a counter below it is
 // raised to it; a higher or equal counter stays; without a 自社情報 row one is added holding it.

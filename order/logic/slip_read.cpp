@@ -17,31 +17,27 @@ Value amount(const Value& v) {
 } // namespace
 
 std::optional<LoadedHeader> Read発注書ヘッダ(Database& data, std::int32_t number) {
-    try {
-        zemko::db::Query q = data.query(
-            QStringLiteral("SELECT 日付, 仕入先名, 仕入先情報, 敬称, 消費税, 税抜計, 合計, "
-                           "発注金額, メモ, 件名 FROM 発注書ヘッダ WHERE 伝票番号 = ? "
-                           "ORDER BY rowid LIMIT 1"),
-            {number});
-        if (!q.next())
-            return std::nullopt;
-        LoadedHeader h;
-        h.日付 = q.value(0).toDate();
-        if (!q.value(1).isNothing())
-            h.仕入先名 = q.value(1).toString();
-        if (!q.value(2).isNothing())
-            h.仕入先情報 = q.value(2).toString();
-        h.敬称 = q.value(3).toString();
-        h.消費税 = amount(q.value(4));
-        h.税抜計 = amount(q.value(5));
-        h.合計 = amount(q.value(6));
-        h.発注金額 = amount(q.value(7));
-        h.メモ = q.value(8).toString();
-        h.件名 = q.value(9).toString();
-        return h;
-    } catch (const zemko::db::Error&) {
+    zemko::db::Query q =
+        data.query(QStringLiteral("SELECT 日付, 仕入先名, 仕入先情報, 敬称, 消費税, 税抜計, 合計, "
+                                  "発注金額, メモ, 件名 FROM 発注書ヘッダ WHERE 伝票番号 = ? "
+                                  "ORDER BY rowid LIMIT 1"),
+                   {number});
+    if (!q.next())
         return std::nullopt;
-    }
+    LoadedHeader h;
+    h.日付 = q.value(0).toDate();
+    if (!q.value(1).isNothing())
+        h.仕入先名 = q.value(1).toString();
+    if (!q.value(2).isNothing())
+        h.仕入先情報 = q.value(2).toString();
+    h.敬称 = q.value(3).toString();
+    h.消費税 = amount(q.value(4));
+    h.税抜計 = amount(q.value(5));
+    h.合計 = amount(q.value(6));
+    h.発注金額 = amount(q.value(7));
+    h.メモ = q.value(8).toString();
+    h.件名 = q.value(9).toString();
+    return h;
 }
 
 namespace {
@@ -86,14 +82,16 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
     SlipLoadResult r;
     r.header.日付 = today;
     r.totals = {Value::null(), Value::null(), Value::null(), Value::null()};
-    const std::optional<LoadedHeader> header = Read発注書ヘッダ(data, number);
+    std::optional<LoadedHeader> header;
     QList<MeisaiLine> lines;
-    if (header) {
-        try {
+    try {
+        header = Read発注書ヘッダ(data, number);
+        if (header)
             lines = storedLines(data, number);
-        } catch (const zemko::db::Error& e) {
-            r.error = e.message();
-        }
+    } catch (const zemko::db::Error& e) {
+        r.error = e.message();
+        header.reset();
+        lines.clear();
     }
     try {
         rewriteMeisai(work, lines);
@@ -106,7 +104,9 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
     r.found = true;
     r.header = *header;
     r.lineCount = static_cast<int>(lines.size());
-    r.totals = Calc明細(work, settings, false, header->発注金額);
+    const TotalsResult totals = Calc明細(work, settings, false, header->発注金額);
+    r.totals = totals.totals;
+    r.totalsError = totals.error;
     return r;
 }
 

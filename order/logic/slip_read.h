@@ -31,10 +31,11 @@ struct LoadedHeader {
     bool operator==(const LoadedHeader&) const = default;
 };
 
-// The header row of the slip (Read発注書ヘッダ); nullopt when there is none or it cannot be read.
+// The header row of the slip (Read発注書ヘッダ); nullopt when there is none. Throws
+// zemko::db::Error when it cannot be read.
 std::optional<LoadedHeader> Read発注書ヘッダ(zemko::db::Database& data, std::int32_t number);
 
-struct SlipLoadResult {
+struct [[nodiscard]] SlipLoadResult {
     bool found = false; // a header was found: the screen fills the header controls from
                         // `header`, shows `totals` and sets LinesEdited False; without one it
                         // keeps what its partial reset showed (header.日付 is then today)
@@ -42,7 +43,10 @@ struct SlipLoadResult {
     Totals totals;     // the total boxes: recomputed (Calc明細 with LinesEdited False and the
                        // stored 発注金額) after a load, all empty without a slip
     int lineCount = 0; // lines put into w明細 (at most 99)
-    QString error;     // the database's text when reading failed (nothing is shown)
+    QString error;     // the database's text when the header or the lines could not be read
+                   // (found is then false): the screen shows "伝票を読み込めませんでした。"
+    QString totalsError; // the database's text when the totals could not be computed: the
+                         // screen shows the totals failure notice
 };
 
 // Loads slip `number` (Read発注書). w明細 is rebuilt whole, in one transaction: the stored lines
@@ -55,7 +59,7 @@ SlipLoadResult Read発注書(zemko::db::Database& data, zemko::db::Database& wor
 // The confirmation before a delete: ("削除", "伝票確認", text of txtNo).
 ScreenMessage Confirm削除Message(QStringView txtNo);
 
-struct DeleteResult {
+struct [[nodiscard]] DeleteResult {
     bool deleted = false;
     std::optional<FailureNotice> failure; // "伝票を削除できませんでした。" and the database's text
 

@@ -38,9 +38,10 @@ Value nullIfEmpty(const QString& s) {
     return s.isEmpty() ? Value::null() : Value(s);
 }
 
-// A line name that ends the stored lines: none, or nothing but blanks.
+// The stored lines end at the first line without a name. A name that is empty text (converted
+// data holds such lines) is a name: the line is stored, and so are the lines after it.
 bool endsSlip(const MeisaiLine& line) {
-    return line.品名.isNothing() || trimBlanks(line.品名.toString()).isEmpty();
+    return line.品名.isNothing();
 }
 
 int storeSlip(Database& data, const QList<MeisaiLine>& lines, const SlipHeader& h) {

@@ -47,7 +47,7 @@ struct SlipHeader {
     zemko::Value 発注金額;
 };
 
-struct StoreResult {
+struct [[nodiscard]] StoreResult {
     bool stored = false;
     int lineCount = 0;                    // the lines written to 発注書
     std::optional<FailureNotice> failure; // shown instead of the completion; screen unchanged
@@ -58,8 +58,8 @@ struct StoreResult {
 
 // Stores the slip (Entry発注書) in one transaction on the main database: the supplier and the
 // products into the masters, the old header and lines of the number deleted, the lines of w明細
-// up to the first line without 品名 written with 行番号 0, 1, … (each line's unit entered into
-// the code master), the header written, the counter raised. Any failure undoes all of it and
+// up to the first line whose 品名 is Null written with 行番号 0, 1, … (each line's unit entered
+// into the code master), the header written, the counter raised. Any failure undoes all of it and
 // gives the failure notice "伝票を登録できませんでした。" with the database's text; the caller
 // then shows that notice and leaves the screen as it is. After a store the caller shows the
 // completion message and runs the full reset. The grid must have written its pending row into

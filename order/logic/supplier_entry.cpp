@@ -9,9 +9,10 @@ using zemko::Value;
 SupplierSeekRec Seek仕入先情報(zemko::db::Database& data, const Value& 仕入先名) {
     SupplierSeekRec r{仕入先名, Value::null(), Value::null()};
     try {
-        zemko::db::Query q = data.query(QStringLiteral("SELECT 仕入先情報, 敬称 FROM 仕入先マスタ "
-                                                       "WHERE 仕入先名 = ? ORDER BY rowid LIMIT 1"),
-                                        {仕入先名.isNothing() ? Value::null() : 仕入先名});
+        zemko::db::Query q =
+            data.query(u"SELECT 仕入先情報, 敬称 FROM 仕入先マスタ WHERE " +
+                           zemko::db::nameEquals(u"仕入先名") + u" ORDER BY rowid LIMIT 1",
+                       {仕入先名.isNothing() ? Value::null() : 仕入先名});
         if (q.next()) {
             r.仕入先情報 = q.value(0).isNothing() ? Value::null() : q.value(0);
             r.敬称 = q.value(1).isNothing() ? Value::null() : q.value(1);
@@ -40,23 +41,19 @@ SupplierFill FillIn仕入先(zemko::db::Database& data, const QString& comboText
 }
 
 std::optional<QStringList> AddCmb仕入先名(zemko::db::Database& data) {
-    try {
-        zemko::db::Query q = data.query(
-            QStringLiteral("SELECT 仕入先名 FROM 仕入先マスタ ORDER BY ふりがな, rowid"));
-        bool anyRow = false;
-        QStringList names;
-        while (q.next()) {
-            anyRow = true;
-            const Value name = q.value(0);
-            if (!name.isNothing())
-                names << name.toString();
-        }
-        if (!anyRow)
-            return std::nullopt;
-        return names;
-    } catch (const zemko::db::Error&) {
-        return std::nullopt;
+    zemko::db::Query q =
+        data.query(QStringLiteral("SELECT 仕入先名 FROM 仕入先マスタ ORDER BY ふりがな, rowid"));
+    bool anyRow = false;
+    QStringList names;
+    while (q.next()) {
+        anyRow = true;
+        const Value name = q.value(0);
+        if (!name.isNothing())
+            names << name.toString();
     }
+    if (!anyRow)
+        return std::nullopt;
+    return names;
 }
 
 } // namespace zemko::order

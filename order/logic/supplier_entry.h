@@ -18,8 +18,9 @@ struct SupplierSeekRec {
     bool operator==(const SupplierSeekRec&) const = default;
 };
 
-// Looks the name up in 仕入先マスタ (exact text equality) and takes the first row's details and
-// honorific. A failing database gives the not-found values; nothing is shown.
+// Looks the name up in 仕入先マスタ (master name equality, zemko::db::nameEquals) and takes the
+// first row's details and honorific. A failing database gives the not-found values; nothing is
+// shown.
 SupplierSeekRec Seek仕入先情報(zemko::db::Database& data, const zemko::Value& 仕入先名);
 
 // What the fill-in on leaving cmb仕入先名 writes; a member without a value leaves its box as it
@@ -36,7 +37,8 @@ struct SupplierFill {
 SupplierFill FillIn仕入先(zemko::db::Database& data, const QString& comboText);
 
 // The items of cmb仕入先名 and cmb履歴仕入先名: the non-Null names of 仕入先マスタ by ふりがな.
-// nullopt when the master has no row (or cannot be read): both lists keep their items.
+// nullopt when the master has no row: both lists keep their items. Throws zemko::db::Error when
+// the master cannot be read.
 std::optional<QStringList> AddCmb仕入先名(zemko::db::Database& data);
 
 } // namespace zemko::order

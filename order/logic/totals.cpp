@@ -44,13 +44,9 @@ Totals CalcTotals(Currency total, Currency htotal, const OrderSettings& settings
 namespace {
 
 Currency sumOf(zemko::db::Database& work, const QString& where) {
-    try {
-        // 金額 is held in ten-thousandths, so the database's integer sum is exact.
-        const Value v = work.scalar(u"SELECT SUM(金額) FROM w明細 WHERE " + where);
-        return v.isNothing() ? Currency() : Currency::fromUnits(v.toInt());
-    } catch (const zemko::db::Error&) {
-        return {};
-    }
+    // 金額 is held in ten-thousandths, so the database's integer sum is exact.
+    const Value v = work.scalar(u"SELECT SUM(金額) FROM w明細 WHERE " + where);
+    return v.isNothing() ? Currency() : Currency::fromUnits(v.toInt());
 }
 
 } // namespace
@@ -60,10 +56,15 @@ LineSums Sum明細(zemko::db::Database& work) {
             sumOf(work, QStringLiteral("非課税 = 0 AND 小計 = 0"))};
 }
 
-Totals Calc明細(zemko::db::Database& work, const OrderSettings& settings, bool linesEdited,
-                const Value& current発注金額) {
-    const LineSums sums = Sum明細(work);
-    return CalcTotals(sums.total, sums.htotal, settings, linesEdited, current発注金額);
+TotalsResult Calc明細(zemko::db::Database& work, const OrderSettings& settings, bool linesEdited,
+                      const Value& current発注金額) {
+    try {
+        const LineSums sums = Sum明細(work);
+        return {CalcTotals(sums.total, sums.htotal, settings, linesEdited, current発注金額), {}};
+    } catch (const zemko::db::Error& e) {
+        const Value kept = current発注金額.isEmpty() ? Value::null() : current発注金額;
+        return {Totals{Value::null(), Value::null(), Value::null(), kept}, e.message()};
+    }
 }
 
 } // namespace zemko::order

@@ -5,6 +5,8 @@
 #include "platform/db/database.h"
 #include "platform/db/value.h"
 
+#include <QString>
+
 namespace zemko::order {
 
 // The four total boxes of the order page; Null stands for an empty box.
@@ -33,11 +35,19 @@ struct LineSums {
     zemko::Currency total;
     zemko::Currency htotal;
 };
-// A sum that cannot be read counts as 0.
+// Throws zemko::db::Error when a sum cannot be read.
 LineSums Sum明細(zemko::db::Database& work);
 
+struct [[nodiscard]] TotalsResult {
+    Totals totals;
+    QString error; // the database's text when the sums could not be read
+};
 // Recomputes the totals from w明細 (Calc明細): the screen writes the four boxes from the result.
-Totals Calc明細(zemko::db::Database& work, const OrderSettings& settings, bool linesEdited,
-                const zemko::Value& current発注金額);
+// When the sums cannot be read, 税抜計, 消費税 and 合計 are empty and 発注金額 keeps
+// current発注金額; the screen then shows the failure notice with `error`.
+TotalsResult Calc明細(zemko::db::Database& work, const OrderSettings& settings, bool linesEdited,
+                      const zemko::Value& current発注金額);
+
+inline constexpr char16_t TotalsFailedText[] = u"合計を計算できませんでした。";
 
 } // namespace zemko::order

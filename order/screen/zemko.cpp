@@ -106,6 +106,7 @@ Zemko::Zemko(QWidget* parent) : QWidget(parent) {
 
     buildSlipPage(slipPage);
     buildHistoryPage(historyPage);
+    setSlipTabOrder();
     connectHandlers();
 
     // The opening.
@@ -276,6 +277,22 @@ void Zemko::buildSlipPage(QWidget* page) {
     printPanel->setAutoFillBackground(true); // it lies over the grid and the totals
     placeTwips(printPanel, 5400, 5700, 3600, 3000);
     printPanel->hide();
+}
+
+// Tab runs through the order page top to bottom, left to right: the number and its buttons, the
+// date, the supplier with its buttons, the honorific, the details, the subject with the line
+// buttons beside it, the lines, the memo with the totals beside it, and the button bar.
+void Zemko::setSlipTabOrder() {
+    QWidget* const order[] = {
+        txtNo,           cmd前伝票,   cmd次伝票,         cmdHint,   dt日付,
+        cmb仕入先名,     cmd顧客参照, cmd郵便,           cmb敬称,   txt仕入先情報,
+        txt件名,         cmd商品参照, cmd商品リンク参照, cmd小計,   Grid明細,
+        txtメモ,         num税抜計,   num消費税,         num合計,   num発注金額,
+        cmd閉じる,       cmd登録,     cmd削除,           cmdクリア, cmd印刷,
+        cmd仕入先マスタ, cmd商品,     cmd単位,           cmd行削除,
+    };
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void Zemko::setLineGridGeometry(int left, int top) {

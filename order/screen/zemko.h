@@ -96,14 +96,20 @@ private:
     QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
                             const QString& toolTip);
     void setLineGridGeometry(int left, int top);
+    void setSlipTabOrder();
 
     // zemko_reset.cpp
     void applyCompanyLabels();
-    void refreshLineGrid();
-    void refreshHistoryGrid();
-    void refreshDropDown(zemko::ui::GridDropDown* dropDown);
+    // The reset; false when a step failed (the notice was shown and txtNo emptied).
+    bool resetScreen(bool full);
+    // Re-read a list from its work table; the database's text when that failed, else "".
+    [[nodiscard]] QString refreshLineGrid();
+    [[nodiscard]] QString refreshHistoryGrid();
+    [[nodiscard]] QString refreshDropDown(zemko::ui::GridDropDown* dropDown);
     OrderSettings settings() const;
     void showTotals(const Totals& totals);
+    // Shows the totals, and the failure notice when they could not be computed.
+    void showTotals(const TotalsResult& totals);
 
     // zemko_lines.cpp: the line grid's notices.
     MeisaiLine currentLine() const;
@@ -118,13 +124,15 @@ private:
     void gridDataError(const QString& text, bool* showMessage);
     // The current line's 行番号, or nullopt when the grid has no current line.
     std::optional<int> currentLineNumber() const;
-    // What the page restore needs: the visible position of the current row and the top row.
+    // What the page restore needs: the top row, the visible position of the current row, and
+    // the column the cursor stands in (品名 when that column is hidden).
     struct GridPage {
         int top = 0;
         int position = 0;
+        int column = 1;
     };
     GridPage gridPage() const;
-    void restoreGridPage(const GridPage& page);
+    [[nodiscard]] QString restoreGridPage(const GridPage& page);
 
     // zemko_slip.cpp
     void txtNoLeft();
@@ -219,6 +227,9 @@ private:
 
     // A cellAccepted handler sent the cursor back to an out-of-range entry.
     bool m_returnedToCell = false;
+    // The line grid's current column before the focus left it and parked the cursor in the
+    // hidden 行番号 column (a line button takes the focus); -1 once the cursor moved again.
+    int m_columnBeforeLeaving = -1;
     bool m_inTxtNoLeave = false;
     // How often the number box's leave handler has run (opening a listed slip checks it).
     int m_txtNoLeaves = 0;

@@ -1,6 +1,8 @@
 // The order screen's history page: search, tick column, delete and opening a listed slip.
 #include "order/logic/order_history.h"
+#include "order/logic/slip_reset.h"
 #include "order/screen/zemko.h"
+#include "platform/db/error.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/grid/data_grid.h"
@@ -32,21 +34,37 @@ void Zemko::Read発注履歴() {
     conditions.終了 = txt終了->date();
     conditions.品名 = cmb履歴品名->text();
     conditions.未納品 = chk未納品->isChecked();
-    zemko::ui::WaitNotice busy(*CnRirekiMsg, QStringLiteral("読込中です････"));
-    const HistoryResult r =
-        zemko::order::Read発注履歴(zemko::shell::DataDB, zemko::shell::WorkDB, conditions);
-    refreshHistoryGrid();
-    num登録件数->setValue(Value(r.件数));
+    QString error;
+    {
+        zemko::ui::WaitNotice busy(*CnRirekiMsg, QStringLiteral("読込中です････"));
+        const HistoryResult r =
+            zemko::order::Read発注履歴(zemko::shell::DataDB, zemko::shell::WorkDB, conditions);
+        const QString refreshError = refreshHistoryGrid();
+        num登録件数->setValue(Value(r.件数));
+        error = r.ok ? refreshError : r.error;
+    }
+    // The wait notice is gone before the failure notice comes.
+    if (!error.isEmpty())
+        zemko::ui::showFailure(QStringLiteral("履歴を検索できませんでした。"), error);
 }
 
 void Zemko::Clear履歴() {
-    zemko::order::Clear履歴(zemko::shell::WorkDB);
-    refreshHistoryGrid();
+    const StepResult cleared = zemko::order::Clear履歴(zemko::shell::WorkDB);
+    const QString refreshError = refreshHistoryGrid();
+    const QString error = cleared.ok ? refreshError : cleared.error;
+    if (!error.isEmpty())
+        zemko::ui::showFailure(QStringLiteral("履歴を消去できませんでした。"), error);
 }
 
 void Zemko::AddCmb履歴品名() {
-    const auto names = zemko::order::AddCmb履歴品名(zemko::shell::DataDB,
-                                                    zemko::shell::CompanySettings.商品表示順);
+    std::optional<QStringList> names;
+    try {
+        names = zemko::order::AddCmb履歴品名(zemko::shell::DataDB,
+                                             zemko::shell::CompanySettings.商品表示順);
+    } catch (const zemko::db::Error& e) {
+        zemko::ui::showFailure(QString::fromUtf16(ResetFailedText), e.message());
+        return;
+    }
     if (!names)
         return;
     const QString text = cmb履歴品名->text();
@@ -62,10 +80,11 @@ void Zemko::Delete履歴() {
     Grid履歴リスト->updatePendingRow();
     const HistoryDeleteResult r =
         zemko::order::Delete履歴(zemko::shell::DataDB, zemko::shell::WorkDB);
-    if (r.anyTicked)
-        refreshHistoryGrid();
+    const QString refreshError = r.anyTicked ? refreshHistoryGrid() : QString();
     if (r.failure)
         zemko::ui::showFailure(r.failure->what, r.failure->detail);
+    else if (!refreshError.isEmpty())
+        zemko::ui::showFailure(QStringLiteral("履歴を表示できませんでした。"), refreshError);
 }
 
 void Zemko::cmd履歴クリアClick() {

@@ -15,6 +15,9 @@ using zemko::Value;
 
 namespace {
 
+// The notice when the rebuilt lines cannot be shown: the grid still shows the lines before.
+constexpr char16_t LinesNotShownText[] = u"明細を表示できませんでした。";
+
 constexpr int col(明細列 c) {
     return static_cast<int>(c);
 }
@@ -69,10 +72,11 @@ void Zemko::gridCellAccepted(int) {
         writeLine(r.line);
         if (r.setLinesEdited)
             zemko::shell::LinesEdited = true;
-        if (r.reload単位)
-            refreshDropDown(DD単位参照);
-        if (r.reload備考)
-            refreshDropDown(DD備考参照);
+        const QString listError = r.reload単位   ? refreshDropDown(DD単位参照)
+                                  : r.reload備考 ? refreshDropDown(DD備考参照)
+                                                 : QString();
+        if (!listError.isEmpty())
+            zemko::ui::showFailure(QStringLiteral("一覧を表示できませんでした。"), listError);
         if (r.returnToColumn) {
             // The cursor goes back to the emptied cell; this placement wins over the move that
             // ended the edit (Enter, Tab, a click elsewhere).
@@ -123,6 +127,7 @@ void Zemko::gridKeyDown(zemko::ui::GridKey* key) {
 
 // Japanese input is on in 品名, 単位 and 備考 and off elsewhere.
 void Zemko::gridCurrentCellChanged() {
+    m_columnBeforeLeaving = -1; // the cursor moved since the grid was left
     const int c = Grid明細->currentColumn();
     const bool japanese =
         isColumn(c, 明細列::品名) || isColumn(c, 明細列::単位) || isColumn(c, 明細列::備考);
@@ -131,7 +136,9 @@ void Zemko::gridCurrentCellChanged() {
 
 // Leaving the grid parks the cursor in the hidden 行番号 column.
 void Zemko::gridFocusLeft() {
+    const int column = Grid明細->currentColumn();
     Grid明細->setCurrentColumn(col(明細列::行番号));
+    m_columnBeforeLeaving = column; // after the parking, whose change notice clears it
 }
 
 // The grid's own error text, in a plain box under the application's title.
@@ -152,18 +159,29 @@ std::optional<int> Zemko::currentLineNumber() const {
 }
 
 Zemko::GridPage Zemko::gridPage() const {
+    const auto shown = [this](int column) {
+        const auto& columns = Grid明細->columns();
+        return column >= 0 && column < columns.size() && columns.at(column).visible;
+    };
+    int column = Grid明細->currentColumn();
+    if (column == col(明細列::行番号) && m_columnBeforeLeaving >= 0)
+        column = m_columnBeforeLeaving; // parked there when a line button took the focus
+    if (!shown(column))
+        column = col(明細列::品名);
     const int top = Grid明細->firstVisibleRow();
-    return {top, Grid明細->currentRow() - top};
+    return {top, Grid明細->currentRow() - top, column};
 }
 
-void Zemko::restoreGridPage(const GridPage& page) {
-    refreshLineGrid();
+// The rebuilt lines in view as before, the cursor on the same screen row and in the same column.
+QString Zemko::restoreGridPage(const GridPage& page) {
+    const QString error = refreshLineGrid();
     const int rows = Grid明細->rowCount();
     if (rows == 0)
-        return;
+        return error;
     const int row = std::clamp(page.top + page.position, 0, rows - 1);
-    Grid明細->setCurrentRow(row);
+    Grid明細->setCurrentCell(row, page.column);
     Grid明細->scrollToRow(page.top);
+    return error;
 }
 
 void Zemko::LineDelete() {
@@ -181,8 +199,10 @@ void Zemko::LineDelete() {
     if (r.status != LineOperationResult::Status::Done)
         return;
     Calc明細();
-    restoreGridPage(page);
+    const QString error = restoreGridPage(page);
     Grid明細->setFocus(Qt::OtherFocusReason);
+    if (!error.isEmpty())
+        zemko::ui::showFailure(QString::fromUtf16(LinesNotShownText), error);
 }
 
 void Zemko::Create小計() {
@@ -204,9 +224,11 @@ void Zemko::Create小計() {
     case LineOperationResult::Status::Done:
         break;
     }
-    restoreGridPage(page);
+    const QString error = restoreGridPage(page);
     Calc明細();
     Grid明細->setFocus(Qt::OtherFocusReason);
+    if (!error.isEmpty())
+        zemko::ui::showFailure(QString::fromUtf16(LinesNotShownText), error);
 }
 
 } // namespace zemko::order

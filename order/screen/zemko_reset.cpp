@@ -7,6 +7,7 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
+#include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "shell/shared_module.h"
@@ -63,31 +64,39 @@ void Zemko::applyCompanyLabels() {
                cs.自社情報画面文字色);
 }
 
-void Zemko::refreshLineGrid() {
+// A list that cannot be re-read keeps the rows it showed; the caller shows the error.
+QString Zemko::refreshLineGrid() {
     try {
         Grid明細->refresh();
-    } catch (const zemko::db::Error&) {
-        // The grid keeps the lines it showed.
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return e.message();
     }
 }
 
-void Zemko::refreshHistoryGrid() {
+QString Zemko::refreshHistoryGrid() {
     try {
         Grid履歴リスト->refresh();
-    } catch (const zemko::db::Error&) {
-        // The list keeps the rows it showed.
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return e.message();
     }
 }
 
-void Zemko::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
+QString Zemko::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
     try {
         dropDown->refresh();
-    } catch (const zemko::db::Error&) {
-        // The list keeps the rows it had.
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return e.message();
     }
 }
 
 void Zemko::Clear発注書(bool full) {
+    resetScreen(full);
+}
+
+bool Zemko::resetScreen(bool full) {
     // The controls.
     cmb敬称->clear();
     cmb敬称->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")});
@@ -101,31 +110,51 @@ void Zemko::Clear発注書(bool full) {
     dt日付->setDate(zemko::shell::Today());
     applyCompanyLabels();
 
-    // The work tables and what the lists read from them.
+    // The work tables and what the lists read from them. Every step runs; the first failure is
+    // shown once at the end.
     const ResetWork done =
         Clear発注書Work(zemko::shell::DataDB, zemko::shell::WorkDB, settings(), full);
-    refreshLineGrid();
-    if (!full)
-        return;
-    refreshDropDown(DD商品参照);
-    refreshHistoryGrid();
-    if (done.dd.単位)
-        refreshDropDown(DD単位参照);
-    if (done.dd.備考)
-        refreshDropDown(DD備考参照);
-    if (done.仕入先名List) {
-        refill(cmb仕入先名, *done.仕入先名List);
-        refill(cmb履歴仕入先名, *done.仕入先名List);
+    QString error = done.ok ? QString() : done.error;
+    bool failed = !done.ok;
+    const auto keep = [&error, &failed](const QString& refreshError) {
+        if (refreshError.isEmpty() || failed)
+            return;
+        failed = true;
+        error = refreshError;
+    };
+    keep(refreshLineGrid());
+    if (full) {
+        keep(refreshDropDown(DD商品参照));
+        keep(refreshHistoryGrid());
+        if (done.dd.単位)
+            keep(refreshDropDown(DD単位参照));
+        if (done.dd.備考)
+            keep(refreshDropDown(DD備考参照));
+        if (done.仕入先名List) {
+            refill(cmb仕入先名, *done.仕入先名List);
+            refill(cmb履歴仕入先名, *done.仕入先名List);
+        }
+        if (done.履歴品名List)
+            refill(cmb履歴品名, *done.履歴品名List);
+        txtNo->setText(done.txtNo);
     }
-    if (done.履歴品名List)
-        refill(cmb履歴品名, *done.履歴品名List);
-    txtNo->setText(done.txtNo);
+    if (!failed)
+        return true;
+    // No number: the lines on screen may be the previous slip's, and must not be stored again
+    // under a new number.
+    txtNo->setText(QString());
+    zemko::ui::showFailure(QString::fromUtf16(ResetFailedText), error);
+    return false;
 }
 
 void Zemko::AddCmb仕入先名() {
-    if (const auto names = zemko::order::AddCmb仕入先名(zemko::shell::DataDB)) {
-        refill(cmb仕入先名, *names);
-        refill(cmb履歴仕入先名, *names);
+    try {
+        if (const auto names = zemko::order::AddCmb仕入先名(zemko::shell::DataDB)) {
+            refill(cmb仕入先名, *names);
+            refill(cmb履歴仕入先名, *names);
+        }
+    } catch (const zemko::db::Error& e) {
+        zemko::ui::showFailure(QString::fromUtf16(ResetFailedText), e.message());
     }
 }
 
@@ -134,6 +163,12 @@ void Zemko::showTotals(const Totals& totals) {
     num税抜計->setValue(totals.税抜計);
     num消費税->setValue(totals.消費税);
     num発注金額->setValue(totals.発注金額);
+}
+
+void Zemko::showTotals(const TotalsResult& totals) {
+    showTotals(totals.totals);
+    if (!totals.error.isEmpty())
+        zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), totals.error);
 }
 
 void Zemko::Calc明細() {

@@ -160,15 +160,19 @@ void Zemko::Read発注書() {
     const SlipNumberCheck number = Check伝票番号(txtNo->text());
     if (number.kind != SlipNumberCheck::Kind::Valid)
         return;
-    Clear発注書(false);
+    // A reset that failed has shown its notice and emptied txtNo: nothing is loaded under it.
+    if (!resetScreen(false))
+        return;
     SlipLoadResult r;
+    QString error;
     {
         zemko::ui::WaitNotice busy(*CnEntryMsg, Loading);
         r = zemko::order::Read発注書(zemko::shell::DataDB, zemko::shell::WorkDB, number.number,
                                      settings(), zemko::shell::Today());
-        // A slip whose lines could not be read must not show as loaded: a store would then
-        // replace the stored lines with the blank ones on screen.
-        if (r.found && r.error.isEmpty()) {
+        error = r.error;
+        // A slip whose header or lines could not be read must not show as loaded: a store would
+        // then replace the stored slip with the empty one on screen.
+        if (r.found && error.isEmpty()) {
             const LoadedHeader& h = r.header;
             dt日付->setDate(h.日付);
             if (h.仕入先名)
@@ -181,12 +185,17 @@ void Zemko::Read発注書() {
             zemko::shell::LinesEdited = false;
             showTotals(r.totals);
         }
-        refreshLineGrid();
+        const QString refreshError = refreshLineGrid();
+        if (error.isEmpty())
+            error = refreshError;
     }
-    if (!r.error.isEmpty()) {
+    if (!error.isEmpty()) {
         txtNo->setText(QString());
-        zemko::ui::showFailure(QStringLiteral("伝票を読み込めませんでした。"), r.error);
+        zemko::ui::showFailure(QStringLiteral("伝票を読み込めませんでした。"), error);
+        return;
     }
+    if (!r.totalsError.isEmpty())
+        zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), r.totalsError);
 }
 
 void Zemko::stepSlip(std::optional<std::int32_t> number) {

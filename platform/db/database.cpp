@@ -270,16 +270,10 @@ struct Database::Impl {
         return SQLITE_OK;
     }
 
-    // A statement ready to bind: the kept one for this text, else a new one. Sets `schema` when
-    // running it changes the schema (such a statement is never kept).
-    sqlite3_stmt* acquire(const QString& sql, bool& schema) {
+    // Prepares exactly one statement, not from the cache. Sets `schema` when running it changes
+    // the schema.
+    sqlite3_stmt* prepareNew(const QString& sql, bool& schema) {
         sqlite3* h = live();
-        schema = false;
-        if (auto it = kept.find(sql); it != kept.end()) {
-            sqlite3_stmt* stmt = it->stmt;
-            kept.erase(it);
-            return stmt;
-        }
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
@@ -298,6 +292,19 @@ struct Database::Impl {
             throw Error(QStringLiteral("SQL 文は一度に一つだけ実行できます。"));
         }
         return stmt;
+    }
+
+    // A statement ready to bind: the kept one for this text, else a new one. Sets `schema` when
+    // running it changes the schema (such a statement is never kept).
+    sqlite3_stmt* acquire(const QString& sql, bool& schema) {
+        live();
+        schema = false;
+        if (auto it = kept.find(sql); it != kept.end()) {
+            sqlite3_stmt* stmt = it->stmt;
+            kept.erase(it);
+            return stmt;
+        }
+        return prepareNew(sql, schema);
     }
 
     // Hands a statement back after use. It is kept for its text when it ran without error under
@@ -329,21 +336,26 @@ struct Database::Impl {
 
     // Prepares (or takes from the cache) exactly one statement and binds its parameters.
     sqlite3_stmt* prepare(const QString& sql, const Params& params, bool& schema) {
-        sqlite3* h = live();
         const std::uint64_t preparedIn = generation;
         sqlite3_stmt* stmt = acquire(sql, schema);
-        if (sqlite3_bind_parameter_count(stmt) != params.size()) {
-            release(sql, stmt, preparedIn, !schema);
-            throw Error(QStringLiteral("パラメーターの数が合いません: ") + sql);
-        }
-        for (int i = 0; i < params.size(); ++i) {
-            if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK) {
-                const QString text = sqliteMessage(h);
-                sqlite3_finalize(stmt);
-                throw Error(text);
-            }
+        try {
+            bind(stmt, params);
+        } catch (const Error&) {
+            release(sql, stmt, preparedIn, false);
+            throw;
         }
         return stmt;
+    }
+
+    // Binds the parameters of a prepared statement.
+    void bind(sqlite3_stmt* stmt, const Params& params) const {
+        if (sqlite3_bind_parameter_count(stmt) != params.size())
+            throw Error(QStringLiteral("パラメーターの数が合いません: ") +
+                        QString::fromUtf8(sqlite3_sql(stmt)));
+        for (int i = 0; i < params.size(); ++i) {
+            if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
+                fail(handle);
+        }
     }
 };
 
@@ -714,6 +726,76 @@ void RowInserter::insert(const Params& values) {
 
 // ---------------------------------------------------------------------------------------------
 
+struct Statement::Impl {
+    std::shared_ptr<Database::Impl> db;
+    sqlite3_stmt* stmt = nullptr;
+    bool schema = false; // running it changes the schema
+    ~Impl() {
+        if (stmt)
+            sqlite3_finalize(stmt);
+    }
+    // Binds afresh and steps to the first row; true when there is one.
+    bool start(const Params& params) {
+        sqlite3* h = db->live();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        db->bind(stmt, params);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            fail(h);
+        }
+        return false;
+    }
+};
+
+Statement Database::prepare(const QString& sql) {
+    if (!d)
+        throw Error(QStringLiteral("データベースが開かれていません。"));
+    auto impl = std::make_unique<Statement::Impl>();
+    impl->db = d;
+    impl->stmt = d->prepareNew(sql, impl->schema);
+    return Statement(std::move(impl));
+}
+
+Value Database::toColumnType(const Value& value, ColumnType type) {
+    return coerceToColumn(value, type);
+}
+
+Statement::Statement(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::~Statement() = default;
+
+int Statement::execute(const Params& params) {
+    if (d->start(params)) {
+        int rc;
+        while ((rc = sqlite3_step(d->stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(d->stmt);
+            fail(d->db->handle);
+        }
+    }
+    sqlite3_reset(d->stmt);
+    if (d->schema)
+        d->db->schemaChanged();
+    return sqlite3_changes(d->db->handle);
+}
+
+Value Statement::scalar(const Params& params) {
+    const Value v =
+        d->start(params)
+            ? readColumn(d->stmt, 0, typeOfDeclared(sqlite3_column_decltype(d->stmt, 0)))
+            : Value();
+    sqlite3_reset(d->stmt);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+
 Transaction::Transaction(Database& db) : m_db(db) {
     if (!m_db.d)
         throw Error(QStringLiteral("データベースが開かれていません。"));
@@ -768,6 +850,10 @@ QString containsPattern(QStringView text) {
 }
 QString beginsWithPattern(QStringView text) {
     return escapeLike(text) + u'%';
+}
+
+QString nameEquals(QStringView column) {
+    return column.toString() + u" = ? COLLATE " + QString::fromUtf16(NameCollation);
 }
 
 } // namespace zemko::db

@@ -32,6 +32,7 @@ using Params = QList<Value>;
 using Assignments = QList<std::pair<QString, Value>>;
 
 class Database;
+class Statement;
 
 // A result set walked forward in order. Values are typed by the declared type of the column they
 // come from; an expression column (count(*), max(x)) is typed by what SQLite stored.
@@ -88,6 +89,11 @@ public:
     // The first column of the first row; Empty when there is no row.
     Value scalar(const QString& sql, const Params& params = {});
     std::int64_t lastInsertRowId() const;
+    // Prepares one statement to be run many times (a bulk copy): preparing costs more than
+    // running a small statement.
+    Statement prepare(const QString& sql);
+    // A value as insertRow and updateRows store it into a column of the declared type.
+    static Value toColumnType(const Value& value, ColumnType type);
 
     // Adds a row with the given column values; columns left out get their defaults. Each value is
     // stored as its column's declared type (a number into a CURRENCY column becomes Currency).
@@ -123,6 +129,7 @@ public:
 private:
     friend class Transaction;
     friend class Query;
+    friend class Statement;
     struct Impl;
     explicit Database(std::shared_ptr<Impl> impl);
     static std::shared_ptr<Impl> openHandle(const QString& path, int flags);
@@ -143,6 +150,25 @@ private:
     Database m_db;
     QString m_sql;
     QList<ColumnType> m_types;
+};
+
+// A statement prepared once and run with new parameters each time. Values are bound as they are
+// (see Database::toColumnType).
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    ~Statement();
+    // Runs it; returns the number of rows it changed.
+    int execute(const Params& params = {});
+    // The first column of the first row; Empty when there is no row.
+    Value scalar(const Params& params = {});
+
+private:
+    friend class Database;
+    struct Impl;
+    explicit Statement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
 };
 
 // All-or-nothing: begins a transaction; commit() makes it stand; leaving the scope without
@@ -167,5 +193,15 @@ QString escapeLike(QStringView text);
 QString containsPattern(QStringView text);
 QString beginsWithPattern(QStringView text);
 inline constexpr char16_t LikeEscapeClause[] = u" ESCAPE '\\'";
+
+// Name equality of master rows (suppliers, products, code names): a row is found or matched by
+// its name without regard to the case of ASCII letters, as the old engine compared texts
+// ("bolt" finds "Bolt"); every other character, full-width letters included, must be the same.
+// SQLite's NOCASE collation does exactly this. Every query that finds or matches a master row by
+// its name uses it, so that no two places disagree about which row a name means.
+inline constexpr char16_t NameCollation[] = u"NOCASE";
+// "column = ? COLLATE NOCASE": the condition that finds a master row by its name, the name bound
+// to the one placeholder. The column is written as given (a fixed name of ours, never user text).
+QString nameEquals(QStringView column);
 
 } // namespace zemko::db

@@ -4,12 +4,55 @@
 
 namespace zemko {
 
+namespace {
+
+// The storage text is written and read for every date of every row, so both directions avoid
+// Qt's general format parser (which dominates a bulk copy) for the fixed "yyyy-MM-dd HH:mm:ss".
+
+void appendDigits(QString& text, int value, int width) {
+    char16_t digits[4];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    text.append(QStringView(digits, width));
+}
+
+// The number written with exactly `width` ASCII digits at `pos`, or -1.
+int digitsAt(QStringView text, qsizetype pos, int width) {
+    int value = 0;
+    for (int i = 0; i < width; ++i) {
+        const char16_t c = text[pos + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 QString DateTime::toStorageText() const {
     if (!date.isValid())
         return {};
-    QString text = date.toString(u"yyyy-MM-dd");
-    if (hasTime())
-        text += u' ' + time.toString(u"HH:mm:ss");
+    if (date.year() < 0 || date.year() > 9999)
+        return date.toString(u"yyyy-MM-dd") +
+               (hasTime() ? u' ' + time.toString(u"HH:mm:ss") : QString());
+    QString text;
+    text.reserve(19);
+    appendDigits(text, date.year(), 4);
+    text.append(u'-');
+    appendDigits(text, date.month(), 2);
+    text.append(u'-');
+    appendDigits(text, date.day(), 2);
+    if (hasTime()) {
+        text.append(u' ');
+        appendDigits(text, time.hour(), 2);
+        text.append(u':');
+        appendDigits(text, time.minute(), 2);
+        text.append(u':');
+        appendDigits(text, time.second(), 2);
+    }
     return text;
 }
 
@@ -17,14 +60,28 @@ DateTime DateTime::fromStorageText(QStringView text) {
     text = text.trimmed();
     if (text.size() < 10)
         return {};
-    const QDate d = QDate::fromString(text.first(10).toString(), u"yyyy-MM-dd");
+    QDate d;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year >= 0 && month >= 0 && day >= 0 && text[4] == u'-' && text[7] == u'-')
+        d = QDate(year, month, day);
+    else
+        d = QDate::fromString(text.first(10).toString(), u"yyyy-MM-dd");
     if (!d.isValid())
         return {};
     if (text.size() == 10)
         return DateTime(d);
     if (text.size() < 19 || (text[10] != u' ' && text[10] != u'T'))
         return {};
-    const QTime t = QTime::fromString(text.sliced(11, 8).toString(), u"HH:mm:ss");
+    QTime t;
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (hour >= 0 && minute >= 0 && second >= 0 && text[13] == u':' && text[16] == u':')
+        t = QTime(hour, minute, second);
+    else
+        t = QTime::fromString(text.sliced(11, 8).toString(), u"HH:mm:ss");
     if (!t.isValid())
         return {};
     return DateTime(d, t);

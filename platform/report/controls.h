@@ -46,7 +46,8 @@ private:
 };
 
 // A box that prints a text: labels, fields and the page counter. A text with line breaks
-// prints one line per break; what does not fit the box is cut off at its edges.
+// prints one line per break; what does not fit the box is cut off at its edges, except a text of
+// one line, which is drawn narrower (and, if need be, smaller) until it fits (text_fit.h).
 class TextControl : public Control {
 public:
     int left = 0;
@@ -59,6 +60,9 @@ public:
     QColor color = QColor(Qt::black);
     // Breaks lines that are wider than the box (off: they are cut off at the box's edge).
     bool wordWrap = false;
+    // In the detail section: the box grows downwards to hold every line of its text at its
+    // font, and the row grows with it; what lies below the box moves down by the same amount.
+    bool canGrow = false;
 
     void move(int newLeft, int newTop) {
         left = newLeft;

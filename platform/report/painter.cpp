@@ -1,6 +1,7 @@
 #include "platform/report/painter.h"
 
 #include "platform/report/error.h"
+#include "platform/report/text_fit.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -11,26 +12,6 @@
 namespace zemko::report {
 
 namespace {
-
-// Larger than any sheet; keeps a wild stored size from overflowing.
-constexpr double maxFontPoints = 1000.0;
-
-QFont qtFont(const Font& font) {
-    QFont f(font.family);
-    // Sized in twips, the painter's unit, so the size follows the painter's scale on every
-    // device.
-    const double points = std::min(font.size, maxFontPoints);
-    f.setPixelSize(std::max(1, qRound(points * twipsPerPoint)));
-    f.setBold(font.bold);
-    return f;
-}
-
-QString printableText(const QString& text) {
-    QString t = text;
-    t.replace(u"\r\n"_qs, u"\n"_qs);
-    t.replace(u'\r', u'\n');
-    return t;
-}
 
 QPen rulePen(const QColor& color, int width, Qt::PenStyle style) {
     QPen pen(color, std::max(1, width), style);
@@ -48,11 +29,25 @@ void paintText(QPainter& painter, const TextItem& item) {
     int flags = static_cast<int>(item.alignment);
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
-    painter.setFont(qtFont(item.font));
+    const TextFit fit = fitText(item);
+    painter.setFont(fit.font);
     painter.setPen(item.color);
     painter.setBrush(Qt::NoBrush);
-    // Without Qt::TextDontClip a text that does not fit is cut off at the box.
-    painter.drawText(QRectF(item.rect), flags, printableText(item.text));
+    const QRectF box(item.rect);
+    if (!fit.condensed()) {
+        // Without Qt::TextDontClip a text that does not fit is cut off at the box: only texts
+        // of several lines can still overflow here.
+        painter.drawText(box, flags, printableText(item.text));
+        return;
+    }
+    // Condensed: drawn into a box as much wider as the painter then narrows it, so that the
+    // alignment within the box is kept.
+    painter.save();
+    painter.translate(box.left(), 0);
+    painter.scale(fit.horizontalScale, 1.0);
+    painter.drawText(QRectF(0, box.top(), box.width() / fit.horizontalScale, box.height()), flags,
+                     item.text);
+    painter.restore();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/report/error.h"
+#include "platform/report/text_metrics.h"
 
 #include <algorithm>
 
@@ -45,7 +46,9 @@ void Report::run() {
         // Past the last row only a row that stays where it is can print.
         if (m_dataSource.eof() && m_layoutAction == LayoutAction::PrintAndAdvance)
             break;
-        if (m_newPageBeforeRow || (autoPageBreak && m_rowsOnPage > 0 && !rowFits())) {
+        const Growth growth = detailGrowth();
+        const int rowHeight = m_detail.height + growth.extra;
+        if (m_newPageBeforeRow || (autoPageBreak && m_rowsOnPage > 0 && !rowFits(rowHeight))) {
             endPage();
             if (m_stopped)
                 break;
@@ -60,8 +63,8 @@ void Report::run() {
             throw Error(QStringLiteral("1 ページの行が %1 を超えたため、レポートを中止しました: ")
                             .arg(maxRowsPerPage) +
                         caption);
-        place(m_detail, m_y);
-        m_y += m_detail.height;
+        place(m_detail, m_y, growth);
+        m_y += rowHeight;
         ++m_rowsOnPage;
         if (m_layoutAction == LayoutAction::PrintAndAdvance)
             m_dataSource.moveNext();
@@ -113,7 +116,7 @@ void Report::beginPage() {
     m_rowsOnPage = 0;
     pageHeaderFormat();
     m_y = pageSettings.topMargin;
-    place(m_pageHeader, m_y);
+    place(m_pageHeader, m_y, Growth{});
     m_y += m_pageHeader.height;
 }
 
@@ -121,19 +124,52 @@ void Report::endPage() {
     pageFooterFormat();
     const int footerTop =
         m_document.paperTwips().height() - pageSettings.bottomMargin - m_pageFooter.height;
-    place(m_pageFooter, std::max(footerTop, m_y));
+    place(m_pageFooter, std::max(footerTop, m_y), Growth{});
 }
 
-bool Report::rowFits() const {
+namespace {
+
+// The height a can-grow box needs for its text; its own height when the text fits.
+int grownHeight(const TextControl& t) {
+    if (!t.canGrow || !t.visible || t.text.isEmpty())
+        return t.height;
+    return std::max(t.height, textLinesHeight(t.text, t.font));
+}
+
+} // namespace
+
+Report::Growth Report::detailGrowth() const {
+    Growth g;
+    bool grows = false;
+    for (Control* c : m_detail.controls()) {
+        if (c->kind() == ControlKind::Line || c->kind() == ControlKind::Frame)
+            continue;
+        const auto* t = static_cast<const TextControl*>(c);
+        const int extra = grownHeight(*t) - t->height;
+        if (extra <= 0)
+            continue;
+        const int bottom = t->top + t->height;
+        g.anchor = grows ? std::min(g.anchor, bottom) : bottom;
+        g.extra = std::max(g.extra, extra);
+        grows = true;
+    }
+    return g;
+}
+
+bool Report::rowFits(int rowHeight) const {
     const int limit =
         m_document.paperTwips().height() - pageSettings.bottomMargin - m_pageFooter.height;
-    return m_y + m_detail.height <= limit;
+    return m_y + rowHeight <= limit;
 }
 
-void Report::place(const Section& section, int top) {
+void Report::place(const Section& section, int top, const Growth& growth) {
     Page& page = currentPage();
-    page.bands.append(Band{section.kind(), top, section.height});
+    page.bands.append(Band{section.kind(), top, section.height + growth.extra});
     const int left = pageSettings.leftMargin;
+    // Below the growing boxes everything moves down with the row.
+    const auto shift = [&growth](int y) {
+        return growth.extra > 0 && y >= growth.anchor ? growth.extra : 0;
+    };
     for (Control* c : section.controls()) {
         if (!c->visible)
             continue;
@@ -142,23 +178,28 @@ void Report::place(const Section& section, int top) {
         case ControlKind::Field:
         case ControlKind::PageCounter: {
             const auto* t = static_cast<const TextControl*>(c);
-            page.items.append(TextItem{t->name(), section.kind(),
-                                       QRect(left + t->left, top + t->top, t->width, t->height),
-                                       t->text, t->font, t->alignment, t->color, t->wordWrap});
+            const int height = growth.extra > 0 ? grownHeight(*t) : t->height;
+            page.items.append(
+                TextItem{t->name(), section.kind(),
+                         QRect(left + t->left, top + t->top + shift(t->top), t->width, height),
+                         t->text, t->font, t->alignment, t->color, t->wordWrap});
             break;
         }
         case ControlKind::Line: {
             const auto* l = static_cast<const Line*>(c);
-            page.items.append(LineItem{l->name(), section.kind(), QPoint(left + l->x1, top + l->y1),
-                                       QPoint(left + l->x2, top + l->y2), l->color,
+            const int dy = shift(std::min(l->y1, l->y2));
+            page.items.append(LineItem{l->name(), section.kind(),
+                                       QPoint(left + l->x1, top + l->y1 + dy),
+                                       QPoint(left + l->x2, top + l->y2 + dy), l->color,
                                        l->weight * twipsPerLineWeight, l->style});
             break;
         }
         case ControlKind::Frame: {
             const auto* f = static_cast<const Frame*>(c);
-            page.items.append(FrameItem{f->name(), section.kind(),
-                                        QRect(left + f->left, top + f->top, f->width, f->height),
-                                        f->color, f->weight * twipsPerLineWeight, f->style});
+            page.items.append(
+                FrameItem{f->name(), section.kind(),
+                          QRect(left + f->left, top + f->top + shift(f->top), f->width, f->height),
+                          f->color, f->weight * twipsPerLineWeight, f->style});
             break;
         }
         }

@@ -37,8 +37,10 @@ enum class LayoutAction {
 // comes again for the same position, so a handler can fill the page with blank rows.
 //
 // A page breaks before a row when detailFormat() asks for it (newPageBeforeRow()) and, with
-// autoPageBreak, when the row would reach into the page footer. The page footer stands at the
-// bottom margin, or right under the last row when the rows reach further down.
+// autoPageBreak, when the row would reach into the page footer; the page header is laid out
+// again at the top of the next page. A row's height is the detail section's, grown by its
+// canGrow boxes (TextControl::canGrow) to hold their texts as detailFormat() left them. The page
+// footer stands at the bottom margin, or right under the last row when the rows reach further down.
 class Report {
 public:
     Report();
@@ -105,8 +107,14 @@ private:
     void bindRow();
     void beginPage();
     void endPage();
-    bool rowFits() const;
-    void place(const Section& section, int top);
+    // How far the detail row grows below its section height, and from where things move down.
+    struct Growth {
+        int extra = 0;  // twips added to the row
+        int anchor = 0; // controls whose top lies at or below this move down by `extra`
+    };
+    Growth detailGrowth() const;
+    bool rowFits(int rowHeight) const;
+    void place(const Section& section, int top, const Growth& growth);
     Page& currentPage() { return m_document.page(m_document.pageCount() - 1); }
 
     Section m_pageHeader{SectionKind::PageHeader};

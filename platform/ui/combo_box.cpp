@@ -1,5 +1,7 @@
 #include "platform/ui/combo_box.h"
 
+#include "platform/ui/paste_guard.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +12,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // Before the box's own filter, so that a handler of keyDown hears of the paste key first.
+    ignorePasteWithoutText(lineEdit());
     // QComboBox selects the item whose text was typed when the edit ends, and reports that as
     // an activation; typed text is no choice here and stays as typed.
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
@@ -48,7 +52,7 @@ bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* e) {
-    if (keyDiscarded(e)) {
+    if (keyDiscarded(e) || isPasteWithoutText(e)) {
         e->accept();
         return;
     }

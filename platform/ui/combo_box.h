@@ -17,7 +17,8 @@ namespace zemko::ui {
 // - setTypingIgnored(true): typing, deleting and pasting change nothing, and typing in the open
 //   list does not jump to an item; the text changes only by choosing from the list.
 //
-// Typed text is never completed from the items nor added to them.
+// Typed text is never completed from the items nor added to them. Pasted or dropped data that
+// holds no text changes nothing.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:

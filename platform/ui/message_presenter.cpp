@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace zemko::ui {
@@ -24,25 +25,47 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The window the last box belonged to.
+QPointer<QWidget> g_owner;
+
+// The window a box belongs to: the active window; while there is none (the activation given
+// back after the previous box has not arrived yet), the window of the previous box.
+QWidget* ownerWindow() {
+    if (QWidget* active = QApplication::activeWindow())
+        g_owner = active;
+    return g_owner && g_owner->isVisible() ? g_owner.data() : nullptr;
+}
+
+// Gives the activation back to the box's window when the box has closed. Without a window
+// manager nothing else does: the window would go on receiving the keys while no window is
+// active, so no focus change in it would be reported and its leave handlers would not run.
+void giveBackActivation(const QPointer<QWidget>& owner) {
+    if (owner && owner->isVisible() && QApplication::activeWindow() != owner)
+        owner->activateWindow();
+}
+
 } // namespace
 
 MessageAnswer QtMessagePresenter::present(const MessageBox& box) {
     const QString title = box.title.isEmpty() ? QApplication::applicationDisplayName() : box.title;
-    QMessageBox mb(qtIcon(box.icon), title, box.text, QMessageBox::NoButton,
-                   QApplication::activeWindow());
+    const QPointer<QWidget> owner = ownerWindow();
+    QMessageBox mb(qtIcon(box.icon), title, box.text, QMessageBox::NoButton, owner);
+    MessageAnswer answer = MessageAnswer::Ok;
     if (box.buttons == MessageButtons::YesNo) {
         QPushButton* yes = mb.addButton(QMessageBox::Yes);
         QPushButton* no = mb.addButton(QMessageBox::No);
         mb.setDefaultButton(box.defaultButton == MessageAnswer::No ? no : yes);
         mb.setEscapeButton(no);
         mb.exec();
-        return mb.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+        answer = mb.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    } else {
+        QPushButton* ok = mb.addButton(QMessageBox::Ok);
+        mb.setDefaultButton(ok);
+        mb.setEscapeButton(ok);
+        mb.exec();
     }
-    QPushButton* ok = mb.addButton(QMessageBox::Ok);
-    mb.setDefaultButton(ok);
-    mb.setEscapeButton(ok);
-    mb.exec();
-    return MessageAnswer::Ok;
+    giveBackActivation(owner);
+    return answer;
 }
 
 MessageAnswer ScriptedPresenter::present(const MessageBox& box) {

@@ -1,10 +1,13 @@
 #include "platform/ui/pattern_box.h"
 
+#include "platform/ui/paste_guard.h"
+
 #include <QFocusEvent>
 
 namespace zemko::ui {
 
 PatternBox::PatternBox(QWidget* parent) : QLineEdit(parent) {
+    ignorePasteWithoutText(this);
     connect(this, &QLineEdit::textEdited, this, &PatternBox::userEdited);
     connect(this, &QLineEdit::returnPressed, this, &PatternBox::commit);
 }

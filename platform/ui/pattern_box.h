@@ -14,7 +14,8 @@ namespace zemko::ui {
 // handler that reads value() mid-edit gets what the user sees. Text that stands for no
 // acceptable value when the box loses the focus is refused: the box goes back to the value it
 // held before the user began to edit.
-// Showing the value by the edit pattern never changes it; only the user's edits do.
+// Showing the value by the edit pattern never changes it; only the user's edits do. Pasted or
+// dropped data that holds no text changes nothing.
 class PatternBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "platform/ui/text_box.h"
 
 #include "platform/text/cp932.h"
+#include "platform/ui/paste_guard.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -84,12 +85,18 @@ protected:
         QPlainTextEdit::inputMethodEvent(&cut);
     }
 
+    // Every paste, drop and middle-button paste comes here. Data without text changes nothing
+    // (Qt's own insertion crashes on data that holds no format at all); text goes in as plain
+    // text, cut to the room left.
     void insertFromMimeData(const QMimeData* source) override {
-        if (m_maxBytes <= 0 || !source->hasText()) {
-            QPlainTextEdit::insertFromMimeData(source);
+        if (isReadOnly() || !holdsText(source))
             return;
-        }
-        insertPlainText(fit(source->text()));
+        const QString text = source->text();
+        insertPlainText(m_maxBytes > 0 ? fit(text) : text);
+    }
+
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return !isReadOnly() && holdsText(source);
     }
 
 private:
@@ -156,6 +163,9 @@ void TextBox::makeEditor(bool multiLine, const QString& text) {
     QWidget* w;
     if (multiLine) {
         m_plain = new LimitedPlainTextEdit(m_maxBytes, this);
+        // Tab moves on to the next control, as in every other box; a tab character has no
+        // place in the stored texts.
+        m_plain->setTabChangesFocus(true);
         w = m_plain;
         connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
             emit textChanged();
@@ -166,6 +176,7 @@ void TextBox::makeEditor(bool multiLine, const QString& text) {
         m_line = new QLineEdit(this);
         w = m_line;
         m_line->setValidator(new ByteLimitValidator(m_maxBytes, m_settingText, m_line));
+        ignorePasteWithoutText(m_line);
         connect(m_line, &QLineEdit::textChanged, this, &TextBox::textChanged);
         connect(m_line, &QLineEdit::textEdited, this, &TextBox::textEdited);
         connect(m_line, &QLineEdit::editingFinished, this, &TextBox::editingFinished);

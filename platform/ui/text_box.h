@@ -13,7 +13,8 @@ namespace zemko::ui {
 // The limit applies to what the user types or pastes: an insertion that would pass it is cut
 // to what still fits, a character being kept whole or dropped, never split. Text set by the
 // program is taken as it is, so a longer stored text is shown and kept unchanged.
-// A line break counts as one byte.
+// A line break counts as one byte. Pasted or dropped data that holds no text changes nothing.
+// Tab moves the focus on, also in the multi-line box.
 //
 // The editor inside is the focus proxy; key events sent to the box itself are passed on to
 // it. Screens that need more of the editor use lineEdit()/plainTextEdit().

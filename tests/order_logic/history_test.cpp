@@ -75,7 +75,7 @@ protected:
         return numbers;
     }
     QStringList items(const HistoryConditions& c) {
-        Read発注履歴(data, work, c);
+        EXPECT_TRUE(Read発注履歴(data, work, c).ok);
         QStringList out;
         for (const Listed& l : listed())
             out << l.item.toString();
@@ -116,6 +116,8 @@ TEST_F(History, Conditions) {
     EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2}));
     c.仕入先名 = qs(u"山田");
     EXPECT_EQ(slips(c), QList<std::int64_t>{}) << "the supplier is matched whole";
+    c.仕入先名 = qs(u"o'brien");
+    EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2})) << "as master names compare";
 
     c = {};
     c.開始 = QDate(2006, 5, 10);
@@ -163,7 +165,7 @@ TEST_F(History, TheItemTextIsMatchedLiterally) {
 }
 
 TEST_F(History, AFailedSearchEndsWithAnEmptyListAndACount) {
-    Read発注履歴(data, work, {});
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
     data.execute(QStringLiteral("ALTER TABLE 発注書 RENAME TO 発注書old"));
     const HistoryResult r = Read発注履歴(data, work, {});
     EXPECT_FALSE(r.ok);
@@ -172,7 +174,7 @@ TEST_F(History, AFailedSearchEndsWithAnEmptyListAndACount) {
 }
 
 TEST_F(History, ClearAndTheItemList) {
-    Read発注履歴(data, work, {});
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
     EXPECT_TRUE(Clear履歴(work).ok);
     EXPECT_TRUE(listed().isEmpty());
 
@@ -190,7 +192,7 @@ TEST_F(History, ClearAndTheItemList) {
 TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
     EXPECT_EQ(Confirm履歴削除Message(),
               (ScreenMessage{qs(u"削除"), qs(u"指定確認"), qs(u"発注書")}));
-    Read発注履歴(data, work, {});
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
     // Nothing ticked: nothing happens.
     HistoryDeleteResult r = Delete履歴(data, work);
     EXPECT_FALSE(r.anyTicked);
@@ -217,7 +219,7 @@ TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
 }
 
 TEST_F(History, ASlipThatCannotBeDeletedStaysWholeAndTicked) {
-    Read発注履歴(data, work, {});
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
     data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ WHEN "
                                 "OLD.伝票番号 = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     tick(4, u"ボルト長");

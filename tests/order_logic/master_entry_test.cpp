@@ -1,4 +1,6 @@
+#include "order/logic/line_editing.h"
 #include "order/logic/master_entry.h"
+#include "order/logic/supplier_entry.h"
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
@@ -128,6 +130,30 @@ TEST_F(ProductEntry, ANameWithBlanksUpdatesTheProductAndTheLastLineWins) {
     AutoEntry商品(data, readMeisai(work));
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
     EXPECT_EQ(productField(u"A", u"単価"), money(30));
+}
+
+// A master name typed in another case of its ASCII letters is the same product or supplier: the
+// look-ups find it and the entries update it instead of adding a second row.
+TEST_F(ProductEntry, ANameInAnotherLetterCaseIsTheSameMasterRow) {
+    addProduct(qs(u"Bolt M8"), qs(u"個"), money(120), false, qs(u"ぼると"));
+    const ProductSeekRec seek = Seek商品(data, qs(u"BOLT m8"));
+    EXPECT_EQ(seek.単位, qs(u"個"));
+    EXPECT_EQ(seek.単価, zemko::Currency::fromInteger(120));
+    EXPECT_EQ(Seek商品(data, qs(u"ＢＯＬＴ M8")).単位, QString()) << "full-width is another name";
+
+    using C = 明細列;
+    setLine(1, {{C::品名, u"bolt m8"}, {C::数量, 1.0}, {C::単価, money(130)}});
+    AutoEntry商品(data, readMeisai(work));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 商品マスタ")), 1);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 単価 FROM 商品マスタ")), money(130));
+
+    addSupplier(qs(u"Yamada Co."), qs(u"東京都"), qs(u"御中"));
+    const SupplierSeekRec supplier = Seek仕入先情報(data, qs(u"YAMADA CO."));
+    EXPECT_EQ(supplier.仕入先情報, Value(u"東京都"));
+    EXPECT_EQ(supplier.敬称, Value(u"御中"));
+    AutoEntry顧客マスタ(data, qs(u"yamada co."), qs(u"大阪府"), qs(u"様"));
+    EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 仕入先マスタ")), 1);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT 仕入先情報 FROM 仕入先マスタ")), Value(u"大阪府"));
 }
 
 TEST_F(ProductEntry, SupplierUpsertKeepsStoredValuesForEmptyBoxes) {

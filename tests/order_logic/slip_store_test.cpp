@@ -1,4 +1,5 @@
 #include "order/logic/slip_number.h"
+#include "order/logic/slip_read.h"
 #include "order/logic/slip_store.h"
 #include "tests/order_logic/order_fixture.h"
 
@@ -240,6 +241,32 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
     EXPECT_FALSE(slotNames(u"単位").contains(qs(u"ダース")));
     EXPECT_EQ(counter(), Value(8));
     EXPECT_FALSE(data.inTransaction());
+}
+
+// Converted data may hold a line whose name is empty text: only a Null name ends the slip, so
+// such a slip read and stored again keeps every line.
+TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
+    data.insertRow(QStringLiteral("発注書ヘッダ"), {{QStringLiteral("伝票番号"), 4},
+                                                    {QStringLiteral("日付"), fixedDate()},
+                                                    {QStringLiteral("仕入先名"), qs(u"山田商店")}});
+    int n = 0;
+    for (const char16_t* name : {u"A", u"", u"C"})
+        data.insertRow(QStringLiteral("発注書"), {{QStringLiteral("伝票番号"), 4},
+                                                  {QStringLiteral("日付"), fixedDate()},
+                                                  {QStringLiteral("仕入先名"), qs(u"山田商店")},
+                                                  {QStringLiteral("行番号"), n++},
+                                                  {QStringLiteral("伝票区分"), 1},
+                                                  {QStringLiteral("品名"), qs(name)}});
+    const SlipLoadResult loaded = Read発注書(data, work, 4, settings(), fixedDate());
+    ASSERT_TRUE(loaded.found);
+    ASSERT_EQ(loaded.lineCount, 3);
+
+    const StoreResult r = Entry発注書(data, work, header(4));
+    ASSERT_TRUE(r.stored);
+    EXPECT_EQ(r.lineCount, 3);
+    EXPECT_EQ(data.scalar(QStringLiteral("SELECT group_concat(品名, '|') FROM (SELECT 品名 FROM "
+                                         "発注書 WHERE 伝票番号 = 4 ORDER BY 行番号)")),
+              Value(u"A||C"));
 }
 
 TEST_F(SlipStore, ASlipWithoutADateIsNotStored) {

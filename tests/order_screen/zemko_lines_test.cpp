@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 using namespace zemko::test;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Currency;
 using zemko::Value;
 using zemko::ui::MessageAnswer;
@@ -403,6 +404,116 @@ TEST_F(OrderScreen, NewUnitEntersTheCodeMasterAndItsDropDown) {
     EXPECT_EQ(units->value(units->rowCount() - 1, 0), Value(s(u"ケース")));
 }
 
+// The controls of the order page that Tab visits, in the order it visits them; a control made
+// of several widgets counts once.
+QStringList tabStops(QWidget* screen, QWidget* start) {
+    const QStringList named = {
+        u"txtNo"_s,
+        u"cmd前伝票"_s,
+        u"cmd次伝票"_s,
+        u"cmdHint"_s,
+        u"dt日付"_s,
+        u"cmb仕入先名"_s,
+        u"cmd顧客参照"_s,
+        u"cmd郵便"_s,
+        u"cmb敬称"_s,
+        u"txt仕入先情報"_s,
+        u"txt件名"_s,
+        u"cmd商品参照"_s,
+        u"cmd商品リンク参照"_s,
+        u"cmd小計"_s,
+        u"Grid明細"_s,
+        u"txtメモ"_s,
+        u"num税抜計"_s,
+        u"num消費税"_s,
+        u"num合計"_s,
+        u"num発注金額"_s,
+        u"cmd閉じる"_s,
+        u"cmd登録"_s,
+        u"cmd削除"_s,
+        u"cmdクリア"_s,
+        u"cmd印刷"_s,
+        u"cmd仕入先マスタ"_s,
+        u"cmd商品"_s,
+        u"cmd単位"_s,
+        u"cmd行削除"_s,
+    };
+    const auto owner = [&](QWidget* w) {
+        for (; w && w != screen; w = w->parentWidget())
+            if (named.contains(w->objectName()))
+                return w->objectName();
+        return QString();
+    };
+    QStringList stops;
+    QWidget* w = start;
+    do {
+        const bool tabbable = (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                              w->isVisibleTo(screen) && !w->focusProxy();
+        const QString name = tabbable ? owner(w) : QString();
+        if (!name.isEmpty() && (stops.isEmpty() || stops.last() != name))
+            stops << name;
+        w = w->nextInFocusChain();
+    } while (w != start && stops.size() < 100);
+    return stops;
+}
+
+TEST_F(OrderScreen, TabRunsThroughThePageTopToBottomLeftToRight) {
+    open();
+    QWidget* start = child<zemko::ui::TextBox>(u"txtNo")->lineEdit();
+    // Without lookup components and master screens their buttons are disabled, and Tab passes
+    // them by; with them, Tab stops at each in its place.
+    const QStringList disabled = {
+        u"cmd顧客参照"_s,     u"cmd郵便"_s, u"cmd商品参照"_s, u"cmd商品リンク参照"_s,
+        u"cmd仕入先マスタ"_s, u"cmd商品"_s, u"cmd単位"_s};
+    for (const QString& name : disabled)
+        screen->findChild<QPushButton*>(name)->setEnabled(true);
+    const QStringList expected = {
+        u"txtNo"_s,
+        u"cmd前伝票"_s,
+        u"cmd次伝票"_s,
+        u"cmdHint"_s,
+        u"dt日付"_s,
+        u"cmb仕入先名"_s,
+        u"cmd顧客参照"_s,
+        u"cmd郵便"_s,
+        u"cmb敬称"_s,
+        u"txt仕入先情報"_s,
+        u"txt件名"_s,
+        u"cmd商品参照"_s,
+        u"cmd商品リンク参照"_s,
+        u"cmd小計"_s,
+        u"Grid明細"_s,
+        u"txtメモ"_s,
+        u"num税抜計"_s,
+        u"num消費税"_s,
+        u"num合計"_s,
+        u"num発注金額"_s,
+        u"cmd閉じる"_s,
+        u"cmd登録"_s,
+        u"cmd削除"_s,
+        u"cmdクリア"_s,
+        u"cmd印刷"_s,
+        u"cmd仕入先マスタ"_s,
+        u"cmd商品"_s,
+        u"cmd単位"_s,
+        u"cmd行削除"_s,
+    };
+    EXPECT_EQ(tabStops(screen.get(), start), expected);
+
+    // Real Tab presses along the header.
+    focus(start);
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty())
+            f = f->parentWidget();
+        visited << (f ? f->objectName() : QString());
+    }
+    EXPECT_EQ(visited, expected.mid(1, 7));
+}
+
 // A slip of n lines whose amounts are 100, 200, ... is loaded into the grid.
 class LineButtons : public OrderScreen {
 protected:
@@ -455,6 +566,35 @@ TEST_F(LineButtons, DeletionKeepsThePageAndTheCursorRow) {
     EXPECT_EQ(lines()->cellText(Name), s(u" 小 計"));
     EXPECT_EQ(line(23, u"金額"), yen(100 * (22 * 23 / 2))); // lines 1 to 22
     EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// After a deletion or a subtotal, the cursor stands on the same screen row in the column it was
+// in before the button took the focus; in 品名 when that column is hidden.
+TEST_F(LineButtons, TheCursorKeepsItsRowAndColumnAfterTheLineButtons) {
+    loadLines(6);
+    auto pressButton = [&](const char16_t* name) {
+        QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    focus(lines());
+    lines()->setCurrentCell(2, Qty);
+    pressButton(u"cmd行削除");
+    EXPECT_EQ(line(3, u"品名"), Value(s(u"品4")));
+    EXPECT_EQ(lines()->currentRow(), 2);
+    EXPECT_EQ(lines()->currentColumn(), Qty);
+    EXPECT_TRUE(lines()->isAncestorOf(QApplication::focusWidget()));
+
+    lines()->setCurrentCell(3, Price);
+    pressButton(u"cmd小計");
+    EXPECT_EQ(line(4, u"品名"), Value(s(u" 小 計")));
+    EXPECT_EQ(lines()->currentRow(), 3);
+    EXPECT_EQ(lines()->currentColumn(), Price);
+
+    // A hidden current column gives 品名.
+    lines()->setCurrentCell(0, No);
+    click(u"cmd行削除");
+    EXPECT_EQ(lines()->currentRow(), 0);
+    EXPECT_EQ(lines()->currentColumn(), Name);
 }
 
 TEST_F(LineButtons, SubtotalSumsSinceThePreviousSubtotalAndRefusesLineOne) {

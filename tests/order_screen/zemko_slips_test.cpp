@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <functional>
 
 using namespace zemko::test;
 using zemko::Currency;
@@ -268,6 +269,94 @@ TEST_F(Slips, ASlipWhoseLinesCannotBeReadIsNotShownAsLoaded) {
     EXPECT_EQ(storedLines(5), 1);
 }
 
+TEST_F(Slips, ASlipWhoseHeaderCannotBeReadIsNotShownAsLoaded) {
+    storeSlip(4, s(u"山田商店"), today(), {{s(u"前の品"), 1, 10, 10}});
+    storeSlip(5, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
+    open();
+    load(4);
+    ASSERT_EQ(lines()->text(0, Name), s(u"前の品"));
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書ヘッダ RENAME COLUMN 件名 TO 件名_away"_qs);
+    presenter.reset();
+    load(5);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"伝票を読み込めませんでした。\n\n")))
+        << presenter.last().text.toStdString();
+    // Neither the slip before nor an empty slip stands under the number.
+    EXPECT_EQ(text(u"txtNo"), QString());
+    EXPECT_EQ(text(u"cmb仕入先名"), QString());
+    EXPECT_TRUE(lines()->text(0, Name).isEmpty());
+}
+
+// A reset that fails (the work table refuses its blank lines) shows the notice and leaves no
+// number, so the lines still on screen cannot be stored again under a new one.
+TEST_F(Slips, AResetThatFailsShowsTheNoticeAndLeavesNoNumber) {
+    open();
+    writeSlip(s(u"5"));
+    zemko::shell::WorkDB.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON w明細 "
+                                 "BEGIN SELECT RAISE(ABORT, 'work refused'); END"_qs);
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 3); // the question, the completion, the notice
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_EQ(presenter.last().text, s(u"画面を初期化できませんでした。\n\nwork refused"));
+    EXPECT_EQ(storedLines(5), 2);
+    EXPECT_EQ(text(u"txtNo"), QString());
+    EXPECT_EQ(lines()->text(0, Name), s(u"ボルト")); // still there: the reset failed
+
+    presenter.reset();
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, s(u"入力必須項目が空白です。"));
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_qs).toInt(), 1);
+
+    // The clear button's reset, once more.
+    child<zemko::ui::TextBox>(u"txtNo")->setText(s(u"9"));
+    presenter.reset();
+    click(u"cmdクリア");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"画面を初期化できませんでした。")));
+    EXPECT_EQ(text(u"txtNo"), QString());
+}
+
+// Sums that the database cannot compute: the three totals stay empty, the order amount keeps
+// its value, one notice per recomputation.
+TEST_F(Slips, TotalsThatCannotBeComputedStayEmptyWithOneNoticeEachTime) {
+    open();
+    // Two amounts whose sum overflows the database's integers.
+    zemko::shell::WorkDB.execute(u"UPDATE w明細 SET 品名 = '巨大', 金額 = 9223372036854775807 "
+                                 "WHERE 行番号 IN (1, 2)"_qs);
+    auto* orderAmount = child<zemko::ui::NumberBox>(u"num発注金額");
+    orderAmount->setValue(yen(777));
+    zemko::shell::LinesEdited = true;
+    presenter.reset();
+    typeCell(2, Name, s(u"ナット"));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"合計を計算できませんでした。\n\n")))
+        << presenter.last().text.toStdString();
+    EXPECT_TRUE(amount(u"num税抜計").isNull());
+    EXPECT_TRUE(amount(u"num消費税").isNull());
+    EXPECT_TRUE(amount(u"num合計").isNull());
+    EXPECT_EQ(amount(u"num発注金額"), yen(777));
+
+    // Loading such a slip: loaded, with the notice once.
+    zemko::shell::DataDB.insertRow(
+        u"発注書ヘッダ"_qs,
+        {{u"伝票番号"_qs, 7}, {u"日付"_qs, today()}, {u"仕入先名"_qs, s(u"山田商店")}});
+    zemko::shell::DataDB.execute(u"INSERT INTO 発注書 (伝票番号, 行番号, 伝票区分, 品名, 金額) "
+                                 "VALUES (7, 0, 1, '巨大', 9223372036854775807), "
+                                 "(7, 1, 1, '巨大', 9223372036854775807)"_qs);
+    presenter.reset();
+    load(7);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"合計を計算できませんでした。")));
+    EXPECT_EQ(text(u"txtNo"), s(u"7"));
+    EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
+    EXPECT_TRUE(amount(u"num合計").isNull());
+}
+
 TEST_F(Slips, DeleteAsksAndResets) {
     storeSlip(4, s(u"山田商店"), today(), {{s(u"古い品"), 1, 10, 10}});
     open();
@@ -405,6 +494,39 @@ TEST_F(History, DoubleClickOpensTheSlipAlsoFromAGroupsLaterLine) {
     EXPECT_EQ(text(u"cmb仕入先名"), s(u"山田商店"));
     EXPECT_EQ(lines()->text(1, Name), s(u"ナット"));
     EXPECT_EQ(history()->rowCount(), 6); // the list stays
+}
+
+TEST_F(History, ASearchThatFailsShowsTheNoticeWithAnEmptyListAndTheCount) {
+    click(u"cmd読込");
+    ASSERT_EQ(count(), 6);
+    // The notice comes after the wait notice is gone.
+    bool waitShownAtTheNotice = true;
+    zemko::ui::ScriptedPresenter watching;
+    struct Watch final : zemko::ui::MessagePresenter {
+        std::function<void()> onBox;
+        zemko::ui::ScriptedPresenter* inner = nullptr;
+        zemko::ui::MessageAnswer present(const zemko::ui::MessageBox& box) override {
+            onBox();
+            return inner->present(box);
+        }
+    } watch;
+    watch.inner = &watching;
+    watch.onBox = [&] {
+        waitShownAtTheNotice = child<QWidget>(u"CnRirekiMsg")->isVisible();
+    };
+    zemko::ui::ScopedPresenter scopedWatch(watch);
+
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書 RENAME TO 発注書_away"_qs);
+    click(u"cmd読込");
+    ASSERT_EQ(watching.boxes().size(), 1);
+    EXPECT_EQ(watching.last().title, s(u"エラー"));
+    EXPECT_TRUE(watching.last().text.startsWith(s(u"履歴を検索できませんでした。\n\n")))
+        << watching.last().text.toStdString();
+    EXPECT_FALSE(waitShownAtTheNotice);
+    EXPECT_EQ(history()->rowCount(), 0);
+    EXPECT_FALSE(amount(u"num登録件数").isNothing());
+    EXPECT_EQ(count(), 0);
+    zemko::shell::DataDB.execute(u"ALTER TABLE 発注書_away RENAME TO 発注書"_qs);
 }
 
 TEST_F(History, DoubleClickTicksAndDeleteRemovesTheTickedSlips) {

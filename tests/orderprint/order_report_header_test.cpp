@@ -282,13 +282,16 @@ TEST_F(OrderReportTest, ItemNameFontSizeByItsShiftJisLength) {
 }
 
 TEST_F(OrderReportTest, UnitIsCutToThreeCharacters) {
-    fillLines(3);
+    fillLines(4);
     setLine(1, {{u"単位"_qs, u"ケースダース"_qs}});
     setLine(2, {{u"単位"_qs, u"ダース"_qs}});
     setLine(3, {{u"単位"_qs, zemko::Value::null()}});
+    // 𠮷 is one character in two UTF-16 units: three characters are all four units.
+    setLine(4, {{u"単位"_qs, QString::fromUtf16(u"\U00020BB7入り箱")}});
     const auto r = run(OrderLayoutId::HA4B);
-    EXPECT_EQ(texts(r->document().page(0), u"txt単位"_qs).mid(0, 4),
-              QStringList({u"ケース"_qs, u"ダース"_qs, QString(), QString()}));
+    EXPECT_EQ(texts(r->document().page(0), u"txt単位"_qs).mid(0, 5),
+              QStringList({u"ケース"_qs, u"ダース"_qs, QString(),
+                           QString::fromUtf16(u"\U00020BB7入り"), QString()}));
 }
 
 TEST_F(OrderReportTest, SubtotalLinePrintsLikeAnyOtherRow) {

@@ -250,6 +250,19 @@ TEST_F(HintScreen, FailedStoreKeepsTheOldRowAndShowsTheFailureNotice) {
     EXPECT_EQ(rows()[0][3], s(u"古い"));
 }
 
+TEST_F(HintScreen, FailedReadShowsTheFailureNotice) {
+    store(u"Zemko", u"cmdHint", u"発注書", u"古い");
+    WorkDB.execute(s(u"ALTER TABLE YoltHint RENAME COLUMN Contents TO Contents_away"));
+    press(0, u"cmdHint");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_EQ(presenter.last().icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"ヒントを読み込めませんでした。\n\n")))
+        << presenter.last().text.toStdString();
+    EXPECT_TRUE(presenter.last().text.contains(s(u"Contents")));
+    EXPECT_NE(text(), s(u"古い"));
+}
+
 TEST_F(HintScreen, FailedDeleteKeepsTheRowAndTheText) {
     store(u"Zemko", u"cmdHint", u"発注書", u"古い");
     WorkDB.execute(s(u"CREATE TRIGGER refuse BEFORE DELETE ON YoltHint "

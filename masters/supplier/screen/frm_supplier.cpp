@@ -1,5 +1,6 @@
 #include "masters/supplier/screen/frm_supplier.h"
 
+#include "masters/reports/list_reports.h"
 #include "masters/supplier/logic/supplier_list.h"
 #include "masters/supplier/screen/screen_parts.h"
 #include "platform/ui/combo_box.h"
@@ -224,11 +225,7 @@ void FrmSupplier::Delete仕入先() {
 void FrmSupplier::cmd印刷Click() {
     Grid仕入先マスタ->updatePendingRow();
     zemko::shell::ListPrintCount = Lbl仕入先数->text();
-    showListReport();
-}
-
-void FrmSupplier::showListReport() {
-    // shows rpt仕入先情報 (masters/reports) once that library lands
+    PreviewSupplierList(this);
 }
 
 } // namespace zemko::masters

@@ -46,7 +46,6 @@ private:
     void connectHandlers();
     void refreshList();
     void cmd印刷Click();
-    void showListReport();
     void openDetail(bool fromCurrentRow);
     void closeDetail();
     // Shows the notice for an empty name in the panel and puts the focus on the name box; true

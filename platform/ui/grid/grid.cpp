@@ -4,6 +4,7 @@
 #include "platform/ui/grid/grid_parts.h"
 #include "platform/ui/grid/grid_values.h"
 #include "platform/ui/message_presenter.h"
+#include "platform/ui/paste_guard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -437,11 +438,13 @@ struct Grid::Impl {
         return order;
     }
 
-    // Enter and Tab: one cell to the right, on to the next row after the last column.
-    void moveSideways(bool forward) {
+    // Enter and Tab: one cell to the right, on to the next row after the last column. False when
+    // there is no cell further that way: the grid stands on its last cell (its first going back)
+    // or past its last row.
+    bool moveSideways(bool forward) {
         const QList<int> order = visibleColumnOrder();
         if (order.isEmpty() || pastEnd)
-            return;
+            return false;
         const int row = currentRow();
         const int c = currentColumn();
         qsizetype pos = order.indexOf(c);
@@ -453,14 +456,14 @@ struct Grid::Impl {
             if (forward) {
                 if (pos < order.size()) {
                     moveTo(row, order[pos]);
-                    return;
+                    return true;
                 }
                 pos = order.size() - 1;
             } else {
                 --pos;
                 if (pos >= 0) {
                     moveTo(row, order[pos]);
-                    return;
+                    return true;
                 }
                 pos = 0;
             }
@@ -471,12 +474,17 @@ struct Grid::Impl {
                 moveTo(row, order[pos + 1]);
             else if (row < lastRow)
                 moveTo(row + 1, order.first());
+            else
+                return false;
         } else {
             if (pos > 0)
                 moveTo(row, order[pos - 1]);
             else if (row > 0)
                 moveTo(row - 1, order.last());
+            else
+                return false;
         }
+        return true;
     }
 
     void moveVertically(int delta) {
@@ -523,17 +531,16 @@ struct Grid::Impl {
                 moveSideways(true);
             return true;
         case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
             if (mods & (Qt::AltModifier | Qt::ControlModifier))
                 return false;
-            if (finishEditForMove())
-                moveSideways(!(mods & Qt::ShiftModifier));
+            // Tab goes from cell to cell and, from the last cell (Shift+Tab: the first), on to
+            // the next control, as it does everywhere else.
+            const bool forward = event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+            if (finishEditForMove() && !moveSideways(forward))
+                mainView->leaveGrid(forward);
             return true;
-        case Qt::Key_Backtab:
-            if (mods & (Qt::AltModifier | Qt::ControlModifier))
-                return false;
-            if (finishEditForMove())
-                moveSideways(false);
-            return true;
+        }
         case Qt::Key_Up:
         case Qt::Key_Down:
             if (mods & Qt::AltModifier)
@@ -1047,6 +1054,26 @@ void GridView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void GridView::leaveGrid(bool forward) {
+    // Qt's own walk along the tab order, from the widget that has the focus; it may meet the
+    // grid's other pane first.
+    for (int step = 0; step < 3 && d->containsWidget(QApplication::focusWidget()); ++step) {
+        QWidget* before = QApplication::focusWidget();
+        if (!QWidget::focusNextPrevChild(forward) || QApplication::focusWidget() == before)
+            return;
+    }
+}
+
+void GridView::commitData(QWidget* editor) {
+    if (editor && editor == d->editor && d->editorView == this)
+        QTableView::commitData(editor);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor && editor == d->editor && d->editorView == this)
+        QTableView::closeEditor(editor, hint);
+}
+
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QPointer<GridView> self(this);
@@ -1096,6 +1123,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         popup->setEditTriggers(QAbstractItemView::NoEditTriggers);
         popup->setWordWrap(false);
         combo->setView(popup);
+        ignorePasteWithoutText(combo);
+        ignorePasteWithoutText(combo->lineEdit());
         combo->setModelColumn(list->valueColumn());
         int width = 2 * popup->frameWidth();
         for (int c = 0; c < list->columnCount(); ++c) {
@@ -1123,6 +1152,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         line->setAlignment(column.alignment | Qt::AlignVCenter);
+        ignorePasteWithoutText(line);
         editor = line;
     }
     d->editor = editor;
@@ -1181,7 +1211,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    // A tick box centred in its cell.
+    // A tick box centred in its cell: ticked for True, empty otherwise.
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QWidget* widget = option.widget;
@@ -1190,9 +1220,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     QStyleOptionViewItem check = option;
-    check.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget);
+    check.rect = QRect(0, 0, style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+                       style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
     check.rect.moveCenter(option.rect.center());
-    check.state = option.state & ~QStyle::State_HasFocus;
+    check.state = option.state & ~(QStyle::State_HasFocus | QStyle::State_On | QStyle::State_Off);
     const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     check.state |= on ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);

@@ -43,9 +43,11 @@ class GridSelectionModel;
 // placement stands and the user's move is dropped. Moving the current row scrolls it into view.
 //
 // Keys. Enter and Tab move one cell to the right (on to the next row after the last column),
-// Shift+Tab to the left; Up and Down move a row, also while a cell is edited; Escape undoes the
-// cell edit under way; F2 or typing starts an edit; the space bar toggles a tick box. Every key
-// is first offered to keyDown.
+// Shift+Tab to the left; from the last cell Tab leaves the grid for the next control in the tab
+// order, and Shift+Tab from the first cell for the previous one (Enter stays). Up and Down move
+// a row, also while a cell is edited; Escape undoes the cell edit under way; F2 or typing starts
+// an edit; the space bar toggles a tick box. Every key is first offered to keyDown. A cell
+// editor ignores a paste of data that holds no text.
 class Grid : public QWidget {
     Q_OBJECT
 public:

@@ -31,8 +31,8 @@ struct GridColumn {
     // dates by zemko::format::formatDate ("gee/mm/dd", "yyyy/mm/dd"); empty shows the plain
     // value. It also reads typed dates back.
     QString pattern;
-    // Shows the value as a tick box (for yes/no values). A click in the cell or the space bar
-    // toggles it, unless the column is locked.
+    // Shows the value as a tick box (for yes/no values): ticked for True, empty otherwise. A
+    // click in the cell or the space bar toggles it once, unless the column is locked.
     bool tickBox = false;
     // The user cannot change the cells of this column; the program still can.
     bool locked = false;

@@ -61,8 +61,16 @@ public:
     GridView(Grid::Impl* grid, QWidget* parent);
     // Closes a cell editor without taking its text.
     void dropEditor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
+    // Moves the focus to the widget before or after the grid in the tab order.
+    void leaveGrid(bool forward);
 
 protected:
+    // The delegate's requests to take an editor's text and to close it reach every pane, and a
+    // close may come after the grid has closed the editor already (an accept handler that wrote
+    // the row while the view was still taking the text): only the pane holding the open editor
+    // acts on them, once.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -159,6 +159,35 @@ TEST(Database, LiteralLikePatterns) {
     EXPECT_EQ(match(beginsWithPattern(u"a_")), u"a_b"_qs);
 }
 
+TEST(Database, NamesMatchWithoutRegardToTheCaseOfAsciiLettersOnly) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    for (const char16_t* name : {u"Bolt", u"ＢＯＬＴ", u"ボルト", u"Straße", u"Ä"})
+        db.insertRow(u"t"_qs, {{u"name"_qs, Value(name)}});
+    const auto found = [&](const char16_t* name) {
+        QStringList rows;
+        Query q =
+            db.query(u"SELECT name FROM t WHERE "_qs + nameEquals(u"name") + u" ORDER BY rowid"_qs,
+                     {Value(name)});
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows.join(u'|');
+    };
+    const struct {
+        const char16_t* typed;
+        const char16_t* found;
+    } cases[] = {
+        {u"bolt", u"Bolt"}, {u"BOLT", u"Bolt"},         {u"Bolt", u"Bolt"},
+        {u"ｂｏｌｔ", u""}, {u"ＢＯＬＴ", u"ＢＯＬＴ"}, // full-width letters keep their case
+        {u"ﾎﾞﾙﾄ", u""},     {u"ボルト", u"ボルト"},     // width is never folded
+        {u"STRASSE", u""},  {u"sTRAße", u"Straße"},     {u"ä", u""},
+        {u"Bolt ", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.typed), QString::fromUtf16(c.found))
+            << QString::fromUtf16(c.typed).toStdString();
+}
+
 TEST(Database, AttachAndSeveralConnections) {
     test::TempDir dir;
     Database main = makeDb(dir, u"main.db"_qs);
@@ -381,4 +410,27 @@ TEST(StatementCache, RowInserterStoresWhatInsertRowStores) {
     EXPECT_FALSE(b.next());
     EXPECT_EQ(count, 3);
     EXPECT_THROW(inserter.insert({4}), Error);
+}
+
+TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    Statement insert = db.prepare(u"INSERT INTO t (id, name, price) VALUES (?, ?, ?)"_qs);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(insert.execute({i, QStringLiteral("n%1").arg(i),
+                                  Database::toColumnType(Value(1.5), ColumnType::Currency)}),
+                  1);
+    Statement find = db.prepare(u"SELECT name FROM t WHERE id = ?"_qs);
+    EXPECT_EQ(find.scalar({2}), Value(u"n2"_qs));
+    EXPECT_TRUE(find.scalar({9}).isEmpty());
+    EXPECT_EQ(find.scalar({3}), Value(u"n3"_qs));
+    EXPECT_EQ(db.scalar(u"SELECT price FROM t WHERE id = 1"_qs), Value(Currency::fromUnits(15000)));
+    // A wrong parameter count or a refused row throws, and the statement still runs afterwards.
+    EXPECT_THROW(find.scalar({}), Error);
+    db.execute(u"CREATE TRIGGER no4 BEFORE INSERT ON t WHEN NEW.id = 4 BEGIN "
+               u"SELECT RAISE(ABORT, 'no'); END"_qs);
+    Statement again = db.prepare(u"INSERT INTO t (id) VALUES (?)"_qs);
+    EXPECT_THROW(again.execute({4}), Error);
+    EXPECT_EQ(again.execute({5}), 1);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_qs).toInt(), 4);
 }

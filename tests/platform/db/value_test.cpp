@@ -72,4 +72,9 @@ TEST(DateTime, StorageText) {
     EXPECT_EQ(DateTime::fromStorageText(u"2019-05-01 10:00:00").time, QTime(10, 0));
     EXPECT_FALSE(DateTime::fromStorageText(u"2019-13-01").isValid());
     EXPECT_FALSE(DateTime::fromStorageText(u"2019/05/01").isValid());
+    EXPECT_FALSE(DateTime::fromStorageText(u"2019-02-30").isValid());
+    EXPECT_FALSE(DateTime::fromStorageText(u"2019-05-01 24:00:00").isValid());
+    EXPECT_EQ(DateTime::fromStorageText(u"2019-05-01T23:59:59.750").time, QTime(23, 59, 59));
+    EXPECT_EQ(DateTime(QDate(5, 3, 4), QTime(0, 0, 1)).toStorageText(),
+              QStringLiteral("0005-03-04 00:00:01"));
 }

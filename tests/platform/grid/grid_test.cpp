@@ -3,17 +3,22 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
+#include "tests/support/qt_warnings.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zemko;
 using namespace zemko::ui;
 
@@ -472,6 +477,140 @@ TEST_F(GridFixture, TwoPanesShareTheRowsAndTheCurrentCell) {
     EXPECT_EQ(grid->currentColumn(), Done);
     press(Qt::Key_Space);
     EXPECT_EQ(grid->cellValue(Done), Value(true));
+}
+
+QTableView* mainView(Grid* grid) {
+    return qobject_cast<QTableView*>(grid->focusProxy());
+}
+
+void clickCell(Grid* grid, int row, int column) {
+    QTableView* view = mainView(grid);
+    const QModelIndex index = view->model()->index(row, column);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+}
+
+// The cell as the grid paints it.
+QImage paintedCell(Grid* grid, int row, int column) {
+    QTableView* view = mainView(grid);
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    const QImage whole = grid->grab().toImage();
+    return whole.copy(QRect(view->viewport()->mapTo(grid, cell.topLeft()), cell.size()));
+}
+
+// Pixels that differ from the cell's background (its top-left corner, inside the grid line).
+int inkIn(const QImage& cell) {
+    const QRgb background = cell.pixel(2, 2);
+    int ink = 0;
+    for (int y = 0; y < cell.height() - 1; ++y) {
+        for (int x = 0; x < cell.width() - 1; ++x)
+            ink += cell.pixel(x, y) != background ? 1 : 0;
+    }
+    return ink;
+}
+
+TEST_F(GridFixture, TickCellsShowATickedBoxForTrueAndAnEmptyBoxForFalse) {
+    database.execute(u"UPDATE w SET 済 = 1 WHERE 行番号 = 1"_s);
+    grid->refresh();
+    grid->setCurrentCell(2, Name); // neither tick cell is current or selected
+    focus(outside);
+    const QImage ticked = paintedCell(grid, 0, Done);
+    const QImage unticked = paintedCell(grid, 1, Done);
+    const QImage blank = paintedCell(grid, 1, Name);
+    ASSERT_EQ(ticked.size(), unticked.size());
+    // An empty box is drawn, and the tick adds to it.
+    EXPECT_GT(inkIn(unticked), 8 * 4) << "no box"; // at least the four sides of a small box
+    EXPECT_EQ(inkIn(blank), 0);
+    EXPECT_GT(inkIn(ticked), inkIn(unticked) + 4) << "no tick";
+    EXPECT_NE(ticked, unticked);
+}
+
+TEST_F(GridFixture, ASingleClickOrSpaceTogglesAnEditableTickOnce) {
+    for (const bool expected : {true, false}) {
+        clickCell(grid, 1, Done); // the first click on the cell both moves there and toggles
+        EXPECT_EQ(grid->value(1, Done), Value(expected));
+    }
+    for (const bool expected : {true, false}) {
+        press(Qt::Key_Space);
+        EXPECT_EQ(grid->value(1, Done), Value(expected));
+    }
+    grid->setCurrentCell(0, Name);
+    clickCell(grid, 0, Done);
+    focus(outside);
+    EXPECT_EQ(stored(1, u"済"), Value(true));
+}
+
+TEST_F(GridFixture, TabLeavesTheGridAfterItsLastCellAndShiftTabBeforeItsFirst) {
+    grid->setCurrentCell(rows - 1, Price);
+    type(u"5"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->currentColumn(), Done); // cell to cell inside
+    EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), outside);
+    EXPECT_EQ(stored(rows, u"単価"), Value(Currency::fromInteger(5))); // leaving wrote the row
+
+    // Backwards out of an edit in the first cell: the edit is kept.
+    focus(grid);
+    grid->setCurrentCell(0, Name);
+    type(u"x"_s);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(grid->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(stored(1, u"品名"), Value(u"x"_s));
+
+    // Past the last row there is no cell to go to.
+    focus(grid);
+    grid->setCurrentCell(rows - 1, Name);
+    ASSERT_TRUE(grid->moveNext());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), outside);
+}
+
+// An accept handler that writes the row while the view takes the editor's text (the focus left
+// the grid) used to close the editor a second time, from the view: Qt warned about it.
+TEST_F(GridFixture, AnEditorIsClosedOnceAlsoWhenTheAcceptHandlerWritesTheRow) {
+    QObject::connect(grid, &Grid::cellAccepted, [&](int) { grid->updatePendingRow(); });
+    for (const bool twoPanes : {false, true}) {
+        SCOPED_TRACE(twoPanes ? "two panes" : "one pane");
+        if (twoPanes)
+            grid->setLeftPaneColumns({Name});
+        const int row = twoPanes ? 1 : 0;
+        test::QtWarnings warnings;
+        for (const int column : {Name, Qty, Unit}) {
+            focus(grid);
+            grid->setCurrentCell(row, column);
+            type(u"7"_s);
+            QTest::mouseClick(outside, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(grid->text(row, column), u"7"_s);
+        }
+        EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.report();
+        EXPECT_EQ(stored(row + 1, u"数量"), Value(7.0));
+    }
+}
+
+TEST_F(GridFixture, CellEditorsIgnoreAPasteOfDataWithoutText) {
+    database.execute(u"UPDATE w SET 品名 = 'bolt', 単位 = '箱' WHERE 行番号 = 1"_s);
+    grid->refresh();
+    for (const int column : {Name, Unit}) {
+        for (const bool image : {false, true}) {
+            auto* data = new QMimeData;
+            if (image)
+                data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+            QApplication::clipboard()->setMimeData(data);
+            grid->setCurrentCell(0, column);
+            press(Qt::Key_F2);
+            QWidget* editor = QApplication::focusWidget();
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            press(Qt::Key_V, Qt::ControlModifier);
+            press(Qt::Key_Enter);
+            EXPECT_EQ(grid->text(0, column), column == Name ? u"bolt"_s : u"箱"_s);
+        }
+    }
+    EXPECT_FALSE(grid->hasPendingRow());
 }
 
 TEST(ArrayGrid, ListsRowsFromMemoryAndRaisesTheSameEvents) {

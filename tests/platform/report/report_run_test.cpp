@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
 #include "platform/report/error.h"
+#include "platform/report/text_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -389,3 +390,63 @@ TEST_F(ReportRunTest, AHandlerThatNeverStopsEndsWithAnError) {
 }
 
 } // namespace
+
+// A detail box that can grow takes every line of its text; the row grows with it, what lies
+// below the box moves down, and a grown row that no longer fits goes to the next page under a
+// repeated page header.
+TEST_F(ReportRunTest, ACanGrowBoxGrowsItsRowAndARowThatDoesNotFitMovesOn) {
+    const Font font{u"ＭＳ Ｐゴシック"_qs, 12, false};
+    auto lines = [](int n) {
+        QStringList l;
+        for (int i = 0; i < n; ++i)
+            l << u"行"_qs + QString::number(i);
+        return l.join(u"\r\n"_qs);
+    };
+    // Rows start at 2000 and the footer at 14838: the second row is made so tall that the
+    // third (1000 high) no longer fits under it.
+    int n = 1;
+    while (2000 + 1000 + 700 + textLinesHeight(lines(n), font) + 1000 <= 14838)
+        ++n;
+    const int grown = textLinesHeight(lines(n), font);
+    ASSERT_LE(2000 + 1000 + 700 + grown, 14838);
+
+    auto db = zemko::report::test::makeRows(dir, 3);
+    ScriptedReport r;
+    zemko::report::test::useSimplePage(r);
+    r.pageHeader().height = 1000;
+    r.pageHeader().addLabel(u"Lblタイトル"_qs, 100, 0, 3000, 400, u"一覧表"_qs);
+    r.detail().height = 1000;
+    r.detail().addField(u"txt名前"_qs, 3000, 100, 2000, 300, u"名前"_qs);
+    Field& info = r.detail().addField(u"txt情報"_qs, 0, 100, 3000, 300);
+    info.font = font;
+    info.canGrow = true;
+    r.detail().addLine(u"Line1"_qs, 0, 900, 9000, 900);
+    r.pageFooter().height = 1000;
+    r.dataSource().setDatabase(db);
+    r.dataSource().setTable(u"rows"_qs);
+    r.onDetail = [&](ScriptedReport& s) {
+        s.detail().field(u"txt情報")->text = s.dataSource().position() == 1 ? lines(n) : u"一行"_qs;
+    };
+    r.run();
+
+    const Document& doc = r.document();
+    ASSERT_EQ(doc.pageCount(), 2);
+    const Page& p1 = doc.page(0);
+    ASSERT_EQ(p1.bandCount(SectionKind::Detail), 2);
+    QList<int> heights;
+    for (const Band& b : p1.bands)
+        if (b.section == SectionKind::Detail)
+            heights << b.height;
+    EXPECT_EQ(heights, QList<int>({1000, 700 + grown}));
+
+    const QList<const TextItem*> info1 = p1.texts(u"txt情報"_qs);
+    EXPECT_EQ(info1[0]->rect, QRect(1000, 2100, 3000, 300)); // one line fits: no growth
+    EXPECT_EQ(info1[1]->rect, QRect(1000, 3100, 3000, grown));
+    EXPECT_EQ(p1.texts(u"txt名前"_qs)[1]->rect, QRect(4000, 3100, 2000, 300));
+    EXPECT_EQ(p1.lines(u"Line1"_qs)[1]->from, QPoint(1000, 3000 + 900 + grown - 300));
+
+    const Page& p2 = doc.page(1);
+    EXPECT_EQ(texts(p2, u"Lblタイトル"_qs), QStringList({u"一覧表"_qs}));
+    EXPECT_EQ(texts(p2, u"txt名前"_qs), QStringList({u"r2"_qs}));
+    EXPECT_EQ(p2.text(u"txt名前"_qs)->rect.top(), 2100);
+}

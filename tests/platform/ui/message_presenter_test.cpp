@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zemko::ui;
 
 TEST(ScriptedPresenter, RecordsBoxesAndAnswersFromQueueThenByDefaultButton) {
@@ -95,5 +97,40 @@ TEST(QtMessagePresenter, DefaultTitleDefaultButtonAndEscape) {
         EXPECT_EQ(a, c.expected);
         EXPECT_EQ(seenTitle, u"Zemko"_qs);
         EXPECT_EQ(seenText, u"本文"_qs);
+    }
+}
+
+// Qt's own button texts are Japanese whatever the system locale (the test main loads Qt's
+// Japanese translation as the program's start-up does).
+TEST(QtMessagePresenter, ButtonsSpeakJapanese) {
+    struct Case {
+        MessageButtons buttons;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {MessageButtons::YesNo, {u"はい"_s, u"いいえ"_s}},
+        {MessageButtons::Ok, {u"OK"_s}},
+    };
+    for (const Case& c : cases) {
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) {
+                // The access-key marker aside: "はい(&Y)" reads "はい".
+                QString text = b->text();
+                text.remove(QRegularExpression(u"\\(&.\\)|&"_s));
+                seen << text;
+            }
+            box->defaultButton()->click();
+        });
+        QtMessagePresenter presenter;
+        presenter.present(
+            {QString(), u"本文"_s, MessageIcon::Question, c.buttons,
+             c.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes});
+        seen.sort();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(seen, expected);
     }
 }

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
 using zemko::test::FocusWindow;
 using zemko::ui::TextBox;
 
@@ -93,4 +94,20 @@ TEST(TextBox, MultiLineAndReadOnlySwitchesKeepTheText) {
     box->setMultiLine(false);
     EXPECT_NE(box->lineEdit(), nullptr);
     EXPECT_FALSE(box->lineEdit()->isReadOnly());
+}
+
+// Tab and Shift+Tab leave the multi-line box for the next and the previous control; no tab
+// character is typed.
+TEST(TextBox, TabInTheMultiLineBoxMovesTheFocusOn) {
+    FocusWindow w;
+    auto* box = w.add(new TextBox);
+    box->setMultiLine(true);
+    box->setText(u"メモ"_s);
+    for (const Qt::KeyboardModifiers mods : {Qt::NoModifier, Qt::ShiftModifier}) {
+        FocusWindow::focus(box);
+        ASSERT_TRUE(box->plainTextEdit()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
+        EXPECT_EQ(QApplication::focusWidget(), w.other);
+        EXPECT_EQ(box->text(), u"メモ"_s);
+    }
 }

@@ -1,0 +1,206 @@
+#include "masters/product/logic/product_list.h"
+
+#include "platform/db/error.h"
+
+namespace zemko::masters::product {
+
+using namespace Qt::Literals::StringLiterals;
+using zemko::Value;
+using zemko::db::Database;
+
+namespace {
+
+// The main database as the work connection sees it while the search copies from it.
+const QString SourceAlias = u"product_source"_s;
+
+FailureNotice notice(const char16_t* what, const zemko::db::Error& e) {
+    return FailureNotice{QString::fromUtf16(what), e.message()};
+}
+
+int countNamed(Database& db, const QString& table) {
+    const Value n = db.scalar(u"SELECT count(*) FROM "_s + table + u" WHERE 品名 IS NOT NULL"_s);
+    return n.isNothing() ? 0 : static_cast<int>(n.toDouble());
+}
+
+void fillFromMaster(Database& data, Database& work, const ProductSearch& s) {
+    QStringList where;
+    zemko::db::Params params;
+    const QString escape = QString::fromUtf16(zemko::db::LikeEscapeClause);
+    if (!s.商品区分.isEmpty()) {
+        where << u"商品区分 = ?"_s;
+        params << s.商品区分;
+    }
+    if (!s.品名.isEmpty()) {
+        where << u"品名 LIKE ?"_s + escape;
+        params << zemko::db::containsPattern(s.品名);
+    }
+    if (!s.かな.isEmpty()) {
+        where << u"ふりがな LIKE ?"_s + escape;
+        params << zemko::db::containsPattern(s.かな);
+    }
+    QString sql = u"INSERT INTO w商品マスタ (品名, 単位, 単価, 非課税, ふりがな, 商品区分) "
+                  u"SELECT 品名, 単位, 単価, coalesce(非課税, 0), ふりがな, 商品区分 FROM "_s +
+                  SourceAlias + u".商品マスタ"_s;
+    if (!where.isEmpty())
+        sql += u" WHERE "_s + where.join(u" AND "_s);
+    sql += s.表示順 == u"品名順" ? u" ORDER BY 品名, rowid"_s : u" ORDER BY ふりがな, rowid"_s;
+
+    // ATTACH cannot run inside a transaction: attach first, then empty and fill in one.
+    work.attach(data.path(), SourceAlias);
+    try {
+        zemko::db::Transaction t(work);
+        work.execute(u"DELETE FROM w商品マスタ"_s);
+        work.execute(sql, params);
+        t.commit();
+    } catch (const zemko::db::Error&) {
+        work.detach(SourceAlias);
+        throw;
+    }
+    work.detach(SourceAlias);
+}
+
+CodeListResult readCodeList(Database& data, Database& work, const char16_t* kind,
+                            const QString& table) {
+    CodeListResult r;
+    try {
+        zemko::db::Query q = data.query(u"SELECT sname FROM コードマスタ "
+                                        u"WHERE kcode = ? AND sname IS NOT NULL ORDER BY code"_s,
+                                        {QString::fromUtf16(kind)});
+        while (q.next())
+            r.names << q.value(0).toString();
+        zemko::db::Transaction t(work);
+        work.execute(u"DELETE FROM "_s + table);
+        for (const QString& name : std::as_const(r.names))
+            work.execute(u"INSERT INTO "_s + table + u" (sname) VALUES (?)"_s, {name});
+        t.commit();
+        r.ok = true;
+    } catch (const zemko::db::Error& e) {
+        r.names.clear();
+        r.error = e.message();
+    }
+    return r;
+}
+
+bool hasName(const Value& name) {
+    return !name.isNothing() && !name.toString().isEmpty();
+}
+
+} // namespace
+
+QString CountText(int listed, int total) {
+    if (listed == 0 && total == 0)
+        return {};
+    return QString::number(listed) + u'/' + QString::number(total);
+}
+
+SearchResult Read商品マスタ(Database& data, Database& work, const ProductSearch& search) {
+    SearchResult r;
+    try {
+        fillFromMaster(data, work, search);
+        r.listed = countNamed(work, u"w商品マスタ"_s);
+        r.total = countNamed(data, u"商品マスタ"_s);
+        r.countText = CountText(r.listed, r.total);
+        r.ok = true;
+    } catch (const zemko::db::Error& e) {
+        r = SearchResult{};
+        r.failure = notice(SearchFailedText, e);
+        // The list shows nothing rather than rows of another search.
+        QString ignored;
+        if (!Clear商品ワーク(work, &ignored))
+            r.failure->detail += u'\n' + ignored;
+    }
+    return r;
+}
+
+bool Clear商品ワーク(Database& work, QString* error) {
+    try {
+        work.execute(u"DELETE FROM w商品マスタ"_s);
+        return true;
+    } catch (const zemko::db::Error& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+CodeListResult Read単位(Database& data, Database& work) {
+    return readCodeList(data, work, u"単位", u"w単位参照"_s);
+}
+
+CodeListResult Read商品区分(Database& data, Database& work) {
+    return readCodeList(data, work, u"商品区分", u"w商品区分参照"_s);
+}
+
+WriteResult Entry商品情報(Database& data, Database& work) {
+    WriteResult r;
+    try {
+        zemko::db::Query q = work.query(u"SELECT 品名, 単位, 単価, 非課税, ふりがな, 商品区分 "
+                                        u"FROM w商品マスタ ORDER BY rowid"_s);
+        zemko::db::Transaction t(data);
+        // The index of 商品マスタ compares names exactly, so a lookup by name without regard to
+        // case would scan the table for every row. A temporary table keyed by the name under
+        // NOCASE holds the first master row of each name instead (it goes with the transaction).
+        data.execute(u"DROP TABLE IF EXISTS temp.product_first"_s);
+        data.execute(u"CREATE TEMP TABLE product_first "
+                     u"(name TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"INSERT OR IGNORE INTO temp.product_first (name, id) "
+                     u"SELECT 品名, rowid FROM 商品マスタ WHERE 品名 IS NOT NULL ORDER BY rowid"_s);
+        while (q.next()) {
+            const Value name = q.value(0);
+            if (!hasName(name))
+                continue;
+            const zemko::db::Assignments fields{
+                {u"品名"_s, name},           {u"単位"_s, q.value(1)},
+                {u"単価"_s, q.value(2)},     {u"非課税"_s, q.value(3).toBool()},
+                {u"ふりがな"_s, q.value(4)}, {u"商品区分"_s, q.value(5)}};
+            const Value key =
+                data.scalar(u"SELECT id FROM temp.product_first WHERE name = ?"_s, {name});
+            if (key.isNothing()) {
+                data.insertRow(u"商品マスタ"_s, fields);
+                data.execute(u"INSERT INTO temp.product_first (name, id) VALUES (?, ?)"_s,
+                             {name, static_cast<long long>(data.lastInsertRowId())});
+            } else {
+                data.updateRows(u"商品マスタ"_s, fields, u"rowid = ?"_s, {key});
+            }
+        }
+        data.execute(u"DROP TABLE temp.product_first"_s);
+        t.commit();
+        r.done = true;
+    } catch (const zemko::db::Error& e) {
+        r.failure = notice(StoreFailedText, e);
+    }
+    return r;
+}
+
+DeleteTickedResult Delete商品(Database& data, Database& work) {
+    DeleteTickedResult r;
+    try {
+        QList<Value> names;
+        zemko::db::Query q =
+            work.query(u"SELECT 品名 FROM w商品マスタ WHERE チェック <> 0 ORDER BY rowid"_s);
+        while (q.next())
+            names << q.value(0);
+        r.names = static_cast<int>(names.size());
+        if (names.isEmpty()) {
+            r.done = true;
+            return r;
+        }
+        // The ticked rows leave the list only when the master rows are gone too.
+        zemko::db::Transaction listRows(work);
+        zemko::db::Transaction masterRows(data);
+        for (const Value& name : std::as_const(names)) {
+            if (!name.isNothing())
+                data.execute(u"DELETE FROM 商品マスタ WHERE 品名 = ? COLLATE NOCASE"_s, {name});
+        }
+        work.execute(u"DELETE FROM w商品マスタ WHERE チェック <> 0"_s);
+        masterRows.commit();
+        listRows.commit();
+        r.done = true;
+    } catch (const zemko::db::Error& e) {
+        r.done = false;
+        r.failure = notice(DeleteFailedText, e);
+    }
+    return r;
+}
+
+} // namespace zemko::masters::product

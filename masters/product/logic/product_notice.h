@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zemko::masters::product {
+
+// A catalogue message the screen shows with ShowMsg(group, kind, text).
+struct ScreenMessage {
+    QString group;
+    QString kind;
+    QString text;
+
+    bool operator==(const ScreenMessage&) const = default;
+};
+
+// The failure notice of an operation that did not happen: the screen shows it with
+// zemko::ui::showFailure(what, detail); detail is the database's own error text.
+struct FailureNotice {
+    QString what;
+    QString detail;
+
+    bool operator==(const FailureNotice&) const = default;
+};
+
+// The list and the detail panel share these.
+inline constexpr char16_t StoreFailedText[] = u"商品情報を登録できませんでした。";
+inline constexpr char16_t DeleteFailedText[] = u"商品情報を削除できませんでした。";
+inline constexpr char16_t SearchFailedText[] = u"検索できませんでした。";
+inline constexpr char16_t CodeListFailedText[] = u"単位と商品区分の一覧を読み込めませんでした。";
+
+// The outcome of a write: done, or the notice to show instead (nothing changed).
+struct [[nodiscard]] WriteResult {
+    bool done = false;
+    std::optional<FailureNotice> failure;
+
+    bool operator==(const WriteResult&) const = default;
+};
+
+} // namespace zemko::masters::product

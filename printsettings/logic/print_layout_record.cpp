@@ -1,0 +1,257 @@
+#include "printsettings/logic/print_layout_record.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace zemko::printsettings {
+
+using namespace Qt::Literals::StringLiterals;
+using zemko::Value;
+
+namespace {
+
+// One font row: its columns of 印刷情報 and the size each operation falls back on. The three
+// defaults differ on purpose; stored rows and the printed orders depend on them.
+struct FontRowInfo {
+    FontRow row;
+    const char16_t* label;
+    const char16_t* fontColumn;
+    const char16_t* sizeColumn;
+    const char16_t* boldColumn; // nullptr: the row has no bold switch
+    double clearSize;           // what the clear operation proposes
+    double storeSize;           // what an empty size box stores
+    double readSize;            // what a stored Null or 0 reads back as
+};
+
+constexpr FontRowInfo fontRows[] = {
+    {FontRow::SupplierName, u"発注先名", u"仕入先名フォント", u"仕入先名サイズ", u"仕入先名太字",
+     14, 14, 14},
+    {FontRow::CompanyName, u"自社名", u"自社名フォント", u"自社名サイズ", u"自社名太字", 16, 14,
+     14},
+    {FontRow::SupplierInfo, u"発注先情報", u"仕入先情報フォント", u"仕入先情報サイズ", nullptr, 11,
+     11, 12},
+    {FontRow::CompanyInfo, u"自社情報", u"自社情報フォント", u"自社情報サイズ", nullptr, 11, 12,
+     12},
+};
+
+const FontRowInfo& rowInfo(FontRow row) {
+    return fontRows[static_cast<std::size_t>(row)];
+}
+
+QString str(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// The first row of the code comes first; "first" is the table's own order.
+const QString SelectRow = u"SELECT * FROM 印刷情報 WHERE 型番 = ? "
+                          u"ORDER BY rowid LIMIT 1"_s;
+
+// Reads one column into a control; a column the row lacks leaves the control as it was.
+template <typename Apply>
+void readColumn(const zemko::db::Query& q, QStringView column, Apply apply) {
+    if (q.columnIndex(column) < 0)
+        return;
+    apply(q.value(column));
+}
+
+} // namespace
+
+QString fontRowLabel(FontRow row) {
+    return str(rowInfo(row).label);
+}
+
+bool fontRowHasBold(FontRow row) {
+    return rowInfo(row).boldColumn != nullptr;
+}
+
+QString& PrintLayoutControls::size(FontRow row) {
+    return const_cast<QString&>(std::as_const(*this).size(row));
+}
+
+const QString& PrintLayoutControls::size(FontRow row) const {
+    switch (row) {
+    case FontRow::SupplierName:
+        return 発注先名サイズ;
+    case FontRow::CompanyName:
+        return 自社名サイズ;
+    case FontRow::SupplierInfo:
+        return 発注先情報サイズ;
+    case FontRow::CompanyInfo:
+        break;
+    }
+    return 自社情報サイズ;
+}
+
+QString& PrintLayoutControls::font(FontRow row) {
+    return const_cast<QString&>(std::as_const(*this).font(row));
+}
+
+const QString& PrintLayoutControls::font(FontRow row) const {
+    switch (row) {
+    case FontRow::SupplierName:
+        return 発注先名フォント;
+    case FontRow::CompanyName:
+        return 自社名フォント;
+    case FontRow::SupplierInfo:
+        return 発注先情報フォント;
+    case FontRow::CompanyInfo:
+        break;
+    }
+    return 自社情報フォント;
+}
+
+bool* PrintLayoutControls::bold(FontRow row) {
+    return const_cast<bool*>(std::as_const(*this).bold(row));
+}
+
+const bool* PrintLayoutControls::bold(FontRow row) const {
+    switch (row) {
+    case FontRow::SupplierName:
+        return &発注先名太字;
+    case FontRow::CompanyName:
+        return &自社名太字;
+    case FontRow::SupplierInfo:
+    case FontRow::CompanyInfo:
+        break;
+    }
+    return nullptr;
+}
+
+void Clear印刷設定(PrintLayoutControls& c) {
+    c.タイトル1 = str(DefaultTitle);
+    c.T1 = 0;
+    c.TM = 0;
+    c.LM = 0;
+    for (FontRow row : allFontRows) {
+        c.size(row) = sizeToText(rowInfo(row).clearSize);
+        c.font(row) = str(DefaultFontName);
+        if (bool* bold = c.bold(row))
+            *bold = false;
+    }
+    c.自社情報印刷 = true;
+    // The colour box keeps its value: only the colour dialog and the read set it.
+}
+
+ReadOutcome Read印刷設定(zemko::db::Database& data, const QString& code, PrintLayoutControls& c) {
+    ReadOutcome outcome;
+    try {
+        zemko::db::Query q = data.query(SelectRow, {code});
+        if (!q.next())
+            return outcome;
+        outcome.found = true;
+        // Everything is read into a copy first, so a failure half-way shows nothing half-read.
+        PrintLayoutControls r = c;
+        readColumn(q, u"タイトル1", [&](const Value& v) {
+            r.タイトル1 = v.isNothing() ? str(DefaultTitle) : v.toString();
+        });
+        const auto whole = [](const Value& v) {
+            return v.isNothing() ? Value(0) : v;
+        };
+        readColumn(q, u"LM", [&](const Value& v) { r.LM = whole(v); });
+        readColumn(q, u"TM", [&](const Value& v) { r.TM = whole(v); });
+        readColumn(q, u"T1", [&](const Value& v) { r.T1 = whole(v); });
+        for (FontRow row : allFontRows) {
+            const FontRowInfo& s = rowInfo(row);
+            readColumn(q, s.fontColumn, [&](const Value& v) {
+                r.font(row) = v.isNothing() ? QString() : v.toString();
+            });
+            readColumn(q, s.sizeColumn, [&](const Value& v) {
+                const double points = v.isNothing() ? 0 : v.toDouble();
+                r.size(row) = sizeToText(points == 0 ? s.readSize : points);
+            });
+            if (s.boldColumn) {
+                // A Null switch leaves the box as it is.
+                readColumn(q, s.boldColumn, [&](const Value& v) {
+                    if (!v.isNothing())
+                        *r.bold(row) = v.toBool();
+                });
+            }
+        }
+        readColumn(q, u"自社情報印刷",
+                   [&](const Value& v) { r.自社情報印刷 = v.isNothing() || v.toBool(); });
+        readColumn(q, u"白紙罫線色", [&](const Value& v) {
+            if (!v.isNothing())
+                r.白紙罫線色 = Value(static_cast<long long>(v.toInt()));
+        });
+        c = r;
+    } catch (const zemko::db::Error& e) {
+        outcome.error = e.message();
+    }
+    return outcome;
+}
+
+SizeText readSizeText(QStringView text) {
+    const QString plain = text.toString().normalized(QString::NormalizationForm_KC).trimmed();
+    if (plain.isEmpty())
+        return {SizeText::Kind::Empty, 0};
+    bool ok = false;
+    const double points = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(points))
+        return {SizeText::Kind::NotNumber, 0};
+    return {SizeText::Kind::Number, points};
+}
+
+QString sizeToText(double points) {
+    return QString::number(points, 'g', 15);
+}
+
+std::optional<FontRow> firstSizeNotNumber(const PrintLayoutControls& c) {
+    for (FontRow row : allFontRows) {
+        if (readSizeText(c.size(row)).kind == SizeText::Kind::NotNumber)
+            return row;
+    }
+    return std::nullopt;
+}
+
+EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
+                           const PrintLayoutControls& c) {
+    if (const std::optional<FontRow> row = firstSizeNotNumber(c))
+        return {EntryOutcome::Kind::SizeNotNumber, *row, {}};
+
+    const auto sizeValue = [&](FontRow row) {
+        const SizeText s = readSizeText(c.size(row));
+        return Value(s.kind == SizeText::Kind::Number ? s.points : rowInfo(row).storeSize);
+    };
+    const auto fontValue = [&](FontRow row) {
+        return c.font(row).isEmpty() ? Value::null() : Value(c.font(row));
+    };
+    const auto column = [](const char16_t* name) {
+        return QString::fromUtf16(name);
+    };
+    const zemko::db::Assignments values = {
+        {u"型番"_s, code},
+        {u"タイトル1"_s, c.タイトル1},
+        {u"TM"_s, c.TM},
+        {u"LM"_s, c.LM},
+        {column(rowInfo(FontRow::CompanyName).fontColumn), fontValue(FontRow::CompanyName)},
+        {column(rowInfo(FontRow::CompanyName).sizeColumn), sizeValue(FontRow::CompanyName)},
+        {u"自社名太字"_s, c.自社名太字},
+        {column(rowInfo(FontRow::SupplierName).fontColumn), fontValue(FontRow::SupplierName)},
+        {column(rowInfo(FontRow::SupplierName).sizeColumn), sizeValue(FontRow::SupplierName)},
+        {u"仕入先名太字"_s, c.発注先名太字},
+        {column(rowInfo(FontRow::SupplierInfo).sizeColumn), sizeValue(FontRow::SupplierInfo)},
+        {column(rowInfo(FontRow::SupplierInfo).fontColumn), fontValue(FontRow::SupplierInfo)},
+        {column(rowInfo(FontRow::CompanyInfo).fontColumn), fontValue(FontRow::CompanyInfo)},
+        {column(rowInfo(FontRow::CompanyInfo).sizeColumn), sizeValue(FontRow::CompanyInfo)},
+        {u"T1"_s, c.T1.isNothing() ? Value(0) : c.T1},
+        {u"自社情報印刷"_s, c.自社情報印刷},
+        {u"白紙罫線色"_s, c.白紙罫線色},
+    };
+    try {
+        zemko::db::Transaction tx(data);
+        const Value rowid = data.scalar(
+            u"SELECT rowid FROM 印刷情報 WHERE 型番 = ? ORDER BY rowid LIMIT 1"_s, {code});
+        if (rowid.isNothing()) {
+            data.insertRow(u"印刷情報"_s, values);
+        } else if (data.updateRows(u"印刷情報"_s, values, u"rowid = ?"_s, {rowid}) != 1) {
+            return {EntryOutcome::Kind::Failed, FontRow::SupplierName,
+                    u"The row of the layout code was not changed."_s};
+        }
+        tx.commit();
+    } catch (const zemko::db::Error& e) {
+        return {EntryOutcome::Kind::Failed, FontRow::SupplierName, e.message()};
+    }
+    return {};
+}
+
+} // namespace zemko::printsettings

@@ -1,0 +1,490 @@
+#include "printsettings/screen/set_prn_form.h"
+
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/number_box.h"
+#include "platform/ui/screen_registry.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "printsettings/logic/font_preset.h"
+#include "printsettings/screen/layout_dialogs.h"
+#include "printsettings/screen/sample_picture.h"
+#include "shell/hint.h"
+#include "shell/message_catalogue.h"
+#include "shell/shared_module.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace zemko::printsettings {
+
+using namespace Qt::Literals::StringLiterals;
+using zemko::Value;
+using zemko::ui::placeTwips;
+
+namespace {
+
+// The window, picture, panel and buttons of one instance, in twips.
+struct Geometry {
+    int width, height;
+    int pictureWidth, pictureHeight;
+    int panelLeft, panelWidth, panelHeight;
+    int buttonTop;
+    int buttonLeft; // the first of the four; they stand 780 apart
+    int hintLeft, hintTop;
+};
+
+const Geometry& screenGeometry(PrintLayoutScreen id) {
+    static const Geometry g[] = {
+        {10815, 7905, 4755, 7515, 5100, 5535, 4245, 4620, 7440, 5100, 6780},
+        {10860, 7215, 4935, 6855, 5220, 5475, 4245, 4620, 7440, 5280, 6180},
+        {10860, 7215, 4935, 6855, 5220, 5475, 4245, 4620, 7440, 5280, 6180},
+        {10965, 7215, 4875, 6795, 5220, 5475, 4125, 4500, 7500, 5340, 6120},
+    };
+    return g[static_cast<std::size_t>(id)];
+}
+
+// The pale blue of the size and font boxes.
+const QColor FontBoxColour(204, 240, 249);
+
+// The margin boxes' width in twips.
+constexpr int MarginBoxWidth = 1020;
+
+// The rows of the font boxes, top to bottom, in twips within the panel.
+constexpr int FontRowTop[] = {2160, 2520, 2880, 3240};
+
+// The colour number of the row: red + 256 × green + 65536 × blue.
+QColor colourOfNumber(const Value& number) {
+    const auto rgb = number.isNothing() ? 0 : number.toInt();
+    return QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                  static_cast<int>((rgb >> 16) & 0xff));
+}
+
+long long numberOfColour(const QColor& colour) {
+    return colour.red() + 256LL * colour.green() + 65536LL * colour.blue();
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                  int height) {
+    auto* label = new QLabel(caption, parent);
+    label->setTextFormat(Qt::PlainText);
+    placeTwips(label, left, top, width, height);
+    return label;
+}
+
+zemko::ui::NumberBox* makeWholeNumberBox(QWidget* parent, const QString& name, double minimum,
+                                         double maximum, const QString& pattern) {
+    auto* box = new zemko::ui::NumberBox(parent);
+    box->setObjectName(name);
+    box->setValueType(zemko::ui::NumberBox::ValueType::Double);
+    box->setDecimals(0);
+    box->setRange(minimum, maximum);
+    box->setDisplayPattern(pattern);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
+}
+
+zemko::ui::TextBox* makeTextBox(QWidget* parent, const QString& name, const QColor& back) {
+    auto* box = new zemko::ui::TextBox(parent);
+    box->setObjectName(name);
+    if (back.isValid()) {
+        QPalette p = box->editor()->palette();
+        p.setColor(QPalette::Base, back);
+        box->editor()->setPalette(p);
+    }
+    return box;
+}
+
+} // namespace
+
+SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
+    : QWidget(parent), m_instance(printLayoutInstance(id)) {
+    const Geometry& g = screenGeometry(id);
+    setObjectName(m_instance.formName);
+    setWindowTitle(m_instance.caption);
+    setFont(QFont(u"ＭＳ Ｐゴシック"_s, 12));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    resize(zemko::ui::twipsSize(g.width, g.height));
+    // Centred on the screen when first shown; the registry raises it unmoved afterwards.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    imContainer3D1 = new zemko::ui::FramedPanel(this);
+    imContainer3D1->setObjectName(u"imContainer3D1"_s);
+    placeTwips(imContainer3D1, 0, 0, g.width, g.height);
+
+    buildPicture(g.pictureWidth, g.pictureHeight);
+    buildPanel(g.panelHeight);
+    placeTwips(imContainer3D46, g.panelLeft, 180, g.panelWidth, g.panelHeight);
+
+    cmd読込 = makeButton(u"cmd読込"_s, u"読込"_s, u"伝票設定を読込みます。"_s, g.buttonLeft,
+                         g.buttonTop, QStyle::SP_DialogOpenButton);
+    cmd登録 = makeButton(u"cmd登録"_s, u"登録"_s, u"伝票設定を登録します。"_s, g.buttonLeft + 780,
+                         g.buttonTop, QStyle::SP_DialogSaveButton);
+    cmdクリア = makeButton(u"cmdクリア"_s, u"クリア"_s,
+                           u"伝票設定画面を消去します。登録済みデータは削除されません。"_s,
+                           g.buttonLeft + 1560, g.buttonTop, QStyle::SP_DialogResetButton);
+    cmd閉じる = makeButton(u"cmd閉じる"_s, u"閉じる"_s, u"伝票フォーム登録画面を終了します。"_s,
+                           g.buttonLeft + 2340, g.buttonTop, QStyle::SP_DialogCloseButton);
+    cmdHint = makeButton(u"cmdHint"_s, u"ヒント"_s, QString(), g.hintLeft, g.hintTop,
+                         QStyle::SP_DialogHelpButton);
+
+    connect(cmd読込, &QToolButton::clicked, this, &SetPrnForm::Read印刷設定);
+    connect(cmd登録, &QToolButton::clicked, this, &SetPrnForm::cmd登録Click);
+    connect(cmdクリア, &QToolButton::clicked, this, &SetPrnForm::Clear印刷設定);
+    connect(cmd閉じる, &QToolButton::clicked, this, &QWidget::close);
+    zemko::shell::ConnectHintButton(cmdHint, this);
+    for (FontRow row : allFontRows) {
+        for (zemko::ui::TextBox* box : {sizeBox(row), fontBox(row)})
+            connect(box, &zemko::ui::TextBox::doubleClicked, this,
+                    [this, row] { fontDialog(row); });
+    }
+    Pic罫線色->installEventFilter(this);
+
+    // Loading: the defaults, then the stored row.
+    Clear印刷設定();
+    Read印刷設定();
+    txtタイトル1->setFocus(Qt::OtherFocusReason);
+}
+
+SetPrnForm::~SetPrnForm() = default;
+
+void SetPrnForm::buildPicture(int width, int height) {
+    Picture1 = new QLabel(imContainer3D1);
+    Picture1->setObjectName(u"Picture1"_s);
+    placeTwips(Picture1, 180, 180, width, height);
+    Picture1->setFrameShape(QFrame::Box);
+    const LayoutSample sample = drawLayoutSample(m_instance.id, Picture1->size());
+    Picture1->setPixmap(sample.picture);
+
+    // The marks over the sample: where the blocks, the title and the margins fall. The blocks
+    // are small at this scale, so each caption sits inside its frame's top right corner.
+    QFont small = font();
+    small.setPointSize(7);
+    const auto frame = [this, &small](const QString& caption, const QRect& block) {
+        auto* box = new QFrame(Picture1);
+        box->setFrameShape(QFrame::Box);
+        box->setStyleSheet(u"QFrame { border: 1px solid #0050c8; background: transparent; }"_s);
+        box->setGeometry(block.adjusted(-2, -2, 2, 2));
+        auto* label = new QLabel(caption, box);
+        label->setAccessibleName(caption);
+        label->setFont(small);
+        label->setStyleSheet(u"color: white; background: #0050c8; padding: 0 2px;"_s);
+        label->adjustSize();
+        label->move(box->width() - label->width(), 0);
+        return box;
+    };
+    frame(u"自社名"_s, sample.自社名);
+    frame(u"自社情報"_s, sample.自社情報);
+    frame(u"発注先情報"_s, sample.発注先情報);
+    frame(u"発注先名"_s, sample.発注先名);
+    const auto mark = [this, &small](const QString& caption, QPoint at) {
+        auto* label = new QLabel(caption, Picture1);
+        label->setFont(small);
+        label->setStyleSheet(u"color: #c80000; background: transparent;"_s);
+        label->adjustSize();
+        label->move(at);
+        return label;
+    };
+    QLabel* title = mark(u"タイトル"_s, {});
+    title->move(sample.title.left() - title->width() - 2, sample.title.top());
+    mark(u"TM"_s, {sample.origin.x() + 3, sample.page.top() + 1});
+    mark(u"LM"_s, {sample.page.left() + 1, sample.origin.y() + 2});
+    // The line marks the corner where the two margins end.
+    auto* line = new QFrame(Picture1);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(u"color: #c80000;"_s);
+    line->setGeometry(sample.page.left(), sample.origin.y(), sample.origin.x() - sample.page.left(),
+                      1);
+}
+
+void SetPrnForm::buildPanel(int panelHeight) {
+    imContainer3D46 = new zemko::ui::FramedPanel(imContainer3D1);
+    imContainer3D46->setObjectName(u"imContainer3D46"_s);
+    QWidget* panel = imContainer3D46;
+
+    makeLabel(panel, u"タイトル"_s, 180, 180, 1020, 345);
+    txtタイトル1 = makeTextBox(panel, u"txtタイトル1"_s, QColor());
+    placeTwips(txtタイトル1, 1260, 180, 2355, 345);
+    lblT1 = makeLabel(panel, u"Ｔ1"_s, 3720, 180, 330, 345);
+    lblT1->setObjectName(u"lblT1"_s);
+    numT1 = makeWholeNumberBox(panel, u"numT1"_s, -99999, 99999, u"####0"_s);
+    placeTwips(numT1, 4080, 180, 600, 345);
+
+    makeLabel(panel, u"レフトマージン(LM)"_s, 180, 660, 2100, 345);
+    numLM = makeWholeNumberBox(panel, u"numLM"_s, -99999, 99999, u"####0"_s);
+    // Wide enough for "-99999": the stand-in fonts draw digits wider than the original ones.
+    placeTwips(numLM, 2295, 660, MarginBoxWidth, 345);
+    makeLabel(panel, u"トップマージン(TM)"_s, 180, 1020, 2100, 345);
+    numTM = makeWholeNumberBox(panel, u"numTM"_s, -99999, 99999, u"####0"_s);
+    placeTwips(numTM, 2295, 1020, MarginBoxWidth, 345);
+    num白紙罫線色 = makeWholeNumberBox(panel, u"num白紙罫線色"_s, 0, 999999999, u"#########"_s);
+    placeTwips(num白紙罫線色, 3420, 660, 1335, 345);
+    num白紙罫線色->setValue(0);
+    // The user never types T1 or the colour number: the colour changes through its dialog.
+    lblT1->setVisible(false);
+    numT1->setVisible(false);
+    num白紙罫線色->setVisible(false);
+
+    makeLabel(panel, u"白紙用紙の罫線の色"_s, 180, 1470, 2300, 315);
+    Pic罫線色 = new QFrame(panel);
+    Pic罫線色->setObjectName(u"Pic罫線色"_s);
+    Pic罫線色->setFrameShape(QFrame::Panel);
+    Pic罫線色->setFrameShadow(QFrame::Sunken);
+    Pic罫線色->setAutoFillBackground(true);
+    Pic罫線色->setToolTip(u"ここをダブルクリックして色を指定"_s);
+    placeTwips(Pic罫線色, 2520, 1470, 1335, 315);
+    showColour(num白紙罫線色->value());
+
+    makeLabel(panel, u"サイズ"_s, 1500, 1860, 615, 300)->setAlignment(Qt::AlignCenter);
+    makeLabel(panel, u"フォント"_s, 2145, 1860, 2355, 300)->setAlignment(Qt::AlignCenter);
+
+    struct RowControls {
+        FontRow row;
+        zemko::ui::TextBox** size;
+        const char16_t* sizeName;
+        zemko::ui::TextBox** font;
+        const char16_t* fontName;
+        QCheckBox** bold;
+        const char16_t* boldName;
+    };
+    const RowControls rows[] = {
+        {FontRow::SupplierName, &txt発注先名サイズ, u"txt発注先名サイズ", &txt発注先名フォント,
+         u"txt発注先名フォント", &chk発注先名太字, u"chk発注先名太字"},
+        {FontRow::CompanyName, &txt自社名サイズ, u"txt自社名サイズ", &txt自社名フォント,
+         u"txt自社名フォント", &chk自社名太字, u"chk自社名太字"},
+        {FontRow::SupplierInfo, &txt発注先情報サイズ, u"txt発注先情報サイズ",
+         &txt発注先情報フォント, u"txt発注先情報フォント", nullptr, nullptr},
+        {FontRow::CompanyInfo, &txt自社情報サイズ, u"txt自社情報サイズ", &txt自社情報フォント,
+         u"txt自社情報フォント", nullptr, nullptr},
+    };
+    for (const RowControls& r : rows) {
+        const int top = FontRowTop[static_cast<std::size_t>(r.row)];
+        makeLabel(panel, fontRowLabel(r.row), 180, top, 1300, 315);
+        *r.size = makeTextBox(panel, QString::fromUtf16(r.sizeName), FontBoxColour);
+        placeTwips(*r.size, 1500, top, 615, 315);
+        *r.font = makeTextBox(panel, QString::fromUtf16(r.fontName), FontBoxColour);
+        placeTwips(*r.font, 2145, top, 2355, 315);
+        if (r.bold) {
+            makeLabel(panel, u"太字"_s, 4590, top, 480, 315);
+            *r.bold = new QCheckBox(panel);
+            (*r.bold)->setObjectName(QString::fromUtf16(r.boldName));
+            placeTwips(*r.bold, 5070, top, 300, 315);
+        }
+    }
+    makeLabel(panel, u"自社情報印刷"_s, 3450, panelHeight - 510, 1560, 315)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Chk自社情報印刷 = new QCheckBox(panel);
+    Chk自社情報印刷->setObjectName(u"Chk自社情報印刷"_s);
+    placeTwips(Chk自社情報印刷, 5070, panelHeight - 510, 300, 315);
+}
+
+QToolButton* SetPrnForm::makeButton(const QString& name, const QString& caption,
+                                    const QString& toolTip, int left, int top, int iconKind) {
+    auto* button = new QToolButton(imContainer3D1);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(toolTip);
+    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(iconKind)));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    placeTwips(button, left, top, 795, 855);
+    return button;
+}
+
+zemko::ui::TextBox* SetPrnForm::sizeBox(FontRow row) const {
+    switch (row) {
+    case FontRow::SupplierName:
+        return txt発注先名サイズ;
+    case FontRow::CompanyName:
+        return txt自社名サイズ;
+    case FontRow::SupplierInfo:
+        return txt発注先情報サイズ;
+    case FontRow::CompanyInfo:
+        break;
+    }
+    return txt自社情報サイズ;
+}
+
+zemko::ui::TextBox* SetPrnForm::fontBox(FontRow row) const {
+    switch (row) {
+    case FontRow::SupplierName:
+        return txt発注先名フォント;
+    case FontRow::CompanyName:
+        return txt自社名フォント;
+    case FontRow::SupplierInfo:
+        return txt発注先情報フォント;
+    case FontRow::CompanyInfo:
+        break;
+    }
+    return txt自社情報フォント;
+}
+
+QCheckBox* SetPrnForm::boldBox(FontRow row) const {
+    switch (row) {
+    case FontRow::SupplierName:
+        return chk発注先名太字;
+    case FontRow::CompanyName:
+        return chk自社名太字;
+    case FontRow::SupplierInfo:
+    case FontRow::CompanyInfo:
+        break;
+    }
+    return nullptr;
+}
+
+PrintLayoutControls SetPrnForm::controls() const {
+    PrintLayoutControls c;
+    c.タイトル1 = txtタイトル1->text();
+    c.LM = numLM->value();
+    c.TM = numTM->value();
+    c.T1 = numT1->value();
+    for (FontRow row : allFontRows) {
+        c.size(row) = sizeBox(row)->text();
+        c.font(row) = fontBox(row)->text();
+        if (bool* bold = c.bold(row))
+            *bold = boldBox(row)->isChecked();
+    }
+    c.自社情報印刷 = Chk自社情報印刷->isChecked();
+    c.白紙罫線色 = num白紙罫線色->value();
+    return c;
+}
+
+void SetPrnForm::setControls(const PrintLayoutControls& c) {
+    txtタイトル1->setText(c.タイトル1);
+    numLM->setValue(c.LM);
+    numTM->setValue(c.TM);
+    numT1->setValue(c.T1);
+    for (FontRow row : allFontRows) {
+        sizeBox(row)->setText(c.size(row));
+        fontBox(row)->setText(c.font(row));
+        if (const bool* bold = c.bold(row))
+            boldBox(row)->setChecked(*bold);
+    }
+    Chk自社情報印刷->setChecked(c.自社情報印刷);
+    if (c.白紙罫線色 != num白紙罫線色->value()) {
+        showColour(c.白紙罫線色);
+        num白紙罫線色->setValue(c.白紙罫線色);
+    }
+}
+
+void SetPrnForm::showColour(const Value& number) {
+    QPalette p = Pic罫線色->palette();
+    p.setColor(QPalette::Window, colourOfNumber(number));
+    Pic罫線色->setPalette(p);
+}
+
+void SetPrnForm::Clear印刷設定() {
+    PrintLayoutControls c = controls();
+    zemko::printsettings::Clear印刷設定(c);
+    setControls(c);
+}
+
+void SetPrnForm::Read印刷設定() {
+    PrintLayoutControls c = controls();
+    const ReadOutcome r =
+        zemko::printsettings::Read印刷設定(zemko::shell::DataDB, m_instance.code, c);
+    if (!r.error.isEmpty()) {
+        zemko::ui::showFailure(QString::fromUtf16(ReadFailedText), r.error);
+        return;
+    }
+    setControls(c);
+}
+
+bool SetPrnForm::Entry印刷設定() {
+    const PrintLayoutControls c = controls();
+    if (const std::optional<FontRow> row = firstSizeNotNumber(c)) {
+        zemko::shell::ShowMsg(u"入力", u"数字のみ", fontRowLabel(*row));
+        sizeBox(*row)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!zemko::shell::ShowMsg(u"登録", u"確認", m_instance.target))
+        return false;
+    const EntryOutcome r =
+        zemko::printsettings::Entry印刷設定(zemko::shell::DataDB, m_instance.code, c);
+    switch (r.kind) {
+    case EntryOutcome::Kind::Stored:
+        zemko::shell::ShowMsg(u"登録", u"完了", m_instance.target);
+        return true;
+    case EntryOutcome::Kind::SizeNotNumber:
+        zemko::shell::ShowMsg(u"入力", u"数字のみ", fontRowLabel(r.row));
+        sizeBox(r.row)->setFocus(Qt::OtherFocusReason);
+        return false;
+    case EntryOutcome::Kind::Failed:
+        break;
+    }
+    zemko::ui::showFailure(QString::fromUtf16(StoreFailedText), r.error);
+    return false;
+}
+
+void SetPrnForm::cmd登録Click() {
+    static_cast<void>(Entry印刷設定());
+    // The next print takes the stored row; also after a No, PrnInfo follows the stored row.
+    // The result only says whether the code has a row; the reports learn that when they print.
+    static_cast<void>(zemko::shell::Read印刷情報(m_instance.code));
+}
+
+void SetPrnForm::setDialogs(LayoutDialogs* dialogs) {
+    m_dialogs = dialogs;
+}
+
+LayoutDialogs& SetPrnForm::dialogs() {
+    if (m_dialogs)
+        return *m_dialogs;
+    if (!m_ownDialogs)
+        m_ownDialogs = std::make_unique<QtLayoutDialogs>();
+    return *m_ownDialogs;
+}
+
+void SetPrnForm::fontDialog(FontRow row) {
+    PrintLayoutControls c = controls();
+    // A size box that holds no number opens no dialog; the store names it when it comes to that.
+    const std::optional<FontChoice> start = fontDialogStart(c, row);
+    if (!start)
+        return;
+    const std::optional<FontChoice> choice =
+        dialogs().chooseFont(this, *start, fontRowHasBold(row));
+    if (!choice)
+        return;
+    applyFontChoice(c, row, *choice);
+    fontBox(row)->setText(c.font(row));
+    sizeBox(row)->setText(c.size(row));
+    if (const bool* bold = c.bold(row))
+        boldBox(row)->setChecked(*bold);
+}
+
+void SetPrnForm::colourDialog() {
+    const std::optional<QColor> chosen =
+        dialogs().chooseColour(this, colourOfNumber(num白紙罫線色->value()));
+    if (!chosen)
+        return;
+    const Value number(numberOfColour(*chosen));
+    showColour(number);
+    num白紙罫線色->setValue(number);
+}
+
+bool SetPrnForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Pic罫線色 && event->type() == QEvent::MouseButtonDblClick) {
+        colourDialog();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RegisterSetPrnScreens() {
+    for (const PrintLayoutInstance& screen : printLayoutInstances()) {
+        const PrintLayoutScreen id = screen.id;
+        zemko::ui::ScreenRegistry::registerScreen(screen.formName,
+                                                  [id] { return new SetPrnForm(id); });
+    }
+}
+
+} // namespace zemko::printsettings

@@ -1,0 +1,40 @@
+#include "shell/data_folder_lock.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::shell {
+
+DataFolderLock::DataFolderLock(const QString& dataFolder)
+    : m_folder(dataFolder), m_path(QDir(dataFolder).filePath(QString::fromUtf16(FileName))),
+      m_file(m_path) {
+    // A lock is stale only when its process is gone, never merely because it is old: the
+    // program holds it for as long as it runs.
+    m_file.setStaleLockTime(0);
+}
+
+DataFolderLock::Outcome DataFolderLock::take() {
+    if (!QFileInfo(m_folder).isDir())
+        return Outcome::NoFolder;
+    if (m_file.tryLock(0))
+        return Outcome::Taken;
+    return m_file.error() == QLockFile::LockFailedError ? Outcome::HeldByAnother : Outcome::Failed;
+}
+
+QString DataFolderLock::errorText() const {
+    switch (m_file.error()) {
+    case QLockFile::NoError:
+        return {};
+    case QLockFile::LockFailedError:
+        return m_path + u": 他のプロセスが使用中です。"_s;
+    case QLockFile::PermissionError:
+        return m_path + u": 作成する権限がありません。"_s;
+    case QLockFile::UnknownError:
+        break;
+    }
+    return m_path + u": 作成できませんでした。"_s;
+}
+
+} // namespace zemko::shell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+namespace zemko::shell {
+
+// One program per data folder. The work database holds one set of work tables (the order's
+// lines, the history list, the masters' lists); a second copy started on the same folder would
+// work on the same rows under the first copy's screens. The program therefore holds an
+// exclusive lock file in the data folder from before it opens the databases until it ends.
+//
+// The lock is released when the object goes, and it is free again when the process that held
+// it has died (the next start finds the process gone and takes the lock over). Tools and tests
+// that open the databases directly do not take it and are not kept out by it.
+class DataFolderLock {
+public:
+    static constexpr char16_t FileName[] = u"Zemko.lock";
+
+    explicit DataFolderLock(const QString& dataFolder);
+
+    enum class Outcome {
+        Taken,         // this process holds the folder until the object goes
+        HeldByAnother, // a running copy holds it
+        NoFolder,      // there is no data folder: nothing to share, nothing locked
+        Failed,        // the lock file cannot be made (see errorText())
+    };
+    [[nodiscard]] Outcome take();
+
+    // For Failed: the lock file's path and why it cannot be made.
+    QString errorText() const;
+    QString path() const { return m_path; }
+
+private:
+    QString m_folder;
+    QString m_path;
+    QLockFile m_file;
+};
+
+} // namespace zemko::shell

@@ -1,0 +1,324 @@
+// The product master screen: load, the list's formats and Enter rule, its buttons and the
+// detail panel, driven as a user drives them.
+#include "product_fixture.h"
+
+#include "masters/product/screen/frm_product_info.h"
+#include "platform/report/preview_window.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/ime.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/number_box.h"
+#include "platform/ui/screen_registry.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/wait_panel.h"
+#include "shell/shared_module.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zemko::test;
+using zemko::Value;
+using zemko::masters::product::Frm商品情報;
+using zemko::ui::MessageAnswer;
+
+namespace {
+
+enum Col { Tick, Name, Unit, Price, Exempt, Reading, Category };
+
+class ProductScreen : public ProductDatabases {
+protected:
+    void SetUp() override {
+        ProductDatabases::SetUp();
+        using namespace zemko::shell;
+        DataDB = data;
+        WorkDB = work;
+        CompanySettings = {};
+        CompanySettings.年号 = u"和暦"_s;
+        CompanySettings.小数 = u"使用しない"_s;
+        CompanySettings.商品表示順 = u"品名順"_s;
+        SetToday(QDate(2006, 7, 21));
+        zemko::ui::ScreenRegistry::clear();
+    }
+    void TearDown() override {
+        screen.reset();
+        zemko::shell::SetToday(QDate());
+        zemko::shell::DataDB = {};
+        zemko::shell::WorkDB = {};
+        ProductDatabases::TearDown();
+    }
+
+    void open() {
+        screen = std::make_unique<Frm商品情報>();
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+    template <typename T> T* child(const char16_t* name) const {
+        T* w = screen->findChild<T*>(qs(name));
+        EXPECT_NE(w, nullptr) << qs(name).toStdString();
+        return w;
+    }
+    zemko::ui::DataGrid* grid() const { return child<zemko::ui::DataGrid>(u"Grid商品マスタ"); }
+    QString count() const { return child<QLabel>(u"Lbl商品数")->text(); }
+    void click(const char16_t* name) { child<QPushButton>(name)->click(); }
+    QStringList listed() const {
+        QStringList names;
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            names << grid()->text(r, Name);
+        return names;
+    }
+    QStringList master(const char16_t* field) { return column(data, u"商品マスタ"_s, qs(field)); }
+
+    zemko::ui::ScriptedPresenter presenter;
+    zemko::ui::ScopedPresenter scoped{presenter};
+    std::unique_ptr<Frm商品情報> screen;
+};
+
+TEST_F(ProductScreen, LoadListsEveryProductInTheSettingsOrder) {
+    addSampleProducts();
+    open();
+    EXPECT_EQ(screen->windowTitle(), u"商品情報"_s);
+    EXPECT_EQ(listed(), QStringList({u""_s, u"ABC ケーブル"_s, u"O'Brien's 箱"_s, u"a_b テープ"_s,
+                                     u"ナット 100%"_s, u"ボルト M8"_s}));
+    EXPECT_EQ(count(), u"5/5"_s);
+    EXPECT_EQ(child<zemko::ui::ComboBox>(u"cmb表示順")->text(), u"品名順"_s);
+    EXPECT_FALSE(child<QWidget>(u"Cn商品詳細")->isVisible());
+    EXPECT_FALSE(child<QWidget>(u"CnSyohinMsg")->isVisible());
+    EXPECT_TRUE(grid()->hasNewRowLine());
+    QStringList headings;
+    for (const auto& c : grid()->columns())
+        headings << c.caption;
+    EXPECT_EQ(headings, QStringList({u""_s, u"品　　　名"_s, u"単位"_s, u"単　価"_s, u"非課税"_s,
+                                     u"ふりがな"_s, u"商品区分"_s}));
+    // The buttons stand top to bottom under their captions.
+    int top = -1;
+    const std::pair<const char16_t*, const char16_t*> buttons[] = {
+        {u"cmd閉じる", u"閉じる"}, {u"cmd読込", u"読込"},     {u"cmd登録", u"登録"},
+        {u"cmd削除", u"削除"},     {u"cmdクリア", u"クリア"}, {u"cmd詳細", u"詳細"},
+        {u"cmd新規", u"新規"},     {u"cmd印刷", u"印刷"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* b = child<QPushButton>(name);
+        EXPECT_EQ(b->text(), qs(caption));
+        EXPECT_GT(b->y(), top);
+        top = b->y();
+    }
+    // The hint button names the screen, itself and the caption.
+    click(u"cmdHint");
+    EXPECT_EQ(zemko::shell::HintFormName, u"Frm商品情報"_s);
+    EXPECT_EQ(zemko::shell::HintCtlName, u"cmdHint"_s);
+    EXPECT_EQ(zemko::shell::HintFormTitle, u"商品情報"_s);
+}
+
+TEST_F(ProductScreen, PricesShowBy小数) {
+    addProduct(data, u"商品マスタ"_s, {u"甲"_s, {}, price(u"0"), false, {}, {}});
+    addProduct(data, u"商品マスタ"_s, {u"乙"_s, {}, price(u"1234.5"), false, {}, {}});
+    addProduct(data, u"商品マスタ"_s, {u"丙"_s, {}, {}, false, {}, {}});
+    const std::pair<const char16_t*, QStringList> cases[] = {
+        {u"使用しない", {u""_s, u"1,235"_s, u""_s}},
+        {u"数量", {u""_s, u"1,234.50"_s, u"0.00"_s}},
+        {u"単価", {u""_s, u"1,234.50"_s, u"0.00"_s}},
+    };
+    for (const auto& [setting, shown] : cases) {
+        SCOPED_TRACE(qs(setting).toStdString());
+        zemko::shell::CompanySettings.小数 = qs(setting);
+        open();
+        QStringList prices;
+        for (int r = 0; r < grid()->rowCount(); ++r) {
+            grid()->setCurrentRow(r);
+            prices << grid()->cellText(Price);
+        }
+        EXPECT_EQ(prices, shown); // 丙 (no price), 乙, 甲 by name
+        screen.reset();
+    }
+}
+
+TEST_F(ProductScreen, EnterInTheReadingColumnGoesToTheNextRowsName) {
+    addSampleProducts();
+    open();
+    grid()->setFocus();
+    QApplication::processEvents();
+    const int last = grid()->rowCount() - 1;
+    struct Case {
+        int row, column;
+        int toRow, toColumn;
+    };
+    const Case cases[] = {
+        {0, Reading, 1, Name},
+        {last, Reading, last, Name}, // the last row stays
+        {0, Unit, 0, Price},         // any other column: one cell to the right
+    };
+    for (const Case& c : cases) {
+        grid()->setCurrentCell(c.row, c.column);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(grid()->currentRow(), c.toRow) << c.row << "," << c.column;
+        EXPECT_EQ(grid()->currentColumn(), c.toColumn) << c.row << "," << c.column;
+        EXPECT_TRUE(grid()->hasFocus() || grid()->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Japanese input is off in the tick, price and exemption columns, on elsewhere.
+    for (int c = Tick; c <= Category; ++c) {
+        grid()->setCurrentCell(0, c);
+        ASSERT_TRUE(zemko::ui::lastImeRequest());
+        EXPECT_EQ(zemko::ui::lastImeRequest()->open, c != Tick && c != Price && c != Exempt) << c;
+    }
+}
+
+TEST_F(ProductScreen, SearchClearAndAFailedSearch) {
+    addSampleProducts();
+    open();
+    child<zemko::ui::TextBox>(u"txt品名")->setText(u"%"_s);
+    click(u"cmd読込");
+    EXPECT_EQ(listed(), QStringList({u"ナット 100%"_s}));
+    EXPECT_EQ(count(), u"1/5"_s);
+
+    click(u"cmdクリア");
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(count(), u""_s);
+    EXPECT_EQ(child<zemko::ui::TextBox>(u"txt品名")->text(), u""_s);
+    click(u"cmd読込");
+    EXPECT_EQ(count(), u"5/5"_s);
+
+    data.execute(u"ALTER TABLE 商品マスタ RENAME TO 退避"_s);
+    click(u"cmd読込");
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(count(), u""_s);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"検索できませんでした。\n\n"_s));
+}
+
+TEST_F(ProductScreen, StoreAllAndDeleteTicked) {
+    addProduct(data, u"商品マスタ"_s, {u"あ"_s, u"個"_s, price(u"1"), false, u"a"_s, {}});
+    addProduct(data, u"商品マスタ"_s, {u"い"_s, u"個"_s, price(u"2"), false, u"b"_s, {}});
+    open();
+    // An edit of the first row, still pending in the grid, and a new row on the new-row line.
+    grid()->setCurrentRow(0);
+    grid()->setCellText(Unit, u"箱"_s);
+    grid()->setCurrentRow(grid()->rowCount());
+    grid()->setCellText(Name, u"う"_s);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, u"商品情報 を登録します。よろしいですか"_s);
+    EXPECT_EQ(master(u"品名"), QStringList({u"あ"_s, u"い"_s, u"う"_s}));
+    EXPECT_EQ(master(u"単位"), QStringList({u"箱"_s, u"個"_s, u"<null>"_s}));
+    EXPECT_FALSE(child<QWidget>(u"CnSyohinMsg")->isVisible());
+    EXPECT_EQ(child<QLabel>(u"LblSyohinMsg")->text(), u"登録中です････"_s);
+
+    // Tick い and delete it.
+    grid()->setCurrentRow(1);
+    grid()->setCellValue(Tick, true);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd削除");
+    EXPECT_EQ(presenter.last().text, u"指定された 商品情報 を削除します。よろしいですか"_s);
+    EXPECT_EQ(master(u"品名"), QStringList({u"あ"_s, u"う"_s}));
+    EXPECT_EQ(listed(), QStringList({u"あ"_s, u"う"_s}));
+    EXPECT_EQ(presenter.boxes().size(), 2);
+
+    // A store the database refuses: the notice, nothing written.
+    refuseWrites(data, u"商品マスタ"_s, u"UPDATE"_s);
+    grid()->setCurrentRow(0);
+    grid()->setCellText(Unit, u"本"_s);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 4);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"商品情報を登録できませんでした。\n\n"_s));
+    EXPECT_EQ(master(u"単位").first(), u"箱"_s);
+}
+
+TEST_F(ProductScreen, PanelStoresDeletesAndLocates) {
+    addSampleProducts();
+    open();
+    auto* name = child<zemko::ui::TextBox>(u"txt品名詳細");
+    click(u"cmd新規");
+    EXPECT_TRUE(child<QWidget>(u"Cn商品詳細")->isVisible());
+
+    // Empty names.
+    click(u"cmd登録詳細");
+    EXPECT_EQ(presenter.last().text, u"品名を記入してください。"_s);
+    EXPECT_EQ(presenter.last().title, u"キーチェック"_s);
+    click(u"cmd削除詳細");
+    EXPECT_EQ(presenter.last().text, u"品名を記入して下さい。"_s);
+    EXPECT_EQ(presenter.boxes().size(), 2);
+
+    // A listed name: stored, the cursor on its row in the name column, the panel emptied.
+    name->setText(u"ボルト M8"_s);
+    child<zemko::ui::ComboBox>(u"cmb単位")->setText(u"箱"_s);
+    child<QCheckBox>(u"Chk非課税")->setChecked(true);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録詳細");
+    EXPECT_EQ(presenter.last().text, u"ボルト M8 を登録します。よろしいですか"_s);
+    EXPECT_EQ(master(u"単位").first(), u"箱"_s);
+    EXPECT_EQ(master(u"非課税").first(), u"True"_s);
+    EXPECT_EQ(grid()->currentRow(), listed().indexOf(u"ボルト M8"_s));
+    EXPECT_EQ(grid()->currentColumn(), Name);
+    EXPECT_EQ(name->text(), u""_s);
+    EXPECT_EQ(child<zemko::ui::NumberBox>(u"num単価")->value().toCurrency(), zemko::Currency());
+    EXPECT_TRUE(child<QWidget>(u"Cn商品詳細")->isVisible());
+
+    // A name the search excludes: stored, the cursor after the last row.
+    child<zemko::ui::TextBox>(u"txt品名")->setText(u"ボルト"_s);
+    name->setText(u"ワッシャー"_s);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録詳細");
+    EXPECT_EQ(master(u"品名").last(), u"ワッシャー"_s);
+    EXPECT_TRUE(grid()->isPastLastRow());
+
+    // Delete.
+    name->setText(u"ワッシャー"_s);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd削除詳細");
+    EXPECT_EQ(presenter.last().text, u"ワッシャー を削除します。よろしいですか"_s);
+    EXPECT_FALSE(master(u"品名").contains(u"ワッシャー"_s));
+
+    click(u"cmd閉じる詳細");
+    EXPECT_FALSE(child<QWidget>(u"Cn商品詳細")->isVisible());
+}
+
+// 詳細 puts the listed price into the price box exactly, and 登録 stores it unchanged, also
+// beyond the box's range and with decimals.
+TEST_F(ProductScreen, DetailKeepsTheListedPriceExactly) {
+    addProduct(data, u"商品マスタ"_s,
+               {u"高額品"_s, u"台"_s, price(u"123456.78"), true, u"こ"_s, {}});
+    open();
+    grid()->setCurrentRow(0);
+    click(u"cmd詳細");
+    auto* priceBox = child<zemko::ui::NumberBox>(u"num単価");
+    EXPECT_EQ(child<zemko::ui::TextBox>(u"txt品名詳細")->text(), u"高額品"_s);
+    EXPECT_EQ(priceBox->value(), Value(price(u"123456.78")));
+    EXPECT_TRUE(child<QCheckBox>(u"Chk非課税")->isChecked());
+    // Passing through the box changes nothing.
+    priceBox->setFocus();
+    QApplication::processEvents();
+    child<zemko::ui::TextBox>(u"txtふりがな詳細")->setFocus();
+    QApplication::processEvents();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録詳細");
+    EXPECT_EQ(master(u"単価"), QStringList({u"123456.78"_s}));
+    EXPECT_EQ(master(u"非課税"), QStringList({u"True"_s}));
+}
+
+TEST_F(ProductScreen, PrintSetsTheCountTextAndPreviews) {
+    addSampleProducts();
+    open();
+    click(u"cmd印刷");
+    EXPECT_EQ(zemko::shell::ListPrintCount, u"5/5"_s);
+    int previews = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<zemko::report::PreviewWindow*>(w)) {
+            ++previews;
+            EXPECT_EQ(p->document().page(0).texts(u"txt品名"_s).size(), 6);
+            p->close();
+        }
+    }
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+} // namespace

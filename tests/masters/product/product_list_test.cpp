@@ -1,0 +1,212 @@
+#include "product_fixture.h"
+
+#include "masters/product/logic/product_list.h"
+#include "masters/product/logic/product_list_rules.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zemko::masters::product;
+using namespace zemko::test;
+
+namespace {
+
+class ProductList : public ProductDatabases {
+protected:
+    QStringList listedNames() { return column(work, u"w商品マスタ"_s, u"品名"_s); }
+};
+
+TEST_F(ProductList, SearchesMatchEachFieldLiterallyInEitherOrder) {
+    addSampleProducts();
+    struct Case {
+        ProductSearch search;
+        QStringList names;
+        QString count;
+    };
+    const Case cases[] = {
+        // Every product, by reading or by name; the row without a name is listed, not counted.
+        {{{}, {}, {}, {}},
+         {u"ABC ケーブル"_s, u"a_b テープ"_s, u"ナット 100%"_s, u"O'Brien's 箱"_s, u"ボルト M8"_s,
+          u"<null>"_s},
+         u"5/5"_s},
+        {{{}, {}, {}, u"ふりがな"_s},
+         {u"ABC ケーブル"_s, u"a_b テープ"_s, u"ナット 100%"_s, u"O'Brien's 箱"_s, u"ボルト M8"_s,
+          u"<null>"_s},
+         u"5/5"_s},
+        {{{}, {}, {}, u"品名順"_s},
+         {u"<null>"_s, u"ABC ケーブル"_s, u"O'Brien's 箱"_s, u"a_b テープ"_s, u"ナット 100%"_s,
+          u"ボルト M8"_s},
+         u"5/5"_s},
+        // Contains, on each field; ASCII letters without regard to case.
+        {{u"ト"_s, {}, {}, u"品名順"_s}, {u"ナット 100%"_s, u"ボルト M8"_s}, u"2/5"_s},
+        {{u"abc"_s, {}, {}, {}}, {u"ABC ケーブル"_s}, u"1/5"_s},
+        {{{}, u"ると"_s, {}, {}}, {u"ボルト M8"_s}, u"1/5"_s},
+        {{{}, {}, u"部品"_s, u"品名順"_s},
+         {u"<null>"_s, u"ABC ケーブル"_s, u"ナット 100%"_s, u"ボルト M8"_s},
+         u"3/5"_s},
+        {{u"ト"_s, u"と"_s, u"部品"_s, u"品名順"_s}, {u"ナット 100%"_s, u"ボルト M8"_s}, u"2/5"_s},
+        // Typed characters stand for themselves.
+        {{u"%"_s, {}, {}, {}}, {u"ナット 100%"_s}, u"1/5"_s},
+        {{u"_"_s, {}, {}, {}}, {u"a_b テープ"_s}, u"1/5"_s},
+        {{u"'s"_s, {}, {}, {}}, {u"O'Brien's 箱"_s}, u"1/5"_s},
+        {{u"["_s, {}, {}, {}}, {}, u"0/5"_s},
+        {{u"*"_s, {}, {}, {}}, {}, u"0/5"_s},
+        {{u"?"_s, {}, {}, {}}, {}, u"0/5"_s},
+        {{u" M8 "_s, {}, {}, {}}, {}, u"0/5"_s}, // not trimmed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search.品名.toStdString() + " / " + c.search.かな.toStdString() + " / " +
+                     c.search.商品区分.toStdString() + " / " + c.search.表示順.toStdString());
+        const SearchResult r = Read商品マスタ(data, work, c.search);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(listedNames(), c.names);
+        EXPECT_EQ(r.countText, c.count);
+    }
+    // The copy keeps every field as stored and starts unticked.
+    (void)Read商品マスタ(data, work, {u"ナット"_s, {}, {}, {}});
+    auto q =
+        work.query(u"SELECT チェック, 単位, 単価, 非課税, ふりがな, 商品区分 FROM w商品マスタ"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.value(0).toBool());
+    EXPECT_EQ(q.value(1).toString(), u"個"_s);
+    EXPECT_EQ(q.value(2), zemko::Value(price(u"0")));
+    EXPECT_TRUE(q.value(3).toBool());
+}
+
+TEST_F(ProductList, CountTextIsEmptyOnlyWhenBothCountsAreZero) {
+    EXPECT_EQ(CountText(0, 0), u""_s);
+    EXPECT_EQ(CountText(0, 40), u"0/40"_s);
+    EXPECT_EQ(CountText(12, 40), u"12/40"_s);
+    const SearchResult r = Read商品マスタ(data, work, {});
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.countText, u""_s);
+}
+
+TEST_F(ProductList, AFailedSearchEmptiesTheList) {
+    addSampleProducts();
+    (void)Read商品マスタ(data, work, {});
+    ASSERT_EQ(listedNames().size(), 6);
+    data.execute(u"ALTER TABLE 商品マスタ RENAME TO 商品マスタ退避"_s);
+    const SearchResult r = Read商品マスタ(data, work, {});
+    EXPECT_FALSE(r.ok);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->what, u"検索できませんでした。"_s);
+    EXPECT_FALSE(r.failure->detail.isEmpty());
+    EXPECT_EQ(r.countText, u""_s);
+    EXPECT_TRUE(listedNames().isEmpty());
+    // The main database is no longer attached to the work connection.
+    EXPECT_TRUE(Read商品マスタ(data, work, {}).failure);
+}
+
+TEST_F(ProductList, BulkStoreWritesByNameIntoTheFirstRowAndSkipsNamelessRows) {
+    addProduct(data, u"商品マスタ"_s, {u"重複"_s, u"個"_s, price(u"1"), false, u"a"_s, u"x"_s});
+    addProduct(data, u"商品マスタ"_s, {u"重複"_s, u"箱"_s, price(u"2"), false, u"b"_s, u"y"_s});
+    addProduct(data, u"商品マスタ"_s, {u"Bolt"_s, u"本"_s, price(u"3"), false, u"c"_s, u"z"_s});
+    const QString w = u"w商品マスタ"_s;
+    addProduct(work, w, {u"重複"_s, u"本"_s, price(u"123456.78"), true, u"ちょうふく"_s, u"部品"_s},
+               true);
+    addProduct(work, w, {u"BOLT"_s, u"本"_s, price(u"4"), false, u"ぼると"_s, u"部品"_s});
+    addProduct(work, w,
+               {u"新品"_s, zemko::Value::null(), zemko::Value::null(), false, zemko::Value::null(),
+                zemko::Value::null()});
+    addProduct(work, w, {zemko::Value::null(), u"個"_s, price(u"5"), false, u"ななし"_s, {}});
+    addProduct(work, w, {u""_s, u"個"_s, price(u"6"), false, u"から"_s, {}});
+
+    const WriteResult r = Entry商品情報(data, work);
+    EXPECT_TRUE(r.done);
+    EXPECT_FALSE(r.failure);
+    const QString m = u"商品マスタ"_s;
+    // The first "重複" changes, the second stays; "BOLT" finds "Bolt"; "新品" is added; the
+    // nameless rows are not stored.
+    EXPECT_EQ(column(data, m, u"品名"_s),
+              QStringList({u"重複"_s, u"重複"_s, u"BOLT"_s, u"新品"_s}));
+    EXPECT_EQ(column(data, m, u"単位"_s), QStringList({u"本"_s, u"箱"_s, u"本"_s, u"<null>"_s}));
+    EXPECT_EQ(column(data, m, u"単価"_s),
+              QStringList({u"123456.78"_s, u"2"_s, u"4"_s, u"<null>"_s}));
+    EXPECT_EQ(column(data, m, u"非課税"_s),
+              QStringList({u"True"_s, u"False"_s, u"False"_s, u"False"_s}));
+    EXPECT_EQ(column(data, m, u"ふりがな"_s).first(), u"ちょうふく"_s);
+    // The ticks are not stored and stay in the list.
+    EXPECT_EQ(column(work, w, u"チェック"_s).first(), u"True"_s);
+}
+
+TEST_F(ProductList, ABulkStoreThatFailsWritesNothing) {
+    addProduct(data, u"商品マスタ"_s, {u"既存"_s, u"個"_s, price(u"1"), false, u"a"_s, u"x"_s});
+    addProduct(work, u"w商品マスタ"_s, {u"既存"_s, u"箱"_s, price(u"9"), false, u"b"_s, u"y"_s});
+    addProduct(work, u"w商品マスタ"_s, {u"新規"_s, u"箱"_s, price(u"9"), false, u"b"_s, u"y"_s});
+    refuseWrites(data, u"商品マスタ"_s, u"INSERT"_s);
+
+    const WriteResult r = Entry商品情報(data, work);
+    EXPECT_FALSE(r.done);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->what, u"商品情報を登録できませんでした。"_s);
+    EXPECT_TRUE(r.failure->detail.contains(u"refused by test"_s));
+    EXPECT_EQ(column(data, u"商品マスタ"_s, u"単位"_s), QStringList({u"個"_s}));
+}
+
+TEST_F(ProductList, DeleteRemovesEveryMasterRowOfATickedName) {
+    for (const char16_t* name : {u"甲", u"乙", u"甲", u"丙"})
+        addProduct(data, u"商品マスタ"_s, {qs(name), u"個"_s, price(u"1"), false, {}, {}});
+    const QString w = u"w商品マスタ"_s;
+    addProduct(work, w, {u"甲"_s, {}, {}, false, {}, {}}, true);
+    addProduct(work, w, {u"乙"_s, {}, {}, false, {}, {}}, false);
+    addProduct(work, w, {u"無い名前"_s, {}, {}, false, {}, {}}, true);
+
+    DeleteTickedResult r = Delete商品(data, work);
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(r.names, 2);
+    EXPECT_EQ(column(data, u"商品マスタ"_s, u"品名"_s), QStringList({u"乙"_s, u"丙"_s}));
+    EXPECT_EQ(column(work, w, u"品名"_s), QStringList({u"乙"_s}));
+
+    // Nothing ticked: nothing changes.
+    r = Delete商品(data, work);
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(r.names, 0);
+    EXPECT_EQ(column(data, u"商品マスタ"_s, u"品名"_s), QStringList({u"乙"_s, u"丙"_s}));
+}
+
+TEST_F(ProductList, ADeleteThatFailsChangesNeitherDatabase) {
+    addProduct(data, u"商品マスタ"_s, {u"甲"_s, {}, {}, false, {}, {}});
+    addProduct(data, u"商品マスタ"_s, {u"乙"_s, {}, {}, false, {}, {}});
+    addProduct(work, u"w商品マスタ"_s, {u"甲"_s, {}, {}, false, {}, {}}, true);
+    addProduct(work, u"w商品マスタ"_s, {u"乙"_s, {}, {}, false, {}, {}}, true);
+    data.execute(u"CREATE TRIGGER refuse_乙 BEFORE DELETE ON 商品マスタ WHEN old.品名 = '乙' "
+                 u"BEGIN SELECT RAISE(ABORT, 'refused by test'); END"_s);
+
+    const DeleteTickedResult r = Delete商品(data, work);
+    EXPECT_FALSE(r.done);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->what, u"商品情報を削除できませんでした。"_s);
+    EXPECT_EQ(column(data, u"商品マスタ"_s, u"品名"_s), QStringList({u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(column(work, u"w商品マスタ"_s, u"品名"_s), QStringList({u"甲"_s, u"乙"_s}));
+}
+
+TEST_F(ProductList, CodeListsTakeTheNamedSlotsInSlotOrder) {
+    auto setSlot = [this](const char16_t* kind, const char16_t* code, zemko::Value name) {
+        data.updateRows(u"コードマスタ"_s, {{u"sname"_s, name}}, u"kcode = ? AND code = ?"_s,
+                        {qs(kind), qs(code)});
+    };
+    setSlot(u"単位", u"03", u"箱"_s);
+    setSlot(u"単位", u"01", u"個"_s);
+    setSlot(u"商品区分", u"02", u"部品"_s);
+    setSlot(u"商品区分", u"05", u""_s); // an empty text is a name
+    setSlot(u"備考", u"01", u"至急"_s);
+    work.execute(u"INSERT INTO w単位参照 (sname) VALUES ('古い')"_s);
+
+    const CodeListResult units = Read単位(data, work);
+    EXPECT_TRUE(units.ok);
+    EXPECT_EQ(units.names, QStringList({u"個"_s, u"箱"_s}));
+    EXPECT_EQ(column(work, u"w単位参照"_s, u"sname"_s), QStringList({u"個"_s, u"箱"_s}));
+    const CodeListResult categories = Read商品区分(data, work);
+    EXPECT_EQ(categories.names, QStringList({u"部品"_s, u""_s}));
+    EXPECT_EQ(column(work, u"w商品区分参照"_s, u"sname"_s), QStringList({u"部品"_s, u""_s}));
+}
+
+TEST(ProductListRules, PricePatternAndInputMethodByColumn) {
+    EXPECT_EQ(PricePattern(u"使用しない"), u"#,###"_s);
+    for (const char16_t* other : {u"数量+単価", u"数量", u"単価", u""})
+        EXPECT_EQ(PricePattern(other), u"standard"_s);
+    const bool open[] = {false, true, true, false, false, true, true};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(ImeOpenIn(c), open[c]) << c;
+}
+
+} // namespace

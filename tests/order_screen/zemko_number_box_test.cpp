@@ -1,0 +1,150 @@
+// The slip number box as the user drives it: typed keys, Tab, and real modal message boxes that
+// take the activation and the focus and give them back, then a store.
+#include "zemko_fixture.h"
+
+#include <QTimer>
+#include <QWindow>
+
+using namespace zemko::test;
+using zemko::Value;
+using zemko::ui::MessageAnswer;
+using zemko::ui::MessageBox;
+
+namespace {
+
+// Shows every box as the program does, a modal QMessageBox, and presses Enter on it as soon as
+// it is up (its default button: Yes on a question, OK on a notice). Records what was shown.
+class EnterPressingPresenter final : public zemko::ui::MessagePresenter {
+public:
+    MessageAnswer present(const MessageBox& box) override {
+        boxes.append(box);
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&timer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            timer.stop();
+            QTest::keyClick(modal, Qt::Key_Enter);
+        });
+        timer.start();
+        return m_real.present(box);
+    }
+    QList<MessageBox> boxes;
+
+private:
+    zemko::ui::QtMessagePresenter m_real;
+};
+
+class SlipNumberBox : public OrderScreen {
+protected:
+    void SetUp() override {
+        OrderScreen::SetUp();
+        storeSlip(2, s(u"二番商会"), QDate(2006, 7, 2), {{s(u"品二"), 2, 100, 200}});
+        storeSlip(3, s(u"三番物産"), QDate(2006, 7, 3), {{s(u"品三"), 3, 100, 300}});
+        zemko::shell::DataDB.execute(u"UPDATE 自社情報 SET 最大発注書番号 = 3"_qs);
+        open();
+    }
+
+    QWindow* window() const { return screen->windowHandle(); }
+
+    // Keys go where the keyboard of a real window sends them: to the window's focus widget.
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+        QApplication::processEvents();
+    }
+    void press(Qt::Key key) {
+        QTest::keyClick(window(), key);
+        QApplication::processEvents();
+    }
+    // A click into the number box, everything in it selected, the text typed, then Tab.
+    void enterNumber(const QString& text) {
+        auto* edit = child<zemko::ui::TextBox>(u"txtNo")->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        type(text);
+        press(Qt::Key_Tab);
+    }
+    // After a refusal the focus is back in the box, which is empty: the user types at once.
+    void retypeNumber(const QString& text) {
+        type(text);
+        press(Qt::Key_Tab);
+    }
+
+    QString storedItem(int number) {
+        return data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = ? ORDER BY 行番号"_qs, {number})
+            .toString();
+    }
+    QString storedSupplier(int number) {
+        return data(u"SELECT 仕入先名 FROM 発注書ヘッダ WHERE 伝票番号 = ?"_qs, {number})
+            .toString();
+    }
+    int slipsStored() { return data(u"SELECT COUNT(*) FROM 発注書ヘッダ"_qs).toInt(); }
+
+    EnterPressingPresenter user;
+    zemko::ui::ScopedPresenter realBoxes{user};
+};
+
+const QString NotANumber = s(u"伝票番号には数字以外使用できません");
+const QString OutOfRange = s(u"伝票番号が指定範囲外です。確認してください");
+
+// After a refused number, the next valid number loads its slip, and a store keeps each slip's
+// own lines under its own number.
+TEST_F(SlipNumberBox, AValidNumberAfterARefusalLoadsItsSlip) {
+    const struct {
+        const char16_t* refused;
+        const QString& message;
+    } cases[] = {{u"abc", NotANumber}, {u"0", OutOfRange}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(s(c.refused).toStdString());
+        enterNumber(s(u"2"));
+        ASSERT_EQ(text(u"cmb仕入先名"), s(u"二番商会"));
+
+        user.boxes.clear();
+        enterNumber(s(c.refused));
+        ASSERT_EQ(user.boxes.size(), 1);
+        EXPECT_EQ(user.boxes[0].text, c.message);
+        EXPECT_EQ(text(u"txtNo"), QString());
+
+        retypeNumber(s(u"3"));
+        EXPECT_EQ(user.boxes.size(), 1); // no further box
+        EXPECT_EQ(text(u"txtNo"), s(u"3"));
+        EXPECT_EQ(text(u"cmb仕入先名"), s(u"三番物産"));
+        EXPECT_EQ(lines()->text(0, 1), s(u"品三"));
+
+        user.boxes.clear();
+        click(u"cmd登録");
+        ASSERT_EQ(user.boxes.size(), 2); // the question, then the completion
+        EXPECT_EQ(storedSupplier(3), s(u"三番物産"));
+        EXPECT_EQ(storedItem(3), s(u"品三"));
+        EXPECT_EQ(storedSupplier(2), s(u"二番商会"));
+        EXPECT_EQ(storedItem(2), s(u"品二"));
+    }
+}
+
+// Every invalid text is refused, also right after another refusal; the store then finds no
+// number and stores nothing.
+TEST_F(SlipNumberBox, EveryInvalidNumberIsRefusedAlsoAfterARefusal) {
+    enterNumber(s(u"2"));
+    ASSERT_EQ(text(u"cmb仕入先名"), s(u"二番商会"));
+    user.boxes.clear();
+    enterNumber(s(u"abc"));
+    retypeNumber(s(u"0"));
+    ASSERT_EQ(user.boxes.size(), 2);
+    EXPECT_EQ(user.boxes[0].text, NotANumber);
+    EXPECT_EQ(user.boxes[1].text, OutOfRange);
+    EXPECT_EQ(text(u"txtNo"), QString());
+    EXPECT_EQ(text(u"cmb仕入先名"), s(u"二番商会")); // nothing was loaded
+
+    user.boxes.clear();
+    click(u"cmd登録");
+    ASSERT_EQ(user.boxes.size(), 1);
+    EXPECT_EQ(user.boxes[0].text, s(u"入力必須項目が空白です。"));
+    EXPECT_EQ(slipsStored(), 2);
+    EXPECT_EQ(storedItem(2), s(u"品二"));
+    EXPECT_EQ(storedItem(3), s(u"品三"));
+}
+
+} // namespace

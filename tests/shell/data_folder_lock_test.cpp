@@ -1,0 +1,210 @@
+// One program per data folder: the program itself, started as a child process, holds the data
+// folder; a second start on the same folder is refused, and a lock left by a killed copy is
+// taken over.
+#include "platform/db/database.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/screen_registry.h"
+#include "shell/data_folder_lock.h"
+#include "shell/frm_title.h"
+#include "shell/shared_module.h"
+#include "tests/support/temp_dir.h"
+#include "tools/delivered_databases.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zemko::shell;
+using namespace zemko::ui;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class DataFolderLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenRegistry::clear();
+        CompanySettings = {};
+        dataDir = program.file(u"data"_s);
+        QDir().mkpath(dataDir);
+        zemko::tools::makeDeliveredDatabases(dataDir, QString());
+        // The program as the build made it, in a program folder of its own.
+        executable = program.file(u"zemko"_s);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMKO_BIN_DIR) + u"/zemko"_s, executable))
+            << "build the program first (target zemko)";
+    }
+    void TearDown() override {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished();
+        }
+        ScreenRegistry::clear();
+        DataDB.close();
+        WorkDB.close();
+        DataDB = {};
+        WorkDB = {};
+    }
+
+    QString lockPath() const {
+        return QDir(dataDir).filePath(QString::fromUtf16(DataFolderLock::FileName));
+    }
+
+    // The process id written in the lock file; 0 when there is none.
+    qint64 lockHolder() const {
+        QLockFile probe(lockPath());
+        qint64 pid = 0;
+        QString host, app;
+        return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
+    }
+
+    // Starts the program on the folder and waits until it holds the lock and has finished its
+    // start-up (its files no longer change).
+    void startFirstCopy() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        first.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(executable, {});
+        ASSERT_TRUE(first.waitForStarted(10000)) << first.errorString().toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        while (lockHolder() != first.processId() && clock.elapsed() < 20000)
+            QThread::msleep(20);
+        ASSERT_EQ(lockHolder(), first.processId()) << "the first copy never took the lock";
+        QByteArray previous;
+        for (int stable = 0; stable < 5 && clock.elapsed() < 30000;) {
+            QThread::msleep(100);
+            const QByteArray now = dataSnapshot();
+            stable = now == previous ? stable + 1 : 0;
+            previous = now;
+        }
+        ASSERT_EQ(first.state(), QProcess::Running);
+    }
+
+    // A digest of every file in the data folder but the lock itself.
+    QByteArray dataSnapshot() const {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        const QStringList names = QDir(dataDir).entryList(QDir::Files, QDir::Name);
+        for (const QString& name : names) {
+            if (name == QString::fromUtf16(DataFolderLock::FileName))
+                continue;
+            QFile f(QDir(dataDir).filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            hash.addData(name.toUtf8());
+            hash.addData(f.readAll());
+        }
+        return hash.result();
+    }
+
+    static QWidget* mainMenu() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QString::fromUtf16(FrmTitle::Name))
+                return w;
+        }
+        return nullptr;
+    }
+
+    zemko::test::TempDir program;
+    QString dataDir;
+    QString executable;
+    QProcess first;
+    ScriptedPresenter presenter;
+    ScopedPresenter scope{presenter};
+};
+
+TEST_F(DataFolderLockTest, ASecondStartWhileTheFirstRunsIsRefused) {
+    startFirstCopy();
+    const QByteArray before = dataSnapshot();
+    DataPath.clear();
+    // Should the second start go ahead after all, its menu is closed rather than left waiting.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* menu = mainMenu())
+            menu->findChild<QToolButton*>(u"cmd閉じる"_s)->click();
+    });
+    guard.start(3000);
+
+    const int status = RunMainMenu(program.path());
+
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    const MessageBox& box = presenter.last();
+    EXPECT_EQ(box.title, u"エラー"_s);
+    EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_EQ(box.text, u"Zemkoは既に起動しています。"_s); // no further text
+    // Nothing opened, no menu.
+    EXPECT_FALSE(DataDB.isOpen());
+    EXPECT_FALSE(WorkDB.isOpen());
+    EXPECT_TRUE(DataPath.isEmpty()); // the start-up never ran
+    EXPECT_EQ(mainMenu(), nullptr);
+    // The running copy is untouched: still running, still holding the folder, its data as it was.
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(lockHolder(), first.processId());
+    EXPECT_EQ(dataSnapshot(), before);
+
+    // Tools and tests that open the databases directly are not kept out.
+    auto db = zemko::db::Database::open(QDir(dataDir).filePath(u"ZemkoData2K.db"_s));
+    EXPECT_TRUE(db.isOpen());
+    db.close();
+}
+
+TEST_F(DataFolderLockTest, ALockLeftByAKilledCopyIsTakenOverAndReleasedAtTheEnd) {
+    startFirstCopy();
+    first.kill(); // no shutdown: the lock file stays behind
+    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(QFile::exists(lockPath()));
+
+    qint64 holderWhileRunning = 0;
+    bool menuShown = false;
+    // Looks at the running program once its event loop runs, then closes it.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        holderWhileRunning = lockHolder();
+        QWidget* menu = mainMenu();
+        menuShown = menu && menu->isVisible();
+        if (menu)
+            menu->findChild<QToolButton*>(u"cmd閉じる"_s)->click();
+        else
+            QCoreApplication::exit(2);
+    });
+    look.start(0);
+    const int status = RunMainMenu(program.path());
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(holderWhileRunning, QCoreApplication::applicationPid());
+    EXPECT_FALSE(QFile::exists(lockPath())); // released at shutdown
+}
+
+TEST_F(DataFolderLockTest, ALockOnTheFolderIsExclusiveAndReleasedWithItsHolder) {
+    {
+        DataFolderLock one(dataDir);
+        ASSERT_EQ(one.take(), DataFolderLock::Outcome::Taken);
+        EXPECT_TRUE(QFile::exists(lockPath()));
+        // Another holder in the same process is refused too.
+        DataFolderLock two(dataDir);
+        EXPECT_EQ(two.take(), DataFolderLock::Outcome::HeldByAnother);
+    }
+    EXPECT_FALSE(QFile::exists(lockPath()));
+    DataFolderLock again(dataDir);
+    EXPECT_EQ(again.take(), DataFolderLock::Outcome::Taken);
+
+    // Without a data folder there is nothing to lock; the start-up's database notice says why.
+    DataFolderLock none(program.file(u"missing"_s));
+    EXPECT_EQ(none.take(), DataFolderLock::Outcome::NoFolder);
+}
+
+} // namespace
