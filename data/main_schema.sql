@@ -54,6 +54,8 @@ CREATE TABLE 仕入先マスタ (
     電話番号 TEXT(255)
 );
 CREATE INDEX 仕入先マスタ_仕入先名 ON 仕入先マスタ (仕入先名);
+-- A supplier is found by its name without regard to ASCII letter case (the store, the look-ups).
+CREATE INDEX 仕入先マスタ_仕入先名_nocase ON 仕入先マスタ (仕入先名 COLLATE NOCASE);
 
 CREATE TABLE 商品マスタ (
     品名 TEXT(50),
@@ -64,6 +66,8 @@ CREATE TABLE 商品マスタ (
     商品区分 TEXT(255)
 );
 CREATE INDEX 商品マスタ_品名 ON 商品マスタ (品名);
+-- A product is found by its name without regard to ASCII letter case (the store, the look-ups).
+CREATE INDEX 商品マスタ_品名_nocase ON 商品マスタ (品名 COLLATE NOCASE);
 
 CREATE TABLE コードマスタ (
     kcode TEXT(10),

@@ -3,6 +3,11 @@
 #include "order/logic/blanks.h"
 #include "platform/db/error.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -26,8 +31,53 @@ Value firstRowId(Database& data, const QString& table, const QString& keyColumn,
 
 } // namespace
 
+namespace {
+
+// The key under which master names are the same (nameEquals): ASCII letters folded to lower
+// case, every other character as it is, as SQLite's NOCASE collation compares.
+QString nameKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
+// A JSON array of texts, for one statement that takes a whole set (json_each).
+QString jsonTexts(const QStringList& texts) {
+    QJsonArray array;
+    for (const QString& t : texts)
+        array.append(t);
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// A product as 商品マスタ holds it, in the columns this entry writes.
+struct ProductRow {
+    Value rowId;
+    QList<Value> values; // 品名, 単位, 単価, 非課税, ふりがな
+};
+
+const QStringList& productColumns() {
+    static const QStringList columns{QStringLiteral("品名"), QStringLiteral("単位"),
+                                     QStringLiteral("単価"), QStringLiteral("非課税"),
+                                     QStringLiteral("ふりがな")};
+    return columns;
+}
+
+} // namespace
+
 void AutoEntry商品(Database& data, const QList<MeisaiLine>& lines) {
     const QString table = QStringLiteral("商品マスタ");
+    const QStringList& columns = productColumns();
+
+    // The lines that enter the master, in their order, with their names.
+    struct Entry {
+        QString name;
+        const MeisaiLine* line;
+    };
+    QList<Entry> entries;
+    QStringList names;
+    QSet<QString> seen;
     for (const MeisaiLine& line : lines) {
         if (line.品名.isNothing())
             continue;
@@ -36,24 +86,69 @@ void AutoEntry商品(Database& data, const QList<MeisaiLine>& lines) {
         const QString name = trimBlanks(line.品名.toString());
         if (name.isEmpty())
             continue;
-        const Value rowId = firstRowId(data, table, QStringLiteral("品名"), name);
-        if (rowId.isNothing()) {
-            data.insertRow(table, {{QStringLiteral("品名"), name},
-                                   {QStringLiteral("単位"), line.単位},
-                                   {QStringLiteral("単価"), line.単価},
-                                   {QStringLiteral("非課税"), line.非課税.toBool()},
-                                   {QStringLiteral("ふりがな"), line.ふりがな}});
+        entries.append({name, &line});
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names << name;
+        }
+    }
+    if (entries.isEmpty())
+        return;
+
+    // Every product that one of the names means, in one query: the first row (by rowid) of each
+    // name is the one a name finds.
+    QHash<QString, ProductRow> found;
+    {
+        zemko::db::Query q = data.query(u"SELECT rowid, 品名, 単位, 単価, 非課税, ふりがな FROM "
+                                        u"商品マスタ WHERE 品名 COLLATE " +
+                                            QString::fromUtf16(zemko::db::NameCollation) +
+                                            u" IN (SELECT value FROM json_each(?)) ORDER BY rowid",
+                                        {jsonTexts(names)});
+        while (q.next()) {
+            const QString key = nameKey(q.value(1).toString());
+            if (found.contains(key))
+                continue;
+            ProductRow row{q.value(0), {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << q.value(i + 1);
+            found.insert(key, row);
+        }
+    }
+
+    QList<zemko::db::ColumnType> types;
+    for (const QString& column : columns)
+        types << data.columnType(table, column);
+    zemko::db::RowInserter insert(data, table, columns);
+    for (const Entry& e : entries) {
+        const MeisaiLine& line = *e.line;
+        const QString key = nameKey(e.name);
+        auto it = found.find(key);
+        if (it == found.end()) {
+            const QList<Value> values{e.name, line.単位, line.単価, line.非課税.toBool(),
+                                      line.ふりがな};
+            insert.insert(values);
+            ProductRow row{static_cast<std::int64_t>(data.lastInsertRowId()), {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << Database::toColumnType(values[i], types[i]);
+            found.insert(key, row);
             continue;
         }
-        zemko::db::Assignments values{{QStringLiteral("品名"), name}};
-        if (present(line.単位))
-            values.append({QStringLiteral("単位"), line.単位});
-        if (present(line.単価))
-            values.append({QStringLiteral("単価"), line.単価});
-        values.append({QStringLiteral("非課税"), line.非課税.toBool()});
-        if (present(line.ふりがな))
-            values.append({QStringLiteral("ふりがな"), line.ふりがな});
-        data.updateRows(table, values, QStringLiteral("rowid = ?"), {rowId});
+        // What the line changes: the name as typed, and every value the line has (a Null or
+        // empty one keeps the master's). A product that already holds all of it is not written.
+        const Value wanted[] = {e.name, line.単位, line.単価, line.非課税.toBool(), line.ふりがな};
+        const bool always[] = {true, false, false, true, false};
+        zemko::db::Assignments values;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!always[i] && !present(wanted[i]))
+                continue;
+            const Value stored = Database::toColumnType(wanted[i], types[i]);
+            if (stored == it->values[i])
+                continue;
+            values.append({columns[i], stored});
+            it->values[i] = stored;
+        }
+        if (!values.isEmpty())
+            data.updateRows(table, values, QStringLiteral("rowid = ?"), {it->rowId});
     }
 }
 
@@ -75,31 +170,57 @@ void AutoEntry顧客マスタ(Database& data, const QString& name, const QString
     data.updateRows(table, values, QStringLiteral("rowid = ?"), {rowId});
 }
 
-bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const Value& text) {
-    if (!present(text))
-        return false;
-    const QString name = text.toString();
-    zemko::db::Query q = data.query(
-        QStringLiteral(
-            "SELECT rowid, sname FROM コードマスタ WHERE kcode = ? ORDER BY code, rowid"),
-        {kind.toString()});
-    Value firstFree;
-    bool anyRow = false;
-    while (q.next()) {
-        anyRow = true;
-        const Value sname = q.value(1);
-        if (sname.isNothing()) {
-            if (firstFree.isEmpty())
-                firstFree = q.value(0);
-            continue;
-        }
-        if (sname.toString() == name)
-            return false;
+QList<bool> AutoEntryコードマスタOrThrow(Database& data, QStringView kind,
+                                         const QList<Value>& texts) {
+    QList<bool> entered(texts.size(), false);
+    bool anyPresent = false;
+    for (const Value& t : texts)
+        anyPresent = anyPresent || present(t);
+    if (!anyPresent)
+        return entered;
+    // The kind's slots in code order, read once; each name then goes where one query per name
+    // would have put it.
+    struct Slot {
+        Value rowId;
+        Value sname;
+    };
+    QList<Slot> codeSlots;
+    {
+        zemko::db::Query q = data.query(
+            QStringLiteral(
+                "SELECT rowid, sname FROM コードマスタ WHERE kcode = ? ORDER BY code, rowid"),
+            {kind.toString()});
+        while (q.next())
+            codeSlots.append({q.value(0), q.value(1)});
     }
-    if (!anyRow || firstFree.isEmpty())
-        return false;
-    return data.updateRows(QStringLiteral("コードマスタ"), {{QStringLiteral("sname"), name}},
-                           QStringLiteral("rowid = ? AND sname IS NULL"), {firstFree}) == 1;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!present(texts[i]))
+            continue;
+        const QString name = texts[i].toString();
+        Slot* free = nullptr;
+        bool there = false;
+        for (Slot& slot : codeSlots) {
+            if (slot.sname.isNothing()) {
+                if (!free)
+                    free = &slot;
+            } else if (slot.sname.toString() == name) {
+                there = true;
+                break;
+            }
+        }
+        if (there || !free)
+            continue;
+        entered[i] =
+            data.updateRows(QStringLiteral("コードマスタ"), {{QStringLiteral("sname"), name}},
+                            QStringLiteral("rowid = ? AND sname IS NULL"), {free->rowId}) == 1;
+        if (entered[i])
+            free->sname = name;
+    }
+    return entered;
+}
+
+bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const Value& text) {
+    return AutoEntryコードマスタOrThrow(data, kind, QList<Value>{text}).first();
 }
 
 bool AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {

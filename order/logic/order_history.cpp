@@ -43,7 +43,10 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
     QString sql = QStringLiteral("SELECT 伝票番号, 日付, 仕入先名, 品名, 済 FROM 発注書");
     if (!where.isEmpty())
         sql += u" WHERE " + where.join(u" AND ");
-    sql += QStringLiteral(" ORDER BY 伝票番号 DESC, 日付 DESC, 伝票区分, 行番号, rowid");
+    // "+伝票番号" keeps SQLite from walking the slip-number index to spare the sort: on a large
+    // table that visits every line in index order, where finding the lines (through the supplier
+    // index or one scan) and sorting the few found is many times faster.
+    sql += QStringLiteral(" ORDER BY +伝票番号 DESC, 日付 DESC, 伝票区分, 行番号, rowid");
 
     zemko::db::Query q = data.query(sql, params);
     Value refNumber, refDate, refSupplier;

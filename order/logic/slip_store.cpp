@@ -54,29 +54,28 @@ int storeSlip(Database& data, const QList<MeisaiLine>& lines, const SlipHeader& 
     data.execute(QStringLiteral("DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?"), {number});
     data.execute(QStringLiteral("DELETE FROM 発注書 WHERE 伝票番号 = ?"), {number});
 
+    // Every line goes through one prepared statement; the units of the stored lines are then
+    // entered into the code master as one set, as one entry per line in line order would.
+    zemko::db::RowInserter insertLine(
+        data, QStringLiteral("発注書"),
+        {QStringLiteral("伝票番号"), QStringLiteral("仕入先名"), QStringLiteral("日付"),
+         QStringLiteral("行番号"), QStringLiteral("伝票区分"), QStringLiteral("品名"),
+         QStringLiteral("数量"), QStringLiteral("単位"), QStringLiteral("単価"),
+         QStringLiteral("金額"), QStringLiteral("備考"), QStringLiteral("済"),
+         QStringLiteral("非課税"), QStringLiteral("ふりがな"), QStringLiteral("小計")});
+    const Value supplier = h.仕入先名;
+    QList<Value> units;
     int n = 0;
     for (const MeisaiLine& line : lines) {
         if (endsSlip(line))
             break;
-        data.insertRow(QStringLiteral("発注書"),
-                       {{QStringLiteral("伝票番号"), number},
-                        {QStringLiteral("仕入先名"), h.仕入先名},
-                        {QStringLiteral("日付"), date},
-                        {QStringLiteral("行番号"), n},
-                        {QStringLiteral("伝票区分"), 1},
-                        {QStringLiteral("品名"), trimBlanks(line.品名.toString())},
-                        {QStringLiteral("数量"), line.数量},
-                        {QStringLiteral("単位"), line.単位},
-                        {QStringLiteral("単価"), line.単価},
-                        {QStringLiteral("金額"), line.金額},
-                        {QStringLiteral("備考"), line.備考},
-                        {QStringLiteral("済"), line.済.toBool()},
-                        {QStringLiteral("非課税"), line.非課税.toBool()},
-                        {QStringLiteral("ふりがな"), line.ふりがな},
-                        {QStringLiteral("小計"), line.小計.toBool()}});
-        AutoEntryコードマスタOrThrow(data, u"単位", line.単位);
+        insertLine.insert({number, supplier, date, n, 1, trimBlanks(line.品名.toString()),
+                           line.数量, line.単位, line.単価, line.金額, line.備考, line.済.toBool(),
+                           line.非課税.toBool(), line.ふりがな, line.小計.toBool()});
+        units << line.単位;
         ++n;
     }
+    AutoEntryコードマスタOrThrow(data, u"単位", units);
 
     zemko::db::Assignments header{{QStringLiteral("伝票番号"), number},
                                   {QStringLiteral("日付"), date},
