@@ -4,8 +4,6 @@
 #include "platform/db/error.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 namespace zemko::order {
@@ -20,19 +18,6 @@ bool present(const Value& v) {
     return !v.isNothing() && !(v.kind() == Value::Kind::Text && v.toString().isEmpty());
 }
 
-// The rowid of the first row whose name in the key column equals the name, or Empty.
-Value firstRowId(Database& data, const QString& table, const QString& keyColumn,
-                 const QString& name) {
-    return data.scalar(u"SELECT rowid FROM " + Database::quoteIdentifier(table) + u" WHERE " +
-                           zemko::db::nameEquals(Database::quoteIdentifier(keyColumn)) +
-                           u" ORDER BY rowid LIMIT 1",
-                       {name});
-}
-
-} // namespace
-
-namespace {
-
 // The key under which master names are the same (nameEquals): ASCII letters folded to lower
 // case, every other character as it is, as SQLite's NOCASE collation compares.
 QString nameKey(const QString& name) {
@@ -43,12 +28,14 @@ QString nameKey(const QString& name) {
     return key;
 }
 
-// A JSON array of texts, for one statement that takes a whole set (json_each).
-QString jsonTexts(const QStringList& texts) {
-    QJsonArray array;
-    for (const QString& t : texts)
-        array.append(t);
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+// "?, ?, …" for a set of `count` names, rounded up to a few fixed sizes so that sets of any size
+// share a handful of kept statements; the places beyond the names are bound to Null, which no
+// name equals.
+int placesFor(qsizetype count) {
+    int places = 8;
+    while (places < count)
+        places *= 2;
+    return places;
 }
 
 // A product as 商品マスタ holds it, in the columns this entry writes.
@@ -99,16 +86,29 @@ void AutoEntry商品(Database& data, const QList<MeisaiLine>& lines) {
     // name is the one a name finds.
     QHash<QString, ProductRow> found;
     {
-        zemko::db::Query q = data.query(u"SELECT rowid, 品名, 単位, 単価, 非課税, ふりがな FROM "
-                                        u"商品マスタ WHERE 品名 COLLATE " +
-                                            QString::fromUtf16(zemko::db::NameCollation) +
-                                            u" IN (SELECT value FROM json_each(?)) ORDER BY rowid",
-                                        {jsonTexts(names)});
+        const int places = placesFor(names.size());
+        zemko::db::Params params;
+        params.reserve(places);
+        for (const QString& name : std::as_const(names))
+            params << name;
+        while (params.size() < places)
+            params << Value::null();
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < places; ++i)
+            marks += u", ?";
+        zemko::db::Query q =
+            data.query(u"SELECT rowid, 品名, 単位, 単価, 非課税, ふりがな FROM "
+                       u"商品マスタ WHERE 品名 COLLATE " +
+                           QString::fromUtf16(zemko::db::NameCollation) + u" IN (" + marks + u")",
+                       params);
         while (q.next()) {
+            // The rows come in no particular order: keep the first by rowid of each name.
             const QString key = nameKey(q.value(1).toString());
-            if (found.contains(key))
+            const Value rowId = q.value(0);
+            auto it = found.find(key);
+            if (it != found.end() && it->rowId.toInt() < rowId.toInt())
                 continue;
-            ProductRow row{q.value(0), {}};
+            ProductRow row{rowId, {}};
             for (int i = 0; i < columns.size(); ++i)
                 row.values << q.value(i + 1);
             found.insert(key, row);
@@ -155,19 +155,35 @@ void AutoEntry商品(Database& data, const QList<MeisaiLine>& lines) {
 void AutoEntry顧客マスタ(Database& data, const QString& name, const QString& 仕入先情報,
                          const QString& 敬称) {
     const QString table = QStringLiteral("仕入先マスタ");
-    const Value rowId = firstRowId(data, table, QStringLiteral("仕入先名"), name);
-    if (rowId.isNothing()) {
+    QList<Value> stored; // rowid, 仕入先名, 仕入先情報, 敬称
+    {
+        zemko::db::Query q =
+            data.query(u"SELECT rowid, 仕入先名, 仕入先情報, 敬称 FROM 仕入先マスタ WHERE " +
+                           zemko::db::nameEquals(u"仕入先名") + u" ORDER BY rowid LIMIT 1",
+                       {name});
+        if (q.next())
+            stored = {q.value(0), q.value(1), q.value(2), q.value(3)};
+    }
+    if (stored.isEmpty()) {
         data.insertRow(table, {{QStringLiteral("仕入先名"), name},
                                {QStringLiteral("仕入先情報"), 仕入先情報},
                                {QStringLiteral("敬称"), 敬称}});
         return;
     }
-    zemko::db::Assignments values{{QStringLiteral("仕入先名"), name}};
-    if (!仕入先情報.isEmpty())
-        values.append({QStringLiteral("仕入先情報"), 仕入先情報});
-    if (!敬称.isEmpty())
-        values.append({QStringLiteral("敬称"), 敬称});
-    data.updateRows(table, values, QStringLiteral("rowid = ?"), {rowId});
+    // The name as typed, and each box that is not empty; a supplier that already holds all of it
+    // is not written.
+    const std::pair<const char16_t*, const QString*> fields[] = {
+        {u"仕入先名", &name}, {u"仕入先情報", &仕入先情報}, {u"敬称", &敬称}};
+    zemko::db::Assignments values;
+    for (int i = 0; i < 3; ++i) {
+        const QString& wanted = *fields[i].second;
+        if (i > 0 && wanted.isEmpty())
+            continue;
+        if (stored[i + 1] != Value(wanted))
+            values.append({QString::fromUtf16(fields[i].first), wanted});
+    }
+    if (!values.isEmpty())
+        data.updateRows(table, values, QStringLiteral("rowid = ?"), {stored[0]});
 }
 
 QList<bool> AutoEntryコードマスタOrThrow(Database& data, QStringView kind,

@@ -312,15 +312,20 @@ struct Database::Impl {
     void release(const QString& sql, sqlite3_stmt* stmt, std::uint64_t preparedIn, bool reusable) {
         if (!stmt)
             return;
-        if (!reusable || !handle || preparedIn != generation || kept.contains(sql)) {
+        if (!reusable || !handle || preparedIn != generation) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        if (kept.size() >= MaxKept && !kept.contains(sql))
+            evictOldest();
+        Kept& slot = kept[sql];
+        if (slot.stmt) { // another statement of the same text came back first
             sqlite3_finalize(stmt);
             return;
         }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (kept.size() >= MaxKept)
-            evictOldest();
-        kept.insert(sql, Kept{stmt, ++useCounter});
+        slot = Kept{stmt, ++useCounter};
     }
 
     void evictOldest() {
@@ -366,6 +371,9 @@ std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int fl
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
     const QByteArray name = path.toUtf8();
+    // A connection is used by one thread at a time (the program's user-interface thread), so
+    // SQLite need not lock it on every call.
+    flags |= SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(name.constData(), &impl->handle, flags, nullptr) != SQLITE_OK)
         fail(impl->handle, path);
     sqlite3_extended_result_codes(impl->handle, 1);

@@ -59,7 +59,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// One connection to a SQLite file. Copies share the connection; close() closes it for all.
+// One connection to a SQLite file. Copies share the connection; close() closes it for all. A
+// connection is used by one thread at a time.
 // Statements are prepared once per SQL text and kept for the next use: build SQL from fixed text
 // and ? placeholders, never from values, so that repeated work hits the same statement.
 class Database {
