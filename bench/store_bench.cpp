@@ -85,7 +85,21 @@ void bindValue(sqlite3_stmt* st, int i, const Value& v) {
 // writes).
 class BareStore {
 public:
-    explicit BareStore(sqlite3* h) : m_h(h) {
+    // keepStatements false: the transaction prepares its statements and finalizes them at its
+    // end, as a program without a statement cache does; true: they are prepared once for all.
+    BareStore(sqlite3* h, bool keepStatements) : m_h(h), m_keep(keepStatements) { prepareAll(); }
+    ~BareStore() { finalizeAll(); }
+
+    void store(const QList<order::MeisaiLine>& lines, const order::SlipHeader& s) {
+        if (!m_keep)
+            prepareAll();
+        storeWith(lines, s);
+        if (!m_keep)
+            finalizeAll();
+    }
+
+private:
+    void prepareAll() {
         prepare(m_begin, "BEGIN IMMEDIATE");
         prepare(m_commit, "COMMIT");
         prepare(m_deleteHeader, "DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?");
@@ -97,13 +111,15 @@ public:
                           "メモ, 件名, 消費税, 税抜計, 合計, 発注金額) VALUES (?, ?, ?, ?, ?, ?, "
                           "?, ?, ?, ?, ?)");
     }
-    ~BareStore() {
-        for (sqlite3_stmt* st :
-             {m_begin, m_commit, m_deleteHeader, m_deleteLines, m_line, m_header})
-            sqlite3_finalize(st);
+    void finalizeAll() {
+        for (sqlite3_stmt** st :
+             {&m_begin, &m_commit, &m_deleteHeader, &m_deleteLines, &m_line, &m_header}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
     }
 
-    void store(const QList<order::MeisaiLine>& lines, const order::SlipHeader& s) {
+    void storeWith(const QList<order::MeisaiLine>& lines, const order::SlipHeader& s) {
         const QByteArray date = s.日付.toString(Qt::ISODate).toUtf8();
         const QByteArray supplier = s.仕入先名.toUtf8();
         run(m_begin);
@@ -148,7 +164,6 @@ public:
         run(m_commit);
     }
 
-private:
     void prepare(sqlite3_stmt*& st, const char* sql) {
         sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr);
     }
@@ -158,6 +173,7 @@ private:
     }
 
     sqlite3* m_h;
+    bool m_keep;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_deleteHeader = nullptr;
@@ -166,15 +182,17 @@ private:
     sqlite3_stmt* m_header = nullptr;
 };
 
-// Argument 0: the program's own journal and synchronous settings (a write-ahead log synced at
-// every commit). Argument 1: both without the sync, which leaves the work of the statements.
+// First argument 0: the program's own journal and synchronous settings (a write-ahead log synced
+// at every commit); 1: both without the sync, which leaves the work of the statements. Second
+// argument 0: the bare transaction prepares its statements; 1: it has them prepared beforehand.
 void BM_Store99Lines(benchmark::State& state) {
     StoreFixture f;
     const order::SlipHeader header = StoreFixture::header();
     if (state.range(0) == 1)
         f.data.execute(u"PRAGMA synchronous = OFF"_s);
-    state.SetLabel(state.range(0) == 1 ? "synchronous=OFF" : "program's settings");
-    BareStore bare(f.data.handle());
+    state.SetLabel(std::string(state.range(0) == 1 ? "synchronous=OFF" : "program's settings") +
+                   (state.range(1) == 1 ? ", bare prepared beforehand" : ""));
+    BareStore bare(f.data.handle(), state.range(1) == 1);
     bench::sideBySide(
         state,
         [&] {
@@ -196,6 +214,12 @@ void BM_Store99Lines(benchmark::State& state) {
                 .toStdString()
                 .c_str());
 }
-BENCHMARK(BM_Store99Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Store99Lines)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace

@@ -28,14 +28,11 @@ QString nameKey(const QString& name) {
     return key;
 }
 
-// "?, ?, …" for a set of `count` names, rounded up to a few fixed sizes so that sets of any size
-// share a handful of kept statements; the places beyond the names are bound to Null, which no
+// The number of "?" for a set of `count` names, rounded up to a multiple of eight so that sets of
+// any size share a few kept statements; the places beyond the names are bound to Null, which no
 // name equals.
 int placesFor(qsizetype count) {
-    int places = 8;
-    while (places < count)
-        places *= 2;
-    return places;
+    return static_cast<int>((count + 7) / 8 * 8);
 }
 
 // A product as 商品マスタ holds it, in the columns this entry writes.
