@@ -199,8 +199,9 @@ std::optional<QString> CreateMissingIndexes(Database& data) {
         u"CREATE INDEX IF NOT EXISTS コードマスタ_kcode_code ON コードマスタ (kcode, code)",
     };
     try {
+        const QString collation = QString::fromUtf16(zemko::db::NameCollation);
         for (const char16_t* sql : indexes)
-            data.execute(QString::fromUtf16(sql).arg(QString::fromUtf16(zemko::db::NameCollation)));
+            data.execute(QString::fromUtf16(sql).replace(QStringLiteral("%1"), collation));
         return std::nullopt;
     } catch (const Error& e) {
         return e.message();
