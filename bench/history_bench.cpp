@@ -151,6 +151,6 @@ void BM_HistoryByItemText(benchmark::State& state) {
     if (listed != bareRows)
         state.SkipWithError("ours and the bare query found different rows");
 }
-BENCHMARK(BM_HistoryByItemText)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_HistoryByItemText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 } // namespace
