@@ -87,6 +87,9 @@ int listedLines(Database& work) {
 HistoryResult Read発注履歴(Database& data, Database& work, const HistoryConditions& conditions) {
     HistoryResult r;
     try {
+        // The list is a scratch copy, made again by every search: its commit need not wait for
+        // the disk.
+        const zemko::db::UnsyncedWrites scratch(work);
         zemko::db::Transaction t(work);
         work.execute(QStringLiteral("DELETE FROM w履歴リスト"));
         fillHistory(data, work, conditions);

@@ -804,6 +804,25 @@ Value Statement::scalar(const Params& params) {
 
 // ---------------------------------------------------------------------------------------------
 
+UnsyncedWrites::UnsyncedWrites(Database& db) : m_db(db) {
+    // SQLite refuses the change inside a transaction: an enclosing one keeps its setting.
+    if (m_db.inTransaction())
+        return;
+    const std::int64_t previous = m_db.scalar(QStringLiteral("PRAGMA synchronous")).toInt();
+    m_db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    m_previous = previous;
+}
+
+UnsyncedWrites::~UnsyncedWrites() {
+    if (m_previous < 0 || !m_db.isOpen())
+        return;
+    // Made outside a transaction (the guard outlives the ones it encloses), this cannot fail.
+    const QByteArray sql = "PRAGMA synchronous = " + QByteArray::number(m_previous);
+    sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 Transaction::Transaction(Database& db) : m_db(db) {
     if (!m_db.d)
         throw Error(QStringLiteral("データベースが開かれていません。"));

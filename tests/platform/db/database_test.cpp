@@ -434,3 +434,29 @@ TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
     EXPECT_EQ(again.execute({5}), 1);
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_qs).toInt(), 4);
 }
+
+TEST(Database, UnsyncedWritesLastAsLongAsTheGuard) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    auto level = [&] {
+        return db.scalar(u"PRAGMA synchronous"_s).toInt();
+    };
+    const auto before = level();
+    ASSERT_NE(before, 0);
+    {
+        const UnsyncedWrites scratch(db);
+        EXPECT_EQ(level(), 0);
+        Transaction t(db);
+        db.insertRow(u"t"_s, {{u"id"_s, 1}});
+        t.commit();
+    }
+    EXPECT_EQ(level(), before);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 1);
+    // Inside a transaction the setting cannot change, and the guard leaves it.
+    Transaction outer(db);
+    {
+        const UnsyncedWrites scratch(db);
+        EXPECT_EQ(level(), before);
+    }
+    EXPECT_EQ(level(), before);
+}
