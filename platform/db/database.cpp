@@ -705,8 +705,7 @@ Value Query::value(QStringView name) const {
 
 // ---------------------------------------------------------------------------------------------
 
-RowInserter::RowInserter(Database& db, const QString& table, const QStringList& columns)
-    : m_db(db) {
+RowInserter::RowInserter(Database& db, const QString& table, const QStringList& columns) {
     if (columns.isEmpty())
         throw Error(QStringLiteral("列が指定されていません: ") + table);
     m_sql = u"INSERT INTO " + Database::quoteIdentifier(table) + u" (";
@@ -714,13 +713,16 @@ RowInserter::RowInserter(Database& db, const QString& table, const QStringList& 
         if (i)
             m_sql += u", ";
         m_sql += Database::quoteIdentifier(columns[i]);
-        m_types << m_db.columnType(table, columns[i]);
+        m_types << db.columnType(table, columns[i]);
     }
     m_sql += u") VALUES (?";
     for (qsizetype i = 1; i < columns.size(); ++i)
         m_sql += u", ?";
     m_sql += u')';
+    m_statement = std::make_unique<Statement>(db.prepare(m_sql));
 }
+
+RowInserter::~RowInserter() = default;
 
 void RowInserter::insert(const Params& values) {
     if (values.size() != m_types.size())
@@ -729,7 +731,7 @@ void RowInserter::insert(const Params& values) {
     params.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         params << coerceToColumn(values[i], m_types[i]);
-    m_db.execute(m_sql, params);
+    m_statement->execute(params);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -138,19 +138,20 @@ private:
 };
 
 // Adds many rows with the same columns, as a store of many lines does: the statement's text and
-// the columns' declared types are worked out once, and every row goes through the one kept
-// statement of the connection.
+// the columns' declared types are worked out once, and every row goes through one prepared
+// statement.
 class RowInserter {
 public:
     RowInserter(Database& db, const QString& table, const QStringList& columns);
+    ~RowInserter();
     // One row; the values in the order of the columns, each stored as its column's declared
     // type (as insertRow stores it).
     void insert(const Params& values);
 
 private:
-    Database m_db;
     QString m_sql;
     QList<ColumnType> m_types;
+    std::unique_ptr<Statement> m_statement;
 };
 
 // A statement prepared once and run with new parameters each time. Values are bound as they are
