@@ -46,24 +46,28 @@ const std::vector<SettingsColumn>& settingsColumns() {
 
 } // namespace
 
-void Read自社情報() {
+SkippedSteps Read自社情報() {
+    SkippedSteps skipped;
     try {
         zemko::db::Query q = DataDB.query(QStringLiteral("SELECT * FROM 自社情報"));
         if (!q.next())
-            return;
+            return skipped;
         for (const SettingsColumn& column : settingsColumns()) {
             try {
                 zemko::Value v = q.value(QStringView(column.name));
                 if (v.isNothing() || (column.zeroIsEmpty && v.toDouble() == 0.0))
                     v = column.defaultValue;
                 CompanySettings.*column.member = v;
-            } catch (const zemko::db::Error&) {
+            } catch (const zemko::db::Error& e) {
                 // A column this database lacks keeps its member as it was.
+                skipped.errors << u"自社情報: " + e.message();
             }
         }
-    } catch (const zemko::db::Error&) {
+    } catch (const zemko::db::Error& e) {
         // The table cannot be read: every member keeps its value.
+        skipped.errors << e.message();
     }
+    return skipped;
 }
 
 } // namespace zemko::shell

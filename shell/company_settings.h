@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/value.h"
+#include "shell/skipped_steps.h"
 
 namespace zemko::shell {
 
@@ -34,7 +35,8 @@ struct CompanySettingsRec {
 };
 
 // Loads the first row of 自社情報 (on DataDB) into CompanySettings. With no row every member
-// keeps its value; a column that cannot be read keeps its member; shows nothing, never throws.
-void Read自社情報();
+// keeps its value; a column that cannot be read keeps its member. Shows nothing and never throws:
+// the database's text of each read passed over comes back for the caller to show.
+SkippedSteps Read自社情報();
 
 } // namespace zemko::shell

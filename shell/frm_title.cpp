@@ -165,11 +165,18 @@ bool FrmTitle::FormLoad(const QString& programFolder) {
         DataDB = {};
         return false;
     }
-    CreateNewTable();
-    if (const std::optional<QString> failed = CreateMissingIndexes(DataDB))
-        zemko::ui::showFailure(QStringLiteral("索引を作成できませんでした。"), *failed);
-    Read自社情報();
+    SkippedSteps upgrade = CreateNewTable();
+    upgrade.errors += CreateMissingIndexes(DataDB).errors;
+    const SkippedSteps settings = Read自社情報();
     LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
+    // The start goes on past what was passed over; one notice lists it.
+    QStringList what;
+    if (!upgrade.ok())
+        what << QString::fromUtf16(UpgradeFailedText);
+    if (!settings.ok())
+        what << QString::fromUtf16(SettingsReadFailedText);
+    if (!what.isEmpty())
+        zemko::ui::showFailure(what.join(u'\n'), (upgrade.errors + settings.errors).join(u'\n'));
     return true;
 }
 

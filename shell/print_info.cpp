@@ -48,25 +48,31 @@ const std::vector<PrintInfoColumn>& printInfoColumns() {
 
 } // namespace
 
-int Read印刷情報(const QString& 型番) {
+PrintInfoLoad Read印刷情報(const QString& 型番) {
+    PrintInfoLoad load;
     try {
         zemko::db::Query q =
             DataDB.query(QStringLiteral("SELECT * FROM 印刷情報 WHERE 型番 = ?"), {型番});
         if (!q.next())
-            return -1;
+            return load;
         PrnInfoRec& rec = PrnInfo[0];
         for (const PrintInfoColumn& column : printInfoColumns()) {
             try {
                 const zemko::Value v = q.value(QStringView(column.name));
                 rec.*column.member = v.isNothing() ? column.defaultValue : v;
-            } catch (const zemko::db::Error&) {
+            } catch (const zemko::db::Error& e) {
                 // A column that cannot be read leaves its member as it was.
+                if (!load.error.isEmpty())
+                    load.error += u'\n';
+                load.error += u"印刷情報: " + e.message();
             }
         }
-        return 0;
-    } catch (const zemko::db::Error&) {
+        load.index = 0;
+        return load;
+    } catch (const zemko::db::Error& e) {
         // The table cannot be read: the reports keep their own design.
-        return -1;
+        load.error = e.message();
+        return load;
     }
 }
 

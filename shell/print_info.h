@@ -38,10 +38,19 @@ struct PrnInfoRec {
     bool operator==(const PrnInfoRec&) const = default;
 };
 
+// What a load of a 印刷情報 row gives: index 0 when the row was loaded, -1 when the table holds
+// no row for the code or cannot be read; error holds the database's texts (one a line) of what
+// could not be read, the table or single columns.
+struct [[nodiscard]] PrintInfoLoad {
+    int index = -1;
+    QString error;
+};
+inline constexpr char16_t PrintInfoReadFailedText[] = u"印刷設定を読み込めませんでした。";
+
 // Loads the 印刷情報 row of a layout code ("HA4", "HA4B", "HA4C", "HB5") into PrnInfo[0], an
-// empty column taking its default. Returns 0 when the row was loaded, -1 when the table holds no
-// row for the code (or cannot be read); PrnInfo[0] then keeps what it held. Does not touch
-// PrnInfoIndex; shows nothing, never throws.
-int Read印刷情報(const QString& 型番);
+// empty column taking its default. Index 0 when the row was loaded, -1 when the table holds no
+// row for the code (or cannot be read); PrnInfo[0] then keeps what it held, as does a member
+// whose column cannot be read. Does not touch PrnInfoIndex; shows nothing, never throws.
+PrintInfoLoad Read印刷情報(const QString& 型番);
 
 } // namespace zemko::shell

@@ -49,7 +49,7 @@ bool hasColumn(Database& db, const QString& table, QStringView name) {
 
 const QString FirstSettingsRow = QStringLiteral("rowid = (SELECT rowid FROM 自社情報 LIMIT 1)");
 
-bool alreadyUpgraded() {
+bool alreadyUpgraded(QStringList& errors) {
     try {
         if (!hasColumnExactly(DataDB, QStringLiteral("自社情報"), u"Version"))
             return false;
@@ -58,40 +58,47 @@ bool alreadyUpgraded() {
             return false;
         const zemko::Value v = q.value(u"Version");
         return v.kind() == zemko::Value::Kind::Text && v.toString() == ProgramVersion;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        // Not known to be upgraded: the upgrade runs.
+        errors << e.message();
         return false;
     }
 }
 
-QStringList rebuildTableList() {
+QStringList rebuildTableList(QStringList& errors) {
     QStringList tables;
     try {
         WorkDB.execute(QStringLiteral("DELETE FROM 更新テーブル名"));
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
     }
     try {
         WorkDB.execute(QStringLiteral("INSERT INTO 更新テーブル名 (テーブル名) "
                                       "SELECT DISTINCT テーブル名 FROM テーブル更新情報"));
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
     }
     try {
         zemko::db::Query q = WorkDB.query(QStringLiteral("SELECT テーブル名 FROM 更新テーブル名"));
         while (q.next())
             tables << q.value(0).toString();
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
     }
     return tables;
 }
 
-void markExistingFields(const QString& table) {
+void markExistingFields(const QString& table, QStringList& errors) {
     try {
         WorkDB.execute(QStringLiteral("UPDATE テーブル更新情報 SET 存在 = 0"));
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
     }
     QList<zemko::db::ColumnInfo> fields;
     try {
         fields = DataDB.columns(table);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
         return;
     }
     try {
@@ -103,15 +110,17 @@ void markExistingFields(const QString& table) {
                                               "(SELECT rowid FROM テーブル更新情報 "
                                               "WHERE テーブル名 = ? AND フィールド名 = ? LIMIT 1)"),
                                {table, field.name});
-            } catch (const Error&) {
+            } catch (const Error& e) {
+                errors << e.message();
             }
         }
         tx.commit();
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
     }
 }
 
-void addMissingFields(const QString& table) {
+void addMissingFields(const QString& table, QStringList& errors) {
     struct Missing {
         QString name;
         zemko::Value type;
@@ -126,7 +135,8 @@ void addMissingFields(const QString& table) {
         while (q.next())
             missing << Missing{q.value(0).toString(), q.value(1),
                                static_cast<int>(q.value(2).toInt())};
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
         return;
     }
     // A table the main database lacks gets neither the table nor its fields.
@@ -138,13 +148,14 @@ void addMissingFields(const QString& table) {
             continue;
         try {
             DataDB.addColumn(table, field.name, *type, field.size);
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // A field that cannot be created is passed over; the other rows still run.
+            errors << table + u'.' + field.name + u": " + e.message();
         }
     }
 }
 
-void stampVersion() {
+void stampVersion(QStringList& errors) {
     const QString settings = QStringLiteral("自社情報");
     zemko::db::Assignments stamp;
     try {
@@ -161,28 +172,31 @@ void stampVersion() {
         } else if (!stamp.isEmpty()) {
             DataDB.updateRows(settings, stamp, FirstSettingsRow);
         }
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        errors << e.message();
     }
 }
 
 } // namespace
 
-void CreateNewTable() {
+SkippedSteps CreateNewTable() {
+    SkippedSteps skipped;
     // 1. A main database that already carries this version's stamp needs nothing.
-    if (alreadyUpgraded())
-        return;
+    if (alreadyUpgraded(skipped.errors))
+        return skipped;
     // 2. and 3. Add the listed fields that each table lacks.
-    for (const QString& table : rebuildTableList()) {
-        markExistingFields(table);
-        addMissingFields(table);
+    for (const QString& table : rebuildTableList(skipped.errors)) {
+        markExistingFields(table, skipped.errors);
+        addMissingFields(table, skipped.errors);
     }
     // 4. The old engine widened 自社情報.印刷用紙 to 30 characters here. SQLite keeps no text
     //    widths (a TEXT column holds any length), so there is nothing to change.
     // 5. Stamp the version so that the next start stops at step 1.
-    stampVersion();
+    stampVersion(skipped.errors);
+    return skipped;
 }
 
-std::optional<QString> CreateMissingIndexes(Database& data) {
+SkippedSteps CreateMissingIndexes(Database& data) {
     // Every index of the delivered schema (data/main_schema.sql; a test keeps the two in step).
     // The NOCASE ones serve the searches that match a name as master names are matched
     // (zemko::db::NameCollation): 発注書_仕入先名_日付 the history by supplier and date range,
@@ -198,14 +212,16 @@ std::optional<QString> CreateMissingIndexes(Database& data) {
         u"CREATE INDEX IF NOT EXISTS 商品マスタ_品名_nocase ON 商品マスタ (品名 COLLATE %1)",
         u"CREATE INDEX IF NOT EXISTS コードマスタ_kcode_code ON コードマスタ (kcode, code)",
     };
-    try {
-        const QString collation = QString::fromUtf16(zemko::db::NameCollation);
-        for (const char16_t* sql : indexes)
+    SkippedSteps skipped;
+    const QString collation = QString::fromUtf16(zemko::db::NameCollation);
+    for (const char16_t* sql : indexes) {
+        try {
             data.execute(QString::fromUtf16(sql).replace(QStringLiteral("%1"), collation));
-        return std::nullopt;
-    } catch (const Error& e) {
-        return e.message();
+        } catch (const Error& e) {
+            skipped.errors << e.message();
+        }
     }
+    return skipped;
 }
 
 } // namespace zemko::shell

@@ -30,8 +30,9 @@ ProductSeekRec Seek商品(Database& data, const Value& 品名) {
             const Value reading = q.value(3);
             r.ふりがな = reading.isNothing() ? Value::null() : reading;
         }
-    } catch (const zemko::db::Error&) {
-        // Passed over: the members keep the values of a product that is not in the master.
+    } catch (const zemko::db::Error& e) {
+        // The members keep the values of a product that is not in the master.
+        r.error = e.message();
     }
     return r;
 }
@@ -142,6 +143,8 @@ LineEditResult After明細Update(明細列 column, const MeisaiLine& line, Datab
     case 明細列::品名: {
         const QString name = trimBlanks(l.品名.isNothing() ? QString() : l.品名.toString());
         const ProductSeekRec seek = Seek商品(data, name);
+        if (!seek.error.isEmpty())
+            r.failure = FailureNotice{QString::fromUtf16(ProductReadFailedText), seek.error};
         l.品名 = emptyIfBlank(name);
         l.単位 = emptyIfBlank(seek.単位);
         l.単価 = seek.単価 == zemko::Currency() ? Value::null() : Value(seek.単価);
@@ -182,10 +185,15 @@ LineEditResult After明細Update(明細列 column, const MeisaiLine& line, Datab
         const Value& text = l.field(column);
         if (!text.isNothing() && !text.toString().isEmpty()) {
             const QString kind = fieldName(column);
-            if (AutoEntryコードマスタ(data, kind, text)) {
+            const CodeEntryResult entry = AutoEntryコードマスタ(data, kind, text);
+            if (!entry.error.isEmpty())
+                r.failure = FailureNotice{QString::fromUtf16(CodeEntryFailedText), entry.error};
+            if (entry.saved) {
                 const ReadDDResult dd = ReadDD(data, work, kind);
                 r.reload単位 = dd.単位;
                 r.reload備考 = dd.備考;
+                if (!dd.error.isEmpty())
+                    r.failure = FailureNotice{QString::fromUtf16(ListNotShownText), dd.error};
             }
         }
         break;

@@ -2,6 +2,7 @@
 
 #include "order/logic/line_work_table.h"
 #include "order/logic/order_settings.h"
+#include "order/logic/screen_message.h"
 #include "platform/db/currency.h"
 #include "platform/db/database.h"
 #include "platform/db/value.h"
@@ -15,19 +16,24 @@ namespace zemko::order {
 // --- Product look-up -------------------------------------------------------------------------
 
 // One product look-up by name (the program's ProductSeek record).
-struct ProductSeekRec {
+struct [[nodiscard]] ProductSeekRec {
     zemko::Value 品名;     // the name looked up
     QString 単位;          // "" when the product has none or is not in the master
     zemko::Currency 単価;  // 0 when the product has none or is not in the master
     bool 非課税 = false;   // False when the product is not in the master
     zemko::Value ふりがな; // Null when the product has none or is not in the master
+    QString error = {};    // the database's text when the look-up failed
 
     bool operator==(const ProductSeekRec&) const = default;
 };
 
+inline constexpr char16_t ProductReadFailedText[] = u"商品マスタを読み込めませんでした。";
+inline constexpr char16_t CodeEntryFailedText[] = u"コード表を登録できませんでした。";
+inline constexpr char16_t ListNotShownText[] = u"一覧を表示できませんでした。";
+
 // Looks 品名 up in 商品マスタ (master name equality, zemko::db::nameEquals) and fills the other
-// members from the first row found. A failing database leaves the not-found values; nothing is
-// shown.
+// members from the first row found. A failing database leaves the not-found values and its text
+// in error; nothing is shown.
 ProductSeekRec Seek商品(zemko::db::Database& data, const zemko::Value& 品名);
 
 // --- Entries ---------------------------------------------------------------------------------
@@ -77,12 +83,15 @@ LineAmount Calc明細金額(const zemko::Value& 数量, const zemko::Value& 単�
 // What the screen does after a cell's new value was accepted: write back the line's cells,
 // set the current column back when asked, set LinesEdited when asked, re-read the drop-downs
 // that were rebuilt; then write the line (the grid's update) and run Calc明細.
-struct LineEditResult {
+struct [[nodiscard]] LineEditResult {
     MeisaiLine line;                      // the line with the changes applied
     std::optional<明細列> returnToColumn; // an entry was out of range: back into that column
     bool setLinesEdited = false;          // LinesEdited becomes True
     bool reload単位 = false;              // w単位参照 was rebuilt: re-read DD単位参照
     bool reload備考 = false;              // w備考参照 was rebuilt: re-read DD備考参照
+    // A look-up or an entry that the database refused: the line is filled as if the product
+    // were unknown or the name not entered; the screen shows the notice.
+    std::optional<FailureNotice> failure;
 };
 
 // column is the grid's current column; line holds the current line with the accepted value.

@@ -236,11 +236,11 @@ bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const 
     return AutoEntryコードマスタOrThrow(data, kind, QList<Value>{text}).first();
 }
 
-bool AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
+CodeEntryResult AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
     try {
-        return AutoEntryコードマスタOrThrow(data, kind, text);
-    } catch (const zemko::db::Error&) {
-        return false;
+        return {AutoEntryコードマスタOrThrow(data, kind, text), {}};
+    } catch (const zemko::db::Error& e) {
+        return {false, e.message()};
     }
 }
 

@@ -31,8 +31,14 @@ void AutoEntry顧客マスタ(zemko::db::Database& data, const QString& name, co
 // Puts a unit or remark into the first free slot (sname Null, in code order) of its kind in
 // コードマスタ. True only when the name was really saved; False when the kind has no rows, the
 // name is already there (exact comparison), every slot is taken, the text is Null or empty, or
-// the database failed.
-bool AutoEntryコードマスタ(zemko::db::Database& data, QStringView kind, const zemko::Value& text);
+// the database failed (its text then in error; nothing is shown).
+struct [[nodiscard]] CodeEntryResult {
+    bool saved = false;
+    QString error;
+    explicit operator bool() const { return saved; }
+};
+CodeEntryResult AutoEntryコードマスタ(zemko::db::Database& data, QStringView kind,
+                                      const zemko::Value& text);
 // The same, throwing zemko::db::Error on a database failure (for the store's transaction).
 bool AutoEntryコードマスタOrThrow(zemko::db::Database& data, QStringView kind,
                                   const zemko::Value& text);

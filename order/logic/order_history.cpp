@@ -161,8 +161,11 @@ HistoryDeleteResult Delete履歴(Database& data, Database& work) {
                 work.execute(
                     QStringLiteral("DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"),
                     {number});
-            } catch (const zemko::db::Error&) {
+            } catch (const zemko::db::Error& e) {
                 // The slip is gone; its row stays listed until the next search.
+                if (!r.listError.isEmpty())
+                    r.listError += u'\n';
+                r.listError += e.message();
             }
         } else {
             r.failed << number;

@@ -53,12 +53,15 @@ struct [[nodiscard]] HistoryDeleteResult {
     QList<std::int32_t> deleted; // slips deleted, in the order they were ticked
     QList<std::int32_t> failed;  // slips left whole because their delete failed
     std::optional<FailureNotice> failure; // "伝票を削除できませんでした。" for the first failure
+    // The database's texts, one a line, for deleted slips whose rows stayed in the list.
+    QString listError;
 
     bool operator==(const HistoryDeleteResult&) const = default;
 };
 // Deletes every slip ticked in w履歴リスト (Delete履歴), header and all lines, each slip in its
 // own transaction, then removes the ticked rows of the deleted slips from the list (the rows of
-// a slip whose delete failed stay, ticked). Refresh the list after it when anyTicked.
+// a slip whose delete failed stay, ticked; a deleted slip whose rows cannot be removed keeps them
+// until the next search, and listError says why). Refresh the list after it when anyTicked.
 HistoryDeleteResult Delete履歴(zemko::db::Database& data, zemko::db::Database& work);
 
 } // namespace zemko::order

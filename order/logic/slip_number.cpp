@@ -101,28 +101,32 @@ void Set最大発注書番号(zemko::db::Database& data, std::int32_t stored) {
                         QStringLiteral("rowid = ?"), {rowId});
 }
 
-Value Proc管理(zemko::db::Database& data, QStringView key, QStringView op, const Value& value) {
+CounterResult Proc管理(zemko::db::Database& data, QStringView key, QStringView op,
+                       const Value& value) {
+    CounterResult r;
     if (key != CounterKey)
-        return {};
+        return r;
     if (op == u"Get") {
         try {
             const auto next = Get次伝票番号(data);
-            return next ? Value(*next) : Value();
-        } catch (const zemko::db::Error&) {
-            return {}; // passed over, as documented: an empty number
+            if (next)
+                r.value = Value(*next);
+        } catch (const zemko::db::Error& e) {
+            r.error = e.message(); // an empty number, and the reason for the caller
         }
+        return r;
     }
     if (op == u"Set") {
         const SlipNumberCheck c = Check伝票番号(value.toString());
         if (c.kind != SlipNumberCheck::Kind::Valid)
-            return {};
+            return r;
         try {
             Set最大発注書番号(data, c.number);
-        } catch (const zemko::db::Error&) {
-            // Passed over, as the counter's other failures.
+        } catch (const zemko::db::Error& e) {
+            r.error = e.message(); // the counter stays; the caller shows why
         }
     }
-    return {};
+    return r;
 }
 
 } // namespace zemko::order

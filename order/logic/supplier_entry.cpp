@@ -17,9 +17,10 @@ SupplierSeekRec Seek仕入先情報(zemko::db::Database& data, const Value& 仕�
             r.仕入先情報 = q.value(0).isNothing() ? Value::null() : q.value(0);
             r.敬称 = q.value(1).isNothing() ? Value::null() : q.value(1);
         }
-    } catch (const zemko::db::Error&) {
+    } catch (const zemko::db::Error& e) {
         r.仕入先情報 = Value::null();
         r.敬称 = Value::null();
+        r.error = e.message();
     }
     return r;
 }
@@ -31,6 +32,7 @@ SupplierFill FillIn仕入先(zemko::db::Database& data, const QString& comboText
         return fill;
     }
     const SupplierSeekRec seek = Seek仕入先情報(data, comboText);
+    fill.error = seek.error;
     const QString details = seek.仕入先情報.toString();
     if (seek.仕入先情報.isNothing() || details.isEmpty())
         return fill;

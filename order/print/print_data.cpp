@@ -4,14 +4,16 @@
 #include "platform/db/error.h"
 #include "platform/report/preview_window.h"
 #include "platform/ui/message_presenter.h"
+#include "shell/print_info.h"
 #include "shell/shared_module.h"
 
 namespace zemko::order {
 
 using zemko::orderprint::OrderLayoutId;
 
-std::int16_t GetLineNum請求明細(zemko::db::Database& work) {
-    std::int16_t count = 0;
+LineCount GetLineNum請求明細(zemko::db::Database& work) {
+    LineCount r;
+    std::int16_t& count = r.count;
     try {
         auto q = work.query(u"SELECT 品名, 金額 FROM w明細 ORDER BY 行番号"_qs);
         while (q.next()) {
@@ -22,17 +24,18 @@ std::int16_t GetLineNum請求明細(zemko::db::Database& work) {
                 break;
             ++count;
         }
-    } catch (const zemko::db::Error&) {
+    } catch (const zemko::db::Error& e) {
         // The count carries on past a failure: what was counted stands.
+        r.error = e.message();
     }
-    return count;
+    return r;
 }
 
-std::int16_t GetLineNum請求明細() {
+LineCount GetLineNum請求明細() {
     return GetLineNum請求明細(zemko::shell::WorkDB);
 }
 
-void fillPrintData(OrderLayoutId layout, const OrderPrintValues& values) {
+PrintDataResult fillPrintData(OrderLayoutId layout, const OrderPrintValues& values) {
     using namespace zemko::shell;
     PrnData.日付 = values.日付;
     PrnData.仕入先情報 = values.仕入先情報;
@@ -46,13 +49,25 @@ void fillPrintData(OrderLayoutId layout, const OrderPrintValues& values) {
     PrnData.消費税 = values.消費税;
     PrnData.合計 = values.合計;
     PrnData.発注金額 = values.発注金額;
-    PrnLineNum = GetLineNum請求明細();
-    PrnInfoIndex = Read印刷情報(zemko::orderprint::orderLayout(layout).code);
+    PrintDataResult r;
+    const LineCount lines = GetLineNum請求明細();
+    PrnLineNum = lines.count;
+    if (!lines.error.isEmpty()) {
+        r.what << QString::fromUtf16(LinesReadFailedText);
+        r.details << lines.error;
+    }
+    const PrintInfoLoad info = Read印刷情報(zemko::orderprint::orderLayout(layout).code);
+    PrnInfoIndex = info.index;
+    if (!info.error.isEmpty()) {
+        r.what << QString::fromUtf16(PrintInfoReadFailedText);
+        r.details << info.error;
+    }
+    return r;
 }
 
 OrderPrintResult SetPrnData(OrderLayoutId layout, const OrderPrintValues& values, bool preview,
                             QWidget* parent) {
-    fillPrintData(layout, values);
+    PrintDataResult data = fillPrintData(layout, values);
     // A fresh report for every print; it is released when this returns (the preview keeps its
     // own copy of the pages).
     const std::unique_ptr<zemko::orderprint::OrderReport> report =
@@ -60,6 +75,7 @@ OrderPrintResult SetPrnData(OrderLayoutId layout, const OrderPrintValues& values
     report->run();
 
     OrderPrintResult result;
+    result.data = std::move(data);
     if (preview) {
         // Not owned by the order screen: the preview stays open until the user closes it.
         result.preview = zemko::report::showPreview(report->takeDocument(), nullptr);

@@ -10,6 +10,7 @@
 #include "platform/report/output.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QWidget;
@@ -35,6 +36,16 @@ struct OrderPrintValues {
     zemko::Value 発注金額 = zemko::Value::null();
 };
 
+// What filling the print data passed over: the print goes on with what was read (the lines
+// counted until then, the layout's own design), and the screen shows one notice: the texts in
+// what, a blank line, the database's texts in details.
+struct [[nodiscard]] PrintDataResult {
+    QStringList what;
+    QStringList details;
+
+    bool ok() const { return what.isEmpty(); }
+};
+
 // The outcome of one layout procedure.
 struct OrderPrintResult {
     // Preview: Done (the window shows the pages, none for an order without lines). Print:
@@ -42,17 +53,25 @@ struct OrderPrintResult {
     zemko::report::OutputResult result = zemko::report::OutputResult::Done;
     // The preview window, which lives on until the user closes it; nullptr when printing.
     zemko::report::PreviewWindow* preview = nullptr;
+    PrintDataResult data; // what filling the print data passed over
 };
 
 // The number of rows of w明細, in 行番号 order, before the first row that has no item name and
-// no amount (Null or 0). A table that cannot be read counts the rows read until then.
-std::int16_t GetLineNum請求明細(zemko::db::Database& work);
+// no amount (Null or 0). A table that cannot be read counts the rows read until then, and error
+// holds the database's text.
+struct [[nodiscard]] LineCount {
+    std::int16_t count = 0;
+    QString error;
+};
+LineCount GetLineNum請求明細(zemko::db::Database& work);
 // The same on the work database of the shell.
-std::int16_t GetLineNum請求明細();
+LineCount GetLineNum請求明細();
 
 // Writes PrnData from the screen's values (the three switches are left as they are), counts
-// the lines into PrnLineNum and loads the layout's 印刷情報 row (PrnInfoIndex).
-void fillPrintData(zemko::orderprint::OrderLayoutId layout, const OrderPrintValues& values);
+// the lines into PrnLineNum and loads the layout's 印刷情報 row (PrnInfoIndex). A count or a
+// load that fails keeps what was read and is reported in the result.
+PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout,
+                              const OrderPrintValues& values);
 
 // The layout procedures: fillPrintData, then a new report of the layout, run, then shown in a
 // modeless preview window (preview true) or printed through the printer dialog with `parent`
@@ -75,5 +94,7 @@ bool layoutForPaper(const QString& paper, zemko::orderprint::OrderLayoutId& layo
 
 // The failure notice of the print path.
 inline constexpr char16_t PrintFailedText[] = u"印刷できませんでした。";
+// The notice of a line count that could not read the lines.
+inline constexpr char16_t LinesReadFailedText[] = u"明細を読み込めませんでした。";
 
 } // namespace zemko::order

@@ -528,9 +528,7 @@ void Zemko::connectHandlers() {
         connect(button, &QPushButton::clicked, this,
                 [screen] { zemko::ui::ScreenRegistry::show(screen); });
     }
-    // The lookup dialogs come with the lookup components.
-    for (QPushButton* lookup : {cmd顧客参照, cmd商品参照, cmd商品リンク参照, cmd郵便})
-        lookup->setEnabled(false);
+    connectLookups();
     // Printing.
     printPanel->setValuesProvider([this] { return printValues(); });
     printPanel->setFocusAfterPrint(cmb仕入先名);

@@ -146,6 +146,12 @@ private:
     OrderPrintValues printValues() const;
     bool ask(const ScreenMessage& message);
 
+    // zemko_lookups.cpp: the lookup buttons.
+    void connectLookups();
+    void cmd顧客参照Click();
+    void cmd商品リンク参照Click();
+    void productLookup(const QString& path);
+
     // zemko_history.cpp
     void cmd履歴クリアClick();
     void cmd発注書Click();

@@ -81,10 +81,18 @@ void Zemko::Delete履歴() {
     const HistoryDeleteResult r =
         zemko::order::Delete履歴(zemko::shell::DataDB, zemko::shell::WorkDB);
     const QString refreshError = r.anyTicked ? refreshHistoryGrid() : QString();
+    // One notice: a list that could not follow the delete adds its reason to the first failure.
+    QStringList details;
     if (r.failure)
-        zemko::ui::showFailure(r.failure->what, r.failure->detail);
-    else if (!refreshError.isEmpty())
-        zemko::ui::showFailure(QStringLiteral("履歴を表示できませんでした。"), refreshError);
+        details << r.failure->detail;
+    for (const QString& e : {r.listError, refreshError}) {
+        if (!e.isEmpty())
+            details << e;
+    }
+    if (r.failure)
+        zemko::ui::showFailure(r.failure->what, details.join(u'\n'));
+    else if (!details.isEmpty())
+        zemko::ui::showFailure(QStringLiteral("履歴を表示できませんでした。"), details.join(u'\n'));
 }
 
 void Zemko::cmd履歴クリアClick() {

@@ -70,6 +70,8 @@ void Zemko::gridCellAccepted(int) {
             After明細Update(static_cast<明細列>(column), currentLine(), zemko::shell::DataDB,
                             zemko::shell::WorkDB, settings());
         writeLine(r.line);
+        if (r.failure)
+            zemko::ui::showFailure(r.failure->what, r.failure->detail);
         if (r.setLinesEdited)
             zemko::shell::LinesEdited = true;
         const QString listError = r.reload単位   ? refreshDropDown(DD単位参照)

@@ -60,6 +60,8 @@ OrderPrintValues Zemko::printValues() const {
 
 void Zemko::supplierLeft() {
     const SupplierFill fill = FillIn仕入先(zemko::shell::DataDB, cmb仕入先名->text());
+    if (!fill.error.isEmpty())
+        zemko::ui::showFailure(QString::fromUtf16(SupplierReadFailedText), fill.error);
     if (fill.仕入先情報)
         txt仕入先情報->setText(*fill.仕入先情報);
     if (fill.敬称)

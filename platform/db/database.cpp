@@ -1,6 +1,5 @@
 #include "database.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
@@ -20,20 +19,24 @@ QString sqliteMessage(sqlite3* h) {
     throw Error(context.isEmpty() ? text : context + u": " + text);
 }
 
-// Refuses anything that is not an existing SQLite file, before SQLite gets a chance to create or
-// silently accept it (an empty file would otherwise open as an empty database).
+QString notADatabase(const QString& path) {
+    return path + u": データベースのファイルではありません。";
+}
+
+// Refuses what cannot be an existing SQLite file before SQLite gets a chance to create it or to
+// accept an empty file as an empty database. Only the file's status is read here: opening and
+// closing the file would drop every POSIX lock this process holds on it through its SQLite
+// connections (closing any descriptor of a file releases them all), and another program could
+// then checkpoint and delete the write-ahead log under our open connections. What is not a
+// database is refused by SQLite's own first read (SQLITE_NOTADB).
 void checkDatabaseFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         throw Error(path + u": ファイルが見つかりません。");
     if (info.isDir())
         throw Error(path + u": ファイルではなくフォルダーです。");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(path + u": " + file.errorString());
-    static const QByteArray header("SQLite format 3\0", 16);
-    if (file.read(16) != header)
-        throw Error(path + u": データベースのファイルではありません。");
+    if (info.size() == 0)
+        throw Error(notADatabase(path));
 }
 
 ColumnType typeOfDeclared(const char* decl) {
@@ -381,8 +384,11 @@ std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int fl
     sqlite3_set_authorizer(impl->handle, &Impl::authorize, impl.get());
     // A damaged file is only noticed on the first read, so read the schema once now.
     if (sqlite3_exec(impl->handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                     nullptr) != SQLITE_OK)
+                     nullptr) != SQLITE_OK) {
+        if ((sqlite3_extended_errcode(impl->handle) & 0xff) == SQLITE_NOTADB)
+            throw Error(notADatabase(path));
         fail(impl->handle, path);
+    }
     return impl;
 }
 
@@ -589,7 +595,13 @@ void Database::addColumn(const QString& table, const QString& name, ColumnType t
 
 void Database::attach(const QString& path, const QString& alias) {
     checkDatabaseFile(path);
-    execute(u"ATTACH DATABASE ? AS " + quoteIdentifier(alias), {path});
+    try {
+        execute(u"ATTACH DATABASE ? AS " + quoteIdentifier(alias), {path});
+    } catch (const Error&) {
+        if ((sqlite3_extended_errcode(d->handle) & 0xff) == SQLITE_NOTADB)
+            throw Error(notADatabase(path));
+        throw;
+    }
 }
 
 void Database::detach(const QString& alias) {

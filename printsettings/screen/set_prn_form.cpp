@@ -428,8 +428,11 @@ bool SetPrnForm::Entry印刷設定() {
 void SetPrnForm::cmd登録Click() {
     static_cast<void>(Entry印刷設定());
     // The next print takes the stored row; also after a No, PrnInfo follows the stored row.
-    // The result only says whether the code has a row; the reports learn that when they print.
-    static_cast<void>(zemko::shell::Read印刷情報(m_instance.code));
+    // The index only says whether the code has a row; the reports learn that when they print.
+    const zemko::shell::PrintInfoLoad load = zemko::shell::Read印刷情報(m_instance.code);
+    if (!load.error.isEmpty())
+        zemko::ui::showFailure(QString::fromUtf16(zemko::shell::PrintInfoReadFailedText),
+                               load.error);
 }
 
 void SetPrnForm::setDialogs(LayoutDialogs* dialogs) {

@@ -2,6 +2,7 @@
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
 using zemko::test::money;
 using zemko::test::qs;
@@ -232,6 +233,20 @@ TEST_F(History, ASlipThatCannotBeDeletedStaysWholeAndTicked) {
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 発注書 WHERE 伝票番号 = 2")), 5);
     EXPECT_EQ(count(work, QStringLiteral("SELECT count(*) FROM w履歴リスト WHERE チェック = 1")),
               1);
+    EXPECT_EQ(r.listError, QString());
+}
+
+TEST_F(History, ADeletedSlipWhoseListRowsCannotGoSaysWhy) {
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
+    work.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON w履歴リスト BEGIN "
+                 u"SELECT RAISE(ABORT, 'list locked'); END"_s);
+    tick(4, u"ボルト長");
+    const HistoryDeleteResult r = Delete履歴(data, work);
+    EXPECT_EQ(r.deleted, QList<std::int32_t>{4}) << "the slip itself is deleted";
+    EXPECT_FALSE(r.failure);
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 4"_s), 0);
+    EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 4"_s), 1);
+    EXPECT_TRUE(r.listError.contains(u"list locked")) << r.listError.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
 using zemko::test::money;
 using zemko::test::moneyText;
@@ -211,6 +212,22 @@ TEST_F(AfterUpdate, AnUnknownProductEmptiesTheFilledCells) {
     EXPECT_EQ(r.line.金額, money(555));
 }
 
+TEST_F(AfterUpdate, AProductLookUpTheDatabaseRefusesFillsTheLineAsUnknownAndSaysWhy) {
+    data.execute(u"ALTER TABLE 商品マスタ RENAME TO 商品マスタ_old"_s);
+    const ProductSeekRec seek = Seek商品(data, u"ボルト");
+    EXPECT_EQ(seek.単価, zemko::Currency());
+    EXPECT_TRUE(seek.error.contains(u"商品マスタ")) << seek.error.toStdString();
+    const LineEditResult r = after(明細列::品名, typed(u"ボルト"));
+    EXPECT_EQ(r.line.品名, Value(u"ボルト"));
+    EXPECT_EQ(r.line.単位, none);
+    EXPECT_EQ(r.line.単価, none);
+    EXPECT_EQ(r.line.数量, Value(2.0));
+    EXPECT_EQ(r.line.金額, money(555));
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->what, qs(u"商品マスタを読み込めませんでした。"));
+    EXPECT_EQ(r.failure->detail, seek.error);
+}
+
 TEST_F(AfterUpdate, BlanksAroundTheNameGoButAFullWidthBlankStays) {
     const LineEditResult r = after(明細列::品名, typed(u"  ボルト "));
     EXPECT_EQ(r.line.品名, Value(u"ボルト"));
@@ -318,6 +335,21 @@ TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
     r = after(明細列::備考, l);
     EXPECT_TRUE(r.reload備考);
     EXPECT_EQ(slotNames(u"備考").first(), qs(u"至急"));
+    EXPECT_FALSE(r.failure);
+}
+
+TEST_F(AfterUpdate, ACodeEntryTheDatabaseRefusesLeavesTheListsAndSaysWhy) {
+    setSlot(u"単位", u"01", qs(u"個"));
+    data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
+                 u"SELECT RAISE(ABORT, 'locked'); END"_s);
+    MeisaiLine l = MeisaiLine::blank(1);
+    l.単位 = u"箱";
+    const LineEditResult r = after(明細列::単位, l);
+    EXPECT_FALSE(r.reload単位);
+    EXPECT_EQ(r.line.単位, Value(u"箱")) << "the cell keeps what was typed";
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->what, qs(u"コード表を登録できませんでした。"));
+    EXPECT_TRUE(r.failure->detail.contains(u"locked"));
 }
 
 } // namespace

@@ -54,7 +54,9 @@ TEST_F(CodeSlots, AllSlotsTakenOrNoRowsOrNoTextEnterNothing) {
 TEST_F(CodeSlots, AFailingSaveIsNotReportedAsSaved) {
     data.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
                                 "SELECT RAISE(ABORT, 'locked'); END"));
-    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"箱"));
+    const CodeEntryResult refused = AutoEntryコードマスタ(data, u"単位", u"箱");
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.error.contains(u"locked")) << refused.error.toStdString();
     EXPECT_THROW(AutoEntryコードマスタOrThrow(data, u"単位", u"箱"), zemko::db::Error);
 }
 

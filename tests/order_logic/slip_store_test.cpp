@@ -4,6 +4,7 @@
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
 using zemko::test::money;
 using zemko::test::qs;
@@ -154,7 +155,7 @@ TEST_P(CounterTest, StoreRaisesTheCounter) {
     EXPECT_EQ(counter(), c.after);
     EXPECT_EQ(count(data, QStringLiteral("SELECT count(*) FROM 自社情報")), 1);
     EXPECT_EQ(Get次伝票番号(data), c.next);
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0), Value(c.next));
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value, Value(c.next));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CounterTest,
@@ -165,16 +166,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SlipStore, CounterEdges) {
-    EXPECT_EQ(Proc管理(data, u"その他", u"Get", 0), Value());
+    EXPECT_EQ(Proc管理(data, u"その他", u"Get", 0).value, Value());
     setCounter(2147483647);
     EXPECT_EQ(Get次伝票番号(data), std::nullopt) << "no number beyond the largest can be proposed";
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0), Value());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value, Value());
     setCounter(20);
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"30")), Value());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"30")).value, Value());
     EXPECT_EQ(counter(), Value(30));
-    Proc管理(data, u"最大発注書番号", u"Set", qs(u""));
-    Proc管理(data, u"最大発注書番号", u"Set", qs(u"25"));
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"")).error, QString());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", qs(u"25")).error, QString());
     EXPECT_EQ(counter(), Value(30)) << "the counter never goes down";
+}
+
+TEST_F(SlipStore, ACounterTheDatabaseRefusesGivesItsErrorToTheCaller) {
+    setCounter(20);
+    data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON 自社情報 "
+                 u"BEGIN SELECT RAISE(ABORT, 'counter refused'); END"_s);
+    const CounterResult set = Proc管理(data, u"最大発注書番号", u"Set", qs(u"30"));
+    EXPECT_EQ(set.value, Value());
+    EXPECT_TRUE(set.error.contains(u"counter refused")) << set.error.toStdString();
+    EXPECT_EQ(counter(), Value(20)) << "the counter stays as it was";
+
+    data.execute(u"ALTER TABLE 自社情報 RENAME TO 自社情報_old"_s);
+    const CounterResult get = Proc管理(data, u"最大発注書番号", u"Get", 0);
+    EXPECT_EQ(get.value, Value()) << "an empty number, as before";
+    EXPECT_FALSE(get.error.isEmpty());
 }
 
 TEST(EntryCheckTest, TheFirstEmptyFieldIsReported) {

@@ -2,6 +2,7 @@
 #include "tests/order_logic/order_fixture.h"
 
 using namespace zemko::order;
+using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
 using zemko::test::qs;
 
@@ -47,6 +48,18 @@ TEST_F(SupplierEntry, SeekGivesNullsForAnUnknownName) {
     const SupplierSeekRec unknown = Seek仕入先情報(data, u"%");
     EXPECT_EQ(unknown.仕入先情報, none);
     EXPECT_EQ(unknown.敬称, none);
+}
+
+TEST_F(SupplierEntry, ALookUpTheDatabaseRefusesChangesNothingAndGivesItsError) {
+    data.execute(u"ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_old"_s);
+    const SupplierSeekRec seek = Seek仕入先情報(data, u"山田商店");
+    EXPECT_EQ(seek.仕入先情報, none);
+    EXPECT_EQ(seek.敬称, none);
+    EXPECT_TRUE(seek.error.contains(u"仕入先マスタ")) << seek.error.toStdString();
+    const SupplierFill fill = FillIn仕入先(data, qs(u"山田商店"));
+    EXPECT_EQ(fill.仕入先情報, std::nullopt);
+    EXPECT_EQ(fill.敬称, std::nullopt);
+    EXPECT_EQ(fill.error, seek.error);
 }
 
 TEST_F(SupplierEntry, TheSupplierListIsInReadingOrder) {

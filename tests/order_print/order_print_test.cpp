@@ -97,30 +97,32 @@ protected:
 
 TEST_F(OrderPrintTest, FilledLineCount) {
     fillLines(0);
-    EXPECT_EQ(GetLineNum請求明細(), 0);
+    EXPECT_EQ(GetLineNum請求明細().count, 0);
 
     fillLines(5);
     setLine(4, {{u"品名"_qs, zemko::Value::null()}, {u"金額"_qs, zemko::Value::null()}});
-    EXPECT_EQ(GetLineNum請求明細(), 3);
+    EXPECT_EQ(GetLineNum請求明細().count, 3);
 
     // An amount without a name counts; an amount of 0 without a name ends the count.
     setLine(4, {{u"金額"_qs, zemko::Currency::fromInteger(500)}});
-    EXPECT_EQ(GetLineNum請求明細(), 5);
+    EXPECT_EQ(GetLineNum請求明細().count, 5);
     setLine(4, {{u"金額"_qs, zemko::Currency::fromInteger(0)}});
-    EXPECT_EQ(GetLineNum請求明細(), 3);
+    EXPECT_EQ(GetLineNum請求明細().count, 3);
 
     // A subtotal line counts like any other.
     fillLines(2);
     setLine(3, {{u"品名"_qs, u" 小 計"_qs}, {u"金額"_qs, zemko::Currency::fromInteger(200)}});
-    EXPECT_EQ(GetLineNum請求明細(), 3);
+    EXPECT_EQ(GetLineNum請求明細().count, 3);
 
     fillLines(99);
-    EXPECT_EQ(GetLineNum請求明細(), 99);
+    EXPECT_EQ(GetLineNum請求明細().count, 99);
 
     // A work database without the table counts nothing.
     zemko::test::TempDir other;
     auto empty = zemko::db::Database::create(other.file(u"x.db"_qs));
-    EXPECT_EQ(GetLineNum請求明細(empty), 0);
+    const LineCount none = GetLineNum請求明細(empty);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_TRUE(none.error.contains(u"w明細"_qs)) << "the reason is passed on";
 }
 
 TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
@@ -128,7 +130,7 @@ TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
     OrderPrintValues v = values();
     v.税抜計 = zemko::Value::null();
     v.日付 = QString();
-    fillPrintData(OrderLayoutId::HA4C, v);
+    EXPECT_TRUE(fillPrintData(OrderLayoutId::HA4C, v).ok());
     EXPECT_EQ(PrnData.日付, QString());
     EXPECT_EQ(PrnData.仕入先名, u"山田商店"_qs);
     EXPECT_EQ(PrnData.仕入先情報, u"東京都渋谷区"_qs);
@@ -143,10 +145,10 @@ TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
     EXPECT_EQ(PrnInfoIndex, -1); // no 印刷情報 row for HA4C
 
     DataDB.execute(u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES ('HA4C', '注文書')"_qs);
-    fillPrintData(OrderLayoutId::HA4C, v);
+    EXPECT_TRUE(fillPrintData(OrderLayoutId::HA4C, v).ok());
     EXPECT_EQ(PrnInfoIndex, 0);
     EXPECT_EQ(PrnInfo[0].タイトル1, zemko::Value(u"注文書"_qs));
-    fillPrintData(OrderLayoutId::HB5, v);
+    EXPECT_TRUE(fillPrintData(OrderLayoutId::HB5, v).ok());
     EXPECT_EQ(PrnInfoIndex, -1);
 }
 
@@ -278,6 +280,24 @@ TEST_F(PrintPanelTest, PreviewShowsTheChosenLayoutModeless) {
     EXPECT_EQ(preview->document().pageCount(), 1);
 }
 
+// Print data that cannot be read in full: the preview still comes with what was read (the
+// layout's own design), and one notice lists what was passed over.
+TEST_F(PrintPanelTest, APrintLayoutThatCannotBeReadShowsTheNoticeAndStillPreviews) {
+    zemko::shell::CompanySettings.印刷用紙 = u"A4白紙"_qs;
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報 RENAME TO 印刷情報_away"_qs);
+    panel->open();
+    click(u"cmdプレビュー");
+    ASSERT_NE(panel->lastResult().preview, nullptr);
+    EXPECT_EQ(panel->lastResult().preview->document().pageCount(), 1);
+    EXPECT_EQ(zemko::shell::PrnInfoIndex, -1);
+    EXPECT_EQ(zemko::shell::PrnLineNum, 3);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().title, u"エラー"_qs);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"印刷設定を読み込めませんでした。\n\n"_qs))
+        << boxes.last().text.toStdString();
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報_away RENAME TO 印刷情報"_qs);
+}
+
 TEST_F(PrintPanelTest, PreviewOfAnOrderWithoutLinesShowsNoPage) {
     fillLines(0);
     panel->open();
@@ -352,7 +372,7 @@ TEST_F(PrintPanelTest, FailuresShowTheNoticeAndLeaveTheScreenAlone) {
     EXPECT_EQ(openPreview(), nullptr);
     EXPECT_FALSE(panel->isVisible());
     // The lines on the screen are untouched.
-    EXPECT_EQ(GetLineNum請求明細(), 3);
+    EXPECT_EQ(GetLineNum請求明細().count, 3);
 }
 
 TEST_F(PrintPanelTest, PrintingFromThePreviewThatFailsShowsTheNotice) {

@@ -119,9 +119,10 @@ TEST_F(OrderScreen, OpensWithAnEmptySlipOf99LinesAndEveryNamedControl) {
     // The address label's size setting is Null: it keeps the size it had.
     EXPECT_EQ(child<QLabel>(u"lbl自社情報")->font().pointSize(), 9);
 
-    // The lookups wait for their components; the masters for their screens.
-    for (const char16_t* button : {u"cmd顧客参照", u"cmd商品参照", u"cmd商品リンク参照", u"cmd郵便",
-                                   u"cmd仕入先マスタ", u"cmd商品", u"cmd単位"})
+    // The lookups are enabled; the masters wait for their screens.
+    for (const char16_t* button : {u"cmd顧客参照", u"cmd商品参照", u"cmd商品リンク参照", u"cmd郵便"})
+        EXPECT_TRUE(child<QPushButton>(button)->isEnabled()) << s(button).toStdString();
+    for (const char16_t* button : {u"cmd仕入先マスタ", u"cmd商品", u"cmd単位"})
         EXPECT_FALSE(child<QPushButton>(button)->isEnabled()) << s(button).toStdString();
     EXPECT_TRUE(child<QPushButton>(u"cmd印刷")->isEnabled());
 }
@@ -345,6 +346,34 @@ TEST_F(OrderScreen, CellsThatShowNothingReachTheTableAsNull) {
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 2);
     EXPECT_EQ(data(u"SELECT 単価 FROM 商品マスタ WHERE 品名 = ?"_qs, {s(u"ボルト")}), yen(120));
+}
+
+// A master the database cannot read: the line and the supplier boxes are filled as for an unknown
+// name, and the failure notice says why, once for each look-up.
+TEST_F(OrderScreen, AMasterLookUpTheDatabaseRefusesShowsTheNoticeAndFillsAsUnknown) {
+    open();
+    zemko::shell::DataDB.execute(u"ALTER TABLE 商品マスタ RENAME TO 商品マスタ_away"_s);
+    typeCell(0, Name, s(u"ボルト"));
+    EXPECT_EQ(line(1, u"品名"), Value(s(u"ボルト")));
+    EXPECT_TRUE(line(1, u"単価").isNull());
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_EQ(presenter.last().icon, zemko::ui::MessageIcon::Exclamation);
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"商品マスタを読み込めませんでした。\n\n")))
+        << presenter.last().text.toStdString();
+
+    presenter.reset();
+    zemko::shell::DataDB.execute(u"ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_away"_s);
+    auto* details = child<zemko::ui::TextBox>(u"txt仕入先情報");
+    details->setText(s(u"前の詳細"));
+    auto* supplier = child<zemko::ui::ComboBox>(u"cmb仕入先名");
+    focus(supplier);
+    supplier->setText(s(u"山田商店"));
+    leave();
+    EXPECT_EQ(details->text(), s(u"前の詳細")) << "nothing changes";
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"仕入先マスタを読み込めませんでした。\n\n")))
+        << presenter.last().text.toStdString();
 }
 
 // A row the work table refuses: the grid's own text in a plain box with OK only and no title of

@@ -547,4 +547,22 @@ TEST_F(History, DoubleClickTicksAndDeleteRemovesTheTickedSlips) {
     EXPECT_EQ(count(), 6); // the count stays until the next search
 }
 
+// A deleted slip whose list rows cannot be removed: the slip is gone, its row stays listed, and
+// one notice says why.
+TEST_F(History, ListRowsThatCannotFollowADeleteShowTheNotice) {
+    click(u"cmd読込");
+    doubleClick(3, 0); // slip 2
+    zemko::shell::WorkDB.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON w履歴リスト "
+                                 u"BEGIN SELECT RAISE(ABORT, 'list refused'); END"_qs);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd履歴削除");
+    ASSERT_EQ(presenter.boxes().size(), 2); // the question, then the notice
+    EXPECT_EQ(presenter.last().title, s(u"エラー"));
+    EXPECT_TRUE(presenter.last().text.startsWith(s(u"履歴を表示できませんでした。\n\n")))
+        << presenter.last().text.toStdString();
+    EXPECT_TRUE(presenter.last().text.contains(s(u"list refused")));
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_qs).toInt(), 0);
+    EXPECT_EQ(history()->rowCount(), 6);
+}
+
 } // namespace

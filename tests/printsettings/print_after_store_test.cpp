@@ -108,7 +108,7 @@ protected:
         v.仕入先情報 = u"東京都渋谷区"_s;
         v.敬称 = u"御中"_s;
         v.合計 = zemko::Currency::fromInteger(300);
-        zemko::order::fillPrintData(OrderLayoutId::HA4, v);
+        EXPECT_TRUE(zemko::order::fillPrintData(OrderLayoutId::HA4, v).ok());
         auto report = zemko::orderprint::createOrderReport(OrderLayoutId::HA4);
         report->run();
         if (supplierFont) {
@@ -128,6 +128,23 @@ protected:
         ASSERT_EQ(presenter.last().title, u"登録完了"_s);
     }
 };
+
+// The reload after the register button: a layout that cannot be read again keeps what PrnInfo
+// held, and the notice says so.
+TEST_F(PrintAfterStore, AReloadThatCannotReadTheLayoutShowsTheNotice) {
+    SetPrnForm* form = open(PrintLayoutScreen::HA4);
+    zemko::shell::PrnInfo[0].タイトル1 = u"今の題"_s;
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報 RENAME TO 印刷情報_old"_s);
+    presenter.reset();
+    presenter.answer(zemko::ui::MessageAnswer::No);
+    child<QToolButton>(form, u"cmd登録")->click();
+    ASSERT_EQ(presenter.boxes().size(), 2); // the question, then the notice
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"印刷設定を読み込めませんでした。\n\n"_s))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(zemko::shell::PrnInfo[0].タイトル1, zemko::Value(u"今の題"_s));
+    zemko::shell::DataDB.execute(u"ALTER TABLE 印刷情報_old RENAME TO 印刷情報"_s);
+}
 
 TEST_F(PrintAfterStore, TheNextPrintShowsTheStoredLayout) {
     for (const char16_t* t : {u"pdftotext", u"pdffonts", u"pdftoppm"}) {

@@ -157,6 +157,22 @@ TEST_F(SettingsScreen, RegisterStoresAndReloadsTheSharedSettings) {
     EXPECT_EQ(zemko::shell::CompanySettings.自社名, Value(u"新しい会社"_s));
 }
 
+// The reload after the register button: settings that cannot be read again keep what they held,
+// and the notice says so.
+TEST_F(SettingsScreen, AReloadThatCannotReadTheSettingsShowsTheNotice) {
+    open<FrmSettings>();
+    zemko::shell::CompanySettings.自社名 = u"今の値"_s;
+    zemko::shell::DataDB.execute(u"ALTER TABLE 自社情報 RENAME TO 自社情報_old"_s);
+    presenter.answer(MessageAnswer::No);
+    click(u"cmd設定登録");
+    ASSERT_EQ(presenter.boxes().size(), 2); // the question, then the notice
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"設定を読み込めませんでした。\n\n"_s))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(zemko::shell::CompanySettings.自社名, Value(u"今の値"_s));
+    zemko::shell::DataDB.execute(u"ALTER TABLE 自社情報_old RENAME TO 自社情報"_s);
+}
+
 TEST_F(SettingsScreen, AFailedStoreShowsTheFailureNoticeInsteadOfTheCompletion) {
     zemko::shell::DataDB.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 自社情報 BEGIN "
                                  u"SELECT RAISE(ABORT, '書けません'); END"_s);

@@ -103,6 +103,42 @@ TEST_F(MainMenu, StartUpAddsTheIndexesAnOlderDatabaseLacks) {
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
+// What the upgrade or the settings load passed over is listed in one notice; the start goes on.
+TEST_F(MainMenu, StartUpListsWhatWasPassedOverInOneNoticeAndGoesOn) {
+    makeDatabases();
+    {
+        auto data = zemko::db::Database::open(dataFile(u"ZemkoData2K.db"));
+        // SQLite refuses a field whose name differs from an existing one only in case, and the
+        // settings load cannot read a renamed column.
+        data.execute(s(u"ALTER TABLE 自社情報 RENAME COLUMN 年号 TO 旧年号"));
+        data.execute(s(u"INSERT INTO 自社情報 (自社名) VALUES ('ゼムコ商店')"));
+        auto work = zemko::db::Database::open(dataFile(u"ZemkoWork2K.db"));
+        // Not listed, so the upgrade leaves the renamed column alone.
+        work.execute(s(u"DELETE FROM テーブル更新情報 WHERE フィールド名 = '年号'"));
+        work.execute(s(u"INSERT INTO テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) "
+                       u"VALUES ('発注書', 'MEMO', 'dbText', 10)"));
+        work.execute(s(u"INSERT INTO テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) "
+                       u"VALUES ('発注書', 'memo', 'dbText', 10)"));
+    }
+    FrmTitle menu;
+    ASSERT_TRUE(menu.FormLoad(program.path()));
+    // Everything else ran as before.
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
+    EXPECT_TRUE(CompanySettings.年号.isEmpty()) << "the unreadable column keeps its member";
+    EXPECT_EQ(CompanySettings.税区分, Value(u"内税"));
+    EXPECT_EQ(menu.findChild<QLabel*>(s(u"LabelVersion"))->text(), s(u"Ver 2.30"));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    const MessageBox& box = presenter.last();
+    EXPECT_EQ(box.title, s(u"エラー"));
+    EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(box.text.startsWith(
+        s(u"データベースを更新できませんでした。\n設定を読み込めませんでした。\n\n")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(s(u"memo"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(s(u"年号"))) << box.text.toStdString();
+}
+
 TEST_F(MainMenu, LayoutFollowsTheDesign) {
     FrmTitle menu;
     EXPECT_EQ(menu.windowTitle(), s(u"PirelPro メインメニュー"));

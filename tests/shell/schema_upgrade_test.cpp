@@ -81,7 +81,7 @@ TEST_F(DeliveredSchemaUpgrade, DeliveredDatabasesNeedNoFieldAndGetTheirSettingsR
     QMap<QString, int> before;
     for (const QString& table : DataDB.tables())
         before[table] = static_cast<int>(DataDB.columns(table).size());
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     for (const QString& table : DataDB.tables())
         EXPECT_EQ(DataDB.columns(table).size(), before.value(table)) << table.toStdString();
     EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
@@ -96,7 +96,7 @@ TEST_F(DeliveredSchemaUpgrade, DeliveredDatabasesNeedNoFieldAndGetTheirSettingsR
 TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
     listDeliveredFields();
     const int before = columnCount(s(u"発注書"));
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     EXPECT_EQ(columnCount(s(u"発注書")), before);
     auto q = DataDB.query(s(u"SELECT * FROM 自社情報"));
     ASSERT_TRUE(q.next());
@@ -108,14 +108,14 @@ TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
     EXPECT_EQ(workTableNames(), (QStringList{s(u"発注書"), s(u"商品マスタ"), s(u"自社情報")}));
 
     // The loader then applies every default.
-    Read自社情報();
+    EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
     EXPECT_EQ(CompanySettings.自社名画面サイズ, Value(16));
 }
 
 TEST_F(SchemaUpgrade, PaperFieldHoldsThirtyCharacters) {
     listDeliveredFields();
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     const QString thirty = s(u"A4白紙 Type C") + QString(19, u'Ｘ');
     ASSERT_EQ(thirty.size(), 30);
     DataDB.updateRows(s(u"自社情報"), {{s(u"印刷用紙"), thirty}}, s(u"1"));
@@ -128,7 +128,7 @@ TEST_F(SchemaUpgrade, OlderDatabaseGetsItsMissingFieldsWithTheirTypes) {
                            u"INSERT INTO 発注書 (伝票番号, 品名) VALUES (1, '鉛筆');"
                            u"INSERT INTO 商品マスタ (品名) VALUES ('鉛筆');"));
     listDeliveredFields();
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
 
     ASSERT_TRUE(has(s(u"発注書"), s(u"小計")));
     ASSERT_TRUE(has(s(u"商品マスタ"), s(u"ふりがな")));
@@ -157,7 +157,7 @@ TEST_F(SchemaUpgrade, EveryTypeNameMapsToItsFieldTypeAndUnknownNamesArePassedOve
           {u"追加先", u"空型", Value::null(), 0},
           {u"追加先", u"小文字", u"dbtext", 10},
           {u"追加先", u"後の行", u"dbText", 10}});
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     const std::pair<const char16_t*, ColumnType> added[] = {
         {u"真偽", ColumnType::Boolean},   {u"文字", ColumnType::Text},
         {u"整数", ColumnType::Integer},   {u"バイト", ColumnType::Integer},
@@ -172,7 +172,7 @@ TEST_F(SchemaUpgrade, EveryTypeNameMapsToItsFieldTypeAndUnknownNamesArePassedOve
 
 TEST_F(SchemaUpgrade, TableTheMainDatabaseLacksIsNotCreated) {
     list({{u"無い表", u"列", u"dbText", 10}, {u"発注書", u"追加列", u"dbLong", 0}});
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     EXPECT_FALSE(DataDB.hasTable(s(u"無い表")));
     EXPECT_TRUE(has(s(u"発注書"), s(u"追加列")));
 }
@@ -184,7 +184,7 @@ TEST_F(SchemaUpgrade, StampedDatabaseStopsAtTheVersionCheck) {
     list({{u"発注書", u"追加列", u"dbLong", 0}});
     WorkDB.execute(s(u"UPDATE テーブル更新情報 SET 存在 = 1"));
 
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
 
     EXPECT_FALSE(has(s(u"発注書"), s(u"追加列")));
     EXPECT_EQ(workTableNames(), QStringList{s(u"前回")});
@@ -194,9 +194,9 @@ TEST_F(SchemaUpgrade, StampedDatabaseStopsAtTheVersionCheck) {
 
 TEST_F(SchemaUpgrade, SecondStartAfterAnUpgradeDoesNothing) {
     listDeliveredFields();
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     list({{u"発注書", u"後から", u"dbLong", 0}});
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     EXPECT_FALSE(has(s(u"発注書"), s(u"後から")));
     EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
 }
@@ -205,7 +205,7 @@ TEST_F(SchemaUpgrade, OlderStampIsReplacedOnTheFirstRow) {
     DataDB.insertRow(s(u"自社情報"),
                      {{s(u"自社名"), Value(u"一番目")}, {s(u"Version"), Value(u"2.20")}});
     DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"二番目")}});
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     auto q = DataDB.query(s(u"SELECT 自社名, Version, LastUpdate FROM 自社情報"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(1), Value(u"2.30"));
@@ -216,11 +216,11 @@ TEST_F(SchemaUpgrade, OlderStampIsReplacedOnTheFirstRow) {
 
 TEST_F(SchemaUpgrade, SettingsTableWithoutVersionGetsOnlyTheDateAndRunsAgain) {
     DataDB.execute(s(u"ALTER TABLE 自社情報 DROP COLUMN Version"));
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     EXPECT_EQ(DataDB.scalar(s(u"SELECT LastUpdate FROM 自社情報")), Value(u"2006/07/21"));
     // Without the stamp the next start runs the upgrade again.
     list({{u"発注書", u"後から", u"dbLong", 0}});
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     EXPECT_TRUE(has(s(u"発注書"), s(u"後から")));
     EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 自社情報")), Value(1));
 }
@@ -229,14 +229,30 @@ TEST_F(SchemaUpgrade, ListedVersionFieldIsAddedAndStamped) {
     DataDB.executeScript(s(u"ALTER TABLE 自社情報 DROP COLUMN Version;"
                            u"INSERT INTO 自社情報 (自社名) VALUES ('旧');"));
     listDeliveredFields();
-    CreateNewTable();
+    EXPECT_TRUE(CreateNewTable().ok());
     EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
 }
 
 TEST_F(SchemaUpgrade, MissingWorkTablesDoNotStopTheStamp) {
     WorkDB.executeScript(s(u"DROP TABLE テーブル更新情報; DROP TABLE 更新テーブル名;"));
-    EXPECT_NO_THROW(CreateNewTable());
+    SkippedSteps skipped;
+    EXPECT_NO_THROW(skipped = CreateNewTable());
     EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    // Each step that could not run says why; the stamp still went in.
+    EXPECT_FALSE(skipped.ok());
+    EXPECT_TRUE(skipped.errors.join(u'\n').contains(u"更新テーブル名"))
+        << skipped.errors.join(u'\n').toStdString();
+}
+
+TEST_F(SchemaUpgrade, AFieldTheDatabaseRefusesIsPassedOverAndReported) {
+    // SQLite refuses a second field whose name differs from an existing one only in case.
+    DataDB.execute(s(u"CREATE TABLE 追加先 (code TEXT)"));
+    list({{u"追加先", u"CODE", u"dbText", 10}, {u"追加先", u"後の列", u"dbLong", 0}});
+    const SkippedSteps skipped = CreateNewTable();
+    EXPECT_TRUE(has(s(u"追加先"), s(u"後の列"))) << "the next field still runs";
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT Version FROM 自社情報")), Value(u"2.30"));
+    ASSERT_EQ(skipped.errors.size(), 1) << skipped.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(skipped.errors.first().contains(u"CODE")) << skipped.errors.first().toStdString();
 }
 
 } // namespace
@@ -262,7 +278,7 @@ TEST_F(DeliveredSchemaUpgrade, IndexesAreAddedToADatabaseThatLacksThemAndOnlyThe
     EXPECT_TRUE(delivered.value(s(u"発注書_仕入先名_日付")).contains(s(u"COLLATE NOCASE")));
 
     // A delivered database already has them all: nothing changes.
-    EXPECT_EQ(CreateMissingIndexes(DataDB), std::nullopt);
+    EXPECT_TRUE(CreateMissingIndexes(DataDB).ok());
     EXPECT_EQ(indexesOf(DataDB), delivered);
 
     // A database of an older version, with a slip on it: every index gone.
@@ -275,7 +291,7 @@ TEST_F(DeliveredSchemaUpgrade, IndexesAreAddedToADatabaseThatLacksThemAndOnlyThe
         columnsBefore[table] = static_cast<int>(DataDB.columns(table).size());
     ASSERT_TRUE(indexesOf(DataDB).isEmpty());
 
-    EXPECT_EQ(CreateMissingIndexes(DataDB), std::nullopt);
+    EXPECT_TRUE(CreateMissingIndexes(DataDB).ok());
     EXPECT_EQ(indexesOf(DataDB), delivered); // the same names with the same definitions
     for (const QString& table : DataDB.tables())
         EXPECT_EQ(DataDB.columns(table).size(), columnsBefore.value(table)) << table.toStdString();
@@ -291,10 +307,17 @@ TEST_F(DeliveredSchemaUpgrade, IndexesAreAddedToADatabaseThatLacksThemAndOnlyThe
     EXPECT_TRUE(detail.contains(s(u"発注書_仕入先名_日付"))) << detail.toStdString();
 }
 
-TEST_F(DeliveredSchemaUpgrade, AnIndexThatCannotBeMadeGivesTheDatabasesText) {
+TEST_F(DeliveredSchemaUpgrade, AnIndexThatCannotBeMadeIsPassedOverWithTheDatabasesText) {
     DataDB.execute(s(u"DROP INDEX 発注書_仕入先名_日付"));
+    DataDB.execute(s(u"DROP INDEX 商品マスタ_品名_nocase"));
     DataDB.execute(s(u"ALTER TABLE 発注書 RENAME TO 発注書_旧"));
-    const std::optional<QString> failed = CreateMissingIndexes(DataDB);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_TRUE(failed->contains(s(u"発注書"))) << failed->toStdString();
+    // Both indexes of the missing table fail, each with the database's text.
+    const SkippedSteps skipped = CreateMissingIndexes(DataDB);
+    ASSERT_EQ(skipped.errors.size(), 2);
+    for (const QString& error : skipped.errors)
+        EXPECT_TRUE(error.contains(s(u"発注書"))) << error.toStdString();
+    // The others are still made.
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM sqlite_master WHERE name = "
+                              u"'商品マスタ_品名_nocase'")),
+              Value(1));
 }

@@ -17,7 +17,7 @@ QString s(const char16_t* t) {
 class CompanySettingsLoader : public zemko::test::ShellDatabases {};
 
 TEST_F(CompanySettingsLoader, EmptyTableLeavesEveryMemberUnset) {
-    Read自社情報();
+    EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings, CompanySettingsRec{});
     EXPECT_TRUE(CompanySettings.自社名.isEmpty());
     // An unset member is told apart from a stored empty text.
@@ -26,16 +26,16 @@ TEST_F(CompanySettingsLoader, EmptyTableLeavesEveryMemberUnset) {
 
 TEST_F(CompanySettingsLoader, ReloadWithEmptyTableChangesNothing) {
     DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"ゼムコ商店")}});
-    Read自社情報();
+    EXPECT_TRUE(Read自社情報().ok());
     DataDB.execute(s(u"DELETE FROM 自社情報"));
-    Read自社情報();
+    EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
 }
 
 TEST_F(CompanySettingsLoader, EmptyRowLoadsEveryDefault) {
     DataDB.insertRow(s(u"自社情報"), {{s(u"Version"), Value(u"2.30")}});
-    Read自社情報();
+    EXPECT_TRUE(Read自社情報().ok());
     const std::pair<Value CompanySettingsRec::*, Value> expected[] = {
         {&CompanySettingsRec::自社名, u""},
         {&CompanySettingsRec::自社情報, u""},
@@ -82,7 +82,7 @@ TEST_F(CompanySettingsLoader, StoredValuesLoadAsStoredAndZeroSizesTakeTheirDefau
                                           {s(u"自社名画面サイズ"), c.nameSize},
                                           {s(u"自社情報画面サイズ"), c.detailSize},
                                           {s(u"自社名画面文字色"), 255}});
-        Read自社情報();
+        EXPECT_TRUE(Read自社情報().ok());
         EXPECT_EQ(CompanySettings.自社名画面サイズ, c.expectedName);
         EXPECT_EQ(CompanySettings.自社情報画面サイズ, c.expectedDetail);
         EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
@@ -93,7 +93,7 @@ TEST_F(CompanySettingsLoader, StoredValuesLoadAsStoredAndZeroSizesTakeTheirDefau
 
 TEST_F(CompanySettingsLoader, StoredEmptyTextIsKeptButNullTakesTheDefault) {
     DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"")}, {s(u"年号"), Value(u"")}});
-    Read自社情報();
+    EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u""));
     EXPECT_EQ(CompanySettings.年号, Value(u"")); // a stored value, not Null
 }
@@ -101,7 +101,7 @@ TEST_F(CompanySettingsLoader, StoredEmptyTextIsKeptButNullTakesTheDefault) {
 TEST_F(CompanySettingsLoader, OnlyTheFirstRowIsLoaded) {
     DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"一番目")}});
     DataDB.insertRow(s(u"自社情報"), {{s(u"自社名"), Value(u"二番目")}});
-    Read自社情報();
+    EXPECT_TRUE(Read自社情報().ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u"一番目"));
 }
 
@@ -109,18 +109,24 @@ TEST_F(CompanySettingsLoader, MissingColumnKeepsItsMemberAndTheOthersLoad) {
     DataDB.executeScript(s(u"DROP TABLE 自社情報; CREATE TABLE 自社情報 (自社名 TEXT, 年号 TEXT);"
                            u"INSERT INTO 自社情報 VALUES ('新', NULL);"));
     CompanySettings.小数 = Value(u"数量");
-    Read自社情報();
+    const SkippedSteps skipped = Read自社情報();
     EXPECT_EQ(CompanySettings.自社名, Value(u"新"));
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
     EXPECT_EQ(CompanySettings.小数, Value(u"数量"));
     EXPECT_TRUE(CompanySettings.税区分.isEmpty());
+    // Every column that could not be read is named, and only those.
+    EXPECT_EQ(skipped.errors.size(), 18);
+    EXPECT_TRUE(skipped.errors.join(u'\n').contains(u"小数"));
+    EXPECT_FALSE(skipped.errors.join(u'\n').contains(u"年号"));
 }
 
 TEST_F(CompanySettingsLoader, MissingTableKeepsEverything) {
     DataDB.execute(s(u"DROP TABLE 自社情報"));
     CompanySettings.年号 = Value(u"西暦");
-    EXPECT_NO_THROW(Read自社情報());
+    SkippedSteps skipped;
+    EXPECT_NO_THROW(skipped = Read自社情報());
     EXPECT_EQ(CompanySettings.年号, Value(u"西暦"));
+    EXPECT_TRUE(skipped.errors.join(u'\n').contains(u"自社情報")) << "the reason is passed on";
 }
 
 class PrintInfoLoader : public zemko::test::ShellDatabases {};
@@ -136,7 +142,7 @@ TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
                                       {s(u"白紙罫線色"), 255},
                                       {s(u"自社情報印刷"), false},
                                       {s(u"自社情報フォント"), Value(u"ＭＳ ゴシック")}});
-    EXPECT_EQ(Read印刷情報(s(u"HA4")), 0);
+    EXPECT_EQ(Read印刷情報(s(u"HA4")).index, 0);
     const PrnInfoRec& r = PrnInfo[0];
     EXPECT_EQ(r.型番, Value(u"HA4"));
     EXPECT_EQ(r.タイトル1, Value(u"注文書"));
@@ -154,7 +160,7 @@ TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
 
 TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
     DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HB5")}});
-    ASSERT_EQ(Read印刷情報(s(u"HB5")), 0);
+    ASSERT_EQ(Read印刷情報(s(u"HB5")).index, 0);
     PrnInfoRec expected;
     expected.型番 = u"HB5";
     expected.タイトル1 = expected.タイトル2 = expected.タイトル3 = u"";
@@ -174,8 +180,8 @@ TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
 
 TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
     DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")}, {s(u"LM"), 300}});
-    ASSERT_EQ(Read印刷情報(s(u"HA4")), 0);
-    EXPECT_EQ(Read印刷情報(s(u"HB5")), -1);
+    ASSERT_EQ(Read印刷情報(s(u"HA4")).index, 0);
+    EXPECT_EQ(Read印刷情報(s(u"HB5")).index, -1);
     EXPECT_EQ(PrnInfo[0].型番, Value(u"HA4"));
     EXPECT_EQ(PrnInfo[0].LM, Value(300));
 }
@@ -183,16 +189,29 @@ TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
 TEST_F(PrintInfoLoader, CodeIsABoundValue) {
     DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"H'A4")}, {s(u"LM"), 5}});
     DataDB.insertRow(s(u"印刷情報"), {{s(u"型番"), Value(u"HA4")}, {s(u"LM"), 9}});
-    EXPECT_EQ(Read印刷情報(s(u"H'A4")), 0);
+    EXPECT_EQ(Read印刷情報(s(u"H'A4")).index, 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
-    EXPECT_EQ(Read印刷情報(s(u"' OR '1'='1")), -1);
+    EXPECT_EQ(Read印刷情報(s(u"' OR '1'='1")).index, -1);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
 }
 
 TEST_F(PrintInfoLoader, UnreadableTableReturnsMinusOne) {
     DataDB.execute(s(u"DROP TABLE 印刷情報"));
-    EXPECT_EQ(Read印刷情報(s(u"HA4")), -1);
+    const PrintInfoLoad load = Read印刷情報(s(u"HA4"));
+    EXPECT_EQ(load.index, -1);
     EXPECT_EQ(PrnInfo[0], PrnInfoRec{});
+    EXPECT_TRUE(load.error.contains(u"印刷情報")) << "the reason is passed on";
+}
+
+TEST_F(PrintInfoLoader, AColumnThatCannotBeReadKeepsItsMemberAndIsReported) {
+    DataDB.executeScript(s(u"ALTER TABLE 印刷情報 RENAME COLUMN LM TO LM_old;"
+                           u"INSERT INTO 印刷情報 (型番, TM) VALUES ('HA4', 40);"));
+    PrnInfo[0].LM = 77;
+    const PrintInfoLoad load = Read印刷情報(s(u"HA4"));
+    EXPECT_EQ(load.index, 0);
+    EXPECT_EQ(PrnInfo[0].LM, Value(77));
+    EXPECT_EQ(PrnInfo[0].TM, Value(40));
+    EXPECT_TRUE(load.error.contains(u"LM")) << load.error.toStdString();
 }
 
 } // namespace

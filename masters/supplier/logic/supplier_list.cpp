@@ -14,18 +14,27 @@ using zemko::db::Transaction;
 namespace {
 
 // The main database made reachable from the work connection for one statement that copies
-// between the two files; detached again when the guard ends.
+// between the two files. The normal path detaches with release(), which throws like any
+// statement; when an error leaves the scope first, the guard detaches and a failure of that
+// detach is written to `cleanupError` for the caller to add to the error it reports.
 class AttachedMain {
 public:
     static constexpr char16_t Alias[] = u"zemko_main";
-    AttachedMain(Database& work, const Database& data) : m_work(work) {
+    AttachedMain(Database& work, const Database& data, QString& cleanupError)
+        : m_work(work), m_cleanupError(cleanupError) {
         m_work.attach(data.path(), QString::fromUtf16(Alias));
     }
+    void release() {
+        m_attached = false;
+        m_work.detach(QString::fromUtf16(Alias));
+    }
     ~AttachedMain() {
+        if (!m_attached)
+            return;
         try {
             m_work.detach(QString::fromUtf16(Alias));
-        } catch (const zemko::db::Error&) {
-            // Nothing to do: the next attach of the same name fails and reports it.
+        } catch (const zemko::db::Error& e) {
+            m_cleanupError = e.message();
         }
     }
     AttachedMain(const AttachedMain&) = delete;
@@ -33,6 +42,8 @@ public:
 
 private:
     Database& m_work;
+    QString& m_cleanupError;
+    bool m_attached = true;
 };
 
 std::int64_t namedRows(Database& db, const QString& table) {
@@ -50,6 +61,7 @@ QString SupplierCountText(std::int64_t listed, std::int64_t total) {
 SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
                                       const SupplierSearch& search) {
     SupplierSearchResult r;
+    QString detachError;
     try {
         QString sql = u"INSERT INTO w仕入先マスタ (仕入先名, 仕入先情報, ふりがな, 敬称) "
                       u"SELECT 仕入先名, 仕入先情報, ふりがな, 敬称 FROM zemko_main.仕入先マスタ"_s;
@@ -70,20 +82,25 @@ SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
                    ? u" ORDER BY ふりがな, rowid"_s
                    : u" ORDER BY 仕入先名, rowid"_s;
 
-        AttachedMain attached(work, data);
+        AttachedMain attached(work, data, detachError);
         Transaction t(work);
         work.execute(u"DELETE FROM w仕入先マスタ"_s);
         work.execute(sql, params);
         t.commit();
+        attached.release();
     } catch (const zemko::db::Error& e) {
         r.ok = false;
-        r.error = e.message();
+        // The first error leads; what the clean-up could not do follows it.
+        QStringList errors{e.message()};
+        if (!detachError.isEmpty())
+            errors << detachError;
         // The rolled-back fill would bring the last list back: a failed search lists nothing.
         try {
             work.execute(u"DELETE FROM w仕入先マスタ"_s);
-        } catch (const zemko::db::Error&) {
-            // The first error is the one reported.
+        } catch (const zemko::db::Error& cleanup) {
+            errors << cleanup.message();
         }
+        r.error = errors.join(u'\n');
     }
     try {
         r.listed = namedRows(work, u"w仕入先マスタ"_s);

@@ -1,5 +1,6 @@
 #include "masters/supplier/screen/frm_supplier.h"
 
+#include "lookups/client/lookup_client.h"
 #include "masters/reports/list_reports.h"
 #include "masters/supplier/logic/supplier_list.h"
 #include "masters/supplier/screen/screen_parts.h"
@@ -161,6 +162,9 @@ void FrmSupplier::connectHandlers() {
     connect(cmd削除詳細, &QPushButton::clicked, this, [this] { Delete仕入先詳細(); });
     connect(cmdクリア詳細, &QPushButton::clicked, this, [this] { Clear仕入先詳細(); });
     connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { closeDetail(); });
+    // The chosen address goes only into an empty box; typed details are never replaced.
+    connect(cmd郵便, &QPushButton::clicked, this,
+            [this] { (void)zemko::lookups::FillPostalAddress(txt仕入先情報詳細); });
 }
 
 void FrmSupplier::refreshList() {

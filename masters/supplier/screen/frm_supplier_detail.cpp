@@ -51,8 +51,6 @@ void FrmSupplier::buildDetailPanel() {
     cmd郵便 = makeButton(panel, u"cmd郵便"_s, QString(), u"郵便番号検索フォームを開きます"_s, 360,
                          1740, 480, 420);
     cmd郵便->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    // The postal-code lookup comes with the lookup components.
-    cmd郵便->setEnabled(false);
 
     Label10 = makeLabel(panel, u"Label10"_s, u"ふりがな"_s, 120, 2760, 1080, 255);
     txtふりがな詳細 = new zemko::ui::TextBox(panel);

@@ -1,4 +1,5 @@
 // The supplier master screen: its list side and its detail panel.
+#include "lookups/client/scripted_lookups.h"
 #include "masters/supplier/screen/frm_supplier.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/wait_panel.h"
@@ -65,8 +66,6 @@ TEST_F(SupplierScreen, OpensListingEverySupplierWithEveryControlInPlace) {
         top = child<QWidget>(name)->y();
     }
     EXPECT_EQ(text(u"Label7"), u"発注先詳細"_s);
-    // The postal-code lookup is not wired yet.
-    EXPECT_FALSE(child<QPushButton>(u"cmd郵便")->isEnabled());
     EXPECT_EQ(child<QPushButton>(u"cmd郵便")->toolTip(), u"郵便番号検索フォームを開きます"_s);
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_FALSE(child<QWidget>(u"CnKokyakuMsg")->isVisible());
@@ -200,6 +199,46 @@ TEST_F(SupplierScreen, PanelOpensEmptyOrFromTheCurrentRowWithTheHonorifics) {
 
     click(u"cmd閉じる詳細");
     EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(SupplierScreen, PostalLookupFillsOnlyAnEmptyDetailsBox) {
+    zemko::lookups::ScriptedLookups script;
+    zemko::lookups::ScopedLookups scoped(script);
+    shell::DataDBPath = dir.file(u"ZemkoData2K.db"_s);
+    shell::YubinDBPath = dir.file(u"yubin2000.db"_s);
+    open();
+    click(u"cmd新規");
+    EXPECT_TRUE(child<QPushButton>(u"cmd郵便")->isEnabled());
+
+    script.answerPostal(zemko::lookups::PostalChoice{u"1000001"_s, u"東京都千代田区千代田"_s});
+    click(u"cmd郵便");
+    EXPECT_EQ(text(u"txt仕入先情報詳細").replace(u"\r\n"_s, u"\n"_s),
+              u"〒100-0001\n東京都千代田区千代田"_s);
+    ASSERT_EQ(script.calls().size(), 1);
+    EXPECT_EQ(script.calls()[0].inputs,
+              (QList<std::pair<QString, Value>>{{u"pcData"_s, shell::DataDBPath},
+                                                {u"pcYubin"_s, shell::YubinDBPath},
+                                                {u"pcColorSet"_s, 1}}));
+    EXPECT_TRUE(script.calls()[0].released);
+
+    // Typed details stay as they are; so does an empty box when nothing was chosen.
+    setText(u"txt仕入先情報詳細", u"手入力"_s);
+    script.answerPostal(zemko::lookups::PostalChoice{u"7654321"_s, u"どこか"_s});
+    click(u"cmd郵便");
+    EXPECT_EQ(text(u"txt仕入先情報詳細"), u"手入力"_s);
+    setText(u"txt仕入先情報詳細", QString());
+    click(u"cmd郵便");
+    EXPECT_EQ(text(u"txt仕入先情報詳細"), QString());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+
+    // Without the dictionary: the notice, and no lookup.
+    shell::YubinDBPath = dir.file(u"missing.db"_s);
+    click(u"cmd郵便");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(u"郵便番号辞書"_s));
+    EXPECT_EQ(script.calls().size(), 3);
+    shell::DataDBPath.clear();
+    shell::YubinDBPath.clear();
 }
 
 TEST_F(SupplierScreen, PanelStoreAndDeleteByName) {

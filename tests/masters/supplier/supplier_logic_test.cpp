@@ -182,5 +182,21 @@ TEST_F(SupplierLogic, RefusedWritesChangeNothingAndAFailedSearchListsNothing) {
     EXPECT_TRUE(listedNames().isEmpty());
 }
 
+TEST_F(SupplierLogic, AClearingThatFailsAfterAFailedSearchAddsItsReason) {
+    addSupplier(u"山田商店"_s, u"旧"_s);
+    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok);
+    // The main database is detached again after a search: the next one attaches it anew.
+    EXPECT_THROW(work.execute(u"SELECT count(*) FROM zemko_main.仕入先マスタ"_s), zemko::db::Error);
+    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok);
+
+    refuse(work, u"DELETE"_s, u"w仕入先マスタ"_s);
+    const auto r = zemko::masters::Read仕入先マスタ(data, work, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.count(u"refused"_s), 2) << "the search's error and the clearing's";
+    EXPECT_EQ(listedNames(), QStringList{u"山田商店"_s}) << "the list stays as it was";
+    EXPECT_THROW(work.execute(u"SELECT count(*) FROM zemko_main.仕入先マスタ"_s), zemko::db::Error)
+        << "detached on the error path too";
+}
+
 } // namespace
 } // namespace zemko::test

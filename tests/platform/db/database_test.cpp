@@ -3,8 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <string_view>
 
 using namespace zemko;
@@ -208,6 +211,58 @@ TEST(Database, AttachAndSeveralConnections) {
         again.insertRow(u"t"_qs, {{u"id"_qs, 6}});
     }
     EXPECT_EQ(main.scalar(u"SELECT count(*) FROM t"_qs).toInt(), 2);
+}
+
+// The other program of the next test: this test program run again, reading the database whose
+// path it is given and closing it, as a backup tool or the sqlite3 shell would.
+TEST(OtherProgram, ReadsTheDatabaseAndClosesIt) {
+    const QByteArray path = qgetenv("ZEMKO_OTHER_PROGRAM_DB");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the other program of OpeningTheFileAgainKeepsItsLocks";
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    EXPECT_EQ(rc, SQLITE_OK);
+}
+
+// Another program that opens and closes the database while ours holds it must find it in use:
+// had this process dropped its locks, that program would checkpoint and delete the write-ahead
+// log under our open connection, and what we write next would be lost.
+TEST(Database, OpeningTheFileAgainKeepsItsLocksAgainstOtherPrograms) {
+    test::TempDir dir;
+    Database held = makeDb(dir);
+    held.insertRow(u"t"_qs, {{u"id"_qs, 1}});
+    const QString wal = held.path() + u"-wal"_qs;
+    ASSERT_TRUE(QFile::exists(wal));
+
+    // Every way this program reaches the file again: a second connection, a read-only one, an
+    // attach.
+    Database again = Database::open(held.path());
+    Database reader = Database::openReadOnly(held.path());
+    Database other = Database::create(dir.file(u"other.db"_qs));
+    other.executeScript(u"CREATE TABLE w (id INTEGER);"_qs);
+    other.attach(held.path(), u"m"_qs);
+    other.execute(u"INSERT INTO w SELECT id FROM m.t"_qs);
+    other.detach(u"m"_qs);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"ZEMKO_OTHER_PROGRAM_DB"_qs, held.path());
+    program.setProcessEnvironment(env);
+    program.start(QFileInfo(u"/proc/self/exe"_qs).canonicalFilePath(),
+                  {u"--gtest_filter=OtherProgram.ReadsTheDatabaseAndClosesIt"_qs});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(QFile::exists(wal)) << "the other program deleted the log under our connection";
+
+    held.insertRow(u"t"_qs, {{u"id"_qs, 2}});
+    held.close();
+    again.close();
+    reader.close();
+    other.close();
+    EXPECT_EQ(Database::open(dir.file(u"t.db"_qs)).scalar(u"SELECT count(*) FROM t"_qs).toInt(), 2);
 }
 
 TEST(Database, RefusesSeveralStatementsAndWrongParameterCount) {

@@ -1,0 +1,27 @@
+#include "lookups/siiresaki/cls_siiresaki_qeb.h"
+
+#include "lookups/siiresaki/frm_siiresaki_qeb.h"
+#include "lookups/siiresaki/siiresaki_module.h"
+
+namespace zemko::lookups {
+
+CallResult ClsSiiresakiQeb::FormShow() {
+    SiiresakiModule& m = siiresakiModule();
+    m.DataFile = m_dataFile;
+    m.SupplierChoice.clear();
+
+    FrmSiiresakiQeb dialog;
+    const CallResult loaded = dialog.load();
+    if (!loaded.ok)
+        return loaded;
+    dialog.exec();
+    dialog.unload();
+    return {};
+}
+
+Value ClsSiiresakiQeb::SetRetVal() {
+    m_name = siiresakiModule().SupplierChoice;
+    return {};
+}
+
+} // namespace zemko::lookups

@@ -1,0 +1,206 @@
+#include "lookups/siiresaki/frm_siiresaki_qeb.h"
+
+#include "lookups/common/lookup_database.h"
+#include "lookups/siiresaki/siiresaki_module.h"
+#include "lookups/siiresaki/supplier_search.h"
+#include "platform/db/error.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/grid/array_grid.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/wait_panel.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::lookups {
+
+namespace {
+
+using ui::placeTwips;
+
+template <class T> T* named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = named(new QPushButton(caption, parent), name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Ten rows of five; row 8 repeats い and え, and the last button is a full-width space.
+const QString& kanaCaptions() {
+    static const QString captions = u"あいうえおかきくけこさしすせそたちつてとなにぬねの"_s +
+                                    u"はひふへほまみむめもやいゆえよらりるれろわゐゑを　"_s;
+    return captions;
+}
+
+// A framed search box with its label on the left.
+ui::TextBox* searchBox(QWidget* parent, const QString& name, const QString& label, int left,
+                       int top, int width) {
+    auto* frame = new ui::FramedPanel(parent);
+    placeTwips(frame, left, top, width, 495);
+    auto* caption = new QLabel(label, frame);
+    caption->setAlignment(Qt::AlignCenter);
+    placeTwips(caption, 60, 90, 1000, 300);
+    auto* box = named(new ui::TextBox(frame), name);
+    placeTwips(box, 1100, 60, width - 1180, 375);
+    return box;
+}
+
+} // namespace
+
+FrmSiiresakiQeb::FrmSiiresakiQeb(QWidget* parent) : LookupDialog(parent) {
+    build();
+}
+
+FrmSiiresakiQeb::~FrmSiiresakiQeb() {
+    unload();
+}
+
+void FrmSiiresakiQeb::build() {
+    setObjectName(u"FrmSiiresakiQeb"_s);
+    setWindowTitle(u"仕入先参照"_s);
+    setFixedSize(ui::twipsSize(8385, 6915));
+
+    imContainer3D1 = named(new ui::FramedPanel(this), u"imContainer3D1"_s);
+    placeTwips(imContainer3D1, 0, 0, 8385, 6915);
+
+    auto* kanaFrame = new ui::FramedPanel(imContainer3D1);
+    placeTwips(kanaFrame, 120, 180, 2370, 4320);
+    for (int i = 0; i < 50; ++i) {
+        const QString caption = kanaCaptions().mid(i, 1);
+        QPushButton* button =
+            makeButton(kanaFrame, u"cmd50("_s + QString::number(i) + u")"_s, caption);
+        placeTwips(button, 60 + (i % 5) * 450, 60 + (i / 5) * 420, 435, 410);
+        connect(button, &QPushButton::clicked, this, [this, caption] { ReadSansyo(caption); });
+        cmd50 << button;
+    }
+
+    auto* gridFrame = new ui::FramedPanel(imContainer3D1);
+    placeTwips(gridFrame, 2640, 180, 5535, 5415);
+    Grid参照 = named(new ui::ArrayGrid(gridFrame), u"Grid参照"_s);
+    placeTwips(Grid参照, 60, 60, 5400, 5290);
+    ui::GridColumn name(u"仕入先名"_s, u"名称"_s);
+    name.width = ui::twipsToPixels(2200);
+    name.locked = true;
+    ui::GridColumn details(u"仕入先情報"_s, u"住所1"_s);
+    details.width = ui::twipsToPixels(2900);
+    details.locked = true;
+    Grid参照->setColumns({name, details});
+
+    auto* buttonFrame = new ui::FramedPanel(imContainer3D1);
+    placeTwips(buttonFrame, 120, 4560, 2385, 1035);
+    cmd閉じる = makeButton(buttonFrame, u"cmd閉じる"_s, u"閉じる"_s);
+    cmd選択 = makeButton(buttonFrame, u"cmd選択"_s, u"選択"_s);
+    cmd検索 = makeButton(buttonFrame, u"cmd検索"_s, u"検索"_s);
+    placeTwips(cmd閉じる, 60, 60, 735, 915);
+    placeTwips(cmd選択, 825, 60, 735, 915);
+    placeTwips(cmd検索, 1590, 60, 735, 915);
+
+    txt電話番号 = searchBox(imContainer3D1, u"txt電話番号"_s, u"電話番号"_s, 120, 5700, 2940);
+    txtかな = searchBox(imContainer3D1, u"txtかな"_s, u"ふりがな"_s, 120, 6240, 2940);
+    txt仕入先名 = searchBox(imContainer3D1, u"txt仕入先名"_s, u"仕入先名"_s, 3120, 5700, 4200);
+    txt住所1 = searchBox(imContainer3D1, u"txt住所1"_s, u"住 　 　所"_s, 3120, 6240, 4200);
+    cmdクリア = makeButton(imContainer3D1, u"cmdクリア"_s, u"クリア"_s);
+    placeTwips(cmdクリア, 7440, 5700, 735, 1035);
+
+    Msg検索中 = named(new ui::WaitPanel(imContainer3D1), u"Msg検索中"_s);
+    placeTwips(Msg検索中, 4140, 2010, 2160, 435);
+    Msg検索中->hide();
+
+    connect(cmd閉じる, &QPushButton::clicked, this, &FrmSiiresakiQeb::reject);
+    connect(cmd選択, &QPushButton::clicked, this, &FrmSiiresakiQeb::selectAction);
+    connect(cmd検索, &QPushButton::clicked, this, &FrmSiiresakiQeb::Exec仕入先検索);
+    connect(cmdクリア, &QPushButton::clicked, this, [this] {
+        Clear仕入先参照(true);
+        txt電話番号->setFocus(Qt::OtherFocusReason);
+    });
+    connect(Grid参照, &ui::Grid::doubleClicked, this, &FrmSiiresakiQeb::selectAction);
+}
+
+CallResult FrmSiiresakiQeb::load() {
+    SiiresakiModule& m = siiresakiModule();
+    try {
+        m.MainDB = openForReading(m.DataFile.toString());
+    } catch (const db::Error& e) {
+        unload();
+        return CallResult::failed(e.message());
+    }
+    m_search = std::make_unique<SupplierSearch>(m.MainDB);
+    Clear仕入先参照(true);
+    m.GridArray.clear();
+    Grid参照->setRows({});
+    return {};
+}
+
+void FrmSiiresakiQeb::unload() {
+    SiiresakiModule& m = siiresakiModule();
+    m_search.reset();
+    m.MainDB.close();
+    m.MainDB = {};
+}
+
+void FrmSiiresakiQeb::Clear仕入先参照(bool all) {
+    if (!all)
+        return;
+    for (ui::TextBox* box : {txtかな, txt住所1, txt電話番号, txt仕入先名})
+        box->setText(QString());
+}
+
+void FrmSiiresakiQeb::showListing(const Listing& listing) {
+    siiresakiModule().GridArray = listing.rows;
+    Grid参照->setRows(listing.rows);
+}
+
+void FrmSiiresakiQeb::Exec仕入先検索() {
+    if (!m_search)
+        return;
+    Listing listing;
+    {
+        Searching busy(*this, nullptr);
+        listing = m_search->Exec仕入先検索(SupplierFilter{txtかな->text(), txt電話番号->text(),
+                                                          txt仕入先名->text(), txt住所1->text()});
+        showListing(listing);
+    }
+    if (listing.outcome == Listing::Outcome::Refused)
+        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+}
+
+void FrmSiiresakiQeb::ReadSansyo(const QString& caption) {
+    if (!m_search)
+        return;
+    Listing listing;
+    {
+        Searching busy(*this, Msg検索中);
+        listing = m_search->ReadSansyo(caption);
+        showListing(listing);
+    }
+    if (listing.outcome == Listing::Outcome::Refused)
+        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+}
+
+void FrmSiiresakiQeb::selectAction() {
+    if (isSearching())
+        return;
+    const QString name = Grid参照->isPastLastRow()
+                             ? QString()
+                             : Grid参照->cellValue(int(SupplierColumn::名称)).toString();
+    siiresakiModule().SupplierChoice = name;
+    closeChosen();
+}
+
+bool FrmSiiresakiQeb::previewKey(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape)
+        return false;
+    reject();
+    return true;
+}
+
+} // namespace zemko::lookups

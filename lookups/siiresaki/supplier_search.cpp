@@ -1,0 +1,56 @@
+#include "lookups/siiresaki/supplier_search.h"
+
+#include "lookups/common/kana_str.h"
+#include "platform/db/error.h"
+
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::lookups {
+
+SupplierSearch::SupplierSearch(db::Database db) : m_db(std::move(db)) {}
+
+Listing SupplierSearch::run(const QString& where, const db::Params& params) {
+    try {
+        db::Query q = m_db.query(u"SELECT 仕入先名, 仕入先情報 FROM 仕入先マスタ"_s + where +
+                                     u" ORDER BY ふりがな LIMIT "_s + QString::number(RowLimit),
+                                 params);
+        Listing listing;
+        while (q.next())
+            listing.rows << QList<Value>{q.value(0), q.value(1)};
+        listing.rows << blankRow(SupplierColumns);
+        return listing;
+    } catch (const db::Error& e) {
+        return Listing::failed(Listing::Outcome::Refused, SupplierColumns, e.message());
+    }
+}
+
+Listing SupplierSearch::Exec仕入先検索(const SupplierFilter& filter) {
+    const std::pair<QString, QString> fragments[] = {
+        {u"ふりがな"_s, filter.かな},
+        {u"電話番号"_s, filter.電話番号},
+        {u"仕入先名"_s, filter.仕入先名},
+        {u"仕入先情報"_s, filter.住所1},
+    };
+    QStringList conditions;
+    db::Params params;
+    for (const auto& [field, text] : fragments) {
+        if (text.isEmpty())
+            continue;
+        conditions << field + u" LIKE ?"_s + QString::fromUtf16(db::LikeEscapeClause);
+        params << db::containsPattern(text);
+    }
+    const QString where =
+        conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s);
+    return run(where, params);
+}
+
+Listing SupplierSearch::ReadSansyo(const QString& caption) {
+    db::Params params;
+    const QString condition =
+        kanaCondition(u"ふりがな"_s, caption, GetKanaStr(caption, Value()), params);
+    return run(u" WHERE "_s + condition, params);
+}
+
+} // namespace zemko::lookups

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "lookups/common/listing.h"
+#include "platform/db/database.h"
+
+#include <QString>
+
+namespace zemko::lookups {
+
+// The grid columns of the supplier lookup.
+enum class SupplierColumn { 名称, 住所1 };
+inline constexpr int SupplierColumns = 2;
+
+// The fragments of the supplier lookup's four search boxes; an empty one does not narrow.
+struct SupplierFilter {
+    QString かな;
+    QString 電話番号;
+    QString 仕入先名;
+    QString 住所1;
+};
+
+// The searches of 仕入先マスタ. Fragments match literally anywhere in their field, all of them
+// at once. A listing holds at most RowLimit suppliers, by reading; the rest are cut off.
+class SupplierSearch {
+public:
+    static constexpr int RowLimit = 1000;
+
+    explicit SupplierSearch(db::Database db);
+
+    // Exec仕入先検索: the suppliers matching every filled fragment.
+    Listing Exec仕入先検索(const SupplierFilter& filter);
+    // ReadSansyo: the suppliers whose reading begins with the button's initial in hiragana,
+    // katakana or half-width katakana; for a caption outside the conversion table every supplier
+    // with a reading.
+    Listing ReadSansyo(const QString& caption);
+
+    db::Database& database() { return m_db; }
+
+private:
+    Listing run(const QString& where, const db::Params& params);
+
+    db::Database m_db;
+};
+
+} // namespace zemko::lookups

@@ -1,0 +1,577 @@
+#include "lookups/yubin/fm_yubin_qeb.h"
+
+#include "lookups/yubin/kana_key.h"
+#include "lookups/yubin/local_area.h"
+#include "lookups/yubin/postal_dictionary.h"
+#include "lookups/yubin/yubin_module.h"
+#include "platform/db/error.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/grid/array_grid.h"
+#include "platform/ui/ime.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/wait_panel.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::lookups {
+
+namespace {
+
+using ui::placeTwips;
+
+enum Box { Prefecture = 0, City = 1, Town = 2 };
+
+QFont gothic(double points) {
+    QFont f(u"ＭＳ Ｐゴシック"_s);
+    f.setPointSizeF(points);
+    return f;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                  int width, int height, double points = 12) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(gothic(points));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 64));
+    label->setPalette(p);
+    placeTwips(label, left, top, width, height);
+    return label;
+}
+
+template <class T> T* named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+int cellColumn(PostalColumn c) {
+    return static_cast<int>(c);
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+FmYubinQeb::FmYubinQeb(QWidget* parent) : LookupDialog(parent) {
+    build();
+    connectHandlers();
+}
+
+FmYubinQeb::~FmYubinQeb() {
+    unload();
+}
+
+void FmYubinQeb::build() {
+    setObjectName(u"FmYubinQeb"_s);
+    setWindowTitle(u"郵便番号検索"_s);
+    setFixedSize(ui::twipsSize(8565, 6405));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    imContainer3D1 = named(new ui::FramedPanel(this), u"imContainer3D1"_s);
+    placeTwips(imContainer3D1, 0, 0, 8535, 6375);
+
+    ImFrame3D2 = named(new ui::FramedPanel(imContainer3D1), u"ImFrame3D2"_s);
+    placeTwips(ImFrame3D2, 135, 120, 4350, 2235);
+    Label1 = makeLabel(ImFrame3D2, u"Label1"_s, u"郵便番号"_s, 15, 225, 1320, 285);
+    TXT郵便番号 = named(new ui::TextBox(ImFrame3D2), u"TXT郵便番号"_s);
+    placeTwips(TXT郵便番号, 1305, 110, 1440, 390);
+    TXT郵便番号->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), TXT郵便番号));
+    Label2 = makeLabel(ImFrame3D2, u"Label2"_s, u"都道府県"_s, 15, 630, 1320, 285);
+    cmb都道府県 = named(new ui::ComboBox(ImFrame3D2), u"cmb都道府県"_s);
+    placeTwips(cmb都道府県, 1305, 560, 2835, 360);
+    Label3 = makeLabel(ImFrame3D2, u"Label3"_s, u"区市町村"_s, 120, 1050, 1155, 285);
+    cmb市町村 = named(new ui::ComboBox(ImFrame3D2), u"cmb市町村"_s);
+    placeTwips(cmb市町村, 1305, 960, 2835, 360);
+    Label4 = makeLabel(ImFrame3D2, u"Label4"_s, u"町　　　名"_s, 60, 1455, 1260, 285);
+    cmb町名 = named(new ui::ComboBox(ImFrame3D2), u"cmb町名"_s);
+    placeTwips(cmb町名, 1305, 1380, 2835, 360);
+    Label5 = makeLabel(ImFrame3D2, u"Label5"_s, u"番       地"_s, 165, 1845, 1050, 270);
+    TXT番地 = named(new ui::TextBox(ImFrame3D2), u"TXT番地"_s);
+    placeTwips(TXT番地, 1305, 1785, 2835, 330);
+
+    ImFrame3D1 = named(new ui::FramedPanel(imContainer3D1), u"ImFrame3D1"_s);
+    placeTwips(ImFrame3D1, 4605, 135, 3750, 1170);
+    const std::pair<QPushButton**, std::pair<QString, QString>> buttons[] = {
+        {&cmd検索, {u"cmd検索"_s, u"検索"_s}},
+        {&cmdクリア, {u"cmdクリア"_s, u"クリア"_s}},
+        {&cmd選択, {u"cmd選択"_s, u"選択"_s}},
+        {&cmd閉じる, {u"cmd閉じる"_s, u"閉じる"_s}},
+    };
+    int left = 80;
+    for (const auto& [button, text] : buttons) {
+        *button = named(new QPushButton(text.second, ImFrame3D1), text.first);
+        (*button)->setAutoDefault(false);
+        (*button)->setFont(gothic(11));
+        placeTwips(*button, left, 60, 855, 795);
+        left += 900;
+    }
+    conキーセット = named(new ui::FramedPanel(ImFrame3D1), u"conキーセット"_s);
+    placeTwips(conキーセット, 90, 870, 3555, 240);
+    lblキーセット =
+        makeLabel(conキーセット, u"lblキーセット"_s,
+                  u"F5            F9           F10          ESC"_s, 330, 30, 3045, 165, 8);
+    lblキーセット->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Each key name stands under its button, so the strip is placed by the buttons' centres.
+    lblキーセット->hide();
+    const QString keyNames[] = {u"F5"_s, u"F9"_s, u"F10"_s, u"ESC"_s};
+    for (int i = 0; i < 4; ++i) {
+        auto* key = new QLabel(keyNames[i], conキーセット);
+        key->setAlignment(Qt::AlignCenter);
+        key->setFont(gothic(8));
+        placeTwips(key, 80 + i * 900 - 90, 0, 855, 240);
+    }
+
+    ImFrame3D3 = named(new ui::FramedPanel(imContainer3D1), u"ImFrame3D3"_s);
+    placeTwips(ImFrame3D3, 4605, 1365, 3750, 990);
+    Label6 = makeLabel(ImFrame3D3, u"Label6"_s, u"区市町村かな"_s, 195, 180, 1440, 285, 11.25);
+    TXT市町村かな = named(new ui::TextBox(ImFrame3D3), u"TXT市町村かな"_s);
+    placeTwips(TXT市町村かな, 1740, 120, 1755, 345);
+    Label7 = makeLabel(ImFrame3D3, u"Label7"_s, u"町名かな"_s, 195, 585, 1440, 285);
+    TXT町名かな = named(new ui::TextBox(ImFrame3D3), u"TXT町名かな"_s);
+    placeTwips(TXT町名かな, 1740, 525, 1755, 345);
+    for (QLabel* l : {Label6, Label7}) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        l->setPalette(p);
+    }
+
+    Grid = named(new ui::ArrayGrid(imContainer3D1), u"Grid"_s);
+    placeTwips(Grid, 135, 2430, 8205, 3800);
+    // Widths that keep all seven columns in view; long readings and names are cut with "…".
+    const std::pair<QString, int> columns[] = {
+        {u"郵便番号"_s, 1100}, {u"県かな"_s, 900},   {u"市町村かな"_s, 1100},
+        {u"町名かな"_s, 1400}, {u"都道府県"_s, 800}, {u"区市町村名"_s, 1100},
+        {u"町  名"_s, 1600},
+    };
+    const QString fields[] = {u"番号"_s,   u"県かな"_s,     u"市町村かな"_s, u"町名かな"_s,
+                              u"県漢字"_s, u"市町村漢字"_s, u"町名漢字"_s};
+    QList<ui::GridColumn> gridColumns;
+    for (int c = 0; c < PostalColumns; ++c) {
+        ui::GridColumn column(fields[c], columns[c].first);
+        column.width = ui::twipsToPixels(columns[c].second);
+        column.locked = true;
+        gridColumns << column;
+    }
+    Grid->setColumns(gridColumns);
+
+    Msg検索 = named(new ui::WaitPanel(imContainer3D1), u"Msg検索"_s);
+    placeTwips(Msg検索, 2460, 3420, 3435, 1155);
+    Msg検索->label()->setObjectName(u"CSCmdBtn1"_s);
+    Msg検索->hide();
+
+    for (ui::TextBox* box : {TXT郵便番号, TXT番地, TXT市町村かな, TXT町名かな})
+        box->setFont(gothic(11));
+    for (ui::ComboBox* box : {cmb都道府県, cmb市町村, cmb町名})
+        box->setFont(gothic(11));
+
+    // The tab order: the address fields, the grid, the reading boxes, then the buttons.
+    QWidget* order[] = {TXT郵便番号,   cmb都道府県, cmb市町村, cmb町名,   TXT番地, Grid,
+                        TXT市町村かな, TXT町名かな, cmd検索,   cmdクリア, cmd選択, cmd閉じる};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FmYubinQeb::connectHandlers() {
+    connect(cmd検索, &QPushButton::clicked, this, &FmYubinQeb::searchAction);
+    connect(cmdクリア, &QPushButton::clicked, this, &FmYubinQeb::clearAction);
+    connect(cmd選択, &QPushButton::clicked, this, &FmYubinQeb::selectAction);
+    connect(cmd閉じる, &QPushButton::clicked, this, &FmYubinQeb::reject);
+
+    ui::ComboBox* boxes[] = {cmb都道府県, cmb市町村, cmb町名};
+    for (int i = 0; i < 3; ++i) {
+        ui::ComboBox* box = boxes[i];
+        box->installEventFilter(this);
+        connect(box, &ui::ComboBox::keyDown, this,
+                [this, i](ui::KeyDownArgs& key) { comboKeyDown(i, key); });
+        connect(box, &ui::ComboBox::keyPress, this,
+                [this, i](ui::KeyPressArgs& key) { typeAhead(i, key); });
+    }
+    // A pick from a list lists what was picked. The combo box raises its pick only for the
+    // user's own choice, so a text the program sets never lists a second time.
+    connect(cmb都道府県, &ui::ComboBox::picked, this, [this] { read市町村(); });
+    connect(cmb市町村, &ui::ComboBox::picked, this, [this] { read町名(); });
+    connect(cmb町名, &ui::ComboBox::picked, this, [this] { ReadGrid町名(); });
+
+    for (ui::TextBox* box : {TXT郵便番号, TXT番地, TXT市町村かな, TXT町名かな})
+        box->lineEdit()->installEventFilter(this);
+
+    connect(Grid, &ui::Grid::clicked, this, [this] { TXT郵便番号->setText(currentCode()); });
+    connect(Grid, &ui::Grid::currentCellChanged, this, [this] {
+        if (!m_listing)
+            gridCellMoved();
+    });
+}
+
+CallResult FmYubinQeb::load() {
+    YubinModule& m = yubinModule();
+    try {
+        m.MainDB = db::Database::openReadOnly(m.InData.toString());
+        m.YubinDB = db::Database::open(m.InYubin.toString());
+        m_dictionary = std::make_unique<PostalDictionary>(m.MainDB, m.YubinDB);
+        for (QString& buffer : m_kana)
+            buffer.clear();
+        Clear郵便検索();
+        const QStringList prefectures = m_dictionary->readPrefectures();
+        for (const QString& name : prefectures)
+            cmb都道府県->addItem(name);
+        ChkLocalEria();
+    } catch (const db::Error& e) {
+        unload();
+        return CallResult::failed(e.message());
+    }
+    TXT郵便番号->setFocus(Qt::OtherFocusReason);
+    return {};
+}
+
+void FmYubinQeb::unload() {
+    YubinModule& m = yubinModule();
+    m_dictionary.reset();
+    m.MainDB.close();
+    m.MainDB = {};
+    m.YubinDB.close();
+    m.YubinDB = {};
+}
+
+void FmYubinQeb::Clear郵便検索() {
+    for (ui::ComboBox* box : {cmb市町村, cmb町名})
+        box->clear();
+    cmb都道府県->setText(QString());
+    for (ui::TextBox* box : {TXT市町村かな, TXT町名かな, TXT番地, TXT郵便番号})
+        box->setText(QString());
+    for (QString& buffer : m_kana)
+        buffer.clear();
+    yubinModule().GridArray.clear();
+    m_listing = true;
+    Grid->setRows({});
+    m_listing = false;
+}
+
+void FmYubinQeb::ChkLocalEria() {
+    std::optional<LocalArea> area;
+    if (const std::optional<QString> text = ReadLocalEria(yubinModule().MainDB)) {
+        QStringList prefectures;
+        for (int i = 0; i < cmb都道府県->count(); ++i)
+            prefectures << cmb都道府県->itemText(i);
+        area = SplitLocalEria(*text, prefectures);
+    }
+    cmb都道府県->setText(area ? area->prefecture : QString());
+    read市町村();
+    cmb市町村->setText(area ? area->city : QString());
+    read町名();
+}
+
+void FmYubinQeb::showListing(const Listing& listing) {
+    yubinModule().GridArray = listing.rows;
+    m_listing = true;
+    Grid->setRows(listing.rows);
+    m_listing = false;
+}
+
+void FmYubinQeb::reportRefused(const Listing& listing) {
+    if (listing.outcome == Listing::Outcome::Refused)
+        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+}
+
+QString FmYubinQeb::currentCode() const {
+    if (Grid->isPastLastRow())
+        return {};
+    return Grid->cellValue(cellColumn(PostalColumn::番号)).toString();
+}
+
+namespace {
+
+// Replaces a combo box's list and keeps its text.
+void replaceItems(ui::ComboBox* box, const QStringList& names) {
+    const QString text = box->text();
+    box->clear();
+    box->addItems(names);
+    box->setText(text);
+}
+
+} // namespace
+
+void FmYubinQeb::read市町村() {
+    if (!m_dictionary)
+        return;
+    NameListing listing;
+    {
+        Searching busy(*this, Msg検索);
+        listing = m_dictionary->read市町村(cmb都道府県->text());
+        if (listing.hadRows)
+            replaceItems(cmb市町村, listing.names);
+        showListing(listing);
+        if (listing.listed())
+            replaceItems(cmb町名, {});
+    }
+    reportRefused(listing);
+}
+
+void FmYubinQeb::read町名() {
+    if (!m_dictionary)
+        return;
+    NameListing listing;
+    {
+        Searching busy(*this, Msg検索);
+        listing = m_dictionary->read町名(cmb都道府県->text(), cmb市町村->text());
+        if (listing.hadRows)
+            replaceItems(cmb町名, listing.names);
+        showListing(listing);
+    }
+    TXT郵便番号->setText(currentCode());
+    reportRefused(listing);
+}
+
+void FmYubinQeb::ReadGrid町名() {
+    if (!m_dictionary)
+        return;
+    Listing listing;
+    {
+        Searching busy(*this, Msg検索);
+        listing =
+            m_dictionary->ReadGrid町名(cmb都道府県->text(), cmb市町村->text(), cmb町名->text());
+        showListing(listing);
+    }
+    TXT郵便番号->setText(currentCode());
+    reportRefused(listing);
+}
+
+void FmYubinQeb::Seek郵便番号() {
+    if (!m_dictionary)
+        return;
+    CodeListing listing;
+    {
+        Searching busy(*this, Msg検索);
+        listing = m_dictionary->Seek郵便番号(TXT郵便番号->text());
+        if (listing.preset) {
+            cmb都道府県->setText(listing.preset->prefecture);
+            cmb市町村->setText(listing.preset->city);
+            cmb町名->setText(listing.preset->town);
+        }
+        showListing(listing);
+    }
+    reportRefused(listing);
+}
+
+void FmYubinQeb::Seek市町村かな(int sw) {
+    if (!m_dictionary)
+        return;
+    Listing listing;
+    {
+        Searching busy(*this, Msg検索);
+        listing = m_dictionary->Seek市町村かな(sw != 0, sw == 0 ? TXT市町村かな->text()
+                                                                : TXT町名かな->text());
+        showListing(listing);
+    }
+    if (listing.listed())
+        Grid->setFocus(Qt::OtherFocusReason);
+    reportRefused(listing);
+}
+
+void FmYubinQeb::searchAction() {
+    const bool city = !TXT市町村かな->text().isEmpty();
+    const bool town = !TXT町名かな->text().isEmpty();
+    if (city && !town)
+        Seek市町村かな(0);
+    else if (!city && town)
+        Seek市町村かな(1);
+}
+
+void FmYubinQeb::clearAction() {
+    Clear郵便検索();
+    cmb都道府県->setFocus(Qt::OtherFocusReason);
+}
+
+void FmYubinQeb::selectAction() {
+    if (isSearching())
+        return;
+    YubinModule& m = yubinModule();
+    m.SelCode = TXT郵便番号->text();
+    QString address;
+    if (!Grid->isPastLastRow()) {
+        for (PostalColumn c :
+             {PostalColumn::県漢字, PostalColumn::市町村漢字, PostalColumn::町名漢字})
+            address += Grid->cellValue(cellColumn(c)).toString();
+    }
+    m.SelAddress = address + TXT番地->text();
+    closeChosen();
+}
+
+void FmYubinQeb::closeAction() {
+    YubinModule& m = yubinModule();
+    m.SelCode.clear();
+    m.SelAddress.clear();
+}
+
+bool FmYubinQeb::previewKey(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F5:
+        searchAction();
+        return true;
+    case Qt::Key_F9:
+        clearAction();
+        return true;
+    case Qt::Key_F10:
+        selectAction();
+        return true;
+    case Qt::Key_Escape:
+        // With kana pending in the prefecture box, its own Esc discards them first.
+        if (!m_kana[Prefecture].isEmpty())
+            return false;
+        reject();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FmYubinQeb::comboKeyDown(int box, ui::KeyDownArgs& key) {
+    ui::ComboBox* boxes[] = {cmb都道府県, cmb市町村, cmb町名};
+    QWidget* next[] = {cmb市町村, cmb町名, TXT番地};
+    QWidget* previous[] = {TXT郵便番号, cmb都道府県, cmb市町村};
+    Q_UNUSED(boxes);
+    if (isEnter(key.key) || key.key == Qt::Key_Down) {
+        key.discard = true;
+        m_kana[box].clear();
+        next[box]->setFocus(Qt::OtherFocusReason);
+    } else if (key.key == Qt::Key_Up) {
+        key.discard = true;
+        m_kana[box].clear();
+        previous[box]->setFocus(Qt::OtherFocusReason);
+    } else if (key.key == Qt::Key_Escape && box != Town) {
+        key.discard = true;
+        m_kana[box].clear();
+    }
+}
+
+void FmYubinQeb::typeAhead(int box, ui::KeyPressArgs& key) {
+    key.discard = true;
+    if (key.text == u"\r"_s)
+        return;
+    if (key.text == u"\x1b"_s) {
+        m_kana[box].clear();
+        return;
+    }
+    QString& buffer = m_kana[box];
+    buffer += GetKanaKey(key.text);
+    PostalDictionary::NameLookup found;
+    if (!buffer.isEmpty() && m_dictionary) {
+        if (box == Prefecture)
+            found = m_dictionary->Get都道府県名(buffer);
+        else if (box == City)
+            found = m_dictionary->Get市町村名(buffer);
+        else
+            found = m_dictionary->Get町名(buffer);
+    }
+    const QString name = found.name;
+    if (!found.error.isEmpty())
+        ui::showFailure(QString::fromUtf16(SearchFailedText), found.error);
+    ui::ComboBox* boxes[] = {cmb都道府県, cmb市町村, cmb町名};
+    boxes[box]->setText(name);
+    if (name.isEmpty()) {
+        buffer.clear();
+        if (box != Town)
+            return;
+    }
+    if (box == Prefecture)
+        read市町村();
+    else if (box == City)
+        read町名();
+    else
+        ReadGrid町名();
+}
+
+void FmYubinQeb::gridCellMoved() {
+    if (Grid->isPastLastRow())
+        return;
+    const QString prefecture = Grid->cellValue(cellColumn(PostalColumn::県漢字)).toString();
+    if (prefecture.isEmpty())
+        return;
+    cmb都道府県->setText(prefecture);
+    TXT郵便番号->setText(currentCode());
+}
+
+bool FmYubinQeb::eventFilter(QObject* watched, QEvent* e) {
+    // The combo boxes: Japanese input off on entering, the type-ahead forgotten on leaving.
+    ui::ComboBox* boxes[] = {cmb都道府県, cmb市町村, cmb町名};
+    for (int i = 0; i < 3; ++i) {
+        if (watched != boxes[i])
+            continue;
+        if (e->type() == QEvent::FocusIn)
+            ui::SetImeOpen(this, false);
+        else if (e->type() == QEvent::FocusOut)
+            m_kana[i].clear();
+        return LookupDialog::eventFilter(watched, e);
+    }
+    if (e->type() != QEvent::KeyPress)
+        return LookupDialog::eventFilter(watched, e);
+    // The text boxes' focus keys: Up to the previous control, Enter or Down to the next, except
+    // where the box handles the key itself.
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const bool forward = isEnter(key) || key == Qt::Key_Down;
+    if (watched == TXT郵便番号->lineEdit()) {
+        if (isEnter(key)) {
+            if (TXT郵便番号->text().isEmpty())
+                cmb都道府県->setFocus(Qt::OtherFocusReason);
+            else
+                Seek郵便番号();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            cmb都道府県->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return LookupDialog::eventFilter(watched, e);
+    }
+    if (watched == TXT町名かな->lineEdit()) {
+        if (forward) {
+            TXT郵便番号->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            TXT市町村かな->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        return LookupDialog::eventFilter(watched, e);
+    }
+    struct Neighbours {
+        ui::TextBox* box;
+        QWidget* previous;
+        QWidget* next;
+    };
+    const Neighbours neighbours[] = {
+        {TXT番地, cmb町名, Grid},
+        {TXT市町村かな, Grid, TXT町名かな},
+    };
+    for (const Neighbours& n : neighbours) {
+        if (watched != n.box->lineEdit())
+            continue;
+        if (forward) {
+            n.next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            n.previous->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return LookupDialog::eventFilter(watched, e);
+}
+
+} // namespace zemko::lookups

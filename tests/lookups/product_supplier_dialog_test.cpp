@@ -1,0 +1,165 @@
+#include "lookups/siiresaki/cls_siiresaki_qeb.h"
+#include "lookups/siiresaki/frm_siiresaki_qeb.h"
+#include "lookups/siiresaki/siiresaki_module.h"
+#include "lookups/syohin/cls_syohin_qeb.h"
+#include "lookups/syohin/frm_syohin_qeb.h"
+#include "lookups/syohin/syohin_module.h"
+#include "platform/ui/grid/array_grid.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/number_box.h"
+#include "platform/ui/text_box.h"
+#include "tests/lookups/dialog_driver.h"
+#include "tests/support/delivered_databases.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace zemko;
+using namespace zemko::lookups;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        paths = test::makeDatabases(dir);
+        db::Database db = db::Database::open(paths.data);
+        db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"缶"_s},
+                                       {u"単位"_s, u"個"_s},
+                                       {u"単価"_s, Currency::fromUnits(1205000)},
+                                       {u"非課税"_s, true},
+                                       {u"ふりがな"_s, u"かん"_s},
+                                       {u"商品区分"_s, u"容器"_s}});
+        db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"紐"_s}, {u"ふりがな"_s, u"ひも"_s}});
+        db.execute(
+            u"UPDATE コードマスタ SET sname = '容器' WHERE kcode = '商品区分' AND code = '02'"_s);
+        db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"赤坂商店"_s},
+                                         {u"仕入先情報"_s, u"東京都港区"_s},
+                                         {u"ふりがな"_s, u"あかさか"_s}});
+        db.insertRow(u"仕入先マスタ"_s,
+                     {{u"仕入先名"_s, u"カネダ工業"_s}, {u"ふりがな"_s, u"カネダ"_s}});
+        syohinModule() = {};
+        siiresakiModule() = {};
+    }
+
+    test::TempDir dir;
+    test::DatabasePaths paths;
+    ui::ScriptedPresenter presenter;
+    ui::ScopedPresenter scoped{presenter};
+};
+
+} // namespace
+
+TEST_F(Dialogs, ProductLookupListsTicksAndChooses) {
+    ClsSyohinQeb cls;
+    cls.setPcFrmStyle(0);
+    cls.setPc小数モード(true);
+    cls.setPcDataFileName(paths.data);
+    cls.setPcCodes(u"x"_s);
+    double openMs = 0;
+    QElapsedTimer timer;
+    timer.start();
+    test::whenShown(u"FrmSyohinQeb"_s, [&](QWidget* w) {
+        openMs = double(timer.nsecsElapsed()) / 1e6;
+        auto* d = static_cast<FrmSyohinQeb*>(w);
+        EXPECT_EQ(d->TDBGrid->rowCount(), 1);
+        EXPECT_TRUE(d->num商品数->value().isNothing());
+        EXPECT_EQ(d->cmb品種->count(), 1);
+        EXPECT_TRUE(d->cmb品種->currentText().isEmpty());
+        EXPECT_EQ(d->TDBGrid->columns()[3].pattern, u"standard"_s);
+        d->cmd50[5]->click(); // か
+        EXPECT_EQ(d->TDBGrid->rowCount(), 2);
+        EXPECT_EQ(d->num商品数->value().toInt(), 1);
+        // Ticking does not change what is chosen.
+        d->rowAction();
+        EXPECT_EQ(d->TDBGrid->value(0, 0), Value(true));
+        d->rowAction();
+        EXPECT_EQ(d->TDBGrid->value(0, 0), Value(false));
+        QTest::keyClick(d->cmb品種, Qt::Key_F5);
+        EXPECT_EQ(d->TDBGrid->rowCount(), 3);
+        EXPECT_EQ(d->num商品数->value().toInt(), 2);
+        // By name: 紐 before 缶.
+        EXPECT_EQ(d->TDBGrid->text(1, 1), u"缶"_s);
+        d->TDBGrid->setCurrentRow(1);
+        QTest::keyClick(d->TDBGrid, Qt::Key_F10);
+    });
+    ASSERT_TRUE(cls.show().ok);
+    std::printf("[time] product dialog shown after %.1f ms\n", openMs);
+    EXPECT_EQ(cls.pcCodes(), Value(QString()));
+    (void)cls.Ret品名();
+    EXPECT_EQ(cls.pc品名(), Value(u"缶"_s));
+    EXPECT_EQ(cls.pc単位(), Value(u"個"_s));
+    EXPECT_EQ(cls.pc単価(), Currency::fromUnits(1205000));
+    EXPECT_TRUE(cls.pc非課税());
+    EXPECT_EQ(cls.pc商品区分(), Value(u"容器"_s));
+    EXPECT_EQ(cls.pcふりがな(), Value(u"かん"_s));
+    EXPECT_FALSE(syohinModule().ProductDB.isOpen()) << "closed with the dialog";
+
+    // The blank row, closing and Esc give no product, also after this choice.
+    const std::function<void(FrmSyohinQeb*)> endings[] = {
+        [](FrmSyohinQeb* d) { d->cmd選択->click(); },
+        [](FrmSyohinQeb* d) { d->cmd閉じる->click(); },
+        [](FrmSyohinQeb* d) { QTest::keyClick(d->cmb品種, Qt::Key_Escape); },
+    };
+    for (const auto& end : endings) {
+        ClsSyohinQeb again;
+        again.setPcDataFileName(paths.data);
+        test::whenShown(u"FrmSyohinQeb"_s, [&](QWidget* w) { end(static_cast<FrmSyohinQeb*>(w)); });
+        ASSERT_TRUE(again.show().ok);
+        (void)again.Ret品名();
+        EXPECT_TRUE(again.pc品名().isEmpty());
+        EXPECT_EQ(again.pc単価(), Currency());
+    }
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+TEST_F(Dialogs, ProductLookupWithoutADatabaseShowsNoDialog) {
+    ClsSyohinQeb cls;
+    cls.setPcDataFileName(dir.file(u"missing.db"_s));
+    EXPECT_FALSE(cls.show().ok);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(u"missing.db"_s)));
+    (void)cls.Ret品名();
+    EXPECT_TRUE(cls.pc品名().isEmpty());
+}
+
+TEST_F(Dialogs, SupplierLookupSearchesAndChooses) {
+    ClsSiiresakiQeb cls;
+    cls.setPcDataFile(paths.data);
+    test::whenShown(u"FrmSiiresakiQeb"_s, [](QWidget* w) {
+        auto* d = static_cast<FrmSiiresakiQeb*>(w);
+        EXPECT_EQ(d->Grid参照->rowCount(), 0);
+        d->txt住所1->setText(u"港区"_s);
+        d->cmd検索->click();
+        EXPECT_EQ(d->Grid参照->rowCount(), 2);
+        d->cmdクリア->click();
+        EXPECT_TRUE(d->txt住所1->text().isEmpty());
+        EXPECT_EQ(d->Grid参照->rowCount(), 2) << "クリア keeps the list";
+        d->cmd50[5]->click(); // か
+        EXPECT_EQ(d->Grid参照->text(0, 0), u"カネダ工業"_s);
+        d->Grid参照->setCurrentRow(0);
+        d->selectAction();
+    });
+    ASSERT_TRUE(cls.FormShow().ok);
+    (void)cls.SetRetVal();
+    EXPECT_EQ(cls.pc仕入先名(), Value(u"カネダ工業"_s));
+    EXPECT_FALSE(siiresakiModule().MainDB.isOpen());
+
+    ClsSiiresakiQeb closed;
+    closed.setPcDataFile(paths.data);
+    test::whenShown(u"FrmSiiresakiQeb"_s, [](QWidget* w) {
+        QTest::keyClick(w->findChild<QWidget*>(u"txtかな"_s), Qt::Key_Escape);
+    });
+    ASSERT_TRUE(closed.FormShow().ok);
+    (void)closed.SetRetVal();
+    EXPECT_TRUE(closed.pc仕入先名().toString().isEmpty());
+
+    ClsSiiresakiQeb failing;
+    failing.setPcDataFile(dir.file(u"nothing.db"_s));
+    EXPECT_FALSE(failing.FormShow().ok);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}

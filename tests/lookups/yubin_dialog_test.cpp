@@ -1,0 +1,321 @@
+#include "lookups/yubin/cls_yubin_qeb.h"
+#include "lookups/yubin/fm_yubin_qeb.h"
+#include "lookups/yubin/yubin_module.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/grid/array_grid.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/wait_panel.h"
+#include "tests/lookups/dialog_driver.h"
+#include "tests/support/delivered_databases.h"
+#include "tests/support/shared_data.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zemko;
+using namespace zemko::lookups;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+template <class T> T* child(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+}
+
+} // namespace
+
+// The delivered databases with the full dictionary, made once; each test works on fresh copies.
+class YubinDialog : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QFileInfo::exists(test::sharedDataPath(u"ken_all.zip"_s)))
+            return;
+        master = std::make_unique<test::TempDir>();
+        masterPaths = test::makeDatabases(*master, test::Dictionary::FromSharedZip);
+    }
+    static void TearDownTestSuite() { master.reset(); }
+
+    void SetUp() override {
+        ZEMKO_REQUIRE_SHARED(zip, "ken_all.zip");
+        paths.data = dir.file(u"ZemkoData2K.db"_s);
+        paths.yubin = dir.file(u"yubin2000.db"_s);
+        ASSERT_TRUE(QFile::copy(masterPaths.data, paths.data));
+        ASSERT_TRUE(QFile::copy(masterPaths.yubin, paths.yubin));
+        yubinModule() = {};
+    }
+
+    void setArea(bool on, const Value& area) {
+        db::Database main = db::Database::open(paths.data);
+        main.execute(u"DELETE FROM 自社情報"_s);
+        main.insertRow(u"自社情報"_s, {{u"YubinLocalEriaSw"_s, on}, {u"YubinLocalEria"_s, area}});
+    }
+
+    // One lookup through the class, with `action` run on the shown dialog.
+    std::pair<QString, QString> lookup(const std::function<void(FmYubinQeb*)>& action,
+                                       bool* shown = nullptr) {
+        ClsYubinQeb cls;
+        cls.setPcData(paths.data);
+        cls.setPcYubin(paths.yubin);
+        cls.setPcColorSet(1);
+        bool wasShown = false;
+        test::whenShown(u"FmYubinQeb"_s, [&](QWidget* w) {
+            wasShown = true;
+            action(static_cast<FmYubinQeb*>(w));
+        });
+        EXPECT_TRUE(cls.FormShow().ok);
+        if (shown)
+            *shown = wasShown;
+        (void)cls.SetRetVal();
+        return {cls.pc郵便番号(), cls.pc住所()};
+    }
+
+    static inline std::unique_ptr<test::TempDir> master;
+    static inline test::DatabasePaths masterPaths;
+    test::TempDir dir;
+    test::DatabasePaths paths;
+    ui::ScriptedPresenter presenter;
+    ui::ScopedPresenter scoped{presenter};
+};
+
+TEST_F(YubinDialog, OpensWithThePresetAreaListed) {
+    setArea(true, u"東京都千代田区"_s);
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(dialog.load().ok);
+    std::printf("[time] postal dialog load with preset: %.1f ms\n",
+                double(timer.nsecsElapsed()) / 1e6);
+    EXPECT_EQ(dialog.cmb都道府県->text(), u"東京都"_s);
+    EXPECT_EQ(dialog.cmb都道府県->count(), 47);
+    EXPECT_EQ(dialog.cmb市町村->text(), u"千代田区"_s);
+    EXPECT_GT(dialog.cmb市町村->count(), 50) << "the cities of 東京都";
+    EXPECT_GT(dialog.cmb町名->findText(u"皇居外苑"_s), -1);
+    EXPECT_GT(dialog.Grid->rowCount(), 100);
+    EXPECT_EQ(dialog.Grid->text(0, 5), u"千代田区"_s);
+    EXPECT_EQ(dialog.TXT郵便番号->text(), dialog.Grid->text(0, 0));
+    EXPECT_TRUE(dialog.Grid->text(dialog.Grid->rowCount() - 1, 0).isEmpty());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    dialog.unload();
+    EXPECT_FALSE(yubinModule().MainDB.isOpen());
+    EXPECT_FALSE(yubinModule().YubinDB.isOpen());
+}
+
+TEST_F(YubinDialog, WithoutAPresetEverythingStartsEmpty) {
+    const std::pair<bool, Value> cases[] = {
+        {false, u"東京都千代田区"_s}, {true, Value::null()}, {true, u"千代田区"_s}};
+    for (const auto& [on, area] : cases) {
+        setArea(on, area);
+        FmYubinQeb dialog;
+        yubinModule().InData = paths.data;
+        yubinModule().InYubin = paths.yubin;
+        ASSERT_TRUE(dialog.load().ok);
+        EXPECT_TRUE(dialog.cmb都道府県->text().isEmpty());
+        EXPECT_TRUE(dialog.cmb市町村->text().isEmpty());
+        EXPECT_EQ(dialog.Grid->rowCount(), 1) << "the blank row";
+        EXPECT_TRUE(dialog.TXT郵便番号->text().isEmpty());
+        db::Database y = db::Database::openReadOnly(paths.yubin);
+        EXPECT_EQ(y.scalar(u"SELECT count(*) FROM 市町村名"_s).toInt(), 0);
+    }
+}
+
+TEST_F(YubinDialog, CodeSearchThenSelectReturnsCodeAndAddress) {
+    const auto [code, address] = lookup([](FmYubinQeb* d) {
+        d->TXT郵便番号->setFocus();
+        QTest::keyClicks(d->TXT郵便番号->lineEdit(), u"1000002"_s);
+        QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(d->Grid->rowCount(), 2);
+        EXPECT_EQ(d->cmb町名->text(), u"皇居外苑"_s);
+        d->TXT番地->setText(u"1-1"_s);
+        QTest::keyClick(d->TXT番地->lineEdit(), Qt::Key_F10);
+    });
+    EXPECT_EQ(code, u"1000002"_s);
+    EXPECT_EQ(address, u"東京都千代田区皇居外苑1-1"_s);
+
+    // A town without a name gives prefecture and city only; letters never enter the code box.
+    const auto [code2, address2] = lookup([](FmYubinQeb* d) {
+        QTest::keyClicks(d->TXT郵便番号->lineEdit(), u"ab1000000"_s);
+        QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Return);
+        d->cmd選択->click();
+    });
+    EXPECT_EQ(code2, u"1000000"_s);
+    EXPECT_EQ(address2, u"東京都千代田区"_s);
+}
+
+TEST_F(YubinDialog, ClosingGivesNothingAlsoAfterAnEarlierChoice) {
+    yubinModule().SelCode = u"9999999"_s;
+    yubinModule().SelAddress = u"前の住所"_s;
+    const std::function<void(FmYubinQeb*)> closers[] = {
+        [](FmYubinQeb* d) { d->cmd閉じる->click(); },
+        [](FmYubinQeb* d) { QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Escape); },
+        [](FmYubinQeb* d) { d->close(); },
+    };
+    for (const auto& close : closers) {
+        // A choice is made in the dialog first, then thrown away by closing.
+        const auto [code, address] = lookup([&](FmYubinQeb* d) {
+            QTest::keyClicks(d->TXT郵便番号->lineEdit(), u"1000001"_s);
+            QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Return);
+            close(d);
+        });
+        EXPECT_EQ(code, QString());
+        EXPECT_EQ(address, QString());
+    }
+}
+
+TEST_F(YubinDialog, FailedShowHandsBackNothingAndClosesWhatItOpened) {
+    yubinModule().SelCode = u"1000001"_s;
+    yubinModule().SelAddress = u"東京都千代田区千代田"_s;
+    ClsYubinQeb cls;
+    cls.setPcData(paths.data);
+    cls.setPcYubin(dir.file(u"none.db"_s));
+    const CallResult r = cls.FormShow();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(u"none.db"_s));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(u"none.db"_s))) << "no file is created";
+    (void)cls.SetRetVal();
+    EXPECT_EQ(cls.pc郵便番号(), QString());
+    EXPECT_EQ(cls.pc住所(), QString());
+    EXPECT_FALSE(yubinModule().MainDB.isOpen()) << "the main database it had opened is closed";
+
+    // A main database without 都道府県 fails the load as well.
+    {
+        db::Database main = db::Database::open(paths.data);
+        main.execute(u"DROP TABLE 都道府県"_s);
+    }
+    ClsYubinQeb other;
+    other.setPcData(paths.data);
+    other.setPcYubin(paths.yubin);
+    EXPECT_FALSE(other.FormShow().ok);
+    EXPECT_FALSE(yubinModule().YubinDB.isOpen());
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+TEST_F(YubinDialog, RefusedListingShowsTheBlankRowAndTheNotice) {
+    setArea(true, u"東京都千代田区"_s);
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    ASSERT_TRUE(dialog.load().ok);
+    ASSERT_GT(dialog.Grid->rowCount(), 1);
+    yubinModule().YubinDB.execute(u"ALTER TABLE 郵便番号 RENAME TO 郵便番号_old"_s);
+    dialog.TXT郵便番号->setText(u"1000001"_s);
+    dialog.Seek郵便番号();
+    EXPECT_EQ(dialog.Grid->rowCount(), 1) << "never the previous list";
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"検索できませんでした。\n\n"_s));
+    EXPECT_FALSE(dialog.Msg検索->isVisible());
+
+    // Too many rows: the blank row, no notice.
+    yubinModule().YubinDB.execute(u"ALTER TABLE 郵便番号_old RENAME TO 郵便番号"_s);
+    dialog.TXT町名かな->setText(u"ｳ"_s);
+    dialog.searchAction();
+    EXPECT_EQ(dialog.Grid->rowCount(), 1);
+    EXPECT_EQ(presenter.boxes().size(), 1);
+}
+
+// A type-ahead the dictionary refuses finds nothing, as before, and says why.
+TEST_F(YubinDialog, ATypeAheadTheDatabaseRefusesShowsTheNotice) {
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    ASSERT_TRUE(dialog.load().ok);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    yubinModule().YubinDB.execute(u"ALTER TABLE 市町村名 RENAME TO 市町村名_old"_s);
+    dialog.cmb市町村->setText(u"千代田区"_s);
+    dialog.cmb市町村->setFocus();
+    QApplication::processEvents();
+    presenter.reset();
+    QTest::keyClick(dialog.cmb市町村, '3'); // ｱ
+    EXPECT_TRUE(dialog.cmb市町村->text().isEmpty());
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"エラー"_s);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"検索できませんでした。\n\n"_s))
+        << presenter.last().text.toStdString();
+    EXPECT_TRUE(presenter.last().text.contains(u"市町村名"_s));
+    yubinModule().YubinDB.execute(u"ALTER TABLE 市町村名_old RENAME TO 市町村名"_s);
+}
+
+TEST_F(YubinDialog, TypeAheadAndEsc) {
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    ASSERT_TRUE(dialog.load().ok);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.cmb都道府県->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(dialog.cmb都道府県, '3'); // ｱ
+    EXPECT_EQ(dialog.cmb都道府県->text(), u"愛知県"_s);
+    QTest::keyClick(dialog.cmb都道府県, 'g'); // ｱｷ
+    EXPECT_EQ(dialog.cmb都道府県->text(), u"秋田県"_s);
+    EXPECT_EQ(dialog.Grid->text(0, 4), u"秋田県"_s);
+    EXPECT_GT(dialog.cmb市町村->count(), 5);
+    // The first Esc discards the pending kana, the second closes.
+    QTest::keyClick(dialog.cmb都道府県, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.cmb都道府県, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // A key without kana and nothing pending empties the box.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.cmb都道府県->setText(u"東京都"_s);
+    dialog.cmb都道府県->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(dialog.cmb都道府県, ' ');
+    EXPECT_TRUE(dialog.cmb都道府県->text().isEmpty());
+    // Enter in an empty code box moves on to the prefecture; Enter in the town reading back.
+    dialog.TXT郵便番号->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(dialog.TXT郵便番号->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.cmb都道府県);
+    dialog.TXT町名かな->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(dialog.TXT町名かな->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.TXT郵便番号->lineEdit());
+    // The search button with both reading boxes filled does nothing.
+    dialog.TXT市町村かな->setText(u"ｼﾌﾞﾔ"_s);
+    dialog.TXT町名かな->setText(u"ｼﾌﾞﾔ"_s);
+    const int before = dialog.Grid->rowCount();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(dialog.Grid->rowCount(), before);
+    dialog.TXT町名かな->setText(QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_GT(dialog.Grid->rowCount(), 1);
+    EXPECT_TRUE(dialog.Grid->hasFocus() || dialog.Grid->isAncestorOf(QApplication::focusWidget()));
+    // F9 resets.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(dialog.Grid->rowCount(), 0);
+    EXPECT_TRUE(dialog.TXT市町村かな->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.cmb都道府県);
+    dialog.reject();
+}
+
+TEST(LookupDialogGuard, CannotBeClosedWhileASearchRuns) {
+    LookupDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    {
+        ui::WaitPanel panel(&dialog);
+        LookupDialog::Searching busy(dialog, &panel);
+        EXPECT_TRUE(panel.isVisible());
+        dialog.reject();
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+}
