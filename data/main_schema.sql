@@ -41,6 +41,10 @@ CREATE TABLE 発注書 (
     小計 BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX 発注書_伝票 ON 発注書 (伝票番号, 伝票区分, 行番号);
+-- The history's search by supplier and date range. The supplier is matched without regard to
+-- ASCII letter case, so the index compares it that way too. The program adds it at start-up to a
+-- database made before it existed.
+CREATE INDEX 発注書_仕入先名_日付 ON 発注書 (仕入先名 COLLATE NOCASE, 日付);
 
 CREATE TABLE 仕入先マスタ (
     仕入先名 TEXT(255),
@@ -50,6 +54,8 @@ CREATE TABLE 仕入先マスタ (
     電話番号 TEXT(255)
 );
 CREATE INDEX 仕入先マスタ_仕入先名 ON 仕入先マスタ (仕入先名);
+-- A supplier is found by its name without regard to ASCII letter case (the store, the look-ups).
+CREATE INDEX 仕入先マスタ_仕入先名_nocase ON 仕入先マスタ (仕入先名 COLLATE NOCASE);
 
 CREATE TABLE 商品マスタ (
     品名 TEXT(50),
@@ -60,6 +66,8 @@ CREATE TABLE 商品マスタ (
     商品区分 TEXT(255)
 );
 CREATE INDEX 商品マスタ_品名 ON 商品マスタ (品名);
+-- A product is found by its name without regard to ASCII letter case (the store, the look-ups).
+CREATE INDEX 商品マスタ_品名_nocase ON 商品マスタ (品名 COLLATE NOCASE);
 
 CREATE TABLE コードマスタ (
     kcode TEXT(10),

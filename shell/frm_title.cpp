@@ -165,7 +165,8 @@ bool FrmTitle::FormLoad(const QString& programFolder) {
         DataDB = {};
         return false;
     }
-    const SkippedSteps upgrade = CreateNewTable();
+    SkippedSteps upgrade = CreateNewTable();
+    upgrade.errors += CreateMissingIndexes(DataDB).errors;
     const SkippedSteps settings = Read自社情報();
     LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
     // The start goes on past what was passed over; one notice lists it.

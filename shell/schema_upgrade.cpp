@@ -198,4 +198,32 @@ SkippedSteps CreateNewTable() {
     return skipped;
 }
 
+SkippedSteps CreateMissingIndexes(Database& data) {
+    // Every index of the delivered schema (data/main_schema.sql; a test keeps the two in step).
+    // The NOCASE ones serve the searches that match a name as master names are matched
+    // (zemko::db::NameCollation): 発注書_仕入先名_日付 the history by supplier and date range,
+    // the other two the look-ups and the store's entry of suppliers and products.
+    static const char16_t* const indexes[] = {
+        u"CREATE INDEX IF NOT EXISTS 発注書ヘッダ_伝票番号 ON 発注書ヘッダ (伝票番号)",
+        u"CREATE INDEX IF NOT EXISTS 発注書_伝票 ON 発注書 (伝票番号, 伝票区分, 行番号)",
+        u"CREATE INDEX IF NOT EXISTS 発注書_仕入先名_日付 ON 発注書 (仕入先名 COLLATE %1, 日付)",
+        u"CREATE INDEX IF NOT EXISTS 仕入先マスタ_仕入先名 ON 仕入先マスタ (仕入先名)",
+        u"CREATE INDEX IF NOT EXISTS 仕入先マスタ_仕入先名_nocase ON 仕入先マスタ (仕入先名 "
+        u"COLLATE %1)",
+        u"CREATE INDEX IF NOT EXISTS 商品マスタ_品名 ON 商品マスタ (品名)",
+        u"CREATE INDEX IF NOT EXISTS 商品マスタ_品名_nocase ON 商品マスタ (品名 COLLATE %1)",
+        u"CREATE INDEX IF NOT EXISTS コードマスタ_kcode_code ON コードマスタ (kcode, code)",
+    };
+    SkippedSteps skipped;
+    const QString collation = QString::fromUtf16(zemko::db::NameCollation);
+    for (const char16_t* sql : indexes) {
+        try {
+            data.execute(QString::fromUtf16(sql).replace(u"%1"_s, collation));
+        } catch (const Error& e) {
+            skipped.errors << e.message();
+        }
+    }
+    return skipped;
+}
+
 } // namespace zemko::shell

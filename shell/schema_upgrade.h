@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/database.h"
 #include "shell/skipped_steps.h"
 
 namespace zemko::shell {
@@ -12,5 +13,12 @@ namespace zemko::shell {
 // nothing is shown and nothing is thrown: the database's text of every step passed over comes
 // back for the caller to show.
 SkippedSteps CreateNewTable();
+
+// Adds to the main database the indexes that the delivered schema has and a database made by an
+// older version lacks: an index only, never a table or a field. Runs at every start, after
+// CreateNewTable; an index that exists under its name is left as it is. An index that cannot be
+// made is passed over (the searches it serves still work, only slower) and its database text
+// comes back with the others.
+SkippedSteps CreateMissingIndexes(zemko::db::Database& data);
 
 } // namespace zemko::shell

@@ -95,7 +95,7 @@ QList<明細Line> read明細Table(Database& work, const QString& table) {
         // A yes/no field is never Null on screen.
         for (明細列 c : {明細列::済, 明細列::非課税, 明細列::小計})
             line.field(c) = line.field(c).toBool();
-        lines << line;
+        lines << std::move(line);
     }
     return lines;
 }

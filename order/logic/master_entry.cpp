@@ -3,6 +3,9 @@
 #include "order/logic/blanks.h"
 #include "platform/db/error.h"
 
+#include <QHash>
+#include <QSet>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
@@ -17,19 +20,50 @@ bool present(const Value& v) {
     return !v.isNothing() && !(v.kind() == Value::Kind::Text && v.toString().isEmpty());
 }
 
-// The rowid of the first row whose name in the key column equals the name, or Empty.
-Value firstRowId(Database& data, const QString& table, const QString& keyColumn,
-                 const QString& name) {
-    return data.scalar(u"SELECT rowid FROM " + Database::quoteIdentifier(table) + u" WHERE " +
-                           zemko::db::nameEquals(Database::quoteIdentifier(keyColumn)) +
-                           u" ORDER BY rowid LIMIT 1",
-                       {name});
+// The key under which master names are the same (nameEquals): ASCII letters folded to lower
+// case, every other character as it is, as SQLite's NOCASE collation compares.
+QString nameKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
+// The number of "?" for a set of `count` names, rounded up to a multiple of eight so that sets of
+// any size share a few kept statements; the places beyond the names are bound to Null, which no
+// name equals.
+int placesFor(qsizetype count) {
+    return static_cast<int>((count + 7) / 8 * 8);
+}
+
+// A product as 商品マスタ holds it, in the columns this entry writes.
+struct ProductRow {
+    Value rowId;
+    QList<Value> values; // 品名, 単位, 単価, 非課税, ふりがな
+};
+
+const QStringList& productColumns() {
+    static const QStringList columns{u"品名"_s, u"単位"_s,
+                                     u"単価"_s, u"非課税"_s,
+                                     u"ふりがな"_s};
+    return columns;
 }
 
 } // namespace
 
 void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
     const QString table = u"商品マスタ"_s;
+    const QStringList& columns = productColumns();
+
+    // The lines that enter the master, in their order, with their names.
+    struct Entry {
+        QString name;
+        const 明細Line* line;
+    };
+    QList<Entry> entries;
+    QStringList names;
+    QSet<QString> seen;
     for (const 明細Line& line : lines) {
         if (line.品名.isNothing())
             continue;
@@ -38,68 +72,169 @@ void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
         const QString name = trimBlanks(line.品名.toString());
         if (name.isEmpty())
             continue;
-        const Value rowId = firstRowId(data, table, u"品名"_s, name);
-        if (rowId.isNothing()) {
-            data.insertRow(table, {{u"品名"_s, name},
-                                   {u"単位"_s, line.単位},
-                                   {u"単価"_s, line.単価},
-                                   {u"非課税"_s, line.非課税.toBool()},
-                                   {u"ふりがな"_s, line.ふりがな}});
+        entries.append({name, &line});
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names << name;
+        }
+    }
+    if (entries.isEmpty())
+        return;
+
+    // Every product that one of the names means, in one query: the first row (by rowid) of each
+    // name is the one a name finds.
+    QHash<QString, ProductRow> found;
+    {
+        const int places = placesFor(names.size());
+        zemko::db::Params params;
+        params.reserve(places);
+        for (const QString& name : std::as_const(names))
+            params << name;
+        while (params.size() < places)
+            params << Value::null();
+        QString marks = u"?"_s;
+        for (int i = 1; i < places; ++i)
+            marks += u", ?";
+        zemko::db::Query q =
+            data.query(u"SELECT rowid, 品名, 単位, 単価, 非課税, ふりがな FROM "
+                       u"商品マスタ WHERE 品名 COLLATE " +
+                           QString::fromUtf16(zemko::db::NameCollation) + u" IN (" + marks + u")",
+                       params);
+        while (q.next()) {
+            // The rows come in no particular order: keep the first by rowid of each name.
+            const QString key = nameKey(q.value(1).toString());
+            const Value rowId = q.value(0);
+            auto it = found.find(key);
+            if (it != found.end() && it->rowId.toInt() < rowId.toInt())
+                continue;
+            ProductRow row{rowId, {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << q.value(i + 1);
+            found.insert(key, row);
+        }
+    }
+
+    QList<zemko::db::ColumnType> types;
+    for (const QString& column : columns)
+        types << data.columnType(table, column);
+    zemko::db::RowInserter insert(data, table, columns);
+    for (const Entry& e : entries) {
+        const 明細Line& line = *e.line;
+        const QString key = nameKey(e.name);
+        auto it = found.find(key);
+        if (it == found.end()) {
+            const QList<Value> values{e.name, line.単位, line.単価, line.非課税.toBool(),
+                                      line.ふりがな};
+            insert.insert(values);
+            ProductRow row{static_cast<std::int64_t>(data.lastInsertRowId()), {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << Database::toColumnType(values[i], types[i]);
+            found.insert(key, row);
             continue;
         }
-        zemko::db::Assignments values{{u"品名"_s, name}};
-        if (present(line.単位))
-            values.append({u"単位"_s, line.単位});
-        if (present(line.単価))
-            values.append({u"単価"_s, line.単価});
-        values.append({u"非課税"_s, line.非課税.toBool()});
-        if (present(line.ふりがな))
-            values.append({u"ふりがな"_s, line.ふりがな});
-        data.updateRows(table, values, u"rowid = ?"_s, {rowId});
+        // What the line changes: the name as typed, and every value the line has (a Null or
+        // empty one keeps the master's). A product that already holds all of it is not written.
+        const Value wanted[] = {e.name, line.単位, line.単価, line.非課税.toBool(), line.ふりがな};
+        const bool always[] = {true, false, false, true, false};
+        zemko::db::Assignments values;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!always[i] && !present(wanted[i]))
+                continue;
+            const Value stored = Database::toColumnType(wanted[i], types[i]);
+            if (stored == it->values[i])
+                continue;
+            values.append({columns[i], stored});
+            it->values[i] = stored;
+        }
+        if (!values.isEmpty())
+            data.updateRows(table, values, u"rowid = ?"_s, {it->rowId});
     }
 }
 
 void AutoEntry顧客マスタ(Database& data, const QString& name, const QString& 仕入先情報,
                          const QString& 敬称) {
     const QString table = u"仕入先マスタ"_s;
-    const Value rowId = firstRowId(data, table, u"仕入先名"_s, name);
-    if (rowId.isNothing()) {
-        data.insertRow(table,
-                       {{u"仕入先名"_s, name}, {u"仕入先情報"_s, 仕入先情報}, {u"敬称"_s, 敬称}});
+    QList<Value> stored; // rowid, 仕入先名, 仕入先情報, 敬称
+    {
+        zemko::db::Query q =
+            data.query(u"SELECT rowid, 仕入先名, 仕入先情報, 敬称 FROM 仕入先マスタ WHERE " +
+                           zemko::db::nameEquals(u"仕入先名") + u" ORDER BY rowid LIMIT 1",
+                       {name});
+        if (q.next())
+            stored = {q.value(0), q.value(1), q.value(2), q.value(3)};
+    }
+    if (stored.isEmpty()) {
+        data.insertRow(table, {{u"仕入先名"_s, name},
+                               {u"仕入先情報"_s, 仕入先情報},
+                               {u"敬称"_s, 敬称}});
         return;
     }
-    zemko::db::Assignments values{{u"仕入先名"_s, name}};
-    if (!仕入先情報.isEmpty())
-        values.append({u"仕入先情報"_s, 仕入先情報});
-    if (!敬称.isEmpty())
-        values.append({u"敬称"_s, 敬称});
-    data.updateRows(table, values, u"rowid = ?"_s, {rowId});
+    // The name as typed, and each box that is not empty; a supplier that already holds all of it
+    // is not written.
+    const std::pair<const char16_t*, const QString*> fields[] = {
+        {u"仕入先名", &name}, {u"仕入先情報", &仕入先情報}, {u"敬称", &敬称}};
+    zemko::db::Assignments values;
+    for (int i = 0; i < 3; ++i) {
+        const QString& wanted = *fields[i].second;
+        if (i > 0 && wanted.isEmpty())
+            continue;
+        if (stored[i + 1] != Value(wanted))
+            values.append({QString::fromUtf16(fields[i].first), wanted});
+    }
+    if (!values.isEmpty())
+        data.updateRows(table, values, u"rowid = ?"_s, {stored[0]});
+}
+
+QList<bool> AutoEntryコードマスタOrThrow(Database& data, QStringView kind,
+                                         const QList<Value>& texts) {
+    QList<bool> entered(texts.size(), false);
+    bool anyPresent = false;
+    for (const Value& t : texts)
+        anyPresent = anyPresent || present(t);
+    if (!anyPresent)
+        return entered;
+    // The kind's slots in code order, read once; each name then goes where one query per name
+    // would have put it.
+    struct Slot {
+        Value rowId;
+        Value sname;
+    };
+    QList<Slot> codeSlots;
+    {
+        zemko::db::Query q = data.query(
+            u"SELECT rowid, sname FROM コードマスタ WHERE kcode = ? ORDER BY code, rowid"_s,
+            {kind.toString()});
+        while (q.next())
+            codeSlots.append({q.value(0), q.value(1)});
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!present(texts[i]))
+            continue;
+        const QString name = texts[i].toString();
+        Slot* free = nullptr;
+        bool there = false;
+        for (Slot& slot : codeSlots) {
+            if (slot.sname.isNothing()) {
+                if (!free)
+                    free = &slot;
+            } else if (slot.sname.toString() == name) {
+                there = true;
+                break;
+            }
+        }
+        if (there || !free)
+            continue;
+        entered[i] =
+            data.updateRows(u"コードマスタ"_s, {{u"sname"_s, name}},
+                            u"rowid = ? AND sname IS NULL"_s, {free->rowId}) == 1;
+        if (entered[i])
+            free->sname = name;
+    }
+    return entered;
 }
 
 bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const Value& text) {
-    if (!present(text))
-        return false;
-    const QString name = text.toString();
-    zemko::db::Query q =
-        data.query(u"SELECT rowid, sname FROM コードマスタ WHERE kcode = ? ORDER BY code, rowid"_s,
-                   {kind.toString()});
-    Value firstFree;
-    bool anyRow = false;
-    while (q.next()) {
-        anyRow = true;
-        const Value sname = q.value(1);
-        if (sname.isNothing()) {
-            if (firstFree.isEmpty())
-                firstFree = q.value(0);
-            continue;
-        }
-        if (sname.toString() == name)
-            return false;
-    }
-    if (!anyRow || firstFree.isEmpty())
-        return false;
-    return data.updateRows(u"コードマスタ"_s, {{u"sname"_s, name}},
-                           u"rowid = ? AND sname IS NULL"_s, {firstFree}) == 1;
+    return AutoEntryコードマスタOrThrow(data, kind, QList<Value>{text}).first();
 }
 
 CodeEntryResult AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
@@ -116,7 +251,7 @@ void rebuildCodeList(Database& data, Database& work, const QString& kind, const 
     QStringList names;
     zemko::db::Query q =
         data.query(u"SELECT sname FROM コードマスタ WHERE kcode = ? AND sname IS NOT "
-                   "NULL ORDER BY code, rowid"_s,
+                                  "NULL ORDER BY code, rowid"_s,
                    {kind});
     while (q.next())
         names << q.value(0).toString();

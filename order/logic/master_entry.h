@@ -16,7 +16,8 @@ namespace zemko::order {
 // with a name only) is skipped. A stored master value is never replaced by Null or empty text:
 // a line without a unit, price or reading keeps the master's; a new product takes what the line
 // has. 商品区分 is never written. Throws zemko::db::Error; the store runs it inside its
-// transaction.
+// transaction. The products are found as one set, and a product that already holds what its
+// line would write is left unwritten.
 void AutoEntry商品(zemko::db::Database& data, const QList<明細Line>& lines);
 
 // Brings the supplier into 仕入先マスタ (upsert by name, matched as master names are): 仕入先名 =
@@ -41,6 +42,10 @@ CodeEntryResult AutoEntryコードマスタ(zemko::db::Database& data, QStringVi
 // The same, throwing zemko::db::Error on a database failure (for the store's transaction).
 bool AutoEntryコードマスタOrThrow(zemko::db::Database& data, QStringView kind,
                                   const zemko::Value& text);
+// The same for several names in turn, as one call per name in that order would enter them, with
+// the kind's slots read once: for each name, whether it was entered.
+QList<bool> AutoEntryコードマスタOrThrow(zemko::db::Database& data, QStringView kind,
+                                         const QList<zemko::Value>& texts);
 
 // Which drop-down tables ReadDD rebuilt, so the screen knows which drop-down to re-read.
 struct [[nodiscard]] ReadDDResult {

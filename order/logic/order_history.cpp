@@ -45,7 +45,10 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
     QString sql = u"SELECT 伝票番号, 日付, 仕入先名, 品名, 済 FROM 発注書"_s;
     if (!where.isEmpty())
         sql += u" WHERE " + where.join(u" AND ");
-    sql += u" ORDER BY 伝票番号 DESC, 日付 DESC, 伝票区分, 行番号, rowid"_s;
+    // "+伝票番号" keeps SQLite from walking the slip-number index to spare the sort: on a large
+    // table that visits every line in index order, where finding the lines (through the supplier
+    // index or one scan) and sorting the few found is many times faster.
+    sql += u" ORDER BY +伝票番号 DESC, 日付 DESC, 伝票区分, 行番号, rowid"_s;
 
     zemko::db::Query q = data.query(sql, params);
     Value refNumber, refDate, refSupplier;
@@ -63,20 +66,22 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
             refSupplier = supplier;
         }
         const Value none = Value::null();
-        work.insertRow(u"w履歴リスト"_s, {{u"表示日付"_s, startsGroup ? date : none},
-                                          {u"表示伝票番号"_s, startsGroup ? number : none},
-                                          {u"表示仕入先名"_s, startsGroup ? supplier : none},
-                                          {u"伝票番号"_s, number},
-                                          {u"日付"_s, date},
-                                          {u"仕入先名"_s, supplier},
-                                          {u"品名"_s, q.value(3)},
-                                          {u"済"_s, q.value(4).toBool()}});
+        work.insertRow(u"w履歴リスト"_s,
+                       {{u"表示日付"_s, startsGroup ? date : none},
+                        {u"表示伝票番号"_s, startsGroup ? number : none},
+                        {u"表示仕入先名"_s, startsGroup ? supplier : none},
+                        {u"伝票番号"_s, number},
+                        {u"日付"_s, date},
+                        {u"仕入先名"_s, supplier},
+                        {u"品名"_s, q.value(3)},
+                        {u"済"_s, q.value(4).toBool()}});
     }
 }
 
 int listedLines(Database& work) {
     return static_cast<int>(
-        work.scalar(u"SELECT count(*) FROM w履歴リスト WHERE 仕入先名 IS NOT NULL"_s).toInt());
+        work.scalar(u"SELECT count(*) FROM w履歴リスト WHERE 仕入先名 IS NOT NULL"_s)
+            .toInt());
 }
 
 } // namespace
@@ -84,6 +89,9 @@ int listedLines(Database& work) {
 HistoryResult Read発注履歴(Database& data, Database& work, const HistoryConditions& conditions) {
     HistoryResult r;
     try {
+        // The list is a scratch copy, made again by every search: its commit need not wait for
+        // the disk.
+        const zemko::db::UnsyncedWrites scratch(work);
         zemko::db::Transaction t(work);
         work.execute(u"DELETE FROM w履歴リスト"_s);
         fillHistory(data, work, conditions);
@@ -134,8 +142,7 @@ HistoryDeleteResult Delete履歴(Database& data, Database& work) {
     HistoryDeleteResult r;
     QList<std::int32_t> ticked;
     try {
-        zemko::db::Query q = work.query(
-            u"SELECT 伝票番号 FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 IS NOT NULL "
+        zemko::db::Query q = work.query(u"SELECT 伝票番号 FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 IS NOT NULL "
             "ORDER BY rowid"_s);
         while (q.next()) {
             const auto n = static_cast<std::int32_t>(q.value(0).toInt());
@@ -152,8 +159,9 @@ HistoryDeleteResult Delete履歴(Database& data, Database& work) {
         if (d.deleted) {
             r.deleted << number;
             try {
-                work.execute(u"DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"_s,
-                             {number});
+                work.execute(
+                    u"DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"_s,
+                    {number});
             } catch (const zemko::db::Error& e) {
                 // The slip is gone; its row stays listed until the next search.
                 if (!r.listError.isEmpty())

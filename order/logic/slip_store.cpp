@@ -56,33 +56,36 @@ int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& 
     data.execute(u"DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {number});
     data.execute(u"DELETE FROM 発注書 WHERE 伝票番号 = ?"_s, {number});
 
+    // Every line goes through one prepared statement; the units of the stored lines are then
+    // entered into the code master as one set, as one entry per line in line order would.
+    zemko::db::RowInserter insertLine(
+        data, u"発注書"_s,
+        {u"伝票番号"_s, u"仕入先名"_s, u"日付"_s,
+         u"行番号"_s, u"伝票区分"_s, u"品名"_s,
+         u"数量"_s, u"単位"_s, u"単価"_s,
+         u"金額"_s, u"備考"_s, u"済"_s,
+         u"非課税"_s, u"ふりがな"_s, u"小計"_s});
+    const Value supplier = h.仕入先名;
+    QList<Value> units;
     int n = 0;
     for (const 明細Line& line : lines) {
         if (endsSlip(line))
             break;
-        data.insertRow(u"発注書"_s, {{u"伝票番号"_s, number},
-                                     {u"仕入先名"_s, h.仕入先名},
-                                     {u"日付"_s, date},
-                                     {u"行番号"_s, n},
-                                     {u"伝票区分"_s, 1},
-                                     {u"品名"_s, trimBlanks(line.品名.toString())},
-                                     {u"数量"_s, line.数量},
-                                     {u"単位"_s, line.単位},
-                                     {u"単価"_s, line.単価},
-                                     {u"金額"_s, line.金額},
-                                     {u"備考"_s, line.備考},
-                                     {u"済"_s, line.済.toBool()},
-                                     {u"非課税"_s, line.非課税.toBool()},
-                                     {u"ふりがな"_s, line.ふりがな},
-                                     {u"小計"_s, line.小計.toBool()}});
-        AutoEntryコードマスタOrThrow(data, u"単位", line.単位);
+        insertLine.insert({number, supplier, date, n, 1, trimBlanks(line.品名.toString()),
+                           line.数量, line.単位, line.単価, line.金額, line.備考, line.済.toBool(),
+                           line.非課税.toBool(), line.ふりがな, line.小計.toBool()});
+        units << line.単位;
         ++n;
     }
+    AutoEntryコードマスタOrThrow(data, u"単位", units);
 
-    zemko::db::Assignments header{
-        {u"伝票番号"_s, number},         {u"日付"_s, date},   {u"仕入先名"_s, h.仕入先名},
-        {u"仕入先情報"_s, h.仕入先情報}, {u"敬称"_s, h.敬称}, {u"メモ"_s, nullIfEmpty(h.メモ)},
-        {u"件名"_s, nullIfEmpty(h.件名)}};
+    zemko::db::Assignments header{{u"伝票番号"_s, number},
+                                  {u"日付"_s, date},
+                                  {u"仕入先名"_s, h.仕入先名},
+                                  {u"仕入先情報"_s, h.仕入先情報},
+                                  {u"敬称"_s, h.敬称},
+                                  {u"メモ"_s, nullIfEmpty(h.メモ)},
+                                  {u"件名"_s, nullIfEmpty(h.件名)}};
     const std::pair<const char16_t*, const Value*> amounts[] = {{u"消費税", &h.消費税},
                                                                 {u"税抜計", &h.税抜計},
                                                                 {u"合計", &h.合計},

@@ -45,11 +45,11 @@ ColumnType typeOfDeclared(const char* decl) {
     return decl ? columnTypeFromDeclared(QString::fromUtf8(decl)) : ColumnType::Other;
 }
 
-Value readColumn(sqlite3_stmt* stmt, int i) {
+Value readColumn(sqlite3_stmt* stmt, int i, ColumnType declared) {
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
         return Value::null();
-    switch (typeOfDeclared(sqlite3_column_decltype(stmt, i))) {
+    switch (declared) {
     case ColumnType::Currency:
         if (storage == SQLITE_INTEGER)
             return Currency::fromUnits(sqlite3_column_int64(stmt, i));
@@ -190,14 +190,35 @@ QString declaredName(ColumnType type) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Statements are kept prepared per connection, keyed by their SQL text: preparing costs more
+// than running a small statement, and a store runs the same few statements hundreds of times.
+// A kept statement is idle (reset, bindings cleared); one in use by a Query is taken out of the
+// cache, so a second use of the same text while the first is open gets a statement of its own.
+// The cache is emptied when the connection closes and whenever a statement of this connection
+// changes the schema; a statement still in use then is finalized when it is released.
 struct Database::Impl {
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    static constexpr int MaxKept = 100;
+
     sqlite3* handle = nullptr;
     QString path;
     int savepointDepth = 0;
     // Declared column types per table, for insertRow/updateRows; dropped whenever the schema may
     // have changed through this connection.
     QHash<QString, QHash<QString, ColumnType>> columnTypes;
+    QHash<QString, Kept> kept;
+    std::uint64_t useCounter = 0;
+    // Raised at every schema change and at close: a statement prepared under an older generation
+    // is never kept again.
+    std::uint64_t generation = 0;
+    // Set by the authorizer while a statement that changes the schema is being prepared.
+    bool preparedSchemaChange = false;
+
     ~Impl() {
+        dropStatements();
         if (handle)
             sqlite3_close_v2(handle);
     }
@@ -208,14 +229,65 @@ struct Database::Impl {
         return handle;
     }
 
-    // Prepares exactly one statement; with bindNow its parameters are bound at once.
-    sqlite3_stmt* prepare(const QString& sql, const Params& params, bool bindNow = true) const {
+    void dropStatements() {
+        for (const Kept& k : std::as_const(kept))
+            sqlite3_finalize(k.stmt);
+        kept.clear();
+        ++generation;
+    }
+
+    void schemaChanged() {
+        dropStatements();
+        columnTypes.clear();
+    }
+
+    static int authorize(void* self, int action, const char*, const char*, const char*,
+                         const char*) {
+        switch (action) {
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
+        case SQLITE_REINDEX:
+        case SQLITE_ANALYZE:
+            static_cast<Impl*>(self)->preparedSchemaChange = true;
+            break;
+        default:
+            break;
+        }
+        return SQLITE_OK;
+    }
+
+    // Prepares exactly one statement, not from the cache. Sets `schema` when running it changes
+    // the schema.
+    sqlite3_stmt* prepareNew(const QString& sql, bool& schema) {
         sqlite3* h = live();
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) !=
-            SQLITE_OK)
+        preparedSchemaChange = false;
+        const int rc =
+            sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail);
+        schema = preparedSchemaChange;
+        preparedSchemaChange = false;
+        if (rc != SQLITE_OK)
             fail(h);
         if (!stmt)
             throw Error(u"空の SQL 文です。"_s);
@@ -224,12 +296,62 @@ struct Database::Impl {
             sqlite3_finalize(stmt);
             throw Error(u"SQL 文は一度に一つだけ実行できます。"_s);
         }
-        if (!bindNow)
+        return stmt;
+    }
+
+    // A statement ready to bind: the kept one for this text, else a new one. Sets `schema` when
+    // running it changes the schema (such a statement is never kept).
+    sqlite3_stmt* acquire(const QString& sql, bool& schema) {
+        live();
+        schema = false;
+        if (auto it = kept.find(sql); it != kept.end()) {
+            sqlite3_stmt* stmt = it->stmt;
+            kept.erase(it);
             return stmt;
+        }
+        return prepareNew(sql, schema);
+    }
+
+    // Hands a statement back after use. It is kept for its text when it ran without error under
+    // the current generation; otherwise it is finalized.
+    void release(const QString& sql, sqlite3_stmt* stmt, std::uint64_t preparedIn, bool reusable) {
+        if (!stmt)
+            return;
+        if (!reusable || !handle || preparedIn != generation) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        if (kept.size() >= MaxKept && !kept.contains(sql))
+            evictOldest();
+        Kept& slot = kept[sql];
+        if (slot.stmt) { // another statement of the same text came back first
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        slot = Kept{stmt, ++useCounter};
+    }
+
+    void evictOldest() {
+        auto oldest = kept.begin();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        if (oldest != kept.end()) {
+            sqlite3_finalize(oldest->stmt);
+            kept.erase(oldest);
+        }
+    }
+
+    // Prepares (or takes from the cache) exactly one statement and binds its parameters.
+    sqlite3_stmt* prepare(const QString& sql, const Params& params, bool& schema) {
+        const std::uint64_t preparedIn = generation;
+        sqlite3_stmt* stmt = acquire(sql, schema);
         try {
             bind(stmt, params);
         } catch (const Error&) {
-            sqlite3_finalize(stmt);
+            release(sql, stmt, preparedIn, false);
             throw;
         }
         return stmt;
@@ -238,7 +360,8 @@ struct Database::Impl {
     // Binds the parameters of a prepared statement.
     void bind(sqlite3_stmt* stmt, const Params& params) const {
         if (sqlite3_bind_parameter_count(stmt) != params.size())
-            throw Error(u"パラメーターの数が合いません: "_s + QString::fromUtf8(sqlite3_sql(stmt)));
+            throw Error(u"パラメーターの数が合いません: "_s +
+                        QString::fromUtf8(sqlite3_sql(stmt)));
         for (int i = 0; i < params.size(); ++i) {
             if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
                 fail(handle);
@@ -253,10 +376,14 @@ std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int fl
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
     const QByteArray name = path.toUtf8();
+    // A connection is used by one thread at a time (the program's user-interface thread), so
+    // SQLite need not lock it on every call.
+    flags |= SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(name.constData(), &impl->handle, flags, nullptr) != SQLITE_OK)
         fail(impl->handle, path);
     sqlite3_extended_result_codes(impl->handle, 1);
     sqlite3_busy_timeout(impl->handle, BusyTimeoutMs);
+    sqlite3_set_authorizer(impl->handle, &Impl::authorize, impl.get());
     // A damaged file is only noticed on the first read, so read the schema once now.
     if (sqlite3_exec(impl->handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                      nullptr) != SQLITE_OK) {
@@ -288,8 +415,8 @@ Database Database::create(const QString& path) {
 }
 
 Database Database::openMemory() {
-    return Database(
-        openHandle(u":memory:"_s, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));
+    return Database(openHandle(u":memory:"_s,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));
 }
 
 bool Database::isOpen() const {
@@ -298,6 +425,7 @@ bool Database::isOpen() const {
 
 void Database::close() {
     if (d && d->handle) {
+        d->schemaChanged();
         sqlite3_close_v2(d->handle);
         d->handle = nullptr;
     }
@@ -313,22 +441,35 @@ sqlite3* Database::handle() const {
 int Database::execute(const QString& sql, const Params& params) {
     if (!d)
         throw Error(u"データベースが開かれていません。"_s);
-    sqlite3_stmt* stmt = d->prepare(sql, params);
+    const std::uint64_t preparedIn = d->generation;
+    bool schema = false;
+    sqlite3_stmt* stmt = d->prepare(sql, params, schema);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        fail(d->handle);
-    return sqlite3_changes(d->handle);
+    if (rc != SQLITE_DONE) {
+        const QString text = sqliteMessage(d->handle);
+        d->release(sql, stmt, preparedIn, false);
+        if (schema)
+            d->schemaChanged();
+        throw Error(text);
+    }
+    const int changed = sqlite3_changes(d->handle);
+    d->release(sql, stmt, preparedIn, !schema);
+    if (schema)
+        d->schemaChanged();
+    return changed;
 }
 
 void Database::executeScript(const QString& sql) {
     if (!d)
         throw Error(u"データベースが開かれていません。"_s);
-    d->columnTypes.clear();
-    if (sqlite3_exec(d->live(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(d->handle);
+    sqlite3* h = d->live();
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    // A script may change the schema whether or not it ran to its end.
+    d->schemaChanged();
+    if (rc != SQLITE_OK)
+        fail(h);
 }
 
 Value Database::scalar(const QString& sql, const Params& params) {
@@ -345,52 +486,75 @@ void Database::insertRow(const QString& table, const Assignments& values) {
         execute(u"INSERT INTO " + quoteIdentifier(table) + u" DEFAULT VALUES");
         return;
     }
-    QStringList names;
-    QStringList marks;
+    // The same columns in the same order give the same text, and so the same kept statement.
+    QString sql;
+    sql.reserve(32 + 24 * values.size());
+    sql += u"INSERT INTO " + quoteIdentifier(table) + u" (";
     Params params;
-    for (const auto& [name, value] : values) {
-        names << quoteIdentifier(name);
-        marks << u"?"_s;
+    params.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto& [name, value] = values[i];
+        if (i)
+            sql += u", ";
+        sql += quoteIdentifier(name);
         params << coerceToColumn(value, columnType(table, name));
     }
-    execute(u"INSERT INTO " + quoteIdentifier(table) + u" (" + names.join(u", ") + u") VALUES (" +
-                marks.join(u", ") + u")",
-            params);
+    sql += u") VALUES (?";
+    for (qsizetype i = 1; i < values.size(); ++i)
+        sql += u", ?";
+    sql += u')';
+    execute(sql, params);
 }
 
 int Database::updateRows(const QString& table, const Assignments& values, const QString& where,
                          const Params& whereParams) {
     if (values.isEmpty())
         return 0;
-    QStringList sets;
+    QString sql;
+    sql.reserve(32 + 24 * values.size() + where.size());
+    sql += u"UPDATE " + quoteIdentifier(table) + u" SET ";
     Params params;
-    for (const auto& [name, value] : values) {
-        sets << quoteIdentifier(name) + u" = ?";
+    params.reserve(values.size() + whereParams.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto& [name, value] = values[i];
+        if (i)
+            sql += u", ";
+        sql += quoteIdentifier(name) + u" = ?";
         params << coerceToColumn(value, columnType(table, name));
     }
     params += whereParams;
-    QString sql = u"UPDATE " + quoteIdentifier(table) + u" SET " + sets.join(u", ");
     if (!where.trimmed().isEmpty())
         sql += u" WHERE " + where;
     return execute(sql, params);
 }
 
 ColumnType Database::columnType(const QString& table, const QString& column) {
-    const QString tableKey = table.toLower();
-    auto it = d->columnTypes.find(tableKey);
+    // Names are found as written first, and only then without regard to case, as the database
+    // finds them; the store asks this for every value it writes.
+    auto it = d->columnTypes.find(table);
     if (it == d->columnTypes.end()) {
-        QHash<QString, ColumnType> types;
-        for (const ColumnInfo& c : columns(table))
-            types.insert(c.name.toLower(), c.type);
-        it = d->columnTypes.insert(tableKey, types);
+        const QString tableKey = table.toLower();
+        it = d->columnTypes.find(tableKey);
+        if (it == d->columnTypes.end()) {
+            QHash<QString, ColumnType> types;
+            for (const ColumnInfo& c : columns(table)) {
+                types.insert(c.name, c.type);
+                types.insert(c.name.toLower(), c.type);
+            }
+            it = d->columnTypes.insert(tableKey, types);
+        }
+        if (tableKey != table)
+            it = d->columnTypes.insert(table, *it);
     }
+    if (auto found = it->constFind(column); found != it->constEnd())
+        return *found;
     return it->value(column.toLower(), ColumnType::Other);
 }
 
 QStringList Database::tables() {
     QStringList result;
     Query q = query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                    "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"_s);
+                                   "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"_s);
     while (q.next())
         result << q.value(0).toString();
     return result;
@@ -398,7 +562,7 @@ QStringList Database::tables() {
 
 bool Database::hasTable(const QString& table) {
     return scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                  "name = ? COLLATE NOCASE"_s,
+                                 "name = ? COLLATE NOCASE"_s,
                   {table})
                .toInt() > 0;
 }
@@ -406,7 +570,7 @@ bool Database::hasTable(const QString& table) {
 QList<ColumnInfo> Database::columns(const QString& table) {
     QList<ColumnInfo> result;
     Query q = query(u"SELECT name, type, \"notnull\" FROM pragma_table_info(?) "
-                    "ORDER BY cid"_s,
+                                   "ORDER BY cid"_s,
                     {table});
     while (q.next()) {
         ColumnInfo c;
@@ -427,7 +591,6 @@ void Database::addColumn(const QString& table, const QString& name, ColumnType t
         decl += u'(' + QString::number(size) + u')';
     if (type == ColumnType::Boolean)
         decl += u" DEFAULT 0"_s;
-    d->columnTypes.clear();
     execute(u"ALTER TABLE " + quoteIdentifier(table) + u" ADD COLUMN " + quoteIdentifier(name) +
             u' ' + decl);
 }
@@ -447,11 +610,17 @@ void Database::detach(const QString& alias) {
     execute(u"DETACH DATABASE " + quoteIdentifier(alias));
 }
 
+int Database::cachedStatementCount() const {
+    return d ? static_cast<int>(d->kept.size()) : 0;
+}
+
 bool Database::inTransaction() const {
     return d && d->handle && sqlite3_get_autocommit(d->handle) == 0;
 }
 
 QString Database::quoteIdentifier(QStringView name) {
+    if (!name.contains(u'"'))
+        return u'"' + name + u'"';
     QString quoted = name.toString();
     quoted.replace(u'"', u"\"\""_s);
     return u'"' + quoted + u'"';
@@ -461,11 +630,22 @@ QString Database::quoteIdentifier(QStringView name) {
 
 struct Query::Impl {
     std::shared_ptr<Database::Impl> db;
+    QString sql;
     sqlite3_stmt* stmt = nullptr;
+    std::uint64_t preparedIn = 0;
+    bool schema = false; // running it changed the schema
     bool onRow = false;
-    ~Impl() {
-        if (stmt)
-            sqlite3_finalize(stmt);
+    // The declared type of each result column, read once per walk.
+    QList<ColumnType> types;
+    ~Impl() { finish(true); }
+
+    void finish(bool ok) {
+        if (!stmt)
+            return;
+        db->release(sql, stmt, preparedIn, ok && !schema);
+        stmt = nullptr;
+        if (schema)
+            db->schemaChanged();
     }
 };
 
@@ -474,7 +654,9 @@ Query Database::query(const QString& sql, const Params& params) {
         throw Error(u"データベースが開かれていません。"_s);
     auto impl = std::make_unique<Query::Impl>();
     impl->db = d;
-    impl->stmt = d->prepare(sql, params);
+    impl->sql = sql;
+    impl->preparedIn = d->generation;
+    impl->stmt = d->prepare(sql, params, impl->schema);
     return Query(std::move(impl));
 }
 
@@ -492,10 +674,12 @@ bool Query::next() {
         return true;
     }
     d->onRow = false;
-    sqlite3_finalize(d->stmt);
-    d->stmt = nullptr;
-    if (rc != SQLITE_DONE)
-        fail(d->db->handle);
+    if (rc != SQLITE_DONE) {
+        const QString text = sqliteMessage(d->db->handle);
+        d->finish(false);
+        throw Error(text);
+    }
+    d->finish(true);
     return false;
 }
 
@@ -517,7 +701,13 @@ int Query::columnIndex(QStringView name) const {
 Value Query::value(int index) const {
     if (!d || !d->onRow || index < 0 || index >= columnCount())
         throw Error(u"列 %1 は読めません。"_s.arg(index));
-    return readColumn(d->stmt, index);
+    if (d->types.isEmpty()) {
+        const int count = columnCount();
+        d->types.reserve(count);
+        for (int i = 0; i < count; ++i)
+            d->types << typeOfDeclared(sqlite3_column_decltype(d->stmt, i));
+    }
+    return readColumn(d->stmt, index, d->types[index]);
 }
 
 Value Query::value(QStringView name) const {
@@ -529,9 +719,41 @@ Value Query::value(QStringView name) const {
 
 // ---------------------------------------------------------------------------------------------
 
+RowInserter::RowInserter(Database& db, const QString& table, const QStringList& columns) {
+    if (columns.isEmpty())
+        throw Error(u"列が指定されていません: "_s + table);
+    m_sql = u"INSERT INTO " + Database::quoteIdentifier(table) + u" (";
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i)
+            m_sql += u", ";
+        m_sql += Database::quoteIdentifier(columns[i]);
+        m_types << db.columnType(table, columns[i]);
+    }
+    m_sql += u") VALUES (?";
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        m_sql += u", ?";
+    m_sql += u')';
+    m_statement = std::make_unique<Statement>(db.prepare(m_sql));
+}
+
+RowInserter::~RowInserter() = default;
+
+void RowInserter::insert(const Params& values) {
+    if (values.size() != m_types.size())
+        throw Error(u"パラメーターの数が合いません: "_s + m_sql);
+    Params params;
+    params.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        params << coerceToColumn(values[i], m_types[i]);
+    m_statement->execute(params);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 struct Statement::Impl {
     std::shared_ptr<Database::Impl> db;
     sqlite3_stmt* stmt = nullptr;
+    bool schema = false; // running it changes the schema
     ~Impl() {
         if (stmt)
             sqlite3_finalize(stmt);
@@ -558,7 +780,7 @@ Statement Database::prepare(const QString& sql) {
         throw Error(u"データベースが開かれていません。"_s);
     auto impl = std::make_unique<Statement::Impl>();
     impl->db = d;
-    impl->stmt = d->prepare(sql, {}, false);
+    impl->stmt = d->prepareNew(sql, impl->schema);
     return Statement(std::move(impl));
 }
 
@@ -582,13 +804,37 @@ int Statement::execute(const Params& params) {
         }
     }
     sqlite3_reset(d->stmt);
+    if (d->schema)
+        d->db->schemaChanged();
     return sqlite3_changes(d->db->handle);
 }
 
 Value Statement::scalar(const Params& params) {
-    const Value v = d->start(params) ? readColumn(d->stmt, 0) : Value();
+    const Value v =
+        d->start(params)
+            ? readColumn(d->stmt, 0, typeOfDeclared(sqlite3_column_decltype(d->stmt, 0)))
+            : Value();
     sqlite3_reset(d->stmt);
     return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+UnsyncedWrites::UnsyncedWrites(Database& db) : m_db(db) {
+    // SQLite refuses the change inside a transaction: an enclosing one keeps its setting.
+    if (m_db.inTransaction())
+        return;
+    const std::int64_t previous = m_db.scalar(u"PRAGMA synchronous"_s).toInt();
+    m_db.execute(u"PRAGMA synchronous = OFF"_s);
+    m_previous = previous;
+}
+
+UnsyncedWrites::~UnsyncedWrites() {
+    if (m_previous < 0 || !m_db.isOpen())
+        return;
+    // Made outside a transaction (the guard outlives the ones it encloses), this cannot fail.
+    const QByteArray sql = "PRAGMA synchronous = " + QByteArray::number(m_previous);
+    sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

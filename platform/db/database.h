@@ -59,7 +59,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// One connection to a SQLite file. Copies share the connection; close() closes it for all.
+// One connection to a SQLite file. Copies share the connection; close() closes it for all. A
+// connection is used by one thread at a time.
+// Statements are prepared once per SQL text and kept for the next use: build SQL from fixed text
+// and ? placeholders, never from values, so that repeated work hits the same statement.
 class Database {
 public:
     Database();
@@ -118,6 +121,10 @@ public:
 
     bool inTransaction() const;
 
+    // Statements this connection keeps prepared (idle, ready for reuse). Statements are kept per
+    // SQL text, dropped at close and whenever a statement of this connection changes the schema.
+    int cachedStatementCount() const;
+
     static QString quoteIdentifier(QStringView name);
 
 private:
@@ -128,6 +135,23 @@ private:
     explicit Database(std::shared_ptr<Impl> impl);
     static std::shared_ptr<Impl> openHandle(const QString& path, int flags);
     std::shared_ptr<Impl> d;
+};
+
+// Adds many rows with the same columns, as a store of many lines does: the statement's text and
+// the columns' declared types are worked out once, and every row goes through one prepared
+// statement.
+class RowInserter {
+public:
+    RowInserter(Database& db, const QString& table, const QStringList& columns);
+    ~RowInserter();
+    // One row; the values in the order of the columns, each stored as its column's declared
+    // type (as insertRow stores it).
+    void insert(const Params& values);
+
+private:
+    QString m_sql;
+    QList<ColumnType> m_types;
+    std::unique_ptr<Statement> m_statement;
 };
 
 // A statement prepared once and run with new parameters each time. Values are bound as they are
@@ -147,6 +171,23 @@ private:
     struct Impl;
     explicit Statement(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
+};
+
+// For writes of scratch tables that nothing needs after a power loss (a search result copied into
+// a work table): while it lives, commits on the connection do not wait for the disk. The
+// database stays consistent (a lost commit is rolled back as a whole); the connection's own
+// setting comes back when it ends. Make it before the transactions it covers; inside a
+// transaction it changes nothing.
+class UnsyncedWrites {
+public:
+    explicit UnsyncedWrites(Database& db);
+    UnsyncedWrites(const UnsyncedWrites&) = delete;
+    UnsyncedWrites& operator=(const UnsyncedWrites&) = delete;
+    ~UnsyncedWrites();
+
+private:
+    Database m_db;
+    std::int64_t m_previous = -1;
 };
 
 // All-or-nothing: begins a transaction; commit() makes it stand; leaving the scope without

@@ -158,6 +158,67 @@ TEST_F(ProductEntry, ANameInAnotherLetterCaseIsTheSameMasterRow) {
     EXPECT_EQ(data.scalar(u"SELECT 仕入先情報 FROM 仕入先マスタ"_s), Value(u"大阪府"));
 }
 
+// The products and units of a slip are entered as a set; the masters must end exactly as one
+// entry per line, in line order, leaves them.
+TEST_F(ProductEntry, EnteringASetLeavesTheMastersAsOneEntryPerLine) {
+    addProduct(qs(u"Bolt"), qs(u"個"), money(10), false, qs(u"ぼると"), qs(u"部品"));
+    addProduct(qs(u"bolt"), qs(u"本"), money(11)); // the same name: the first row is the one
+    addProduct(qs(u"Nut"), none, money(5), false, qs(u"なっと"));
+    for (int i = 1; i <= 30; ++i)
+        setSlot(u"単位", u"%1"_s.arg(i, 2, 10, QChar(u'0')),
+                i == 2 || i == 5 ? none : Value(QString(qs(u"U") + QString::number(i))));
+    using C = 明細列;
+    setLine(1, {{C::品名, u"BOLT"}, {C::数量, 1.0}, {C::単位, u"個"}, {C::単価, money(12)}});
+    setLine(2, {{C::品名, u"新品"}, {C::数量, 1.0}, {C::単位, u"箱"}, {C::単価, money(20)}});
+    setLine(3, {{C::品名, u" 新品 "}, {C::数量, 2.0}, {C::単位, u""}, {C::ふりがな, u"しん"}});
+    setLine(4, {{C::品名, u"nut"}, {C::数量, 1.0}, {C::単価, money(5)}, {C::ふりがな, u"なっと"}});
+    setLine(5, {{C::品名, u"名前だけ"}, {C::単位, u"個"}});
+    setLine(6, {{C::品名, u"ＢＯＬＴ"}, {C::数量, 3.0}, {C::単位, u"枚"}, {C::非課税, true}});
+    setLine(7, {{C::品名, u"新品"}, {C::数量, 1.0}, {C::単位, u"U3"}, {C::単価, money(21)}});
+    const QList<明細Line> lines = read明細(work);
+    QList<Value> units;
+    for (const 明細Line& l : lines)
+        units << l.単位;
+
+    auto dump = [&](const char16_t* table) {
+        QList<QList<Value>> rows;
+        auto q = data.query(u"SELECT rowid, * FROM " + qs(table) + u" ORDER BY rowid");
+        while (q.next()) {
+            QList<Value> row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << q.value(i);
+            rows << row;
+        }
+        return rows;
+    };
+    QList<QList<Value>> oneByOneProducts, oneByOneCodes;
+    QList<bool> oneByOneEntered;
+    {
+        zemko::db::Transaction t(data);
+        for (const 明細Line& l : lines) {
+            AutoEntry商品(data, {l});
+            oneByOneEntered << AutoEntryコードマスタOrThrow(data, u"単位", l.単位);
+        }
+        oneByOneProducts = dump(u"商品マスタ");
+        oneByOneCodes = dump(u"コードマスタ");
+    } // rolled back
+
+    AutoEntry商品(data, lines);
+    EXPECT_EQ(AutoEntryコードマスタOrThrow(data, u"単位", units), oneByOneEntered);
+    EXPECT_EQ(dump(u"商品マスタ"), oneByOneProducts);
+    EXPECT_EQ(dump(u"コードマスタ"), oneByOneCodes);
+    // What that is: Bolt renamed and repriced, its twin untouched, 新品 and ＢＯＬＴ added, the
+    // two free slots taken by 個 and 箱 only.
+    EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ"_s), 5);
+    EXPECT_EQ(productField(u"BOLT", u"単価"), money(12));
+    EXPECT_EQ(productField(u"bolt", u"単価"), money(11));
+    EXPECT_EQ(productField(u"新品", u"単価"), money(21));
+    EXPECT_EQ(productField(u"新品", u"ふりがな"), Value(u"しん"));
+    EXPECT_EQ(slotNames(u"単位").at(1), qs(u"個"));
+    EXPECT_EQ(slotNames(u"単位").at(4), qs(u"箱"));
+    EXPECT_FALSE(slotNames(u"単位").contains(qs(u"枚")));
+}
+
 TEST_F(ProductEntry, SupplierUpsertKeepsStoredValuesForEmptyBoxes) {
     addSupplier(u"O'Brien & 50%"_s, u"〒100-0001\r\n東京都"_s, u"御中"_s, u"おぶらいえん"_s);
     AutoEntry顧客マスタ(data, u"O'Brien & 50%"_s, QString(), QString());

@@ -91,6 +91,20 @@ TEST_F(MainMenu, StartUpOpensBothDatabasesUpgradesAndLoadsTheSettings) {
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
+TEST_F(MainMenu, StartUpAddsTheIndexesAnOlderDatabaseLacks) {
+    makeDatabases();
+    {
+        auto older = zemko::db::Database::open(dataFile(u"ZemkoData2K.db"));
+        older.execute(s(u"DROP INDEX 発注書_仕入先名_日付"));
+    }
+    FrmTitle menu;
+    ASSERT_TRUE(menu.FormLoad(program.path()));
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                              u"name = '発注書_仕入先名_日付'")),
+              Value(1));
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
 // What the upgrade or the settings load passed over is listed in one notice; the start goes on.
 TEST_F(MainMenu, StartUpListsWhatWasPassedOverInOneNoticeAndGoesOn) {
     makeDatabases();

@@ -258,3 +258,68 @@ TEST_F(SchemaUpgrade, AFieldTheDatabaseRefusesIsPassedOverAndReported) {
 }
 
 } // namespace
+
+namespace {
+
+// name -> the statement SQLite keeps for it, of every index of the main database.
+QMap<QString, QString> indexesOf(zemko::db::Database& db) {
+    QMap<QString, QString> out;
+    auto q = db.query(s(u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT "
+                        u"NULL"));
+    while (q.next())
+        out.insert(q.value(0).toString(),
+                   q.value(1).toString().replace(s(u"IF NOT EXISTS "), QString()));
+    return out;
+}
+
+} // namespace
+
+TEST_F(DeliveredSchemaUpgrade, IndexesAreAddedToADatabaseThatLacksThemAndOnlyThem) {
+    const QMap<QString, QString> delivered = indexesOf(DataDB);
+    ASSERT_TRUE(delivered.contains(s(u"発注書_仕入先名_日付")));
+    EXPECT_TRUE(delivered.value(s(u"発注書_仕入先名_日付")).contains(s(u"COLLATE NOCASE")));
+
+    // A delivered database already has them all: nothing changes.
+    EXPECT_TRUE(CreateMissingIndexes(DataDB).ok());
+    EXPECT_EQ(indexesOf(DataDB), delivered);
+
+    // A database of an older version, with a slip on it: every index gone.
+    DataDB.execute(s(u"INSERT INTO 発注書 (伝票番号, 仕入先名, 日付, 品名) "
+                     u"VALUES (1, 'Acme', '2026-12-01', 'ボルト')"));
+    for (const QString& name : delivered.keys())
+        DataDB.execute(u"DROP INDEX " + zemko::db::Database::quoteIdentifier(name));
+    QMap<QString, int> columnsBefore;
+    for (const QString& table : DataDB.tables())
+        columnsBefore[table] = static_cast<int>(DataDB.columns(table).size());
+    ASSERT_TRUE(indexesOf(DataDB).isEmpty());
+
+    EXPECT_TRUE(CreateMissingIndexes(DataDB).ok());
+    EXPECT_EQ(indexesOf(DataDB), delivered); // the same names with the same definitions
+    for (const QString& table : DataDB.tables())
+        EXPECT_EQ(DataDB.columns(table).size(), columnsBefore.value(table)) << table.toStdString();
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM 発注書")), Value(1));
+
+    // The supplier search can use the new index whatever the letter case of the text.
+    auto plan = DataDB.query(s(u"EXPLAIN QUERY PLAN SELECT 品名 FROM 発注書 WHERE 仕入先名 = ? "
+                               u"COLLATE NOCASE AND 日付 >= ?"),
+                             {Value(u"acme"), Value(u"2026-01-01")});
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString();
+    EXPECT_TRUE(detail.contains(s(u"発注書_仕入先名_日付"))) << detail.toStdString();
+}
+
+TEST_F(DeliveredSchemaUpgrade, AnIndexThatCannotBeMadeIsPassedOverWithTheDatabasesText) {
+    DataDB.execute(s(u"DROP INDEX 発注書_仕入先名_日付"));
+    DataDB.execute(s(u"DROP INDEX 商品マスタ_品名_nocase"));
+    DataDB.execute(s(u"ALTER TABLE 発注書 RENAME TO 発注書_旧"));
+    // Both indexes of the missing table fail, each with the database's text.
+    const SkippedSteps skipped = CreateMissingIndexes(DataDB);
+    ASSERT_EQ(skipped.errors.size(), 2);
+    for (const QString& error : skipped.errors)
+        EXPECT_TRUE(error.contains(s(u"発注書"))) << error.toStdString();
+    // The others are still made.
+    EXPECT_EQ(DataDB.scalar(s(u"SELECT count(*) FROM sqlite_master WHERE name = "
+                              u"'商品マスタ_品名_nocase'")),
+              Value(1));
+}

@@ -5,13 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-using namespace Qt::Literals::StringLiterals;
+#include <string_view>
 
 using namespace zemko;
 using namespace zemko::db;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -299,6 +300,172 @@ TEST(Database, WrittenValuesTakeTheColumnsDeclaredType) {
     EXPECT_EQ(db.scalar(u"SELECT extra FROM t WHERE id = 1"_s), Value(Currency::fromInteger(2)));
 }
 
+namespace {
+
+QList<std::int64_t> ids(Database& db, const QString& sql, const Params& params = {}) {
+    QList<std::int64_t> out;
+    Query q = db.query(sql, params);
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
+} // namespace
+
+TEST(StatementCache, KeptStatementsGiveTheSameResultsAlsoWhenUsedTwiceAtOnce) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    for (int i = 1; i <= 5; ++i)
+        db.insertRow(u"t"_s, {{u"id"_s, i}, {u"name"_s, QString(u"n"_s + QString::number(i))}});
+    const QString sql = u"SELECT id FROM t WHERE id >= ? ORDER BY id"_s;
+    EXPECT_EQ(ids(db, sql, {2}), (QList<std::int64_t>{2, 3, 4, 5}));
+    // The kept statement starts afresh with new parameters, not where the last run stopped.
+    EXPECT_EQ(ids(db, sql, {4}), (QList<std::int64_t>{4, 5}));
+    EXPECT_EQ(db.scalar(sql, {1}).toInt(), 1);
+    EXPECT_EQ(db.scalar(sql, {3}).toInt(), 3);
+
+    // The same text while a first walk is still open: each walk has its own statement.
+    Query outer = db.query(sql, {1});
+    ASSERT_TRUE(outer.next());
+    EXPECT_EQ(outer.value(0).toInt(), 1);
+    EXPECT_EQ(ids(db, sql, {3}), (QList<std::int64_t>{3, 4, 5}));
+    QList<std::int64_t> rest;
+    while (outer.next())
+        rest << outer.value(0).toInt();
+    EXPECT_EQ(rest, (QList<std::int64_t>{2, 3, 4, 5}));
+
+    // A statement that failed is usable again with good values.
+    db.executeScript(u"CREATE TABLE strict (v TEXT NOT NULL);"_s);
+    const QString insert = u"INSERT INTO strict (v) VALUES (?)"_s;
+    EXPECT_THROW(db.execute(insert, {Value::null()}), Error);
+    EXPECT_EQ(db.execute(insert, {u"ok"_s}), 1);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM strict"_s).toInt(), 1);
+}
+
+TEST(StatementCache, EmptiedOnSchemaChangeAndClose) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    db.insertRow(u"t"_s, {{u"id"_s, 1}});
+    const QString all = u"SELECT * FROM t"_s;
+    auto columnCount = [&] {
+        Query q = db.query(all);
+        EXPECT_TRUE(q.next());
+        return q.columnCount();
+    };
+    const int before = columnCount();
+    EXPECT_GT(db.cachedStatementCount(), 0);
+
+    // A schema change through any of the ways in: a statement, addColumn, a script.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"execute",
+         [&] {
+             db.execute(u"ALTER TABLE t ADD COLUMN a1 TEXT"_s);
+         }},
+        {"addColumn",
+         [&] {
+             db.addColumn(u"t"_s, u"a2"_s, ColumnType::Integer);
+         }},
+        {"script",
+         [&] {
+             db.executeScript(u"ALTER TABLE t ADD COLUMN a3 TEXT;"_s);
+         }},
+        {"index",
+         [&] {
+             db.execute(u"CREATE INDEX t_name ON t (name)"_s);
+         }},
+    };
+    int expected = before;
+    for (const auto& [how, change] : changes) {
+        EXPECT_EQ(columnCount(), expected) << how;
+        EXPECT_GT(db.cachedStatementCount(), 0) << how;
+        change();
+        EXPECT_EQ(db.cachedStatementCount(), 0) << how;
+        if (std::string_view(how) != "index")
+            ++expected;
+        EXPECT_EQ(columnCount(), expected) << how;
+    }
+
+    // A walk still open when the schema changes ends normally and is not kept.
+    {
+        Query open = db.query(u"SELECT id FROM t"_s);
+        ASSERT_TRUE(open.next());
+        db.execute(u"CREATE TABLE v (x INTEGER)"_s);
+        EXPECT_FALSE(open.next());
+    }
+    EXPECT_EQ(db.cachedStatementCount(), 0);
+
+    // A table dropped under a kept statement: its next use fails with the database's text.
+    const QString insert = u"INSERT INTO t (id) VALUES (?)"_s;
+    db.execute(insert, {2});
+    Database other = Database::open(db.path());
+    other.execute(u"DROP TABLE t"_s);
+    EXPECT_THROW(db.execute(insert, {3}), Error);
+
+    // Close drops everything, also with a walk still open.
+    db.executeScript(u"CREATE TABLE u (x INTEGER); INSERT INTO u VALUES (1), (2);"_s);
+    Query pending = db.query(u"SELECT x FROM u"_s);
+    ASSERT_TRUE(pending.next());
+    EXPECT_GT(db.scalar(u"SELECT count(*) FROM u"_s).toInt(), 0);
+    EXPECT_GT(db.cachedStatementCount(), 0);
+    db.close();
+    EXPECT_EQ(db.cachedStatementCount(), 0);
+    EXPECT_THROW(db.scalar(u"SELECT count(*) FROM u"_s), Error);
+}
+
+TEST(StatementCache, AKeptStatementHoldsNoSnapshot) {
+    // A walk left half-way must not keep its read snapshot: another connection's write is seen
+    // by the next run of the same statement.
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    Database other = Database::open(db.path());
+    db.insertRow(u"t"_s, {{u"id"_s, 1}});
+    db.insertRow(u"t"_s, {{u"id"_s, 2}});
+    const QString sql = u"SELECT id FROM t ORDER BY id"_s;
+    {
+        Query q = db.query(sql);
+        ASSERT_TRUE(q.next());
+    }
+    other.insertRow(u"t"_s, {{u"id"_s, 3}});
+    EXPECT_EQ(ids(db, sql), (QList<std::int64_t>{1, 2, 3}));
+    other.execute(u"DELETE FROM t WHERE id = 1"_s);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
+    EXPECT_EQ(ids(db, sql), (QList<std::int64_t>{2, 3}));
+}
+
+TEST(StatementCache, RowInserterStoresWhatInsertRowStores) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    db.executeScript(u"CREATE TABLE t2 (id INTEGER, name TEXT, qty DOUBLE, price CURRENCY, "
+                     u"day DATETIME, done BOOLEAN DEFAULT 0, memo TEXT);"_s);
+    const QStringList columns{u"id"_s, u"name"_s, u"qty"_s, u"price"_s, u"day"_s, u"done"_s};
+    const QList<Params> rows{
+        {1, u"鉛筆"_s, 3, 1000.0, QDate(2026, 12, 16), 5},
+        {2, Value::null(), Currency::fromUnits(25000), u"12.5"_s, Value::null(), false},
+        {3, u""_s, 2.5, 12, QDate(1989, 1, 8), true},
+    };
+    RowInserter inserter(db, u"t2"_s, columns);
+    for (const Params& row : rows) {
+        Assignments values;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            values.append({columns[i], row[i]});
+        db.insertRow(u"t"_s, values);
+        inserter.insert(row);
+    }
+    const QString select = u"SELECT id, name, qty, price, day, done FROM %1 ORDER BY id"_s;
+    Query a = db.query(select.arg(u"t"_s));
+    Query b = db.query(select.arg(u"t2"_s));
+    int count = 0;
+    while (a.next()) {
+        ASSERT_TRUE(b.next());
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(a.value(i), b.value(i)) << "row " << count << " column " << i;
+        ++count;
+    }
+    EXPECT_FALSE(b.next());
+    EXPECT_EQ(count, 3);
+    EXPECT_THROW(inserter.insert({4}), Error);
+}
+
 TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
     test::TempDir dir;
     Database db = makeDb(dir);
@@ -320,4 +487,30 @@ TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
     EXPECT_THROW(again.execute({4}), Error);
     EXPECT_EQ(again.execute({5}), 1);
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 4);
+}
+
+TEST(Database, UnsyncedWritesLastAsLongAsTheGuard) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    auto level = [&] {
+        return db.scalar(u"PRAGMA synchronous"_s).toInt();
+    };
+    const auto before = level();
+    ASSERT_NE(before, 0);
+    {
+        const UnsyncedWrites scratch(db);
+        EXPECT_EQ(level(), 0);
+        Transaction t(db);
+        db.insertRow(u"t"_s, {{u"id"_s, 1}});
+        t.commit();
+    }
+    EXPECT_EQ(level(), before);
+    EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 1);
+    // Inside a transaction the setting cannot change, and the guard leaves it.
+    Transaction outer(db);
+    {
+        const UnsyncedWrites scratch(db);
+        EXPECT_EQ(level(), before);
+    }
+    EXPECT_EQ(level(), before);
 }
