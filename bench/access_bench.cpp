@@ -25,8 +25,8 @@ namespace {
 
 QString nwindPath() {
     const QByteArray folder = qgetenv("ZEMKO_SHARED_DATA");
-    const QString base =
-        folder.isEmpty() ? QString::fromUtf8(ZEMKO_SHARED_DATA_DIR) : QString::fromLocal8Bit(folder);
+    const QString base = folder.isEmpty() ? QString::fromUtf8(ZEMKO_SHARED_DATA_DIR)
+                                          : QString::fromLocal8Bit(folder);
     return base + u"/jet/nwind.mdb"_s;
 }
 

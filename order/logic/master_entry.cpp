@@ -44,9 +44,7 @@ struct ProductRow {
 };
 
 const QStringList& productColumns() {
-    static const QStringList columns{u"品名"_s, u"単位"_s,
-                                     u"単価"_s, u"非課税"_s,
-                                     u"ふりがな"_s};
+    static const QStringList columns{u"品名"_s, u"単位"_s, u"単価"_s, u"非課税"_s, u"ふりがな"_s};
     return columns;
 }
 
@@ -164,9 +162,8 @@ void AutoEntry顧客マスタ(Database& data, const QString& name, const QString
             stored = {q.value(0), q.value(1), q.value(2), q.value(3)};
     }
     if (stored.isEmpty()) {
-        data.insertRow(table, {{u"仕入先名"_s, name},
-                               {u"仕入先情報"_s, 仕入先情報},
-                               {u"敬称"_s, 敬称}});
+        data.insertRow(table,
+                       {{u"仕入先名"_s, name}, {u"仕入先情報"_s, 仕入先情報}, {u"敬称"_s, 敬称}});
         return;
     }
     // The name as typed, and each box that is not empty; a supplier that already holds all of it
@@ -224,9 +221,8 @@ QList<bool> AutoEntryコードマスタOrThrow(Database& data, QStringView kind,
         }
         if (there || !free)
             continue;
-        entered[i] =
-            data.updateRows(u"コードマスタ"_s, {{u"sname"_s, name}},
-                            u"rowid = ? AND sname IS NULL"_s, {free->rowId}) == 1;
+        entered[i] = data.updateRows(u"コードマスタ"_s, {{u"sname"_s, name}},
+                                     u"rowid = ? AND sname IS NULL"_s, {free->rowId}) == 1;
         if (entered[i])
             free->sname = name;
     }
@@ -251,7 +247,7 @@ void rebuildCodeList(Database& data, Database& work, const QString& kind, const 
     QStringList names;
     zemko::db::Query q =
         data.query(u"SELECT sname FROM コードマスタ WHERE kcode = ? AND sname IS NOT "
-                                  "NULL ORDER BY code, rowid"_s,
+                   "NULL ORDER BY code, rowid"_s,
                    {kind});
     while (q.next())
         names << q.value(0).toString();

@@ -66,22 +66,20 @@ void fillHistory(Database& data, Database& work, const HistoryConditions& c) {
             refSupplier = supplier;
         }
         const Value none = Value::null();
-        work.insertRow(u"w履歴リスト"_s,
-                       {{u"表示日付"_s, startsGroup ? date : none},
-                        {u"表示伝票番号"_s, startsGroup ? number : none},
-                        {u"表示仕入先名"_s, startsGroup ? supplier : none},
-                        {u"伝票番号"_s, number},
-                        {u"日付"_s, date},
-                        {u"仕入先名"_s, supplier},
-                        {u"品名"_s, q.value(3)},
-                        {u"済"_s, q.value(4).toBool()}});
+        work.insertRow(u"w履歴リスト"_s, {{u"表示日付"_s, startsGroup ? date : none},
+                                          {u"表示伝票番号"_s, startsGroup ? number : none},
+                                          {u"表示仕入先名"_s, startsGroup ? supplier : none},
+                                          {u"伝票番号"_s, number},
+                                          {u"日付"_s, date},
+                                          {u"仕入先名"_s, supplier},
+                                          {u"品名"_s, q.value(3)},
+                                          {u"済"_s, q.value(4).toBool()}});
     }
 }
 
 int listedLines(Database& work) {
     return static_cast<int>(
-        work.scalar(u"SELECT count(*) FROM w履歴リスト WHERE 仕入先名 IS NOT NULL"_s)
-            .toInt());
+        work.scalar(u"SELECT count(*) FROM w履歴リスト WHERE 仕入先名 IS NOT NULL"_s).toInt());
 }
 
 } // namespace
@@ -142,7 +140,8 @@ HistoryDeleteResult Delete履歴(Database& data, Database& work) {
     HistoryDeleteResult r;
     QList<std::int32_t> ticked;
     try {
-        zemko::db::Query q = work.query(u"SELECT 伝票番号 FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 IS NOT NULL "
+        zemko::db::Query q = work.query(
+            u"SELECT 伝票番号 FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 IS NOT NULL "
             "ORDER BY rowid"_s);
         while (q.next()) {
             const auto n = static_cast<std::int32_t>(q.value(0).toInt());
@@ -159,9 +158,8 @@ HistoryDeleteResult Delete履歴(Database& data, Database& work) {
         if (d.deleted) {
             r.deleted << number;
             try {
-                work.execute(
-                    u"DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"_s,
-                    {number});
+                work.execute(u"DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"_s,
+                             {number});
             } catch (const zemko::db::Error& e) {
                 // The slip is gone; its row stays listed until the next search.
                 if (!r.listError.isEmpty())

@@ -58,13 +58,11 @@ int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& 
 
     // Every line goes through one prepared statement; the units of the stored lines are then
     // entered into the code master as one set, as one entry per line in line order would.
-    zemko::db::RowInserter insertLine(
-        data, u"発注書"_s,
-        {u"伝票番号"_s, u"仕入先名"_s, u"日付"_s,
-         u"行番号"_s, u"伝票区分"_s, u"品名"_s,
-         u"数量"_s, u"単位"_s, u"単価"_s,
-         u"金額"_s, u"備考"_s, u"済"_s,
-         u"非課税"_s, u"ふりがな"_s, u"小計"_s});
+    zemko::db::RowInserter insertLine(data, u"発注書"_s,
+                                      {u"伝票番号"_s, u"仕入先名"_s, u"日付"_s, u"行番号"_s,
+                                       u"伝票区分"_s, u"品名"_s, u"数量"_s, u"単位"_s, u"単価"_s,
+                                       u"金額"_s, u"備考"_s, u"済"_s, u"非課税"_s, u"ふりがな"_s,
+                                       u"小計"_s});
     const Value supplier = h.仕入先名;
     QList<Value> units;
     int n = 0;
@@ -79,13 +77,10 @@ int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& 
     }
     AutoEntryコードマスタOrThrow(data, u"単位", units);
 
-    zemko::db::Assignments header{{u"伝票番号"_s, number},
-                                  {u"日付"_s, date},
-                                  {u"仕入先名"_s, h.仕入先名},
-                                  {u"仕入先情報"_s, h.仕入先情報},
-                                  {u"敬称"_s, h.敬称},
-                                  {u"メモ"_s, nullIfEmpty(h.メモ)},
-                                  {u"件名"_s, nullIfEmpty(h.件名)}};
+    zemko::db::Assignments header{
+        {u"伝票番号"_s, number},         {u"日付"_s, date},   {u"仕入先名"_s, h.仕入先名},
+        {u"仕入先情報"_s, h.仕入先情報}, {u"敬称"_s, h.敬称}, {u"メモ"_s, nullIfEmpty(h.メモ)},
+        {u"件名"_s, nullIfEmpty(h.件名)}};
     const std::pair<const char16_t*, const Value*> amounts[] = {{u"消費税", &h.消費税},
                                                                 {u"税抜計", &h.税抜計},
                                                                 {u"合計", &h.合計},

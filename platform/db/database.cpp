@@ -360,8 +360,7 @@ struct Database::Impl {
     // Binds the parameters of a prepared statement.
     void bind(sqlite3_stmt* stmt, const Params& params) const {
         if (sqlite3_bind_parameter_count(stmt) != params.size())
-            throw Error(u"パラメーターの数が合いません: "_s +
-                        QString::fromUtf8(sqlite3_sql(stmt)));
+            throw Error(u"パラメーターの数が合いません: "_s + QString::fromUtf8(sqlite3_sql(stmt)));
         for (int i = 0; i < params.size(); ++i) {
             if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
                 fail(handle);
@@ -415,8 +414,8 @@ Database Database::create(const QString& path) {
 }
 
 Database Database::openMemory() {
-    return Database(openHandle(u":memory:"_s,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));
+    return Database(
+        openHandle(u":memory:"_s, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));
 }
 
 bool Database::isOpen() const {
@@ -554,7 +553,7 @@ ColumnType Database::columnType(const QString& table, const QString& column) {
 QStringList Database::tables() {
     QStringList result;
     Query q = query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                   "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"_s);
+                    "NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"_s);
     while (q.next())
         result << q.value(0).toString();
     return result;
@@ -562,7 +561,7 @@ QStringList Database::tables() {
 
 bool Database::hasTable(const QString& table) {
     return scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                 "name = ? COLLATE NOCASE"_s,
+                  "name = ? COLLATE NOCASE"_s,
                   {table})
                .toInt() > 0;
 }
@@ -570,7 +569,7 @@ bool Database::hasTable(const QString& table) {
 QList<ColumnInfo> Database::columns(const QString& table) {
     QList<ColumnInfo> result;
     Query q = query(u"SELECT name, type, \"notnull\" FROM pragma_table_info(?) "
-                                   "ORDER BY cid"_s,
+                    "ORDER BY cid"_s,
                     {table});
     while (q.next()) {
         ColumnInfo c;
