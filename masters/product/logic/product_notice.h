@@ -1,27 +1,14 @@
 #pragma once
 
+#include "shell/screen_outcome.h"
+
 #include <QString>
 #include <optional>
 
 namespace zemko::masters::product {
 
-// A catalogue message the screen shows with ShowMsg(group, kind, text).
-struct ScreenMessage {
-    QString group;
-    QString kind;
-    QString text;
-
-    bool operator==(const ScreenMessage&) const = default;
-};
-
-// The failure notice of an operation that did not happen: the screen shows it with
-// zemko::ui::showFailure(what, detail); detail is the database's own error text.
-struct FailureNotice {
-    QString what;
-    QString detail;
-
-    bool operator==(const FailureNotice&) const = default;
-};
+using zemko::shell::FailureNotice;
+using zemko::shell::ScreenMessage;
 
 // The list and the detail panel share these.
 inline constexpr char16_t StoreFailedText[] = u"商品情報を登録できませんでした。";
