@@ -119,20 +119,19 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     }
     const QString yubinPath = dir.filePath(QString::fromUtf16(DictionaryDatabaseName));
     if (!existing(yubinPath)) {
-        const bool haveZip = !kenAllZip.isEmpty() && QFileInfo(kenAllZip).isFile();
+        // A build that names a source it cannot read stops here: an empty dictionary would only
+        // show up later as a postal lookup that never finds anything.
+        if (!kenAllZip.isEmpty() && !QFileInfo(kenAllZip).isFile())
+            throw Error(kenAllZip + u": ken_all.zip がありません。郵便番号辞書を作れません。");
         makeAtomically(yubinPath, [&](const QString& path) {
-            report.postalRows = makeDictionaryDatabase(path, haveZip ? kenAllZip : QString());
+            report.postalRows = makeDictionaryDatabase(path, kenAllZip);
         });
         report.made << yubinPath;
-        if (haveZip)
+        if (kenAllZip.isEmpty())
+            report.notes << yubinPath + u" made without postal-code rows (no ken_all.zip given).";
+        else
             report.notes << yubinPath + u" made with " + QString::number(report.postalRows) +
                                 u" postal-code rows from " + kenAllZip + u".";
-        else
-            report.notes << u"ken_all.zip not found" +
-                                (kenAllZip.isEmpty() ? QString() : u" at " + kenAllZip) +
-                                u": the postal-code dictionary " + yubinPath +
-                                u" is made empty. Get ken_all.zip from Japan Post's postal-code "
-                                u"download page, delete the empty dictionary and build again.";
     }
     return report;
 }

@@ -22,7 +22,8 @@ struct MakeReport {
 // the schema and seed files compiled into this library. A database file that exists is never
 // opened or changed: it is skipped and the report says so, so a rebuild cannot destroy a user's
 // data. The dictionary is filled from Japan Post's ken_all.zip at kenAllZip; when that is empty
-// or names no file, the dictionary gets its tables but no rows, and the report says so.
+// the dictionary gets its tables but no rows (tests that need no postal data), and when it names
+// no readable file the maker throws before the dictionary is made.
 // Each file is made under a temporary name and moved into place only when it is complete.
 // Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
 MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip);

@@ -83,20 +83,35 @@ TEST(DatabaseMaker, SecondRunChangesNothing) {
               1);
 }
 
-TEST(DatabaseMaker, WithoutTheZipTheDictionaryIsEmptyAndSaysSo) {
-    for (const QString& zip : {QString(), u"/nonexistent/ken_all.zip"_s}) {
-        test::TempDir dir;
-        const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), zip);
-        EXPECT_EQ(report.made.size(), 3);
-        EXPECT_EQ(report.postalRows, 0);
-        EXPECT_TRUE(report.notes.join(u'\n').contains(u"made empty"))
-            << report.notes.join(u'\n').toStdString();
-        db::Database yubin = db::Database::open(dir.file(name(tools::DictionaryDatabaseName)));
-        for (const QString& table : {u"郵便番号"_s, u"市町村名"_s, u"町名"_s})
-            EXPECT_TRUE(yubin.hasTable(table)) << table.toStdString();
-        EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
-        EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+TEST(DatabaseMaker, WithoutAZipTheDictionaryHasItsTablesOnly) {
+    test::TempDir dir;
+    const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+    EXPECT_EQ(report.made.size(), 3);
+    EXPECT_EQ(report.postalRows, 0);
+    EXPECT_TRUE(report.notes.join(u'\n').contains(u"without postal-code rows"))
+        << report.notes.join(u'\n').toStdString();
+    db::Database yubin = db::Database::open(dir.file(name(tools::DictionaryDatabaseName)));
+    for (const QString& table : {u"郵便番号"_s, u"市町村名"_s, u"町名"_s})
+        EXPECT_TRUE(yubin.hasTable(table)) << table.toStdString();
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+}
+
+// A named source that is not there stops the maker instead of making an empty dictionary; the
+// other two databases are made, so a run with the zip in place makes only the dictionary.
+TEST(DatabaseMaker, AMissingZipStopsWithoutADictionary) {
+    test::TempDir dir;
+    const QString zip = dir.file(u"nonexistent/ken_all.zip"_s);
+    const QString data = dir.file(u"data"_s);
+    try {
+        tools::makeDeliveredDatabases(data, zip);
+        ADD_FAILURE() << "a missing zip was accepted";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(zip)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"ken_all.zip がありません")) << e.message().toStdString();
     }
+    EXPECT_FALSE(QFile::exists(QDir(data).filePath(name(tools::DictionaryDatabaseName))));
+    EXPECT_TRUE(leftovers(data).isEmpty()) << leftovers(data).join(u' ').toStdString();
 }
 
 TEST(DatabaseMaker, ABrokenZipFailsAndLeavesNoDictionaryBehind) {
