@@ -5,4 +5,7 @@ install_missing
 # Warnings are errors here (and in CI, which runs this script), not in run.sh.
 build -DZEMKO_WERROR=ON
 cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600 || status=$?
+"$ROOT/scripts/skipped_tests.sh" "$BUILD_DIR"
+exit "$status"

@@ -1,11 +1,7 @@
 #include "lookups/yubin/postal_dictionary.h"
 #include "platform/db/error.h"
 #include "tests/support/delivered_databases.h"
-#include "tests/support/shared_data.h"
 
-#include <QElapsedTimer>
-#include <cstdio>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,15 +38,12 @@ QStringList column(db::Database& db, const QString& sql) {
 class RealDictionary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!QFileInfo::exists(test::sharedDataPath(u"ken_all.zip"_s)))
-            return;
         dir = std::make_unique<test::TempDir>();
-        paths = test::makeDatabases(*dir, test::Dictionary::FromSharedZip);
+        paths = test::makeDatabases(*dir, test::Dictionary::FromKenAll);
     }
     static void TearDownTestSuite() { dir.reset(); }
 
     void SetUp() override {
-        ZEMKO_REQUIRE_SHARED(zip, "ken_all.zip");
         dictionary = std::make_unique<PostalDictionary>(db::Database::openReadOnly(paths.data),
                                                         db::Database::open(paths.yubin));
     }
@@ -231,68 +224,6 @@ TEST_F(RealDictionary, PrefecturesAndTheirTypeAhead) {
             << name.toStdString();
 }
 
-// Times each search on the full dictionary (shown in the test's output).
-TEST_F(RealDictionary, SearchTimes) {
-    struct Timed {
-        const char* what;
-        std::function<int()> run;
-    };
-    const Timed runs[] = {
-        {"read市町村 東京都",
-         [&] {
-             return dictionary->read市町村(u"東京都"_s).count();
-         }},
-        {"read市町村 北海道",
-         [&] {
-             return dictionary->read市町村(u"北海道"_s).count();
-         }},
-        {"read町名 東京都 千代田区",
-         [&] {
-             return dictionary->read町名(u"東京都"_s, u"千代田区"_s).count();
-         }},
-        {"ReadGrid町名 皇居外苑",
-         [&] {
-             return dictionary->ReadGrid町名(u"東京都"_s, u"千代田区"_s, u"皇居外苑"_s).count();
-         }},
-        {"Seek郵便番号 1000001",
-         [&] {
-             return dictionary->Seek郵便番号(u"1000001"_s).count();
-         }},
-        {"Seek郵便番号 100",
-         [&] {
-             return dictionary->Seek郵便番号(u"100"_s).count();
-         }},
-        {"Seek郵便番号 0",
-         [&] {
-             return dictionary->Seek郵便番号(u"0"_s).count();
-         }},
-        {"Seek市町村かな ｼﾌﾞﾔ",
-         [&] {
-             return dictionary->Seek市町村かな(false, u"ｼﾌﾞﾔ"_s).count();
-         }},
-        {"Seek市町村かな(town) ﾎﾝﾁｮｳ",
-         [&] {
-             return dictionary->Seek市町村かな(true, u"ﾎﾝﾁｮｳ"_s).count();
-         }},
-        {"Seek市町村かな(town) ｳ (too many)",
-         [&] {
-             return dictionary->Seek市町村かな(true, u"ｳ"_s).count();
-         }},
-        {"Get都道府県名 ﾄｳ",
-         [&] {
-             return int(dictionary->Get都道府県名(u"ﾄｳ"_s).name.size());
-         }},
-    };
-    for (const Timed& t : runs) {
-        QElapsedTimer timer;
-        timer.start();
-        const int rows = t.run();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("[time] %-36s %7.2f ms, %d rows\n", t.what, ms, rows);
-    }
-}
-
-// The row limit at and beyond its bound, on a dictionary made for it.
 TEST(PostalDictionaryLimit, ListsThirtyThousandAndRefusesOneMore) {
     test::TempDir dir;
     const test::DatabasePaths paths = test::makeDatabases(dir);

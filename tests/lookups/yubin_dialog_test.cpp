@@ -37,15 +37,12 @@ template <class T> T* child(QWidget* w, const QString& name) {
 class YubinDialog : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!QFileInfo::exists(test::sharedDataPath(u"ken_all.zip"_s)))
-            return;
         master = std::make_unique<test::TempDir>();
-        masterPaths = test::makeDatabases(*master, test::Dictionary::FromSharedZip);
+        masterPaths = test::makeDatabases(*master, test::Dictionary::FromKenAll);
     }
     static void TearDownTestSuite() { master.reset(); }
 
     void SetUp() override {
-        ZEMKO_REQUIRE_SHARED(zip, "ken_all.zip");
         paths.data = dir.file(u"ZemkoData2K.db"_s);
         paths.yubin = dir.file(u"yubin2000.db"_s);
         ASSERT_TRUE(QFile::copy(masterPaths.data, paths.data));

@@ -11,8 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::test {
 
 DatabasePaths makeDatabases(const TempDir& dir, Dictionary dictionary) {
-    const QString zip =
-        dictionary == Dictionary::FromSharedZip ? sharedDataPath(u"ken_all.zip"_s) : QString();
+    const QString zip = dictionary == Dictionary::FromKenAll ? kenAllZip() : QString();
     try {
         const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), zip);
         EXPECT_EQ(report.made.size(), 3) << report.notes.join(u'\n').toStdString();

@@ -14,8 +14,8 @@ struct DatabasePaths {
 };
 
 enum class Dictionary {
-    Empty,        // the dictionary's tables without rows (fast)
-    FromSharedZip // filled from the shared ken_all.zip; check for it with ZEMKO_REQUIRE_SHARED
+    Empty,     // the dictionary's tables without rows (fast)
+    FromKenAll // filled from the ken_all.zip the build uses
 };
 
 // Makes the delivered databases in dir with the same maker the build uses: every table, the code

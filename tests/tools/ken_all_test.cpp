@@ -113,14 +113,11 @@ TEST(KenAll, StoresNullsAsNull) {
 class RealDictionary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!QFileInfo::exists(test::sharedDataPath(u"ken_all.zip"_s)))
-            return;
         dir = std::make_unique<test::TempDir>();
-        paths = test::makeDatabases(*dir, test::Dictionary::FromSharedZip);
+        paths = test::makeDatabases(*dir, test::Dictionary::FromKenAll);
     }
     static void TearDownTestSuite() { dir.reset(); }
     void SetUp() override {
-        ZEMKO_REQUIRE_SHARED(zip, "ken_all.zip");
         yubin = db::Database::open(paths.yubin);
         main = db::Database::open(paths.data);
     }
