@@ -2,6 +2,7 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/ime.h"
 #include "platform/ui/twips.h"
+#include "tests/support/print_qstring.h"
 #include "zemko_fixture.h"
 
 #include <QLabel>
@@ -435,10 +436,13 @@ TEST_F(OrderScreen, NewUnitEntersTheCodeMasterAndItsDropDown) {
     EXPECT_EQ(units->value(units->rowCount() - 1, 0), Value(u"ケース"_s));
 }
 
-// The controls of the order page that Tab visits, in the order it visits them; a control made
-// of several widgets counts once.
-QStringList tabStops(QWidget* screen, QWidget* start) {
+// Every stop of the window's real focus chain, walked once round from the window itself, in the
+// order Tab visits them. A stop inside one of the page's named controls is that control (a
+// control made of several widgets counts once); any other stop is named by its class and object
+// name, so an extra stop anywhere shows up in the walk.
+QStringList tabStops(QWidget* screen) {
     const QStringList named = {
+        u"SSTab1"_s, // its tab bar
         u"txtNo"_s,
         u"cmd前伝票"_s,
         u"cmd次伝票"_s,
@@ -469,22 +473,23 @@ QStringList tabStops(QWidget* screen, QWidget* start) {
         u"cmd単位"_s,
         u"cmd行削除"_s,
     };
-    const auto owner = [&](QWidget* w) {
-        for (; w && w != screen; w = w->parentWidget())
-            if (named.contains(w->objectName()))
-                return w->objectName();
-        return QString();
+    const auto owner = [&](QWidget* w) -> QString {
+        for (QWidget* p = w; p && p != screen; p = p->parentWidget())
+            if (named.contains(p->objectName()))
+                return p->objectName();
+        return QString::fromLatin1(w->metaObject()->className()) + u'(' + w->objectName() + u')';
     };
     QStringList stops;
-    QWidget* w = start;
-    do {
+    for (QWidget* w = screen->nextInFocusChain(); w != screen && stops.size() < 200;
+         w = w->nextInFocusChain()) {
         const bool tabbable = (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
                               w->isVisibleTo(screen) && !w->focusProxy();
-        const QString name = tabbable ? owner(w) : QString();
-        if (!name.isEmpty() && (stops.isEmpty() || stops.last() != name))
+        if (!tabbable)
+            continue;
+        const QString name = owner(w);
+        if (stops.isEmpty() || stops.last() != name)
             stops << name;
-        w = w->nextInFocusChain();
-    } while (w != start && stops.size() < 100);
+    }
     return stops;
 }
 
@@ -499,37 +504,23 @@ TEST_F(OrderScreen, TabRunsThroughThePageTopToBottomLeftToRight) {
     for (const QString& name : disabled)
         screen->findChild<QPushButton*>(name)->setEnabled(true);
     const QStringList expected = {
-        u"txtNo"_s,
-        u"cmd前伝票"_s,
-        u"cmd次伝票"_s,
-        u"cmdHint"_s,
-        u"dt日付"_s,
-        u"cmb仕入先名"_s,
-        u"cmd顧客参照"_s,
-        u"cmd郵便"_s,
-        u"cmb敬称"_s,
-        u"txt仕入先情報"_s,
-        u"txt件名"_s,
-        u"cmd商品参照"_s,
-        u"cmd商品リンク参照"_s,
-        u"cmd小計"_s,
-        u"Grid明細"_s,
-        u"txtメモ"_s,
-        u"num税抜計"_s,
-        u"num消費税"_s,
-        u"num合計"_s,
-        u"num発注金額"_s,
-        u"cmd閉じる"_s,
-        u"cmd登録"_s,
-        u"cmd削除"_s,
-        u"cmdクリア"_s,
-        u"cmd印刷"_s,
-        u"cmd仕入先マスタ"_s,
-        u"cmd商品"_s,
-        u"cmd単位"_s,
-        u"cmd行削除"_s,
+        u"SSTab1"_s,          u"txtNo"_s,
+        u"cmd前伝票"_s,       u"cmd次伝票"_s,
+        u"cmdHint"_s,         u"dt日付"_s,
+        u"cmb仕入先名"_s,     u"cmd顧客参照"_s,
+        u"cmd郵便"_s,         u"cmb敬称"_s,
+        u"txt仕入先情報"_s,   u"txt件名"_s,
+        u"cmd商品参照"_s,     u"cmd商品リンク参照"_s,
+        u"cmd小計"_s,         u"Grid明細"_s,
+        u"txtメモ"_s,         u"num税抜計"_s,
+        u"num消費税"_s,       u"num合計"_s,
+        u"num発注金額"_s,     u"cmd閉じる"_s,
+        u"cmd登録"_s,         u"cmd削除"_s,
+        u"cmdクリア"_s,       u"cmd印刷"_s,
+        u"cmd仕入先マスタ"_s, u"cmd商品"_s,
+        u"cmd単位"_s,         u"cmd行削除"_s,
     };
-    EXPECT_EQ(tabStops(screen.get(), start), expected);
+    EXPECT_EQ(tabStops(screen.get()), expected);
 
     // Real Tab presses along the header.
     focus(start);
@@ -542,7 +533,7 @@ TEST_F(OrderScreen, TabRunsThroughThePageTopToBottomLeftToRight) {
             f = f->parentWidget();
         visited << (f ? f->objectName() : QString());
     }
-    EXPECT_EQ(visited, expected.mid(1, 7));
+    EXPECT_EQ(visited, expected.mid(2, 7));
 }
 
 // A slip of n lines whose amounts are 100, 200, ... is loaded into the grid.
