@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <list>
 #include <memory>
@@ -82,6 +83,58 @@ bool opensWithoutClosing(const QString& town) {
     return town.contains(u'（') && !town.contains(u'）');
 }
 
+// Japan Post's remarks stand in brackets after the town name ("（次のビルを除く）",
+// "（地階・階層不明）", "（その他）", "（１～４丁目）", the streets of a Kyoto town, …); a
+// building's floor ("（１２階）", reading "(12ｶｲ)") is part of the address and stays. Removes every
+// bracketed part but a floor; a bracket left open runs to the end.
+QString withoutRemarks(const QString& text, QChar open, QChar close,
+                       const QRegularExpression& floor) {
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] != open) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype j = i;
+        int depth = 0;
+        for (; j < text.size(); ++j) {
+            if (text[j] == open)
+                ++depth;
+            else if (text[j] == close && --depth == 0)
+                break;
+        }
+        const QString part = text.mid(i, j - i + 1);
+        if (floor.match(part).hasMatch())
+            out += part;
+        i = j + 1;
+    }
+    return out;
+}
+
+// A town "…一円" that names the whole municipality ("利島村一円" in 利島村) means "anywhere in
+// it": no town. A real 大字 called 一円 (in 多賀町) stays.
+bool isWholeMunicipality(const QString& town, const QString& city) {
+    static const QString whole = u"一円"_s;
+    return town.size() > whole.size() && town.endsWith(whole) &&
+           city.endsWith(town.chopped(whole.size()));
+}
+
+void removeRemarks(PostalRecord& r) {
+    if (isWholeMunicipality(r.town, r.city)) {
+        // Empty, not Null: the municipality's only row must still be listed with its city.
+        r.town = u""_s;
+        r.townKana = u""_s;
+        return;
+    }
+    static const QRegularExpression floor(u"^（[０-９]+階）$"_s);
+    static const QRegularExpression floorKana(u"^\\([0-9]+ｶｲ\\)$"_s);
+    if (r.town.contains(u'（'))
+        r.town = withoutRemarks(r.town, u'（', u'）', floor);
+    if (r.townKana.contains(u'('))
+        r.townKana = withoutRemarks(r.townKana, u'(', u')', floorKana);
+}
+
 } // namespace
 
 QByteArray readKenAllCsv(const QString& zipPath) {
@@ -138,7 +191,9 @@ QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
         if (isPlaceholderTown(r.town)) {
             r.town = QString();
             r.townKana = QString();
+            return;
         }
+        removeRemarks(r);
     };
 
     qsizetype lineNo = 0;

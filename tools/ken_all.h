@@ -30,8 +30,12 @@ QByteArray readKenAllCsv(const QString& zipPath);
 //   "（" whose "）" follows on a later line) comes back as one row; its reading is joined the
 //   same way, unless every line repeats the same reading;
 // - the placeholder towns "以下に掲載がない場合" and "…の次に番地がくる場合" become Null, with
-// their
-//   readings;
+//   their readings;
+// - a town "…一円" that is the whole municipality becomes empty (""), with its reading; a town
+//   really called 一円 stays;
+// - Japan Post's bracketed remarks ("（次のビルを除く）", "（地階・階層不明）", "（その他）",
+//   "（１～４丁目）", …) are removed from the town name and its reading; a building's floor
+//   ("（１２階）", "(12ｶｲ)") stays;
 // - readings stay half-width katakana as Japan Post writes them.
 // Throws zemko::db::Error on text that is not CP932 or a line with too few fields.
 QList<PostalRecord> parseKenAll(const QByteArray& cp932);

@@ -1,6 +1,7 @@
 #include "lookups/client/lookup_client.h"
 
 #include "lookups/client/scripted_lookups.h"
+#include "platform/ui/message_presenter.h"
 #include "platform/ui/text_box.h"
 #include "shell/shared_module.h"
 #include "shell/shared_routines.h"
@@ -29,6 +30,14 @@ component::ComponentPtr<T> createLookup(const char16_t* library, std::string_vie
     return component::create<T>(name, classId);
 }
 
+// A show that failed before its dialog appeared: the component could not open its database.
+// The reason is the reader's or the database's own text.
+bool shown(const CallResult& result) {
+    if (!result.ok)
+        ui::showFailure(QString::fromUtf16(OpenFailedText), result.error);
+    return result.ok;
+}
+
 } // namespace
 
 std::optional<PostalChoice> PostalLookup(const QString& dataPath, const QString& yubinPath) {
@@ -38,7 +47,7 @@ std::optional<PostalChoice> PostalLookup(const QString& dataPath, const QString&
     lookup->setPcData(dataPath);
     lookup->setPcYubin(yubinPath);
     lookup->setPcColorSet(1);
-    if (!lookup->FormShow().ok)
+    if (!shown(lookup->FormShow()))
         return std::nullopt;
     (void)lookup->SetRetVal();
     PostalChoice choice{lookup->pc郵便番号(), lookup->pc住所()};
@@ -52,7 +61,7 @@ std::optional<QString> SupplierLookup(const QString& dataPath) {
     if (!lookup)
         return std::nullopt;
     lookup->setPcDataFile(dataPath);
-    if (!lookup->FormShow().ok)
+    if (!shown(lookup->FormShow()))
         return std::nullopt;
     (void)lookup->SetRetVal();
     const QString name = lookup->pc仕入先名().toString();
@@ -68,7 +77,7 @@ std::optional<ProductPick> ProductLookup(const QString& path, bool decimals) {
     lookup->setPcFrmStyle(0);
     lookup->setPc小数モード(decimals);
     lookup->setPcDataFileName(path);
-    if (!lookup->show().ok)
+    if (!shown(lookup->show()))
         return std::nullopt;
     (void)lookup->Ret品名();
     if (lookup->pc品名().toString().isEmpty())

@@ -2,8 +2,9 @@
 
 // The callers' side of the three lookup components: one call runs one lookup by the component's
 // protocol (create the class by its id, set the inputs, show, fetch the result, read the
-// outputs, release). A component that cannot be created, or whose show fails, gives no choice
-// and shows nothing; so does a dialog closed without a choice.
+// outputs, release). A component that cannot be created gives no choice and shows nothing; so
+// does a dialog closed without a choice. A component whose show fails (it could not open its
+// database) gives no choice and shows the failure notice OpenFailedText with the reason.
 //
 // The postal button of a screen is one call:
 //   connect(cmd郵便, &QPushButton::clicked, this, [this] { lookups::FillPostalAddress(txt住所); });
@@ -22,6 +23,8 @@ class TextBox;
 }
 
 namespace zemko::lookups {
+
+inline constexpr char16_t OpenFailedText[] = u"データを開けませんでした。";
 
 struct PostalChoice {
     QString code;    // as the dialog's code box held it, normally seven digits

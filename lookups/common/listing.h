@@ -22,6 +22,8 @@ struct [[nodiscard]] Listing {
     GridRows rows;
     Outcome outcome = Outcome::Listed;
     QString error;
+    // Listed, but the search found more records than it may list: rows hold the first ones.
+    bool cut = false;
 
     bool listed() const { return outcome == Outcome::Listed; }
     // The records, without the blank row.
@@ -36,5 +38,7 @@ QList<Value> blankRow(int columns);
 
 // The failure notice of a search the database refused; shown by the dialogs.
 inline constexpr char16_t SearchFailedText[] = u"検索できませんでした。";
+// The notice of a search that found more records than it may list.
+inline constexpr char16_t TooManyText[] = u"該当するデータが多すぎます。条件を絞ってください。";
 
 } // namespace zemko::lookups

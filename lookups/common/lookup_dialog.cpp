@@ -1,5 +1,7 @@
 #include "lookups/common/lookup_dialog.h"
 
+#include "lookups/common/listing.h"
+#include "platform/ui/message_presenter.h"
 #include "platform/ui/wait_panel.h"
 
 #include <QApplication>
@@ -100,6 +102,15 @@ bool LookupDialog::previewDelivery(QObject* receiver, QKeyEvent* e) {
     if (isSearching())
         return true;
     return previewKey(e);
+}
+
+void LookupDialog::reportListing(const Listing& listing) {
+    if (listing.outcome == Listing::Outcome::Refused) {
+        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+    } else if (listing.outcome == Listing::Outcome::TooMany || listing.cut) {
+        ui::showMessage(u"注意"_s, QString::fromUtf16(TooManyText), ui::MessageIcon::Exclamation,
+                        ui::MessageButtons::Ok, ui::MessageAnswer::Ok);
+    }
 }
 
 } // namespace zemko::lookups

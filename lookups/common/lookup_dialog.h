@@ -11,6 +11,8 @@ class WaitPanel;
 
 namespace zemko::lookups {
 
+struct Listing;
+
 // The modal dialog of a lookup component.
 //
 // - Key preview: every key pressed anywhere in the dialog is offered to previewKey() before the
@@ -50,6 +52,10 @@ protected:
     virtual void closeAction() {}
     // Closes after a choice.
     void closeChosen();
+    // Says what a listing could not show: the failure notice of a search the database refused,
+    // or the notice that the search found more records than it may list. Called after the
+    // wait panel is gone.
+    static void reportListing(const Listing& listing);
 
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;

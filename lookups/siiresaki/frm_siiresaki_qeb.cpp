@@ -6,7 +6,6 @@
 #include "platform/db/error.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/array_grid.h"
-#include "platform/ui/message_presenter.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/wait_panel.h"
@@ -169,8 +168,7 @@ void FrmSiiresakiQeb::Exec仕入先検索() {
                                                           txt仕入先名->text(), txt住所1->text()});
         showListing(listing);
     }
-    if (listing.outcome == Listing::Outcome::Refused)
-        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+    reportListing(listing);
 }
 
 void FrmSiiresakiQeb::ReadSansyo(const QString& caption) {
@@ -182,8 +180,7 @@ void FrmSiiresakiQeb::ReadSansyo(const QString& caption) {
         listing = m_search->ReadSansyo(caption);
         showListing(listing);
     }
-    if (listing.outcome == Listing::Outcome::Refused)
-        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+    reportListing(listing);
 }
 
 void FrmSiiresakiQeb::selectAction() {

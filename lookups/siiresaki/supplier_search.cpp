@@ -1,6 +1,7 @@
 #include "lookups/siiresaki/supplier_search.h"
 
 #include "lookups/common/kana_str.h"
+#include "lookups/common/kana_width.h"
 #include "platform/db/error.h"
 
 #include <utility>
@@ -13,12 +14,18 @@ SupplierSearch::SupplierSearch(db::Database db) : m_db(std::move(db)) {}
 
 Listing SupplierSearch::run(const QString& where, const db::Params& params) {
     try {
+        // One row past the limit tells that the list was cut.
         db::Query q = m_db.query(u"SELECT 仕入先名, 仕入先情報 FROM 仕入先マスタ"_s + where +
-                                     u" ORDER BY ふりがな LIMIT "_s + QString::number(RowLimit),
+                                     u" ORDER BY ふりがな LIMIT "_s + QString::number(RowLimit + 1),
                                  params);
         Listing listing;
-        while (q.next())
+        while (q.next()) {
+            if (listing.rows.size() == RowLimit) {
+                listing.cut = true;
+                break;
+            }
             listing.rows << QList<Value>{q.value(0), q.value(1)};
+        }
         listing.rows << blankRow(SupplierColumns);
         return listing;
     } catch (const db::Error& e) {
@@ -27,18 +34,26 @@ Listing SupplierSearch::run(const QString& where, const db::Params& params) {
 }
 
 Listing SupplierSearch::Exec仕入先検索(const SupplierFilter& filter) {
+    const QString like = u" LIKE ?"_s + QString::fromUtf16(db::LikeEscapeClause);
+    QStringList conditions;
+    db::Params params;
+    if (!filter.かな.isEmpty()) {
+        // A reading is free text in hiragana, katakana or half-width katakana: the typed reading
+        // is looked for in all three forms, as the kana buttons do.
+        conditions << u"(ふりがな"_s + like + u" OR ふりがな"_s + like + u" OR ふりがな"_s + like +
+                          u")"_s;
+        params << db::containsPattern(filter.かな) << db::containsPattern(toKatakana(filter.かな))
+               << db::containsPattern(toHalfWidthKana(filter.かな));
+    }
     const std::pair<QString, QString> fragments[] = {
-        {u"ふりがな"_s, filter.かな},
         {u"電話番号"_s, filter.電話番号},
         {u"仕入先名"_s, filter.仕入先名},
         {u"仕入先情報"_s, filter.住所1},
     };
-    QStringList conditions;
-    db::Params params;
     for (const auto& [field, text] : fragments) {
         if (text.isEmpty())
             continue;
-        conditions << field + u" LIKE ?"_s + QString::fromUtf16(db::LikeEscapeClause);
+        conditions << field + like;
         params << db::containsPattern(text);
     }
     const QString where =

@@ -20,7 +20,8 @@ struct SupplierFilter {
 };
 
 // The searches of 仕入先マスタ. Fragments match literally anywhere in their field, all of them
-// at once. A listing holds at most RowLimit suppliers, by reading; the rest are cut off.
+// at once; the reading fragment in its hiragana, katakana and half-width forms. A listing holds
+// at most RowLimit suppliers, by reading; the rest are cut off, and the listing says so.
 class SupplierSearch {
 public:
     static constexpr int RowLimit = 1000;

@@ -6,7 +6,6 @@
 #include "platform/db/error.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/array_grid.h"
-#include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
@@ -91,7 +90,7 @@ void FrmSyohinQeb::build() {
     placeTwips(cmd商品検索, 60, 60, 795, 855);
     placeTwips(cmdクリア, 870, 60, 795, 855);
     placeTwips(cmd選択, 1680, 60, 795, 855);
-    placeTwips(cmd閉じる, 2490, 60, 795, 855);
+    placeTwips(cmd閉じる, 2490, 60, 840, 855);
     Label8 = named(
         makeLabel(FrameButtons, u"  F5          F9         F10       ESC"_s, 60, 930, 3225, 240),
         u"Label8"_s);
@@ -122,7 +121,8 @@ void FrmSyohinQeb::build() {
         {u"単価"_s, u"単　価"_s},       {u"商品区分"_s, u"商品区分"_s}, {u"非課税"_s, u"非課税"_s},
         {u"ふりがな"_s, u"ふりがな"_s},
     };
-    const int widths[] = {700, 2500, 600, 1500, 1300, 700, 1300};
+    // 単位 is wide enough for "ダース" and "セット" whole.
+    const int widths[] = {700, 2500, 900, 1300, 1300, 700, 1300};
     QList<ui::GridColumn> gridColumns;
     for (int c = 0; c < ProductColumns; ++c) {
         ui::GridColumn column(columns[c].first, columns[c].second);
@@ -218,8 +218,7 @@ void FrmSyohinQeb::ReadData商品参照() {
         num商品数->setValue(double(listing.count()));
         showListing(listing);
     }
-    if (listing.outcome == Listing::Outcome::Refused)
-        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+    reportListing(listing);
 }
 
 void FrmSyohinQeb::ReadSansyo(const QString& caption) {
@@ -233,8 +232,7 @@ void FrmSyohinQeb::ReadSansyo(const QString& caption) {
         num商品数->setValue(double(listing.count()));
         showListing(listing);
     }
-    if (listing.outcome == Listing::Outcome::Refused)
-        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
+    reportListing(listing);
 }
 
 void FrmSyohinQeb::rowAction() {

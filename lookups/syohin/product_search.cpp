@@ -61,7 +61,11 @@ Listing ProductSearch::collect(db::Query& q, const QStringList& fields) {
     for (const QString& field : fields)
         columns << q.columnIndex(field);
     Listing listing;
-    while (listing.rows.size() < RowLimit && q.next()) {
+    while (q.next()) {
+        if (listing.rows.size() == RowLimit) {
+            listing.cut = true;
+            break;
+        }
         QList<Value> row = productRow();
         for (int i = 0; i < columns.size(); ++i) {
             if (columns[i] >= 0)
@@ -81,7 +85,7 @@ Listing ProductSearch::ReadData商品参照(const QString& category) {
             sql += u" WHERE 商品区分 = ?"_s;
             params << category;
         }
-        sql += u" ORDER BY 品名 LIMIT "_s + QString::number(RowLimit);
+        sql += u" ORDER BY 品名 LIMIT "_s + QString::number(RowLimit + 1);
         db::Query q = m_db.query(sql, params);
         return collect(q, productFields());
     } catch (const db::Error& e) {
@@ -101,7 +105,7 @@ Listing ProductSearch::ReadSansyo(const QString& caption, const QString& categor
             sql += u" AND 商品区分 = ?"_s;
             params << category;
         }
-        sql += u" ORDER BY ふりがな LIMIT "_s + QString::number(RowLimit);
+        sql += u" ORDER BY ふりがな LIMIT "_s + QString::number(RowLimit + 1);
         db::Query q = m_db.query(sql, params);
         return collect(q, productFields());
     } catch (const db::Error& e) {

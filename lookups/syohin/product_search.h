@@ -26,7 +26,7 @@ struct ProductChoice {
 // The searches of a product master (商品マスタ and the category names in コードマスタ) in the main
 // database or in another program's database of the same layout. Every row of a listing starts
 // unticked (column 0 False), the blank row too. A listing holds at most RowLimit products; the
-// rest are cut off.
+// rest are cut off, and the listing says so.
 class ProductSearch {
 public:
     static constexpr int RowLimit = 2000;

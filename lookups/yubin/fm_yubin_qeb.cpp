@@ -209,6 +209,14 @@ void FmYubinQeb::connectHandlers() {
     connect(cmb市町村, &ui::ComboBox::picked, this, [this] { read町名(); });
     connect(cmb町名, &ui::ComboBox::picked, this, [this] { ReadGrid町名(); });
 
+    // A name longer than its box shows its beginning, not its tail.
+    for (ui::ComboBox* box : boxes) {
+        connect(box, &QComboBox::editTextChanged, box, [box] {
+            if (QLineEdit* edit = box->lineEdit())
+                edit->setCursorPosition(0);
+        });
+    }
+
     for (ui::TextBox* box : {TXT郵便番号, TXT番地, TXT市町村かな, TXT町名かな})
         box->lineEdit()->installEventFilter(this);
 
@@ -284,11 +292,6 @@ void FmYubinQeb::showListing(const Listing& listing) {
     m_listing = false;
 }
 
-void FmYubinQeb::reportRefused(const Listing& listing) {
-    if (listing.outcome == Listing::Outcome::Refused)
-        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
-}
-
 QString FmYubinQeb::currentCode() const {
     if (Grid->isPastLastRow())
         return {};
@@ -320,7 +323,8 @@ void FmYubinQeb::read市町村() {
         if (listing.listed())
             replaceItems(cmb町名, {});
     }
-    reportRefused(listing);
+    TXT郵便番号->setText(currentCode());
+    reportListing(listing);
 }
 
 void FmYubinQeb::read町名() {
@@ -335,7 +339,7 @@ void FmYubinQeb::read町名() {
         showListing(listing);
     }
     TXT郵便番号->setText(currentCode());
-    reportRefused(listing);
+    reportListing(listing);
 }
 
 void FmYubinQeb::ReadGrid町名() {
@@ -349,7 +353,7 @@ void FmYubinQeb::ReadGrid町名() {
         showListing(listing);
     }
     TXT郵便番号->setText(currentCode());
-    reportRefused(listing);
+    reportListing(listing);
 }
 
 void FmYubinQeb::Seek郵便番号() {
@@ -366,7 +370,10 @@ void FmYubinQeb::Seek郵便番号() {
         }
         showListing(listing);
     }
-    reportRefused(listing);
+    // A code that found nothing to list stays for the user to correct.
+    if (listing.count() > 0)
+        TXT郵便番号->setText(currentCode());
+    reportListing(listing);
 }
 
 void FmYubinQeb::Seek市町村かな(int sw) {
@@ -379,9 +386,10 @@ void FmYubinQeb::Seek市町村かな(int sw) {
                                                                 : TXT町名かな->text());
         showListing(listing);
     }
+    TXT郵便番号->setText(currentCode());
     if (listing.listed())
         Grid->setFocus(Qt::OtherFocusReason);
-    reportRefused(listing);
+    reportListing(listing);
 }
 
 void FmYubinQeb::searchAction() {
@@ -402,14 +410,16 @@ void FmYubinQeb::selectAction() {
     if (isSearching())
         return;
     YubinModule& m = yubinModule();
-    m.SelCode = TXT郵便番号->text();
-    QString address;
-    if (!Grid->isPastLastRow()) {
+    // Code and address come from the same row, so a code typed or left in the box is never
+    // paired with another place's address; without a listed row nothing is chosen.
+    m.SelCode = currentCode();
+    m.SelAddress.clear();
+    if (!m.SelCode.isEmpty()) {
         for (PostalColumn c :
              {PostalColumn::県漢字, PostalColumn::市町村漢字, PostalColumn::町名漢字})
-            address += Grid->cellValue(cellColumn(c)).toString();
+            m.SelAddress += Grid->cellValue(cellColumn(c)).toString();
+        m.SelAddress += TXT番地->text();
     }
-    m.SelAddress = address + TXT番地->text();
     closeChosen();
 }
 
@@ -498,13 +508,13 @@ void FmYubinQeb::typeAhead(int box, ui::KeyPressArgs& key) {
 }
 
 void FmYubinQeb::gridCellMoved() {
+    // The code box follows the current row, the blank row included.
+    TXT郵便番号->setText(currentCode());
     if (Grid->isPastLastRow())
         return;
     const QString prefecture = Grid->cellValue(cellColumn(PostalColumn::県漢字)).toString();
-    if (prefecture.isEmpty())
-        return;
-    cmb都道府県->setText(prefecture);
-    TXT郵便番号->setText(currentCode());
+    if (!prefecture.isEmpty())
+        cmb都道府県->setText(prefecture);
 }
 
 bool FmYubinQeb::eventFilter(QObject* watched, QEvent* e) {

@@ -65,8 +65,7 @@ private:
     void connectHandlers();
     // Hands a listing to the grid.
     void showListing(const Listing& listing);
-    // After the wait panel is gone: the failure notice of a search the database refused.
-    void reportRefused(const Listing& listing);
+    // The code of the grid's current row; "" on the blank row or without a current row.
     QString currentCode() const;
     void typeAhead(int box, zemko::ui::KeyPressArgs& key);
     void comboKeyDown(int box, zemko::ui::KeyDownArgs& key);

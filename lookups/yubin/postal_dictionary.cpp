@@ -1,7 +1,9 @@
 #include "lookups/yubin/postal_dictionary.h"
 
+#include "lookups/common/kana_width.h"
 #include "platform/db/error.h"
 
+#include <optional>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -94,10 +96,23 @@ QStringList PostalDictionary::readPrefectures() {
 
 PostalDictionary::NameLookup PostalDictionary::firstName(db::Database& db, const QString& sql,
                                                          const QString& reading) {
+    // The keys never give ﾞ, ﾟ or small kana, so a reading is also found by its letters without
+    // them; one that begins with exactly what was typed comes first (ﾁﾖ finds ﾁﾖﾀﾞｸ before
+    // ﾁｮｳﾌｼ). The tables are small: the prefectures, the cities of one prefecture, the towns
+    // of one city.
+    const QString key = typeAheadKey(reading);
     try {
-        db::Query q = db.query(sql, {db::beginsWithPattern(reading)});
-        if (q.next())
-            return {q.value(0).toString(), {}};
+        db::Query q = db.query(sql);
+        std::optional<QString> folded;
+        while (q.next()) {
+            const QString stored = q.value(1).toString();
+            if (stored.startsWith(reading))
+                return {q.value(0).toString(), {}};
+            if (!folded && typeAheadKey(stored).startsWith(key))
+                folded = q.value(0).toString();
+        }
+        if (folded)
+            return {*folded, {}};
     } catch (const db::Error& e) {
         // A type-ahead that cannot look up finds nothing, as the box shows by emptying; the
         // caller shows why.
@@ -108,22 +123,21 @@ PostalDictionary::NameLookup PostalDictionary::firstName(db::Database& db, const
 
 PostalDictionary::NameLookup PostalDictionary::Get都道府県名(const QString& reading) {
     return firstName(m_main,
-                     u"SELECT 都道府県 FROM 都道府県 WHERE かな"_s + likeClause() +
-                         u" ORDER BY かな LIMIT 1"_s,
+                     u"SELECT 都道府県, かな FROM 都道府県 WHERE かな IS NOT NULL ORDER BY かな"_s,
                      reading);
 }
 
 PostalDictionary::NameLookup PostalDictionary::Get市町村名(const QString& reading) {
     return firstName(m_yubin,
-                     u"SELECT 市町村漢字 FROM 市町村名 WHERE 市町村かな"_s + likeClause() +
-                         u" ORDER BY 市町村かな LIMIT 1"_s,
+                     u"SELECT 市町村漢字, 市町村かな FROM 市町村名 WHERE 市町村かな IS NOT NULL "
+                     u"ORDER BY 市町村かな"_s,
                      reading);
 }
 
 PostalDictionary::NameLookup PostalDictionary::Get町名(const QString& reading) {
     return firstName(m_yubin,
-                     u"SELECT 町名漢字 FROM 町名 WHERE 町名かな"_s + likeClause() +
-                         u" ORDER BY 町名かな LIMIT 1"_s,
+                     u"SELECT 町名漢字, 町名かな FROM 町名 WHERE 町名かな IS NOT NULL "
+                     u"ORDER BY 町名かな"_s,
                      reading);
 }
 
@@ -228,7 +242,8 @@ Listing PostalDictionary::Seek市町村かな(bool townReading, const QString& t
     try {
         const QString where =
             u"WHERE "_s + reading + likeClause() + u" AND 市町村漢字 IS NOT NULL"_s;
-        const db::Params params{db::containsPattern(text)};
+        // A reading typed with the input method on is searched as the half-width kana stored.
+        const db::Params params{db::containsPattern(toHalfWidthKana(text))};
         if (passesLimit(m_yubin, where, params))
             return finish(Listing{}, false);
         db::Query q = m_yubin.query(selectColumns() + where + u" ORDER BY "_s + reading +

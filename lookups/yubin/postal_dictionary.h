@@ -47,7 +47,9 @@ public:
     QStringList readPrefectures();
 
     // The type-ahead look-ups: the name of the first entry (by reading) whose reading begins with
-    // `reading`; "" when there is none or the query fails, the database's text then in error.
+    // `reading`; without one, of the first whose reading begins with it when both are compared
+    // without ﾞ and ﾟ and with small kana taken as large. "" when there is none or the query
+    // fails, the database's text then in error.
     struct [[nodiscard]] NameLookup {
         QString name;
         QString error;
@@ -68,7 +70,8 @@ public:
     // that begin with it; rows without a city name are left out.
     CodeListing Seek郵便番号(const QString& code);
     // Seek市町村かな: rows whose city reading (townReading false) or town reading (true) contains
-    // the text, by that reading and code; rows without a city name are left out.
+    // the text, by that reading and code; rows without a city name are left out. Hiragana and
+    // full-width katakana in the text are searched as half-width katakana.
     Listing Seek市町村かな(bool townReading, const QString& text);
 
     db::Database& mainDatabase() { return m_main; }

@@ -79,8 +79,9 @@ void copyInto(Database& target, const QString& file, const QString& path) {
 } // namespace
 
 JetVersion jetVersion(const QString& path) {
+    // Only a regular file is opened: a pipe would block the open, a device never end.
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return JetVersion::None;
     const QByteArray head = file.read(JetHeaderSize);
     static const QByteArray signature("Standard Jet DB\0", 16);
@@ -97,11 +98,8 @@ JetVersion jetVersion(const QString& path) {
 }
 
 Database openAccess(const QString& path, const AccessReadOptions& options) {
+    requireRegularFile(path);
     const QFileInfo info(path);
-    if (!info.exists())
-        refuse(path, u"ファイルが見つかりません。"_s);
-    if (info.isDir())
-        refuse(path, u"ファイルではなくフォルダーです。"_s);
     if (!info.isReadable())
         refuse(path, u"ファイルを読めません。"_s);
     const JetVersion version = jetVersion(path);

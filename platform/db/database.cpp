@@ -8,6 +8,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::db {
 
+void requireRegularFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(path + u": ファイルが見つかりません。");
+    if (info.isDir())
+        throw Error(path + u": ファイルではなくフォルダーです。");
+    // QFileInfo counts only regular files (and links to them) as files.
+    if (!info.isFile())
+        throw Error(path + u": 通常のファイルではありません（パイプや装置は開けません）。");
+}
+
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
@@ -32,12 +43,8 @@ QString notADatabase(const QString& path) {
 // then checkpoint and delete the write-ahead log under our open connections. What is not a
 // database is refused by SQLite's own first read (SQLITE_NOTADB).
 void checkDatabaseFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw Error(path + u": ファイルが見つかりません。");
-    if (info.isDir())
-        throw Error(path + u": ファイルではなくフォルダーです。");
-    if (info.size() == 0)
+    requireRegularFile(path);
+    if (QFileInfo(path).size() == 0)
         throw Error(notADatabase(path));
 }
 

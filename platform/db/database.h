@@ -34,6 +34,12 @@ using Assignments = QList<std::pair<QString, Value>>;
 class Database;
 class Statement;
 
+// Refuses, with an Error naming the path, anything but an existing regular file (or a link to
+// one): a missing path, a folder, a pipe or a device. Every file opened by a path that comes from
+// the settings or the data folder goes through it before it is opened, because opening a pipe
+// waits for a writer for ever and a device never ends. Reads only the file's status.
+void requireRegularFile(const QString& path);
+
 // A result set walked forward in order. Values are typed by the declared type of the column they
 // come from; an expression column (count(*), max(x)) is typed by what SQLite stored.
 class Query {
@@ -66,8 +72,9 @@ private:
 class Database {
 public:
     Database();
-    // Opens an existing database read-write, shared. A missing file, a folder or a file that is
-    // not a database is refused with an Error naming the path; nothing is ever created.
+    // Opens an existing database read-write, shared. A missing file, a folder, a pipe or a device
+    // (requireRegularFile) or a file that is not a database is refused with an Error naming the
+    // path; nothing is ever created.
     static Database open(const QString& path);
     // Opens an existing database that must not be written.
     static Database openReadOnly(const QString& path);

@@ -1,4 +1,5 @@
 #include "lookups/common/kana_str.h"
+#include "lookups/common/kana_width.h"
 #include "lookups/yubin/kana_key.h"
 
 #include <gtest/gtest.h>
@@ -86,5 +87,37 @@ TEST(GetKanaKey, GivesTheKanaOfTheJisKanaKeyboard) {
     for (const auto& [key, kana] : cases) {
         SCOPED_TRACE(key.toStdString());
         EXPECT_EQ(GetKanaKey(key), kana);
+    }
+}
+
+TEST(KanaWidth, TypedReadingsBecomeTheHalfWidthKanaTheDictionaryStores) {
+    const std::pair<QString, QString> cases[] = {
+        {u"しぶや"_s, u"ｼﾌﾞﾔ"_s},
+        {u"シブヤ"_s, u"ｼﾌﾞﾔ"_s},
+        {u"ぎふけん"_s, u"ｷﾞﾌｹﾝ"_s},
+        {u"ぱーく"_s, u"ﾊﾟｰｸ"_s},
+        {u"きょうと"_s, u"ｷｮｳﾄ"_s},
+        {u"ヴィラ・ヶ"_s, u"ｳﾞｨﾗ･ｹ"_s},
+        {u"ゐゑをん"_s, u"ｲｴｦﾝ"_s},
+        {u"ぁっゎ"_s, u"ｧｯﾜ"_s},
+        // Half-width kana, letters, digits and kanji stay.
+        {u"ｼﾌﾞﾔ1a渋谷%"_s, u"ｼﾌﾞﾔ1a渋谷%"_s},
+        {QString(), QString()},
+    };
+    for (const auto& [typed, half] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(toHalfWidthKana(typed), half);
+    }
+    EXPECT_EQ(toKatakana(u"かねだ工業ｶ"_s), u"カネダ工業ｶ"_s);
+}
+
+TEST(KanaWidth, TypeAheadKeysIgnoreVoicedMarksAndSmallKana) {
+    const std::pair<QString, QString> cases[] = {
+        {u"ｷﾞﾌｹﾝ"_s, u"ｷﾌｹﾝ"_s},  {u"ｸﾞﾝﾏｹﾝ"_s, u"ｸﾝﾏｹﾝ"_s},        {u"ﾎﾟｯﾌﾟ"_s, u"ﾎﾂﾌ"_s},
+        {u"ｷｮｳﾄﾌ"_s, u"ｷﾖｳﾄﾌ"_s}, {u"ｧｨｩｪｫｬｭｮｯ"_s, u"ｱｲｳｴｵﾔﾕﾖﾂ"_s}, {u"ｱｲｳ"_s, u"ｱｲｳ"_s},
+    };
+    for (const auto& [reading, key] : cases) {
+        SCOPED_TRACE(reading.toStdString());
+        EXPECT_EQ(typeAheadKey(reading), key);
     }
 }

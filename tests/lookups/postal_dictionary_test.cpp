@@ -150,6 +150,41 @@ TEST_F(RealDictionary, ReadingSearchesContainTheTextLiterally) {
     EXPECT_EQ(wide.rows.size(), 1);
 }
 
+// The type-ahead keys never give ﾞ, ﾟ or small kana, so the readings are compared without them;
+// typed hiragana and full-width katakana search as the half-width kana the dictionary holds.
+TEST_F(RealDictionary, EveryReadingCanBeReached) {
+    const std::pair<QString, QString> prefectures[] = {
+        {u"ｷ"_s, u"京都府"_s},   // ｷｮｳﾄﾌ sorts before ｷﾞﾌｹﾝ
+        {u"ｷﾌ"_s, u"岐阜県"_s},  // ｷﾞﾌｹﾝ
+        {u"ｸ"_s, u"熊本県"_s},   // ｸﾏﾓﾄｹﾝ sorts before ｸﾞﾝﾏｹﾝ
+        {u"ｸﾝ"_s, u"群馬県"_s},  // ｸﾞﾝﾏｹﾝ
+        {u"ｷﾖ"_s, u"京都府"_s},  // the small ｮ taken as large
+        {u"ｷﾞﾌ"_s, u"岐阜県"_s}, // a reading typed with its voiced mark still matches
+    };
+    for (const auto& [typed, name] : prefectures) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(dictionary->Get都道府県名(typed).name, name);
+    }
+    ASSERT_TRUE(dictionary->read市町村(u"東京都"_s).listed());
+    EXPECT_EQ(dictionary->Get市町村名(u"ｼﾌﾔ"_s).name, u"渋谷区"_s);
+    // A reading that begins with exactly what was typed comes first.
+    EXPECT_EQ(dictionary->Get市町村名(u"ﾁﾖ"_s).name, u"千代田区"_s); // not ﾁｮｳﾌｼ
+    EXPECT_EQ(dictionary->Get市町村名(u"ﾁﾖｳ"_s).name, u"調布市"_s);  // ﾁｮｳﾌｼ
+    ASSERT_TRUE(dictionary->read町名(u"東京都"_s, u"渋谷区"_s).listed());
+    EXPECT_EQ(dictionary->Get町名(u"ｴﾋｽ"_s).name, u"恵比寿"_s);
+
+    const int halfWidth = dictionary->Seek市町村かな(false, u"ｼﾌﾞﾔ"_s).count();
+    ASSERT_GT(halfWidth, 0);
+    for (const QString& typed : {u"しぶや"_s, u"シブヤ"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        const Listing l = dictionary->Seek市町村かな(false, typed);
+        EXPECT_EQ(l.count(), halfWidth);
+        EXPECT_EQ(cell(l, 0, PostalColumn::市町村漢字), u"渋谷区"_s);
+    }
+    EXPECT_EQ(dictionary->Seek市町村かな(true, u"えびす"_s).count(),
+              dictionary->Seek市町村かな(true, u"ｴﾋﾞｽ"_s).count());
+}
+
 TEST_F(RealDictionary, NullTownsAreListedOnlyByTheSearches) {
     // 1000000 is the "以下に掲載がない場合" row of 千代田区: a town without a name.
     const CodeListing code = dictionary->Seek郵便番号(u"1000000"_s);

@@ -126,12 +126,15 @@ TEST(ProductSearch, CutsAtTwoThousand) {
     for (const Listing& l :
          {search.ReadData商品参照(QString()), search.ReadSansyo(u"か"_s, QString())}) {
         EXPECT_TRUE(l.listed());
+        EXPECT_TRUE(l.cut) << "the listing says that it was cut";
         EXPECT_EQ(l.count(), 2000);
         EXPECT_EQ(l.rows.size(), 2001);
     }
     EXPECT_EQ(names(search.ReadData商品参照(QString())).last(), u"P1999"_s);
     db.execute(u"DELETE FROM 商品マスタ WHERE 品名 >= 'P2000'"_s);
     EXPECT_EQ(search.ReadData商品参照(QString()).count(), 2000);
+    EXPECT_FALSE(search.ReadData商品参照(QString()).cut) << "exactly the limit is no cut";
+    EXPECT_FALSE(search.ReadSansyo(u"か"_s, QString()).cut);
     db.execute(u"DELETE FROM 商品マスタ WHERE 品名 = 'P1999'"_s);
     EXPECT_EQ(search.ReadData商品参照(QString()).count(), 1999);
 }

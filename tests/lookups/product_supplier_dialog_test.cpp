@@ -3,13 +3,16 @@
 #include "lookups/siiresaki/siiresaki_module.h"
 #include "lookups/syohin/cls_syohin_qeb.h"
 #include "lookups/syohin/frm_syohin_qeb.h"
+#include "lookups/syohin/product_search.h"
 #include "lookups/syohin/syohin_module.h"
 #include "platform/ui/grid/array_grid.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
 #include "tests/lookups/dialog_driver.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/shared_data.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 #include <QtTest/QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zemko;
 using namespace zemko::lookups;
@@ -162,4 +166,110 @@ TEST_F(Dialogs, SupplierLookupSearchesAndChooses) {
     failing.setPcDataFile(dir.file(u"nothing.db"_s));
     EXPECT_FALSE(failing.FormShow().ok);
     EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+// A database that cannot be opened stops the show before any dialog, with the reader's or the
+// database's reason naming the file; nothing waits on a pipe.
+TEST_F(Dialogs, ShowsThatCannotOpenTheirDatabaseFailWithTheReason) {
+    QFile empty(dir.file(u"empty.mdb"_s));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QFile text(dir.file(u"notes.mdb"_s));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.mdb"_s));
+    const QString fifo = dir.file(u"pipe.mdb"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList files = {empty.fileName(), text.fileName(), dir.file(u"folder.mdb"_s), fifo};
+    const QString damaged = test::sharedDataPath(u"jet/damaged/truncated-4096.mdb"_s);
+    if (QFileInfo::exists(damaged))
+        files << damaged;
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        ClsSyohinQeb product;
+        product.setPcDataFileName(path);
+        const CallResult p = product.show();
+        EXPECT_FALSE(p.ok);
+        EXPECT_TRUE(p.error.startsWith(path)) << p.error.toStdString();
+        ClsSiiresakiQeb supplier;
+        supplier.setPcDataFile(path);
+        const CallResult s = supplier.FormShow();
+        EXPECT_FALSE(s.ok);
+        EXPECT_TRUE(s.error.startsWith(path)) << s.error.toStdString();
+    }
+    EXPECT_TRUE(presenter.boxes().isEmpty()) << "the caller shows the failure";
+}
+
+// A list cut at its limit says so; a shorter one says nothing.
+TEST_F(Dialogs, ListsCutAtTheirLimitSaySo) {
+    {
+        db::Database db = db::Database::open(paths.data);
+        db::Transaction tx(db);
+        for (int i = 0; i < 2001; ++i)
+            db.insertRow(u"商品マスタ"_s,
+                         {{u"品名"_s, QString::asprintf("P%04d", i)}, {u"ふりがな"_s, u"ぴ"_s}});
+        for (int i = 0; i < 1001; ++i)
+            db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, QString::asprintf("S%04d", i)},
+                                             {u"ふりがな"_s, u"ん"_s}});
+        tx.commit();
+    }
+    const ui::MessageBox tooMany{u"注意"_s, u"該当するデータが多すぎます。条件を絞ってください。"_s,
+                                 ui::MessageIcon::Exclamation, ui::MessageButtons::Ok,
+                                 ui::MessageAnswer::Ok};
+    ClsSyohinQeb product;
+    product.setPcDataFileName(paths.data);
+    test::whenShown(u"FrmSyohinQeb"_s, [&](QWidget* w) {
+        auto* d = static_cast<FrmSyohinQeb*>(w);
+        d->cmd商品検索->click();
+        EXPECT_EQ(d->TDBGrid->rowCount(), 2001) << "the first 2000 and the blank row";
+        EXPECT_EQ(d->num商品数->value().toInt(), 2000);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_EQ(presenter.last(), tooMany);
+        d->cmd50[5]->click(); // か: one product
+        EXPECT_EQ(d->TDBGrid->rowCount(), 2);
+        EXPECT_EQ(presenter.boxes().size(), 1);
+        d->reject();
+    });
+    ASSERT_TRUE(product.show().ok);
+
+    presenter.reset();
+    ClsSiiresakiQeb supplier;
+    supplier.setPcDataFile(paths.data);
+    test::whenShown(u"FrmSiiresakiQeb"_s, [&](QWidget* w) {
+        auto* d = static_cast<FrmSiiresakiQeb*>(w);
+        d->cmd検索->click();
+        EXPECT_EQ(d->Grid参照->rowCount(), 1001);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_EQ(presenter.last(), tooMany);
+        d->cmd50[0]->click(); // あ: one supplier
+        EXPECT_EQ(d->Grid参照->rowCount(), 2);
+        EXPECT_EQ(presenter.boxes().size(), 1);
+        d->reject();
+    });
+    ASSERT_TRUE(supplier.FormShow().ok);
+}
+
+TEST_F(Dialogs, SupplierReadingTypedAsHiraganaFindsEveryForm) {
+    ClsSiiresakiQeb cls;
+    cls.setPcDataFile(paths.data);
+    test::whenShown(u"FrmSiiresakiQeb"_s, [](QWidget* w) {
+        auto* d = static_cast<FrmSiiresakiQeb*>(w);
+        d->txtかな->setText(u"かね"_s);
+        d->cmd検索->click();
+        ASSERT_EQ(d->Grid参照->rowCount(), 2);
+        EXPECT_EQ(d->Grid参照->text(0, 0), u"カネダ工業"_s);
+        d->reject();
+    });
+    ASSERT_TRUE(cls.FormShow().ok);
+}
+
+TEST_F(Dialogs, ProductLookupShowsUnitsWholeAndItsCloseButtonAtFullWidth) {
+    FrmSyohinQeb dialog;
+    EXPECT_EQ(dialog.cmd閉じる->width(), ui::twipsToPixels(840));
+    EXPECT_EQ(dialog.cmd選択->width(), ui::twipsToPixels(795));
+    const QFontMetrics metrics(dialog.TDBGrid->font());
+    const int unit = dialog.TDBGrid->columns()[int(ProductColumn::単位)].width;
+    for (const QString& text : {u"ダース"_s, u"セット"_s})
+        EXPECT_GT(unit, metrics.horizontalAdvance(text) + 12) << text.toStdString();
 }

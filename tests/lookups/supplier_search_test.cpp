@@ -56,6 +56,11 @@ TEST_F(SupplierSearchTest, FragmentsNarrowTogether) {
         {{QString(), QString(), QString(), u"東京都"_s},
          {u"読みなし"_s, u"赤坂商店"_s, u"ｶﾜﾉ物産"_s}},
         {{u"かさ"_s, QString(), QString(), QString()}, {u"赤坂商店"_s}},
+        // A reading typed with the input method on finds it in any of the three forms.
+        {{u"かね"_s, QString(), QString(), QString()}, {u"カネダ工業"_s}},
+        {{u"かわの"_s, QString(), QString(), QString()}, {u"ｶﾜﾉ物産"_s}},
+        {{u"か"_s, QString(), QString(), QString()},
+         {u"赤坂商店"_s, u"カネダ工業"_s, u"ｶﾜﾉ物産"_s}},
         // Wildcards stand for themselves.
         {{QString(), QString(), u"100%"_s, QString()}, {u"北山 100%"_s}},
         {{QString(), QString(), u"%"_s, QString()}, {u"北山 100%"_s}},
@@ -95,7 +100,21 @@ TEST_F(SupplierSearchTest, CutsAtOneThousandAndReportsARefusal) {
     const Listing l = search.Exec仕入先検索({});
     EXPECT_EQ(l.count(), 1000);
     EXPECT_EQ(l.rows.size(), 1001);
+    EXPECT_TRUE(l.listed());
+    EXPECT_TRUE(l.cut) << "the listing says that it was cut";
     EXPECT_EQ(search.ReadSansyo(u"ん"_s).count(), 1000);
+    EXPECT_TRUE(search.ReadSansyo(u"ん"_s).cut);
+    EXPECT_FALSE(search.ReadSansyo(u"あ"_s).cut);
+    // Exactly as many as the limit is no cut.
+    db.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 >= 'S0994'"_s);
+    EXPECT_EQ(search.ReadSansyo(u"ん"_s).count(), 994);
+    db.execute(u"DELETE FROM 仕入先マスタ WHERE ふりがな IS NULL OR ふりがな NOT LIKE 'ん%'"_s);
+    db.execute(
+        u"INSERT INTO 仕入先マスタ (仕入先名, ふりがな) VALUES ('S1', 'ん1'), ('S2', 'ん2'), "
+        u"('S3', 'ん3'), ('S4', 'ん4'), ('S5', 'ん5'), ('S6', 'ん6')"_s);
+    const Listing exact = search.Exec仕入先検索({});
+    EXPECT_EQ(exact.count(), 1000);
+    EXPECT_FALSE(exact.cut);
 
     db.execute(u"ALTER TABLE 仕入先マスタ DROP COLUMN 電話番号"_s);
     SupplierSearch without(db::Database::openReadOnly(paths.data));

@@ -213,12 +213,186 @@ TEST_F(YubinDialog, RefusedListingShowsTheBlankRowAndTheNotice) {
     EXPECT_TRUE(presenter.last().text.startsWith(u"検索できませんでした。\n\n"_s));
     EXPECT_FALSE(dialog.Msg検索->isVisible());
 
-    // Too many rows: the blank row, no notice.
+    // Too many rows: the blank row, and the notice that says so.
     yubinModule().YubinDB.execute(u"ALTER TABLE 郵便番号_old RENAME TO 郵便番号"_s);
+    const ui::MessageBox tooMany{u"注意"_s, u"該当するデータが多すぎます。条件を絞ってください。"_s,
+                                 ui::MessageIcon::Exclamation, ui::MessageButtons::Ok,
+                                 ui::MessageAnswer::Ok};
     dialog.TXT町名かな->setText(u"ｳ"_s);
     dialog.searchAction();
     EXPECT_EQ(dialog.Grid->rowCount(), 1);
-    EXPECT_EQ(presenter.boxes().size(), 1);
+    ASSERT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(presenter.last(), tooMany);
+    EXPECT_TRUE(dialog.TXT郵便番号->text().isEmpty());
+    // A code that lists nothing stays in the box, to be corrected.
+    dialog.TXT郵便番号->setText(u"9999999"_s);
+    dialog.Seek郵便番号();
+    EXPECT_EQ(dialog.Grid->rowCount(), 1);
+    EXPECT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(dialog.TXT郵便番号->text(), u"9999999"_s);
+    EXPECT_FALSE(dialog.Msg検索->isVisible());
+}
+
+// The code handed back is always the code of the row whose address is handed back: the code box
+// follows the grid's current row after every listing and every move.
+TEST_F(YubinDialog, ChoiceTakesCodeAndAddressFromOneRow) {
+    const auto seekFirst = [](FmYubinQeb* d) {
+        QTest::keyClicks(d->TXT郵便番号->lineEdit(), u"1000001"_s);
+        QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(d->TXT郵便番号->text(), u"1000001"_s);
+    };
+    struct Sequence {
+        const char* name;
+        std::function<void(FmYubinQeb*)> steps;
+        QString addressStart;
+    };
+    const Sequence sequences[] = {
+        {"a prefecture typed after a code",
+         [&](FmYubinQeb* d) {
+             seekFirst(d);
+             d->cmb都道府県->setFocus();
+             QApplication::processEvents();
+             QTest::keyClick(d->cmb都道府県, '3'); // ｱ
+             EXPECT_EQ(d->cmb都道府県->text(), u"愛知県"_s);
+         },
+         u"愛知県"_s},
+        {"a reading search after a code",
+         [&](FmYubinQeb* d) {
+             seekFirst(d);
+             d->TXT市町村かな->setText(u"ｼﾌﾞﾔ"_s);
+             QTest::keyClick(d->TXT市町村かな->lineEdit(), Qt::Key_F5);
+         },
+         u"東京都渋谷区"_s},
+        {"a code prefix",
+         [&](FmYubinQeb* d) {
+             seekFirst(d);
+             d->TXT郵便番号->setText(u"150"_s);
+             QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Return);
+         },
+         u"東京都渋谷区"_s},
+    };
+    db::Database y = db::Database::openReadOnly(paths.yubin);
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        QString shownCode;
+        const auto [code, address] = lookup([&](FmYubinQeb* d) {
+            sequence.steps(d);
+            EXPECT_GT(d->Grid->rowCount(), 1);
+            EXPECT_EQ(d->TXT郵便番号->text(), d->Grid->text(0, 0));
+            shownCode = d->TXT郵便番号->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        });
+        EXPECT_EQ(code, shownCode);
+        EXPECT_NE(code, u"1000001"_s);
+        EXPECT_TRUE(address.startsWith(sequence.addressStart)) << address.toStdString();
+        EXPECT_EQ(y.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 = ? AND "
+                           u"県漢字 || 市町村漢字 || ifnull(町名漢字, '') = ?"_s,
+                           {code, address})
+                      .toInt(),
+                  1)
+            << code.toStdString() << " " << address.toStdString();
+    }
+
+    // A move of the current row takes its code along; the blank row empties the box.
+    const auto [moved, movedAddress] = lookup([](FmYubinQeb* d) {
+        QTest::keyClicks(d->TXT郵便番号->lineEdit(), u"150"_s);
+        QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Return);
+        EXPECT_GT(d->Grid->rowCount(), 4);
+        d->Grid->setCurrentRow(3);
+        EXPECT_EQ(d->TXT郵便番号->text(), d->Grid->text(3, 0));
+        d->TXT番地->setText(u"1-2"_s);
+        d->cmd選択->click();
+    });
+    EXPECT_EQ(y.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 番号 = ? AND "
+                       u"県漢字 || 市町村漢字 || ifnull(町名漢字, '') || '1-2' = ?"_s,
+                       {moved, movedAddress})
+                  .toInt(),
+              1);
+
+    // Without a listed row (after クリア, or a search that found nothing) nothing is handed back,
+    // whatever the code box holds.
+    const std::function<void(FmYubinQeb*)> blanks[] = {
+        [&](FmYubinQeb* d) {
+            seekFirst(d);
+            QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_F9);
+            d->TXT郵便番号->setText(u"1000001"_s);
+        },
+        [&](FmYubinQeb* d) {
+            seekFirst(d);
+            d->TXT町名かな->setText(u"ﾝﾝﾝﾝ"_s);
+            d->searchAction();
+            EXPECT_EQ(d->Grid->rowCount(), 1);
+            EXPECT_TRUE(d->TXT郵便番号->text().isEmpty());
+            d->TXT郵便番号->setText(u"1000001"_s);
+        },
+        [&](FmYubinQeb* d) {
+            seekFirst(d);
+            d->Grid->setCurrentRow(d->Grid->rowCount() - 1); // the blank row
+            EXPECT_TRUE(d->TXT郵便番号->text().isEmpty());
+        },
+    };
+    for (const auto& blank : blanks) {
+        const auto [code, address] = lookup([&](FmYubinQeb* d) {
+            blank(d);
+            d->TXT番地->setText(u"1-1"_s);
+            d->selectAction();
+        });
+        EXPECT_EQ(code, QString());
+        EXPECT_EQ(address, QString());
+    }
+}
+
+// Readings with voiced marks or small kana are reached by the keys of the kana keyboard, and a
+// reading typed with the input method on is searched as the dictionary writes it.
+TEST_F(YubinDialog, EveryReadingCanBeReachedByTyping) {
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    ASSERT_TRUE(dialog.load().ok);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.cmb都道府県->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(dialog.cmb都道府県, 'g'); // ｷ
+    EXPECT_EQ(dialog.cmb都道府県->text(), u"京都府"_s);
+    QTest::keyClick(dialog.cmb都道府県, '2'); // ﾌ
+    EXPECT_EQ(dialog.cmb都道府県->text(), u"岐阜県"_s);
+    EXPECT_EQ(dialog.Grid->text(0, 4), u"岐阜県"_s);
+    QTest::keyClick(dialog.cmb都道府県, Qt::Key_Escape); // the pending kana go
+    QTest::keyClick(dialog.cmb都道府県, 'h');            // ｸ
+    QTest::keyClick(dialog.cmb都道府県, 'y');            // ﾝ
+    EXPECT_EQ(dialog.cmb都道府県->text(), u"群馬県"_s);
+    EXPECT_EQ(dialog.Grid->text(0, 4), u"群馬県"_s);
+
+    for (const QString& typed : {u"しぶや"_s, u"シブヤ"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        dialog.TXT市町村かな->setText(typed);
+        dialog.TXT町名かな->setText(QString());
+        dialog.searchAction();
+        ASSERT_GT(dialog.Grid->rowCount(), 1);
+        EXPECT_EQ(dialog.Grid->text(0, 5), u"渋谷区"_s);
+        EXPECT_EQ(dialog.TXT市町村かな->text(), typed) << "the box keeps what was typed";
+    }
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    dialog.reject();
+}
+
+// A town name longer than its box shows its beginning.
+TEST_F(YubinDialog, LongTownNamesShowTheirBeginning) {
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    ASSERT_TRUE(dialog.load().ok);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.TXT郵便番号->setText(u"3306032"_s);
+    dialog.Seek郵便番号();
+    const QString town = dialog.cmb町名->text();
+    ASSERT_TRUE(town.startsWith(u"新都心明治安田生命"_s)) << town.toStdString();
+    const QFontMetrics metrics(dialog.cmb町名->font());
+    ASSERT_GT(metrics.horizontalAdvance(town), dialog.cmb町名->width()) << "longer than its box";
+    EXPECT_EQ(dialog.cmb町名->lineEdit()->cursorPosition(), 0);
+    dialog.reject();
 }
 
 // A type-ahead the dictionary refuses finds nothing, as before, and says why.
@@ -275,6 +449,8 @@ TEST_F(YubinDialog, TypeAheadAndEsc) {
     QTest::keyClick(dialog.cmb都道府県, ' ');
     EXPECT_TRUE(dialog.cmb都道府県->text().isEmpty());
     // Enter in an empty code box moves on to the prefecture; Enter in the town reading back.
+    // (The prefecture listed above left its first code in the box.)
+    dialog.TXT郵便番号->setText(QString());
     dialog.TXT郵便番号->setFocus();
     QApplication::processEvents();
     QTest::keyClick(dialog.TXT郵便番号->lineEdit(), Qt::Key_Return);

@@ -200,7 +200,18 @@ TEST_F(OrderLookups, ComponentsThatCannotRunChangeNothing) {
         EXPECT_TRUE(focusIn(u"Grid明細"));
         click(u"cmd郵便");
         EXPECT_EQ(text(u"txt仕入先情報"), QString());
-        EXPECT_TRUE(presenter.boxes().isEmpty());
+        if (refuseCreation) {
+            EXPECT_TRUE(presenter.boxes().isEmpty());
+        } else {
+            // A component that could not open its database says so, once per lookup.
+            ASSERT_EQ(presenter.boxes().size(), 3);
+            for (const ui::MessageBox& box : presenter.boxes()) {
+                EXPECT_EQ(box.title, u"エラー"_s);
+                EXPECT_EQ(box.icon, ui::MessageIcon::Exclamation);
+                EXPECT_EQ(box.text, u"データを開けませんでした。\n\nscripted failure"_s);
+            }
+        }
+        presenter.reset();
         screen.reset();
     }
 }

@@ -65,19 +65,72 @@ TEST(KenAll, MergesSplitRecordsAndNullsPlaceholders) {
     EXPECT_EQ(records[0].pref, u"北海道");
     EXPECT_EQ(records[0].prefKana, u"ﾎｯｶｲﾄﾞｳ");
 
-    EXPECT_EQ(records[1].town,
-              u"協和（８８－２、２７１－１０、３４３－２、４０４－１、４２７－３番地）");
-    EXPECT_EQ(records[1].townKana, u"ｷｮｳﾜ(88-2､271-10､343-2､404-1､427-3ﾊﾞﾝﾁ)");
-    EXPECT_EQ(records[2].town, u"一町目（大宮通椹木町下る、丸太町通大宮東入）");
+    // The merged records lose their bracketed remarks as a whole.
+    EXPECT_EQ(records[1].code, u"0660005");
+    EXPECT_EQ(records[1].town, u"協和");
+    EXPECT_EQ(records[1].townKana, u"ｷｮｳﾜ");
+    EXPECT_EQ(records[2].code, u"6028134");
+    EXPECT_EQ(records[2].town, u"一町目");
     EXPECT_EQ(records[2].townKana, u"ｲｯﾁｮｳﾒ");
-    EXPECT_EQ(records[3].town, u"大通西（１～１９丁目）");
+    EXPECT_EQ(records[3].town, u"大通西");
+    EXPECT_EQ(records[3].townKana, u"ｵｵﾄﾞｵﾘﾆｼ");
     EXPECT_EQ(records[4].town, u"大通西");
-    EXPECT_EQ(records[5].town, u"東（１");
+    EXPECT_EQ(records[5].code, u"0600043");
+    EXPECT_EQ(records[5].town, u"東");
+    EXPECT_EQ(records[5].townKana, u"ﾋｶﾞｼ");
     EXPECT_EQ(records[6].code, u"3060433");
     EXPECT_TRUE(records[6].town.isNull());
     EXPECT_TRUE(records[6].townKana.isNull());
     EXPECT_EQ(records[6].city, u"猿島郡境町");
     EXPECT_EQ(records[7].town, u"髙田①～");
+}
+
+// What every user of KEN_ALL cleans: no remark of Japan Post's becomes part of an address.
+TEST(KenAll, RemovesJapanPostsRemarks) {
+    const QString csv =
+        line(u"1000301"_s, u"ﾄｼﾏﾑﾗｲﾁｴﾝ"_s, u"利島村一円"_s, u"ﾄｼﾏﾑﾗ"_s, u"利島村"_s) +
+        line(u"9580061"_s, u"ｱﾜｼﾏｳﾗﾑﾗｲﾁｴﾝ"_s, u"粟島浦村一円"_s, u"ｲﾜﾌﾈｸﾞﾝｱﾜｼﾏｳﾗﾑﾗ"_s,
+             u"岩船郡粟島浦村"_s) +
+        // A real 大字 named 一円.
+        line(u"5220317"_s, u"ｲﾁｴﾝ"_s, u"一円"_s, u"ｲﾇｶﾐｸﾞﾝﾀｶﾞﾁｮｳ"_s, u"犬上郡多賀町"_s) +
+        line(u"1500002"_s, u"ｼﾌﾞﾔ(ﾂｷﾞﾉﾋﾞﾙｦﾉｿﾞｸ)"_s, u"渋谷（次のビルを除く）"_s, u"ｼﾌﾞﾔｸ"_s,
+             u"渋谷区"_s) +
+        line(u"9806190"_s, u"ﾁｭｳｵｳｱｴﾙ(ﾁｶｲ･ｶｲｿｳﾌﾒｲ)"_s, u"中央アエル（地階・階層不明）"_s) +
+        line(u"9806112"_s, u"ﾁｭｳｵｳｱｴﾙ(12ｶｲ)"_s, u"中央アエル（１２階）"_s) +
+        line(u"4506203"_s, u"ﾒｲｴｷﾐｯﾄﾞﾗﾝﾄﾞｽｸｴｱ(ｺｳｿｳﾄｳ)(3ｶｲ)"_s,
+             u"名駅ミッドランドスクエア（高層棟）（３階）"_s) +
+        line(u"0050863"_s, u"ﾄｷﾜ(ｿﾉﾀ)"_s, u"常盤（その他）"_s) +
+        // A remark split over two lines, with brackets of another kind inside.
+        line(u"9790622"_s, u"ｹｶﾞﾔ(ﾏｴｶﾜﾊﾗ232-244､311ﾊﾞﾝﾁ"_s,
+             u"毛萱（前川原２３２～２４４、３１１番地"_s, u"ﾌﾀﾊﾞｸﾞﾝﾄﾐｵｶﾏﾁ"_s, u"双葉郡富岡町"_s) +
+        line(u"9790622"_s, u"ﾄｳｷｮｳﾃﾞﾝﾘｮｸﾌｸｼﾏﾀﾞｲ2ｹﾞﾝｼﾘｮｸﾊﾂﾃﾞﾝｼｮｺｳﾅｲ)"_s,
+             u"〔東京電力福島第二原子力発電所構内〕）"_s, u"ﾌﾀﾊﾞｸﾞﾝﾄﾐｵｶﾏﾁ"_s, u"双葉郡富岡町"_s);
+
+    const QList<PostalRecord> records = tools::parseKenAll(cp932(csv));
+    const struct {
+        const char16_t* code;
+        const char16_t* town;
+        const char16_t* townKana;
+    } expected[] = {
+        {u"1000301", u"", u""},
+        {u"9580061", u"", u""},
+        {u"5220317", u"一円", u"ｲﾁｴﾝ"},
+        {u"1500002", u"渋谷", u"ｼﾌﾞﾔ"},
+        {u"9806190", u"中央アエル", u"ﾁｭｳｵｳｱｴﾙ"},
+        {u"9806112", u"中央アエル（１２階）", u"ﾁｭｳｵｳｱｴﾙ(12ｶｲ)"},
+        {u"4506203", u"名駅ミッドランドスクエア（３階）", u"ﾒｲｴｷﾐｯﾄﾞﾗﾝﾄﾞｽｸｴｱ(3ｶｲ)"},
+        {u"0050863", u"常盤", u"ﾄｷﾜ"},
+        {u"9790622", u"毛萱", u"ｹｶﾞﾔ"},
+    };
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(QString::fromUtf16(expected[i].code).toStdString());
+        EXPECT_EQ(records[i].code, QString::fromUtf16(expected[i].code));
+        EXPECT_EQ(records[i].town, QString::fromUtf16(expected[i].town));
+        EXPECT_EQ(records[i].townKana, QString::fromUtf16(expected[i].townKana));
+        // Empty, not Null: the whole municipality's row is still listed with its city.
+        EXPECT_FALSE(records[i].town.isNull());
+    }
 }
 
 TEST(KenAll, RefusesWhatIsNotKenAll) {
@@ -146,21 +199,17 @@ TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
         EXPECT_EQ(code.value(i).toString(), QString::fromUtf16(expected[i])) << i;
     EXPECT_FALSE(code.next());
 
-    db::Query split = yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ? AND "
-                                  u"町名漢字 LIKE ? ESCAPE '\\'"_s,
-                                  {u"0660005"_s, db::beginsWithPattern(u"協和（８８")});
+    // A record split over several lines is one row, its remark removed as a whole.
+    db::Query split =
+        yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ? ORDER BY 町名かな"_s,
+                    {u"0660005"_s});
     ASSERT_TRUE(split.next());
-    EXPECT_EQ(split.value(0).toString(),
-              u"協和（８８－２、２７１－１０、３４３－２、４０４－１、４２７－３、４３１－１２、"
-              u"４４３－６、６０８－２、６４１－８、８１４、８４２－５、１１３７－３、１３９２、"
-              u"１６５７、１７５２番地）");
-    EXPECT_EQ(split.value(1).toString(), u"ｷｮｳﾜ(88-2､271-10､343-2､404-1､427-3､431-12､443-6､608-2､"
-                                         u"641-8､814､842-5､1137-3､1392､1657､1752ﾊﾞﾝﾁ)");
-    EXPECT_FALSE(split.next());
-    // No town name is left open.
+    EXPECT_EQ(split.value(0).toString(), u"協和");
+    EXPECT_EQ(split.value(1).toString(), u"ｷｮｳﾜ");
+    // No bracket is left but a building's floor.
     EXPECT_EQ(yubin
-                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE instr(町名漢字, '（') > 0 AND "
-                          u"instr(町名漢字, '）') = 0"_s)
+                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE (instr(町名漢字, '（') > 0 OR "
+                          u"instr(町名漢字, '）') > 0) AND 町名漢字 NOT GLOB '*（[０-９]*階）'"_s)
                   .toInt(),
               0);
 
@@ -179,6 +228,43 @@ TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
     // The edition has 1874 rows "以下に掲載がない場合" and 17 rows "…の次に番地がくる場合".
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL"_s).toInt(),
               1874 + 17);
+}
+
+TEST_F(RealDictionary, HoldsNoRemarkOfJapanPost) {
+    const struct {
+        const char16_t* code;
+        const char16_t* town;
+        const char16_t* townKana;
+    } expected[] = {
+        {u"1000301", u"", u""},                   // 利島村一円: the whole village
+        {u"1500002", u"渋谷", u"ｼﾌﾞﾔ"},           // 渋谷（次のビルを除く）
+        {u"5220317", u"一円", u"ｲﾁｴﾝ"},           // a real 大字 of 多賀町
+        {u"9790622", u"毛萱", u"ｹｶﾞﾔ"},           // a remark of two lines with 〔〕 inside
+        {u"9806190", u"中央アエル", u"ﾁｭｳｵｳｱｴﾙ"}, // （地階・階層不明）
+        {u"9806101", u"中央アエル（１階）", u"ﾁｭｳｵｳｱｴﾙ(1ｶｲ)"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(QString::fromUtf16(e.code).toStdString());
+        db::Query q = yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ?"_s,
+                                  {QString::fromUtf16(e.code)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0), Value(QString::fromUtf16(e.town)));
+        EXPECT_EQ(q.value(1), Value(QString::fromUtf16(e.townKana)));
+        EXPECT_FALSE(q.next());
+    }
+    const char16_t* remarks[] = {u"一円", u"（", u"(", u"以下に掲載がない場合"};
+    for (const char16_t* remark : remarks) {
+        EXPECT_EQ(yubin
+                      .scalar(u"SELECT count(*) FROM 郵便番号 WHERE (町名漢字 LIKE ?1 ESCAPE '\\' "
+                              u"OR 町名かな LIKE ?1 ESCAPE '\\') AND 町名漢字 <> '一円' AND "
+                              u"町名漢字 NOT GLOB '*（[０-９]*階）'"_s,
+                              {db::containsPattern(QString::fromUtf16(remark))})
+                      .toInt(),
+                  0)
+            << QString::fromUtf16(remark).toStdString();
+    }
+    // 23 municipalities are a single "…一円" row; they stay listed with their city.
+    EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 = ''"_s).toInt(), 22);
 }
 
 TEST_F(RealDictionary, SuitsThePrefectureTableAndTheLookups) {

@@ -1,3 +1,4 @@
+#include "platform/db/access_reader.h"
 #include "platform/db/database.h"
 #include "tests/support/temp_dir.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string_view>
+#include <sys/stat.h>
 
 using namespace zemko;
 using namespace zemko::db;
@@ -47,6 +49,58 @@ TEST(Database, RefusesWhatIsNotAnExistingDatabase) {
         }
     }
     EXPECT_FALSE(QFile::exists(dir.file(u"missing.db"_s)));
+}
+
+// A pipe would make open() wait for a writer for ever and a device never ends: what is not a
+// regular file is refused before anything opens it, by every way a path is opened for reading.
+TEST(Database, RefusesPipesDevicesAndFoldersBeforeOpeningThem) {
+    test::TempDir dir;
+    const QString fifo = dir.file(u"master.mdb"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.file(u"folder.mdb"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.mdb"_s));
+    const std::pair<QString, QString> cases[] = {
+        {fifo, u"通常のファイルではありません"_s},
+        {u"/dev/zero"_s, u"通常のファイルではありません"_s},
+        {folder, u"フォルダー"_s},
+        {dir.file(u"missing.mdb"_s), u"見つかりません"_s},
+    };
+    const std::pair<const char*, std::function<void(const QString&)>> opens[] = {
+        {"requireRegularFile",
+         [](const QString& p) {
+             requireRegularFile(p);
+         }},
+        {"open",
+         [](const QString& p) {
+             (void)Database::open(p);
+         }},
+        {"openReadOnly",
+         [](const QString& p) {
+             (void)Database::openReadOnly(p);
+         }},
+        {"openAccess",
+         [](const QString& p) {
+             (void)openAccess(p);
+         }},
+    };
+    for (const auto& [path, reason] : cases) {
+        EXPECT_EQ(jetVersion(path), JetVersion::None) << path.toStdString();
+        for (const auto& [name, open] : opens) {
+            SCOPED_TRACE(std::string(name) + " " + path.toStdString());
+            try {
+                open(path);
+                ADD_FAILURE() << "opened";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(reason)) << e.message().toStdString();
+            }
+        }
+    }
+    // A regular file passes the check (whatever it holds).
+    QFile text(dir.file(u"notes.txt"_s));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    EXPECT_NO_THROW(requireRegularFile(text.fileName()));
 }
 
 TEST(Database, TypedRoundTripOfEveryType) {
