@@ -1,0 +1,126 @@
+#include "sqlite_support.h"
+
+#include "error.h"
+
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::db::detail {
+
+QString sqliteMessage(sqlite3* h) {
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
+}
+
+[[noreturn]] void fail(sqlite3* h, const QString& context) {
+    const QString text = sqliteMessage(h);
+    throw Error(context.isEmpty() ? text : context + u": " + text);
+}
+
+ColumnType typeOfDeclared(const char* decl) {
+    return decl ? columnTypeFromDeclared(QString::fromUtf8(decl)) : ColumnType::Other;
+}
+
+Value readColumn(sqlite3_stmt* stmt, int i, ColumnType declared) {
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL)
+        return Value::null();
+    switch (declared) {
+    case ColumnType::Currency:
+        if (storage == SQLITE_INTEGER)
+            return Currency::fromUnits(sqlite3_column_int64(stmt, i));
+        if (storage == SQLITE_FLOAT)
+            return Currency::fromDouble(sqlite3_column_double(stmt, i)).value_or(Currency());
+        return Currency::parse(
+                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))))
+            .value_or(Currency());
+    case ColumnType::Boolean:
+        return sqlite3_column_int64(stmt, i) != 0;
+    case ColumnType::DateTime: {
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+        const DateTime dt = DateTime::fromStorageText(text);
+        return dt.isValid() ? Value(dt) : Value(text);
+    }
+    case ColumnType::Double:
+        return sqlite3_column_double(stmt, i);
+    case ColumnType::Integer:
+        if (storage == SQLITE_INTEGER)
+            return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+        break;
+    case ColumnType::Text:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    case ColumnType::Other:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    }
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Empty:
+    case Value::Kind::Null:
+        return sqlite3_bind_null(stmt, index);
+    case Value::Kind::Bool:
+        return sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+    case Value::Kind::Int:
+        return sqlite3_bind_int64(stmt, index, v.toInt());
+    case Value::Kind::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case Value::Kind::Currency:
+        return sqlite3_bind_int64(stmt, index, v.toCurrency().units());
+    case Value::Kind::Date:
+    case Value::Kind::Text: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, index, utf8.constData(),
+                                   static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
+    return SQLITE_MISUSE;
+}
+
+// A value written into a column takes the column's declared type, so that a plain number written
+// into a CURRENCY column is stored as ten-thousandths rather than read back 10000 times smaller,
+// and a number written into a BOOLEAN column is stored as 0 or 1.
+Value coerceToColumn(const Value& v, ColumnType type) {
+    if (v.isNothing())
+        return v;
+    switch (type) {
+    case ColumnType::Currency:
+        switch (v.kind()) {
+        case Value::Kind::Int:
+        case Value::Kind::Double:
+        case Value::Kind::Bool:
+            return v.toCurrency();
+        case Value::Kind::Text:
+            if (const auto c = Currency::parse(v.toString()))
+                return *c;
+            return v;
+        default:
+            return v;
+        }
+    case ColumnType::Boolean:
+        if (v.kind() == Value::Kind::Int || v.kind() == Value::Kind::Double ||
+            v.kind() == Value::Kind::Currency)
+            return v.toBool();
+        return v;
+    case ColumnType::Double:
+        if (v.kind() == Value::Kind::Currency || v.kind() == Value::Kind::Int)
+            return v.toDouble();
+        return v;
+    default:
+        return v;
+    }
+}
+
+} // namespace zemko::db::detail

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the database layer's own files share about SQLite's C interface: its error texts and the
+// conversion of values between our typed Value and SQLite's storage classes. Not for callers
+// outside platform/db.
+
+#include "column_type.h"
+#include "value.h"
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zemko::db::detail {
+
+// The connection's last error text ("out of memory" without a connection).
+QString sqliteMessage(sqlite3* h);
+// Throws Error with the connection's last error, after `context: ` when one is given.
+[[noreturn]] void fail(sqlite3* h, const QString& context = {});
+
+ColumnType typeOfDeclared(const char* decl);
+// The value of result column i, typed by the column's declared type.
+Value readColumn(sqlite3_stmt* stmt, int i, ColumnType declared);
+// Binds v to the placeholder at index (1-based); SQLite's result code.
+int bindValue(sqlite3_stmt* stmt, int index, const Value& v);
+// A value written into a column takes the column's declared type.
+Value coerceToColumn(const Value& v, ColumnType type);
+
+} // namespace zemko::db::detail

@@ -1,0 +1,27 @@
+#include "text_match.h"
+
+namespace zemko::db {
+
+QString escapeLike(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString containsPattern(QStringView text) {
+    return u'%' + escapeLike(text) + u'%';
+}
+QString beginsWithPattern(QStringView text) {
+    return escapeLike(text) + u'%';
+}
+
+QString nameEquals(QStringView column) {
+    return column.toString() + u" = ? COLLATE " + QString::fromUtf16(NameCollation);
+}
+
+} // namespace zemko::db
