@@ -176,7 +176,9 @@ void SetPrnForm::buildPicture(int width, int height) {
         auto* box = new QFrame(Picture1);
         box->setFrameShape(QFrame::Box);
         box->setStyleSheet(u"QFrame { border: 1px solid #0050c8; background: transparent; }"_s);
-        box->setGeometry(block.adjusted(-2, -2, 2, 2));
+        // Exactly the block: a frame any larger runs over the printed texts beside it ("御中",
+        // "Page :" on the B5 sample).
+        box->setGeometry(block);
         auto* label = new QLabel(caption, box);
         label->setAccessibleName(caption);
         label->setFont(small);
@@ -197,8 +199,10 @@ void SetPrnForm::buildPicture(int width, int height) {
         label->move(at);
         return label;
     };
+    // Left of the title, its foot on the title's: the line below (the page number) stays clear.
     QLabel* title = mark(u"タイトル"_s, {});
-    title->move(sample.title.left() - title->width() - 2, sample.title.top());
+    title->move(sample.title.left() - title->width() - 2,
+                std::max(sample.page.top() + 1, sample.title.bottom() + 1 - title->height()));
     mark(u"TM"_s, {sample.origin.x() + 3, sample.page.top() + 1});
     mark(u"LM"_s, {sample.page.left() + 1, sample.origin.y() + 2});
     // The line marks the corner where the two margins end.

@@ -4,6 +4,7 @@
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
+#include "printsettings/screen/sample_picture.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -160,6 +161,22 @@ TEST_F(SetPrnScreen, EachScreenOpensByNameWithItsControlsAndDefaults) {
         frames.sort();
         EXPECT_EQ(frames,
                   (QStringList{u"発注先名"_s, u"発注先情報"_s, u"自社名"_s, u"自社情報"_s}));
+        // The marks keep off the texts printed beside the blocks: each frame is its block, the
+        // title's mark stands left of the title and no lower.
+        const LayoutSample sample = drawLayoutSample(g.id, picture->size());
+        const QList<QRect> blocks = {sample.自社名, sample.自社情報, sample.発注先名,
+                                     sample.発注先情報};
+        for (QFrame* f : picture->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (f->frameShape() == QFrame::Box) {
+                EXPECT_TRUE(blocks.contains(f->geometry()));
+            }
+        }
+        for (QLabel* mark : picture->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (mark->text() != u"タイトル"_s)
+                continue;
+            EXPECT_LE(mark->geometry().bottom(), sample.title.bottom());
+            EXPECT_LE(mark->geometry().right(), sample.title.left());
+        }
 
         // The values of the clear, since the code has no row.
         EXPECT_EQ(textOf(form, u"txtタイトル1"), u"発注書"_s);
