@@ -4,6 +4,7 @@
 #include "masters/product/screen/frm_product_info.h"
 #include "masters/supplier/screen/frm_supplier.h"
 #include "order/screen/zemko.h"
+#include "platform/db/access_reader.h"
 #include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/qt_translation.h"
@@ -52,5 +53,7 @@ int main(int argc, char** argv) {
         qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own buttons and dialogs "
                  "stay English. Install the package qt6-translations-l10n.");
     registerScreens();
+    // Copies of old Access files that a killed run left in the temp folder.
+    static_cast<void>(zemko::db::removeLeftoverReadCopies());
     return zemko::shell::RunMainMenu(QApplication::applicationDirPath());
 }

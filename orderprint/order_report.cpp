@@ -405,6 +405,15 @@ void OrderReport::applyPrintLayoutRow() {
             t->font.bold = b.bold->toBool();
     }
 
+    // 自社情報印刷 unticked: the layout prints without the company block (for stock that carries
+    // its own letterhead). Ticked or unset, the block prints.
+    if (!row.自社情報印刷.isNothing() && !row.自社情報印刷.toBool()) {
+        for (const char16_t* name : {u"txt自社名", u"txt自社情報"}) {
+            if (Control* c = pageHeader().control(name))
+                c->visible = false;
+        }
+    }
+
     const std::optional<QColor> colour = colourOf(row.白紙罫線色);
     if (!colour)
         return;

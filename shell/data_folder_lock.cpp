@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,6 +36,25 @@ QString DataFolderLock::errorText() const {
         break;
     }
     return m_path + u": 作成できませんでした。"_s;
+}
+
+QString DataFolderLock::otherHost() const {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_file.getLockInfo(&pid, &host, &application) || host.isEmpty())
+        return {};
+    return host == QSysInfo::machineHostName() ? QString() : host;
+}
+
+QString DataFolderLock::otherHostText() const {
+    const QString host = otherHost();
+    if (host.isEmpty())
+        return {};
+    return u"ロックファイル: "_s + QDir::toNativeSeparators(m_path) +
+           u"\nロックしているコンピュータ: "_s + host +
+           u"\n\nそのコンピュータでZemkoが動いていなければ、このロックファイルを削除してから"
+           u"起動し直してください。"_s;
 }
 
 } // namespace zemko::shell

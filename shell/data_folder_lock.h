@@ -29,6 +29,14 @@ public:
 
     // For Failed: the lock file's path and why it cannot be made.
     QString errorText() const;
+    // For HeldByAnother: the computer whose copy holds the folder, when that is another computer
+    // than this one (a folder shared between computers); empty when it is this computer or the
+    // lock names none. A copy on another computer cannot be seen from here, so a lock left by a
+    // crash there is never taken over by itself.
+    QString otherHost() const;
+    // For HeldByAnother with otherHost(): the lock file's path, the computer that holds it and
+    // what the user can do; empty otherwise.
+    QString otherHostText() const;
     QString path() const { return m_path; }
 
 private:

@@ -218,7 +218,8 @@ int RunMainMenu(const QString& programFolder) {
     case DataFolderLock::Outcome::NoFolder: // the databases' own notice says what is missing
         break;
     case DataFolderLock::Outcome::HeldByAnother:
-        zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, QString());
+        // From another computer on a shared folder the notice says which lock and whose it is.
+        zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, lock.otherHostText());
         return 1;
     case DataFolderLock::Outcome::Failed:
         zemko::ui::showFailure(u"データフォルダをロックできませんでした。"_s, lock.errorText());

@@ -13,7 +13,7 @@ bool isQuestion(MessageStyle style) {
     return style == MessageStyle::AskNoFirst || style == MessageStyle::AskYesFirst;
 }
 
-bool show(const MessageEntry& entry, QStringView text) {
+bool show(const MessageEntry& entry, QStringView text, bool noFirst = false) {
     using namespace zemko::ui;
     MessageBox box;
     box.title = entry.title;
@@ -37,6 +37,8 @@ bool show(const MessageEntry& entry, QStringView text) {
         box.icon = MessageIcon::Exclamation;
         break;
     }
+    if (noFirst && isQuestion(entry.style))
+        box.defaultButton = MessageAnswer::No;
     const MessageAnswer answer = showMessage(box);
     return isQuestion(entry.style) && answer == MessageAnswer::Yes;
 }
@@ -47,6 +49,14 @@ bool ShowMsg(QStringView group, QStringView kind, QStringView text) {
     for (const MessageEntry& entry : messageCatalogue()) {
         if (entry.group == group && entry.kind == kind)
             return show(entry, text);
+    }
+    return false;
+}
+
+bool ShowMsgNoFirst(QStringView group, QStringView kind, QStringView text) {
+    for (const MessageEntry& entry : messageCatalogue()) {
+        if (entry.group == group && entry.kind == kind)
+            return show(entry, text, true);
     }
     return false;
 }

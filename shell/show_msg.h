@@ -14,6 +14,10 @@ namespace zemko::shell {
 // (compared exactly) shows nothing and returns False. Goes through zemko::ui::currentPresenter().
 bool ShowMsg(QStringView group, QStringView kind, QStringView text);
 
+// ShowMsg with No preselected whatever the catalogue says, for a question whose Yes cannot be
+// undone: a stray Enter then answers No.
+bool ShowMsgNoFirst(QStringView group, QStringView kind, QStringView text);
+
 // The group "登録" called directly, with Variant-like kind and text (a Null or Empty text adds
 // nothing); the same as ShowMsg(u"登録", kind, text).
 bool ShowMsg登録(const zemko::Value& kind, const zemko::Value& text);

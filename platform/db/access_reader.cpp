@@ -4,9 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,7 +81,49 @@ void copyInto(Database& target, const QString& file, const QString& path) {
         refuse(path, u"読み込んだ内容を写せません: " + why);
 }
 
+// The reading folders: "zemko-read-<pid>-XXXXXX" in the temp folder, each holding the lock file
+// of the process that reads into it for as long as it reads.
+const QString ReadFolderPrefix = u"zemko-read-"_s;
+const QString OwnerLockName = u"owner.lock"_s;
+
+bool processGone(qint64 pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+// A reading folder whose process is dead. The owner's lock tells (QLockFile knows a dead holder);
+// a folder without one (the process died before taking it) is judged by the pid in its name.
+bool leftBehind(const QFileInfo& folder) {
+    const QString lockPath = QDir(folder.absoluteFilePath()).filePath(OwnerLockName);
+    if (QFileInfo::exists(lockPath)) {
+        QLockFile probe(lockPath);
+        probe.setStaleLockTime(0); // stale only when its process is gone
+        if (!probe.tryLock(0))
+            return false;
+        probe.unlock();
+        return true;
+    }
+    const QString pid = folder.fileName().mid(ReadFolderPrefix.size()).section(u'-', 0, 0);
+    bool ok = false;
+    const qint64 n = pid.toLongLong(&ok);
+    return ok && n != QCoreApplication::applicationPid() && processGone(n);
+}
+
 } // namespace
+
+int removeLeftoverReadCopies(const QString& tempFolder) {
+    const QDir temp(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
+    int removed = 0;
+    const QFileInfoList folders =
+        temp.entryInfoList({ReadFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : folders) {
+        // Only our own: another user's folders in a shared temp folder are theirs to clean.
+        if (folder.isSymLink() || folder.ownerId() != ::getuid() || !leftBehind(folder))
+            continue;
+        if (QDir(folder.absoluteFilePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
 
 JetVersion jetVersion(const QString& path) {
     // Only a regular file is opened: a pipe would block the open, a device never end.
@@ -111,13 +158,25 @@ Database openAccess(const QString& path, const AccessReadOptions& options) {
                      "ありません）。"_s);
 
     const QString program = exportProgram(options);
-    QTemporaryDir work;
+    removeLeftoverReadCopies();
+    QTemporaryDir work(QDir(QDir::tempPath())
+                           .filePath(ReadFolderPrefix +
+                                     QString::number(QCoreApplication::applicationPid()) +
+                                     u"-XXXXXX"_s));
     if (!work.isValid())
         refuse(path, u"一時フォルダーを作れません: " + work.errorString());
+    // Held while the copy exists, so that the next start can tell a folder left by a killed
+    // process from one that is being read into.
+    QLockFile owner(work.filePath(OwnerLockName));
+    owner.setStaleLockTime(0);
+    if (!owner.tryLock(0))
+        refuse(path, u"一時フォルダーを使えません: " + work.path());
     const QString output = work.filePath(u"tables.db"_s);
 
     QProcess child;
     child.setProgram(program);
+    // The child goes with us: killed, we leave no reader running on into the folder.
+    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     child.setArguments({info.absoluteFilePath(), output});
     child.setStandardInputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());

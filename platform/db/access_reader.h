@@ -33,6 +33,14 @@ struct AccessReadOptions {
 // The reading runs in a child process with a time limit, because a damaged file can make libmdb
 // loop or crash; a damaged file, a table that yields fewer rows than its header counts, or a file
 // that is not an Access database gives an Error naming the path, never a partial table.
+//
+// The child writes its copy of the whole file into a folder of its own in the system's temp
+// folder, removed when the reading ends. A process killed while reading leaves that folder
+// behind; the next reading (and the program's start) removes it.
 Database openAccess(const QString& path, const AccessReadOptions& options = {});
+
+// Removes the reading folders that processes now dead left in `tempFolder` (the system's temp
+// folder by default); the folders of running processes stay. Returns how many were removed.
+int removeLeftoverReadCopies(const QString& tempFolder = {});
 
 } // namespace zemko::db

@@ -117,6 +117,17 @@ const bool* PrintLayoutControls::bold(FontRow row) const {
     return nullptr;
 }
 
+const QList<TextBoxSize>& textBoxSizes() {
+    static const QList<TextBoxSize> sizes = {
+        {u"txtタイトル1"_s, u"タイトル1"_s, 255},
+        {u"txt発注先名フォント"_s, u"仕入先名フォント"_s, 255},
+        {u"txt自社名フォント"_s, u"自社名フォント"_s, 255},
+        {u"txt発注先情報フォント"_s, u"仕入先情報フォント"_s, 255},
+        {u"txt自社情報フォント"_s, u"自社情報フォント"_s, 255},
+    };
+    return sizes;
+}
+
 void Clear印刷設定(PrintLayoutControls& c) {
     c.タイトル1 = str(DefaultTitle);
     c.T1 = 0;

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/value.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -62,6 +63,15 @@ struct PrintLayoutControls {
 
     bool operator==(const PrintLayoutControls&) const = default;
 };
+
+// A text box of the screen with the declared size of its column of 印刷情報: what the user types
+// or pastes is cut to it (counted as the text boxes count, in Shift_JIS bytes).
+struct TextBoxSize {
+    QString control; // objectName of the text box
+    QString column;
+    int size;
+};
+const QList<TextBoxSize>& textBoxSizes();
 
 // Puts the screen's defaults into the controls; the colour box is left as it is.
 void Clear印刷設定(PrintLayoutControls& controls);

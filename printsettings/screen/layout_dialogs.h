@@ -23,16 +23,9 @@ public:
     virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& start) = 0;
 };
 
-// The font dialog lists the installed families only, so a stored Windows name ("ＭＳ Ｐ明朝") opens
-// as the font that stands in for it here ("IPAPMincho"), and comes back as the stored name when
-// the user left the family alone: the row keeps a name that also prints on Windows.
-QString dialogFontFamily(const QString& stored);
-QString storedFontFamily(const QString& start, const QString& chosen);
-// The dialog offers whole sizes only: a fractional size (10.5) opens as the nearest whole one and
-// stays as it was when the user left that size alone.
-double storedFontSize(double start, double chosen);
-
-// QFontDialog and QColorDialog.
+// The shared font dialog (platform/ui/font_picker.h) and QColorDialog: a stored Windows name
+// opens as its stand-in and comes back unchanged when the user leaves the family alone, so the row
+// keeps a name that also prints on Windows.
 class QtLayoutDialogs final : public LayoutDialogs {
 public:
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& start,

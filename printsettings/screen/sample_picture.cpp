@@ -3,6 +3,7 @@
 #include "orderprint/order_layout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <cmath>
@@ -140,11 +141,22 @@ private:
         if (text.isEmpty())
             return;
         QFont font(u"ＭＳ Ｐゴシック"_s);
-        font.setPixelSize(std::max(4, static_cast<int>(std::lround(c.size[i] * 20 * m_scale))));
+        int pixels = std::max(4, static_cast<int>(std::lround(c.size[i] * 20 * m_scale)));
+        font.setPixelSize(pixels);
         font.setBold(c.bold[i]);
+        // A one-line text stays on one line, made smaller where the stand-in font is wider than
+        // the box: wrapped, a narrow heading ("金　額") would show its first character alone.
+        const bool oneLine = !text.contains(u'\n');
+        if (oneLine) {
+            while (pixels > 3 && QFontMetricsF(font).horizontalAdvance(text) > r.width()) {
+                font.setPixelSize(--pixels);
+            }
+        }
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(r, static_cast<int>(c.alignment[i]) | Qt::TextWordWrap, text);
+        p.drawText(
+            r, static_cast<int>(c.alignment[i]) | (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap),
+            text);
     }
 
     const OrderLayout& m_layout;

@@ -1,5 +1,6 @@
 #include "printsettings/screen/set_prn_form.h"
 
+#include "platform/ui/colour_swatch.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
@@ -14,7 +15,6 @@
 #include "shell/show_msg.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -137,6 +137,9 @@ SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
     cmdHint = makeButton(u"cmdHint"_s, u"ヒント"_s, QString(), g.hintLeft, g.hintTop,
                          QStyle::SP_DialogHelpButton);
 
+    for (const TextBoxSize& limit : textBoxSizes())
+        findChild<zemko::ui::TextBox*>(limit.control)->setMaxBytes(limit.size);
+
     connect(cmd読込, &QToolButton::clicked, this, &SetPrnForm::Read印刷設定);
     connect(cmd登録, &QToolButton::clicked, this, &SetPrnForm::cmd登録Click);
     connect(cmdクリア, &QToolButton::clicked, this, &SetPrnForm::Clear印刷設定);
@@ -147,7 +150,7 @@ SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
             connect(box, &zemko::ui::TextBox::doubleClicked, this,
                     [this, row] { fontDialog(row); });
     }
-    Pic罫線色->installEventFilter(this);
+    connect(Pic罫線色, &zemko::ui::ColourSwatch::activated, this, &SetPrnForm::colourDialog);
 
     // Loading: the defaults, then the stored row.
     Clear印刷設定();
@@ -173,7 +176,9 @@ void SetPrnForm::buildPicture(int width, int height) {
         auto* box = new QFrame(Picture1);
         box->setFrameShape(QFrame::Box);
         box->setStyleSheet(u"QFrame { border: 1px solid #0050c8; background: transparent; }"_s);
-        box->setGeometry(block.adjusted(-2, -2, 2, 2));
+        // Exactly the block: a frame any larger runs over the printed texts beside it ("御中",
+        // "Page :" on the B5 sample).
+        box->setGeometry(block);
         auto* label = new QLabel(caption, box);
         label->setAccessibleName(caption);
         label->setFont(small);
@@ -194,8 +199,10 @@ void SetPrnForm::buildPicture(int width, int height) {
         label->move(at);
         return label;
     };
+    // Left of the title, its foot on the title's: the line below (the page number) stays clear.
     QLabel* title = mark(u"タイトル"_s, {});
-    title->move(sample.title.left() - title->width() - 2, sample.title.top());
+    title->move(sample.title.left() - title->width() - 2,
+                std::max(sample.page.top() + 1, sample.title.bottom() + 1 - title->height()));
     mark(u"TM"_s, {sample.origin.x() + 3, sample.page.top() + 1});
     mark(u"LM"_s, {sample.page.left() + 1, sample.origin.y() + 2});
     // The line marks the corner where the two margins end.
@@ -235,11 +242,9 @@ void SetPrnForm::buildPanel(int panelHeight) {
     num白紙罫線色->setVisible(false);
 
     makeLabel(panel, u"白紙用紙の罫線の色"_s, 180, 1470, 2300, 315);
-    Pic罫線色 = new QFrame(panel);
+    // Reached by Tab after the margins; Enter, Space or a double click opens the colour dialog.
+    Pic罫線色 = new zemko::ui::ColourSwatch(panel);
     Pic罫線色->setObjectName(u"Pic罫線色"_s);
-    Pic罫線色->setFrameShape(QFrame::Panel);
-    Pic罫線色->setFrameShadow(QFrame::Sunken);
-    Pic罫線色->setAutoFillBackground(true);
     Pic罫線色->setToolTip(u"ここをダブルクリックして色を指定"_s);
     placeTwips(Pic罫線色, 2520, 1470, 1335, 315);
     showColour(num白紙罫線色->value());
@@ -377,9 +382,7 @@ void SetPrnForm::setControls(const PrintLayoutControls& c) {
 }
 
 void SetPrnForm::showColour(const Value& number) {
-    QPalette p = Pic罫線色->palette();
-    p.setColor(QPalette::Window, colourOfNumber(number));
-    Pic罫線色->setPalette(p);
+    Pic罫線色->setColour(colourOfNumber(number));
 }
 
 void SetPrnForm::Clear印刷設定() {
@@ -472,14 +475,6 @@ void SetPrnForm::colourDialog() {
     const Value number(numberOfColour(*chosen));
     showColour(number);
     num白紙罫線色->setValue(number);
-}
-
-bool SetPrnForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Pic罫線色 && event->type() == QEvent::MouseButtonDblClick) {
-        colourDialog();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void RegisterSetPrnScreens() {

@@ -7,11 +7,11 @@
 #include <memory>
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QToolButton;
 
 namespace zemko::ui {
+class ColourSwatch;
 class FramedPanel;
 class NumberBox;
 class TextBox;
@@ -51,9 +51,6 @@ public:
     // QColorDialog. The screen does not take ownership.
     void setDialogs(LayoutDialogs* dialogs);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildPanel(int panelHeight);
     void buildPicture(int width, int height);
@@ -83,7 +80,7 @@ private:
     zemko::ui::NumberBox* numLM = nullptr;
     zemko::ui::NumberBox* numTM = nullptr;
     zemko::ui::NumberBox* num白紙罫線色 = nullptr;
-    QFrame* Pic罫線色 = nullptr;
+    zemko::ui::ColourSwatch* Pic罫線色 = nullptr;
     zemko::ui::TextBox* txt発注先名サイズ = nullptr;
     zemko::ui::TextBox* txt発注先名フォント = nullptr;
     QCheckBox* chk発注先名太字 = nullptr;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace zemko::settings {
 
@@ -135,21 +136,26 @@ zemko::db::Assignments assignmentsOf(const zemko::db::Query& oldRow,
     return values;
 }
 
+// What became of one old row.
+enum class Written { Nothing, Added, Changed, Refused };
+
 // Writes one row over the current row (or adds it when rowId is Empty). A row the database
-// refuses is skipped; a failure that ended the step's transaction fails the step.
-void writeRow(Database& data, const QString& table, const Value& rowId,
-              const zemko::db::Assignments& values) {
+// refuses is not written; a failure that ended the run's transaction is passed on.
+Written writeRow(Database& data, const QString& table, const Value& rowId,
+                 const zemko::db::Assignments& values) {
     if (values.isEmpty())
-        return;
+        return Written::Nothing;
     try {
-        if (rowId.isNothing())
+        if (rowId.isNothing()) {
             data.insertRow(table, values);
-        else
-            data.updateRows(table, values, u"rowid = ?"_s, {rowId});
+            return Written::Added;
+        }
+        data.updateRows(table, values, u"rowid = ?"_s, {rowId});
+        return Written::Changed;
     } catch (const zemko::db::Error&) {
         if (!data.inTransaction())
             throw;
-        // The row was refused: it is not written and the step goes on.
+        return Written::Refused;
     }
 }
 
@@ -177,30 +183,29 @@ public:
                                       u" WHERE rowid = ?"_s));
     }
 
-    void write(const Value& rowId, const zemko::db::Query& oldRow) {
+    // Added is decided by the insert's own change count, never by the connection's last rowid:
+    // a new row may get the rowid of the connection's previous insert into another table.
+    Written write(const Value& rowId, const zemko::db::Query& oldRow) {
         if (m_fields.isEmpty())
-            return;
+            return Written::Nothing;
         zemko::db::Params values;
         values.reserve(m_fields.size() + 1);
         for (const CopiedField& f : m_fields) {
             const Value v = oldRow.value(f.oldIndex);
-            if (v.isNothing() && f.notNull) {
-                writeRow(m_data, m_table, rowId, assignmentsOf(oldRow, m_fields));
-                return;
-            }
+            if (v.isNothing() && f.notNull)
+                return writeRow(m_data, m_table, rowId, assignmentsOf(oldRow, m_fields));
             values << Database::toColumnType(v, f.type);
         }
         try {
-            if (rowId.isNothing()) {
-                m_insert->execute(values);
-            } else {
-                values << rowId;
-                m_update->execute(values);
-            }
+            if (rowId.isNothing())
+                return m_insert->execute(values) > 0 ? Written::Added : Written::Refused;
+            values << rowId;
+            m_update->execute(values);
+            return Written::Changed;
         } catch (const zemko::db::Error&) {
             if (!m_data.inTransaction())
                 throw;
-            // The row was refused: it is not written and the step goes on.
+            return Written::Refused;
         }
     }
 
@@ -233,30 +238,89 @@ QString slipIdentity(const Value& supplier, const Value& dateSeconds) {
     return part(supplier) + u'\x1f' + part(dateSeconds);
 }
 
+// The largest slip number the program keeps (a long integer).
+constexpr qint64 LargestSlipNumber = 2147483647;
+
+// A value as a whole number, when it is one: an integer, or a number or text without a fraction.
+std::optional<qint64> wholeNumber(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Int:
+        return v.toInt();
+    case Value::Kind::Double:
+    case Value::Kind::Currency: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15)
+            return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    case Value::Kind::Text: {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// A slip number the program can keep: a whole number from 1 to 2147483647.
+std::optional<qint64> usableSlipNumber(const Value& v) {
+    const std::optional<qint64> n = wholeNumber(v);
+    if (!n || *n < 1 || *n > LargestSlipNumber)
+        return std::nullopt;
+    return n;
+}
+
+// A 日付 the program can keep: a date, or no value at all.
+bool usableDate(const Value& v) {
+    return v.isNothing() || v.kind() == Value::Kind::Date;
+}
+
+// Adds one to the table's count, keeping the tables in the order first met.
+void countRow(QList<TableRows>& counts, const QString& table) {
+    for (TableRows& c : counts) {
+        if (c.table == table) {
+            ++c.rows;
+            return;
+        }
+    }
+    counts.append({table, 1});
+}
+
 class Converter {
 public:
-    Converter(Database& old, Database& data) : m_old(old), m_data(data) {}
+    Converter(Database& old, Database& data, ConversionReport& report)
+        : m_old(old), m_data(data), m_report(report) {}
 
-    void run(const BeforeStep& beforeStep, ConversionReport& report) {
+    // All six steps in one transaction: a failure or an end of the program half-way leaves the
+    // main database as it was, never headers without their lines or a raised counter alone.
+    void run(const BeforeStep& beforeStep) {
         const QList<ConversionStep>& steps = ConversionSteps();
+        zemko::db::Transaction t(m_data);
         for (int i = 0; i < steps.size(); ++i) {
             if (beforeStep)
                 beforeStep(i);
-            try {
-                zemko::db::Transaction t(m_data);
-                runStep(i);
-                t.commit();
-            } catch (const zemko::db::Error&) {
-                report.failedTables.append(steps[i].table);
-            }
+            runStep(i);
         }
-        if (m_conflicts) {
-            report.skippedSlips = QList<qint64>(m_conflicts->cbegin(), m_conflicts->cend());
-            std::sort(report.skippedSlips.begin(), report.skippedSlips.end());
+        t.commit();
+        m_report.nothingToConvert = !m_foundTable;
+        if (m_leftOut) {
+            m_report.skippedSlips =
+                QList<qint64>(m_leftOut->conflicts.cbegin(), m_leftOut->conflicts.cend());
+            std::sort(m_report.skippedSlips.begin(), m_report.skippedSlips.end());
+            m_report.slipsWithBadDates =
+                QList<qint64>(m_leftOut->badDates.cbegin(), m_leftOut->badDates.cend());
+            std::sort(m_report.slipsWithBadDates.begin(), m_report.slipsWithBadDates.end());
         }
     }
 
 private:
+    // Old slips left out whole, decided before the first slip is written.
+    struct LeftOutSlips {
+        QSet<qint64> conflicts;
+        QSet<qint64> badDates;
+    };
+
     void runStep(int i) {
         switch (i) {
         case 0:
@@ -282,12 +346,14 @@ private:
         }
     }
 
-    // The first old row over the first current row; the counter of slip numbers never falls.
+    // The first old row over the first current row; the counter of slip numbers never falls,
+    // and a counter the program cannot use is not copied.
     void convertSettings() {
         const QString table = u"自社情報"_s;
         const auto oldColumns = columnsOf(m_old, table);
         if (oldColumns.isEmpty())
             return;
+        m_foundTable = true;
         zemko::db::Query oldRow = m_old.query(u"SELECT * FROM "_s + q(table) + u" LIMIT 1"_s);
         if (!oldRow.next())
             return;
@@ -307,20 +373,29 @@ private:
             if (values[k].first != CounterField)
                 continue;
             const Value& oldCounter = values[k].second;
-            if (oldCounter.isNothing() ||
-                (!counter.isNothing() && counter.toInt() >= oldCounter.toInt()))
+            const std::optional<qint64> n = wholeNumber(oldCounter);
+            if (!oldCounter.isNothing() && (!n || *n < 0 || *n >= LargestSlipNumber))
+                m_report.unusableCounter = oldCounter.toString();
+            if (!n || *n < 0 || *n >= LargestSlipNumber ||
+                (!counter.isNothing() && counter.toInt() >= *n))
                 values.removeAt(k);
             break;
         }
-        writeRow(m_data, table, rowId, values);
+        if (writeRow(m_data, table, rowId, values) == Written::Refused)
+            countRow(m_report.refusedRows, table);
     }
 
     void convertKeyed(const KeyedTable& keyed, bool slips) {
         const auto oldColumns = columnsOf(m_old, keyed.table);
-        if (!readable(oldColumns, keyed.order))
+        if (oldColumns.isEmpty())
             return;
-        if (slips && !m_conflicts)
-            m_conflicts = conflictingSlips();
+        if (!readable(oldColumns, keyed.order)) {
+            m_report.unreadableTables.append(keyed.table);
+            return;
+        }
+        m_foundTable = true;
+        if (slips && !m_leftOut)
+            m_leftOut = leftOutSlips();
         const auto current = columnsOf(m_data, keyed.table);
 
         QStringList conditions;
@@ -370,38 +445,53 @@ private:
 
         while (oldRows.next()) {
             zemko::db::Params keys;
-            bool skip = false;
+            bool noNumber = false;
             for (qsizetype k = 0; k < keyed.keys.size(); ++k) {
                 const Value v = keyIndex[k] >= 0 ? oldRows.value(keyIndex[k]) : Value::null();
                 if (keyed.keys[k].kind == KeyKind::Number && emptyNumber(v))
-                    skip = true;
+                    noNumber = true;
                 keys << v;
             }
-            if (skip)
+            if (noNumber) {
+                countRow(m_report.rowsWithoutNumber, keyed.table);
                 continue;
-            if (slips && numberIndex >= 0 &&
-                m_conflicts->contains(oldRows.value(numberIndex).toInt()))
-                continue;
+            }
+            if (slips && numberIndex >= 0) {
+                const Value number = oldRows.value(numberIndex);
+                const std::optional<qint64> n = usableSlipNumber(number);
+                if (!n) {
+                    const QString shown = number.toString();
+                    if (!m_report.unusableSlipNumbers.contains(shown))
+                        m_report.unusableSlipNumbers.append(shown);
+                    continue;
+                }
+                if (m_leftOut->conflicts.contains(*n) || m_leftOut->badDates.contains(*n))
+                    continue;
+            }
+            Written written = Written::Nothing;
             if (!names) {
-                writer.write(lookup.scalar(keys), oldRows);
-                continue;
+                written = writer.write(lookup.scalar(keys), oldRows);
+            } else {
+                const QString key = masterNameKey(keys[0]);
+                const auto found = names->constFind(key);
+                if (found != names->cend()) {
+                    written = writer.write(Value(*found), oldRows);
+                } else {
+                    written = writer.write(Value(), oldRows);
+                    if (written == Written::Added)
+                        names->insert(key, m_data.lastInsertRowId());
+                }
             }
-            const QString key = masterNameKey(keys[0]);
-            const auto found = names->constFind(key);
-            if (found != names->cend()) {
-                writer.write(Value(*found), oldRows);
-                continue;
-            }
-            const qint64 before = m_data.lastInsertRowId();
-            writer.write(Value(), oldRows);
-            if (m_data.lastInsertRowId() != before)
-                names->insert(key, m_data.lastInsertRowId());
+            if (written == Written::Refused)
+                countRow(m_report.refusedRows, keyed.table);
         }
     }
 
-    // The old slip numbers that hold a current slip (header or lines) of another supplier or
-    // date: converting them would put one slip's header over two slips' lines.
-    QSet<qint64> conflictingSlips() {
+    // The old slips to leave out whole: those whose number holds a current slip (header or
+    // lines) of another supplier or date, since converting them would put one slip's header over
+    // two slips' lines, and those with a 日付 that is not a date in their header or a line.
+    LeftOutSlips leftOutSlips() {
+        LeftOutSlips result;
         QHash<qint64, QSet<QString>> current;
         for (const QString& table : {u"発注書ヘッダ"_s, u"発注書"_s}) {
             if (!m_data.hasTable(table))
@@ -412,8 +502,6 @@ private:
             while (rows.next())
                 current[rows.value(0).toInt()].insert(slipIdentity(rows.value(1), rows.value(2)));
         }
-        if (current.isEmpty())
-            return {};
 
         // The old slip as it would be stored: its header read last, else its first line.
         QHash<qint64, QString> old;
@@ -422,20 +510,24 @@ private:
             if (!readable(columns, keyed.order))
                 return;
             const QString supplier = columns.contains(u"仕入先名"_s) ? q(u"仕入先名"_s) : u"NULL"_s;
-            const QString date =
-                columns.contains(u"日付"_s) ? wholeSeconds(q(u"日付"_s)) : u"NULL"_s;
+            const bool hasDate = columns.contains(u"日付"_s);
+            const QString date = hasDate ? wholeSeconds(q(u"日付"_s)) : u"NULL"_s;
+            const QString rawDate = hasDate ? q(u"日付"_s) : u"NULL"_s;
             QStringList order;
             for (const QString& f : keyed.order)
                 order << q(f);
             zemko::db::Query rows =
-                m_old.query(u"SELECT 伝票番号, "_s + supplier + u", "_s + date + u" FROM "_s +
-                            q(keyed.table) + u" ORDER BY "_s + order.join(u", "_s) + u", rowid"_s);
+                m_old.query(u"SELECT 伝票番号, "_s + supplier + u", "_s + date + u", "_s + rawDate +
+                            u" FROM "_s + q(keyed.table) + u" ORDER BY "_s + order.join(u", "_s) +
+                            u", rowid"_s);
             QSet<qint64> seen;
             while (rows.next()) {
-                const Value number = rows.value(0);
-                if (emptyNumber(number))
+                const std::optional<qint64> number = usableSlipNumber(rows.value(0));
+                if (!number)
                     continue;
-                const qint64 n = number.toInt();
+                const qint64 n = *number;
+                if (!usableDate(rows.value(3)))
+                    result.badDates.insert(n);
                 if (!lastWins && (old.contains(n) || seen.contains(n)))
                     continue;
                 old.insert(n, slipIdentity(rows.value(1), rows.value(2)));
@@ -445,24 +537,25 @@ private:
         readOld(Headers, true);
         readOld(Lines, false);
 
-        QSet<qint64> conflicts;
         for (auto it = old.cbegin(); it != old.cend(); ++it) {
             const auto found = current.constFind(it.key());
-            if (found == current.cend())
+            if (found == current.cend() || result.badDates.contains(it.key()))
                 continue;
             for (const QString& identity : *found) {
                 if (identity != it.value()) {
-                    conflicts.insert(it.key());
+                    result.conflicts.insert(it.key());
                     break;
                 }
             }
         }
-        return conflicts;
+        return result;
     }
 
     Database& m_old;
     Database& m_data;
-    std::optional<QSet<qint64>> m_conflicts;
+    ConversionReport& m_report;
+    bool m_foundTable = false;
+    std::optional<LeftOutSlips> m_leftOut;
 };
 
 } // namespace
@@ -480,21 +573,41 @@ const QList<ConversionStep>& ConversionSteps() {
 }
 
 QString ConversionReport::endText() const {
+    if (nothingToConvert)
+        return u"変換するデータが見つかりませんでした。"_s;
     QString text = u"コンバートが終了しました"_s;
-    if (!skippedSlips.isEmpty()) {
-        QStringList numbers;
-        for (const qint64 n : skippedSlips)
-            numbers << QString::number(n);
-        text += u"\n変換しなかった伝票番号: "_s + numbers.join(u", "_s);
-    }
-    if (!failedTables.isEmpty())
-        text += u"\n変換できなかった表: "_s + failedTables.join(u", "_s);
+    const auto numbers = [](const QList<qint64>& list) {
+        QStringList shown;
+        for (const qint64 n : list)
+            shown << QString::number(n);
+        return shown.join(u", "_s);
+    };
+    const auto counts = [](const QList<TableRows>& list) {
+        QStringList shown;
+        for (const TableRows& c : list)
+            shown << c.table + u' ' + QString::number(c.rows) + u"件"_s;
+        return shown.join(u", "_s);
+    };
+    if (!skippedSlips.isEmpty())
+        text += u"\n変換しなかった伝票番号: "_s + numbers(skippedSlips);
+    if (!unusableSlipNumbers.isEmpty())
+        text += u"\n使えない伝票番号: "_s + unusableSlipNumbers.join(u", "_s);
+    if (!slipsWithBadDates.isEmpty())
+        text += u"\n日付が正しくない伝票番号: "_s + numbers(slipsWithBadDates);
+    if (!unusableCounter.isEmpty())
+        text += u"\n使えない最大発注書番号: "_s + unusableCounter;
+    if (!rowsWithoutNumber.isEmpty())
+        text += u"\n番号のない行: "_s + counts(rowsWithoutNumber);
+    if (!refusedRows.isEmpty())
+        text += u"\n登録できなかった行: "_s + counts(refusedRows);
+    if (!unreadableTables.isEmpty())
+        text += u"\n読めなかった表: "_s + unreadableTables.join(u", "_s);
     return text;
 }
 
 ConversionReport ConvertOldData(Database& old, Database& data, const BeforeStep& beforeStep) {
     ConversionReport report;
-    Converter(old, data).run(beforeStep, report);
+    Converter(old, data, report).run(beforeStep);
     return report;
 }
 
@@ -515,8 +628,13 @@ ConversionRun RunConversion(const QString& dataPath, Database& data, const Befor
         run.failure = FailureNotice{QString::fromUtf16(UnreadableText), e.message()};
         return run;
     }
-    run.report = ConvertOldData(old, data, beforeStep);
-    run.outcome = ConversionOutcome::Done;
+    try {
+        run.report = ConvertOldData(old, data, beforeStep);
+        run.outcome = ConversionOutcome::Done;
+    } catch (const zemko::db::Error& e) {
+        run.outcome = ConversionOutcome::Failed;
+        run.failure = FailureNotice{QString::fromUtf16(FailedText), e.message()};
+    }
     old.close();
     return run;
 }

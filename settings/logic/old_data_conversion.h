@@ -24,16 +24,39 @@ struct ConversionStep {
 // 発注書ヘッダ, 発注書.
 const QList<ConversionStep>& ConversionSteps();
 
-// What a run left unconverted, for the end message.
+// A count of old rows of one table.
+struct TableRows {
+    QString table;
+    int rows = 0;
+    bool operator==(const TableRows&) const = default;
+};
+
+// What a run found and left out, for the end message.
 struct ConversionReport {
+    // None of the six old tables is there to be read: there was nothing to convert.
+    bool nothingToConvert = false;
     // Old slip numbers that hold a current slip of another supplier or date: neither their header
     // nor their lines were converted. Ascending.
     QList<qint64> skippedSlips;
-    // Tables whose step failed as a whole and was rolled back, in step order.
-    QStringList failedTables;
+    // Old slip numbers the program cannot use (not a whole number from 1 to 2147483647), as the
+    // old file holds them, in the order first met: their header and lines were left out.
+    QStringList unusableSlipNumbers;
+    // Old slips whose header or one of whose lines holds a 日付 that is not a date: left out
+    // whole. Ascending.
+    QList<qint64> slipsWithBadDates;
+    // The old 最大発注書番号 when the program cannot use it (not a whole number from 0 to
+    // 2147483646: at the top the next slip number would have nowhere to go); it was not copied.
+    QString unusableCounter;
+    // Old rows without their number (伝票番号, 伝票区分 or 行番号 empty), per table in step order.
+    QList<TableRows> rowsWithoutNumber;
+    // Old rows the current database refused to store, per table in step order.
+    QList<TableRows> refusedRows;
+    // Old tables that are there but lack a field the reading is ordered by: not read.
+    QStringList unreadableTables;
 
-    // "コンバートが終了しました", then a line "変換しなかった伝票番号: " with the skipped numbers
-    // and a line "変換できなかった表: " with the failed tables, each only when it has any.
+    // "変換するデータが見つかりませんでした。" when nothing was there to convert; otherwise
+    // "コンバートが終了しました", then a line for each kind of thing left out that the run met:
+    // "変換しなかった伝票番号: 5, 8" and so on.
     QString endText() const;
     bool operator==(const ConversionReport&) const = default;
 };
@@ -41,30 +64,35 @@ struct ConversionReport {
 // Called before each step with the step's index into ConversionSteps().
 using BeforeStep = std::function<void(int step)>;
 
-// Copies the old tables into the main database, step by step, each step in one transaction.
-// Every old row is matched in the current table by its key and written over the first match or
-// added: text keys and 日付 compare null-safe, 日付 at whole seconds on both sides, so that a
-// second run adds nothing. An old table that is missing or lacks a field of its reading order is
-// passed over; an old field the table lacks is not copied; a row whose number key is empty is
-// passed over; a row the database refuses is skipped. 最大発注書番号 is never lowered, and an
-// old slip whose number holds a current slip of another supplier or date is left out whole.
+// Copies the old tables into the main database, step by step, all in one transaction: when the
+// database fails on the way, nothing of the run stays and the Error is passed on. Every old row
+// is matched in the current table by its key and written over the first match or added: text
+// keys and 日付 compare null-safe, 日付 at whole seconds on both sides, so that a second run
+// adds nothing; the same master name read twice gives one row. An old table that is missing or
+// lacks a field of its reading order is passed over; an old field the table lacks is not copied.
+// Left out and reported: rows whose number key is empty, rows the database refuses, slips whose
+// number or date the program cannot use, an old slip whose number holds a current slip of
+// another supplier or date, and a counter the program cannot use. 最大発注書番号 is never
+// lowered.
 ConversionReport ConvertOldData(zemko::db::Database& old, zemko::db::Database& data,
                                 const BeforeStep& beforeStep = {});
 
 enum class ConversionOutcome {
     NotFound,   // no ordinary file ZemkoData.mdb in the data folder: nothing happened
     Unreadable, // the file could not be read as an Access database: nothing was converted
+    Failed,     // the main database failed during the run: nothing of it stays
     Done,
 };
 
 struct ConversionRun {
     ConversionOutcome outcome = ConversionOutcome::NotFound;
-    std::optional<FailureNotice> failure; // with Unreadable
+    std::optional<FailureNotice> failure; // with Unreadable and Failed
     ConversionReport report;              // with Done
 };
 
 inline constexpr char16_t NotFoundText[] = u"Access97のデータは見つかりませんでした。";
 inline constexpr char16_t UnreadableText[] = u"旧データを読み込めませんでした。";
+inline constexpr char16_t FailedText[] = u"旧データを変換できませんでした。";
 
 // The whole run: finds dataPath/ZemkoData.mdb, reads it through the Access reader and converts
 // it into `data`. The old file is only read.

@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 
+#include <QLocale>
 #include <cmath>
 #include <vector>
 
@@ -79,10 +80,12 @@ const ColourField ColourFields[] = {
 };
 
 // The number a size box holds; nothing for text that is no number. Blanks around it are allowed,
-// as the old engine allowed them when it converted the text.
+// as the old engine allowed them when it converted the text, and full-width digits, signs and
+// points count as their half-width forms ("１２" is 12), as typed with the input method on.
 std::optional<double> sizeNumber(const QString& text) {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double v =
+        QLocale::c().toDouble(text.normalized(QString::NormalizationForm_KC).trimmed(), &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -119,6 +122,17 @@ const QList<ChoiceList>& ChoiceLists() {
          {u"Pirel 見積書 Pro"_s, u"Kimet 請求書 Pro"_s, u"Dovan 納品書 Pro"_s}},
     };
     return lists;
+}
+
+const QList<TextBoxSize>& TextBoxSizes() {
+    static const QList<TextBoxSize> sizes = {
+        {u"txt自社名"_s, u"自社名"_s, 255},
+        {u"txt仕入先リンクパス"_s, u"仕入先リンクパス"_s, 255},
+        {u"txt商品リンクパス"_s, u"商品リンクパス"_s, 255},
+        {u"txt自社名フォント"_s, u"自社名画面フォント"_s, 255},
+        {u"txt自社情報フォント"_s, u"自社情報画面フォント"_s, 255},
+    };
+    return sizes;
 }
 
 SettingsForm ClearedSettings() {
@@ -174,6 +188,23 @@ std::optional<SizeProblem> CheckSizes(const SettingsForm& form) {
             return SizeProblem{QString::fromUtf16(f.control), QString::fromUtf16(f.label)};
     }
     return std::nullopt;
+}
+
+std::optional<FontPickerStart> FontPickerStartOf(const QString& font, const QString& size,
+                                                 double emptySize) {
+    FontPickerStart start{font.isEmpty() ? QString::fromUtf16(DefaultFontName) : font, emptySize};
+    if (!size.isEmpty()) {
+        const std::optional<double> points = sizeNumber(size);
+        if (!points)
+            return std::nullopt;
+        // The dialog takes the size as single precision, as the size box's text is converted.
+        start.size = static_cast<double>(static_cast<float>(*points));
+    }
+    return start;
+}
+
+QString FontSizeText(double points) {
+    return QString::number(static_cast<double>(static_cast<float>(points)), 'g', 7);
 }
 
 StoreResult Store設定(Database& data, const SettingsForm& form) {

@@ -49,6 +49,16 @@ struct ChoiceList {
 };
 const QList<ChoiceList>& ChoiceLists();
 
+// A text box of the screen whose field has a declared size, with that size: what the user types
+// or pastes is cut to it (counted as the text boxes count, in Shift_JIS bytes). 自社情報 is a
+// memo field without a size.
+struct TextBoxSize {
+    QString control; // objectName of the text box
+    QString field;   // the field of 自社情報 it edits
+    int size;
+};
+const QList<TextBoxSize>& TextBoxSizes();
+
 // Clear設定: what every settings control shows after the screen was cleared (no database).
 SettingsForm ClearedSettings();
 
@@ -71,6 +81,19 @@ struct SizeProblem {
 // The first size box that holds text that is not a number, if any. Empty boxes are fine: they
 // store their default.
 std::optional<SizeProblem> CheckSizes(const SettingsForm& form);
+
+// What a font picker opens on: the font box's name ("ＭＳ Ｐ明朝" when the box is empty) and the
+// size box's number (`emptySize` when the box is empty). Nothing when the size box holds text
+// that is no number: then no dialog opens.
+struct FontPickerStart {
+    QString name;
+    double size = 0;
+    bool operator==(const FontPickerStart&) const = default;
+};
+std::optional<FontPickerStart> FontPickerStartOf(const QString& font, const QString& size,
+                                                 double emptySize);
+// A chosen size as the size box shows it: single precision, "16", "10.5".
+QString FontSizeText(double points);
 
 inline constexpr char16_t StoreFailedText[] = u"設定を登録できませんでした。";
 

@@ -103,8 +103,10 @@ QString FrmDataConversion::explanation() {
 void FrmDataConversion::ExecChg97to2000() {
     if (m_running)
         return;
-    // The run lets the window events through before each step: no second start and no close
-    // may slip in then.
+    // The run shows its progress before each step; no second start and no close may slip in
+    // then. What the user does meanwhile waits until the run has ended: the whole run is one
+    // transaction on the shared connection, and a store from another screen would otherwise
+    // become part of it.
     m_running = true;
     cmd実行->setEnabled(false);
     cmd閉じる->setEnabled(false);
@@ -112,7 +114,7 @@ void FrmDataConversion::ExecChg97to2000() {
     const ConversionRun run =
         RunConversion(zemko::shell::DataPath, zemko::shell::DataDB, [this, &steps](int step) {
             setFittingText(Lbl説明, steps[step].progress);
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     cmd実行->setEnabled(true);
     cmd閉じる->setEnabled(true);
@@ -124,6 +126,10 @@ void FrmDataConversion::ExecChg97to2000() {
         return;
     case ConversionOutcome::Unreadable:
         zemko::ui::showFailure(run.failure->what, run.failure->detail);
+        return;
+    case ConversionOutcome::Failed:
+        zemko::ui::showFailure(run.failure->what, run.failure->detail);
+        setFittingText(Lbl説明, explanation());
         return;
     case ConversionOutcome::Done:
         zemko::shell::ShowMsg(u"その他", u"メッセージ", run.report.endText());

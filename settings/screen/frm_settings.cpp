@@ -1,5 +1,6 @@
 #include "settings/screen/frm_settings.h"
 
+#include "platform/ui/colour_swatch.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
@@ -61,6 +62,8 @@ FrmSettings::FrmSettings(QWidget* parent) : QWidget(parent) {
     buildScreenTab(screenPage);
     SSTab1->setCurrentIndex(0);
 
+    for (const TextBoxSize& limit : TextBoxSizes())
+        findChild<TextBox*>(limit.control)->setMaxBytes(limit.size);
     connectKeyRules();
     connect(cmd設定登録, &QPushButton::clicked, this, &FrmSettings::cmd設定登録Click);
     connect(cmd設定クリア, &QPushButton::clicked, this, &FrmSettings::Clear設定);
@@ -238,14 +241,13 @@ QPushButton* FrmSettings::makeButton(QWidget* parent, const QString& name, const
     return button;
 }
 
-QFrame* FrmSettings::makeSwatch(QWidget* parent, const QString& name, int left, int top) {
-    auto* swatch = new QFrame(parent);
+zemko::ui::ColourSwatch* FrmSettings::makeSwatch(QWidget* parent, const QString& name, int left,
+                                                 int top) {
+    auto* swatch = new zemko::ui::ColourSwatch(parent);
     swatch->setObjectName(name);
-    swatch->setFrameShape(QFrame::Panel);
-    swatch->setFrameShadow(QFrame::Sunken);
-    swatch->setAutoFillBackground(true);
     swatch->setToolTip(u"ここをダブルクリックして色を指定"_s);
-    swatch->installEventFilter(this);
+    connect(swatch, &zemko::ui::ColourSwatch::activated, this,
+            [this, swatch] { pickColour(swatch); });
     placeTwips(swatch, left, top, 900, 330);
     return swatch;
 }
@@ -268,12 +270,11 @@ void FrmSettings::connectOpener(QPushButton* button, const QString& screen) {
             [screen] { zemko::ui::ScreenRegistry::show(screen); });
 }
 
-void FrmSettings::setColour(QFrame* swatch, zemko::ui::NumberBox* number, const Value& colour) {
+void FrmSettings::setColour(zemko::ui::ColourSwatch* swatch, zemko::ui::NumberBox* number,
+                            const Value& colour) {
     number->setValue(colour.isNothing() ? Value::null()
                                         : Value(static_cast<double>(colour.toInt())));
-    QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, colorFromNumber(colour.toInt()));
-    swatch->setPalette(p);
+    swatch->setColour(colorFromNumber(colour.toInt()));
 }
 
 void FrmSettings::showEvent(QShowEvent* event) {
@@ -396,8 +397,9 @@ void FrmSettings::cmd設定登録Click() {
 }
 
 void FrmSettings::Data初期化() {
+    // Everything goes and nothing is kept aside: only a deliberate Yes empties the database.
     const CatalogueMessage ask = Confirm初期化Message();
-    if (!zemko::shell::ShowMsg(ask.group, ask.kind, ask.text))
+    if (!zemko::shell::ShowMsgNoFirst(ask.group, ask.kind, ask.text))
         return;
     if (const auto failure = ResetAllData(zemko::shell::DataDB)) {
         zemko::ui::showFailure(failure->what, failure->detail);

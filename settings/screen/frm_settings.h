@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -15,6 +14,7 @@ struct KeyDownArgs;
 }
 
 namespace zemko::ui {
+class ColourSwatch;
 class ComboBox;
 class FramedPanel;
 class NumberBox;
@@ -74,10 +74,11 @@ private:
                                  int height = 330);
     QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
                             const QString& toolTip, int left, int top, int width, int height);
-    QFrame* makeSwatch(QWidget* parent, const QString& name, int left, int top);
+    zemko::ui::ColourSwatch* makeSwatch(QWidget* parent, const QString& name, int left, int top);
     zemko::ui::NumberBox* makeColourNumber(QWidget* parent, const QString& name, int left, int top);
     void connectOpener(QPushButton* button, const QString& screen);
-    void setColour(QFrame* swatch, zemko::ui::NumberBox* number, const zemko::Value& colour);
+    void setColour(zemko::ui::ColourSwatch* swatch, zemko::ui::NumberBox* number,
+                   const zemko::Value& colour);
 
     // frm_settings_input.cpp: the key rules, the link rule and the pickers.
     void connectKeyRules();
@@ -85,7 +86,7 @@ private:
     void applyLinkRule();
 
     void browseProductLink();
-    void pickColour(QFrame* swatch);
+    void pickColour(zemko::ui::ColourSwatch* swatch);
     void pickFont(bool companyName);
 
     zemko::ui::FramedPanel* imContainer3D1;
@@ -117,11 +118,11 @@ private:
     // Tab "画面・印刷設定"
     zemko::ui::TextBox* txt自社名サイズ;
     zemko::ui::TextBox* txt自社名フォント;
-    QFrame* Pic自社名文字色;
+    zemko::ui::ColourSwatch* Pic自社名文字色;
     zemko::ui::NumberBox* num自社名文字色;
     zemko::ui::TextBox* txt自社情報サイズ;
     zemko::ui::TextBox* txt自社情報フォント;
-    QFrame* Pic自社情報文字色;
+    zemko::ui::ColourSwatch* Pic自社情報文字色;
     zemko::ui::NumberBox* num自社情報文字色;
     zemko::ui::ComboBox* cmb印刷用紙;
     QPushButton* CSCmdBtn3;

@@ -1,4 +1,5 @@
 // The settings screen's keyboard rules, the link rule and the pickers.
+#include "platform/ui/colour_swatch.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
@@ -114,11 +115,6 @@ bool FrmSettings::eventFilter(QObject* watched, QEvent* event) {
         }
         return QWidget::eventFilter(watched, event);
     }
-    if ((watched == Pic自社名文字色 || watched == Pic自社情報文字色) &&
-        event->type() == QEvent::MouseButtonDblClick) {
-        pickColour(static_cast<QFrame*>(watched));
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -134,7 +130,7 @@ void FrmSettings::browseProductLink() {
     txt商品リンクパス->setText(*chosen);
 }
 
-void FrmSettings::pickColour(QFrame* swatch) {
+void FrmSettings::pickColour(zemko::ui::ColourSwatch* swatch) {
     zemko::ui::NumberBox* number = swatch == Pic自社名文字色 ? num自社名文字色 : num自社情報文字色;
     const QColor current = colorFromNumber(static_cast<long long>(number->value().toDouble()));
     const std::optional<QColor> chosen = currentPickerDialogs().color(this, current);
@@ -146,22 +142,17 @@ void FrmSettings::pickColour(QFrame* swatch) {
 void FrmSettings::pickFont(bool companyName) {
     zemko::ui::TextBox* fontBox = companyName ? txt自社名フォント : txt自社情報フォント;
     zemko::ui::TextBox* sizeBox = companyName ? txt自社名サイズ : txt自社情報サイズ;
-    FontChoice current{fontBox->text(), companyName ? CompanyNameFontSize : CompanyDetailsFontSize};
-    if (current.name.isEmpty())
-        current.name = QString::fromUtf16(DefaultFontName);
-    if (!sizeBox->text().isEmpty()) {
-        bool ok = false;
-        const float size = sizeBox->text().trimmed().toFloat(&ok);
-        if (!ok)
-            return; // a size that is no number opens no dialog
-        current.size = size;
-    }
-    const std::optional<FontChoice> chosen = currentPickerDialogs().font(this, current);
+    const std::optional<FontPickerStart> start =
+        FontPickerStartOf(fontBox->text(), sizeBox->text(),
+                          companyName ? CompanyNameFontSize : CompanyDetailsFontSize);
+    if (!start)
+        return; // a size that is no number opens no dialog
+    const std::optional<FontChoice> chosen =
+        currentPickerDialogs().font(this, FontChoice{start->name, start->size});
     if (!chosen)
         return;
     fontBox->setText(chosen->name);
-    sizeBox->setText(
-        QString::number(static_cast<double>(static_cast<float>(chosen->size)), 'g', 7));
+    sizeBox->setText(FontSizeText(chosen->size));
 }
 
 } // namespace zemko::settings

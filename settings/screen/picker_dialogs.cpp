@@ -1,8 +1,9 @@
 #include "settings/screen/picker_dialogs.h"
 
+#include "platform/ui/font_picker.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 
 namespace zemko::settings {
 
@@ -30,14 +31,12 @@ std::optional<QColor> QtPickerDialogs::color(QWidget* parent, const QColor& curr
 }
 
 std::optional<FontChoice> QtPickerDialogs::font(QWidget* parent, const FontChoice& current) {
-    QFont initial(current.name);
-    if (current.size > 0)
-        initial.setPointSizeF(current.size);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    // The screen uses no style: bold is neither given nor taken.
+    const std::optional<zemko::ui::StoredFont> chosen =
+        zemko::ui::pickFont(parent, {current.name, current.size, false}, false);
+    if (!chosen)
         return std::nullopt;
-    return FontChoice{chosen.family(), chosen.pointSizeF()};
+    return FontChoice{chosen->family, chosen->points};
 }
 
 PickerDialogs& currentPickerDialogs() {

@@ -27,7 +27,9 @@ public:
     virtual std::optional<FontChoice> font(QWidget* parent, const FontChoice& current) = 0;
 };
 
-// QFileDialog, QColorDialog and QFontDialog (screen and printer fonts).
+// QFileDialog, QColorDialog and the shared font dialog (platform/ui/font_picker.h), which opens
+// on the stand-in of a stored Windows name and gives the stored name and size back unchanged
+// when the user leaves them alone.
 class QtPickerDialogs final : public PickerDialogs {
 public:
     std::optional<QString> openFile(QWidget* parent, const QString& current) override;

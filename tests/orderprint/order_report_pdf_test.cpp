@@ -99,4 +99,40 @@ TEST_F(OrderReportTest, PdfPositionsOfTheTitleAndRedRules) {
     EXPECT_LE(word.captured(4).toDouble(), (900 + 360) / 20.0 + 2);
 }
 
+TEST_F(OrderReportTest, PdfWithoutTheCompanyBlockWhenItsPrintIsSwitchedOff) {
+    REQUIRE_POPPLER();
+    fillLines(45);
+    const QStringList company = {u"株式会社ゼムコ"_s, u"東京都千代田区千代田1-1"_s,
+                                 u"TEL 03-0000-0000"_s};
+    struct Case {
+        zemko::Value print;
+        bool printed;
+    };
+    const Case cases[] = {{false, false}, {true, true}, {zemko::Value::null(), true}};
+    for (const OrderLayoutId id : allLayouts) {
+        for (const Case& c : cases) {
+            zemko::shell::PrnInfo = {};
+            zemko::shell::PrnInfo[0].自社情報印刷 = c.print;
+            zemko::shell::PrnInfo[0].自社名サイズ = 14;
+            zemko::shell::PrnInfo[0].自社情報サイズ = 10;
+            zemko::shell::PrnInfo[0].仕入先名サイズ = 16;
+            zemko::shell::PrnInfo[0].仕入先情報サイズ = 12;
+            zemko::shell::PrnInfoIndex = 0;
+            const auto r = run(id);
+            SCOPED_TRACE(r->layout().reportName.toStdString() + " 自社情報印刷 " +
+                         c.print.toString().toStdString());
+            const QString pdf = dir.file(r->layout().code + c.print.toString() + u".pdf"_s);
+            ASSERT_EQ(zemko::report::savePdf(r->document(), pdf),
+                      zemko::report::OutputResult::Done);
+            const QString one = pageText(pdf, 1);
+            for (const QString& text : company)
+                EXPECT_EQ(one.contains(text), c.printed) << text.toStdString();
+            // The rest of the page prints as ever.
+            for (const QString& text : {u"山田商店"_s, u"御中"_s, u"事務用品"_s, u"品目1"_s})
+                EXPECT_TRUE(one.contains(text)) << text.toStdString();
+            EXPECT_FALSE(pageText(pdf, 2).contains(company[0]));
+        }
+    }
+}
+
 } // namespace

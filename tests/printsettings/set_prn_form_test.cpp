@@ -4,6 +4,7 @@
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
+#include "printsettings/screen/sample_picture.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -160,6 +161,22 @@ TEST_F(SetPrnScreen, EachScreenOpensByNameWithItsControlsAndDefaults) {
         frames.sort();
         EXPECT_EQ(frames,
                   (QStringList{u"発注先名"_s, u"発注先情報"_s, u"自社名"_s, u"自社情報"_s}));
+        // The marks keep off the texts printed beside the blocks: each frame is its block, the
+        // title's mark stands left of the title and no lower.
+        const LayoutSample sample = drawLayoutSample(g.id, picture->size());
+        const QList<QRect> blocks = {sample.自社名, sample.自社情報, sample.発注先名,
+                                     sample.発注先情報};
+        for (QFrame* f : picture->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (f->frameShape() == QFrame::Box) {
+                EXPECT_TRUE(blocks.contains(f->geometry()));
+            }
+        }
+        for (QLabel* mark : picture->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (mark->text() != u"タイトル"_s)
+                continue;
+            EXPECT_LE(mark->geometry().bottom(), sample.title.bottom());
+            EXPECT_LE(mark->geometry().right(), sample.title.left());
+        }
 
         // The values of the clear, since the code has no row.
         EXPECT_EQ(textOf(form, u"txtタイトル1"), u"発注書"_s);
@@ -390,6 +407,79 @@ TEST_F(SetPrnScreen, TheColourDialogOpensOnTheColourAndACancelChangesNothing) {
     EXPECT_TRUE(presenter.boxes().isEmpty()) << "closing asks nothing";
 }
 
+TEST_F(SetPrnScreen, TheColourSwatchIsReachedByTabAndOpenedByEnterOrSpace) {
+    SetPrnForm* form = open();
+    activate(form);
+    // Tab from the title: the margins, then the swatch, then the first size box.
+    const QList<QWidget*> order = {
+        child<NumberBox>(form, u"numLM"), child<NumberBox>(form, u"numTM"),
+        child<QWidget>(form, u"Pic罫線色"), child<TextBox>(form, u"txt発注先名サイズ")->editor()};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("none"));
+    }
+    child<QWidget>(form, u"Pic罫線色")->setFocus(Qt::TabFocusReason);
+    dialogs.colourAnswers.push_back(QColor(255, 0, 0));
+    QTest::keyClick(child<QWidget>(form, u"Pic罫線色"), Qt::Key_Return);
+    EXPECT_EQ(dialogs.colourStarts.size(), 1u);
+    EXPECT_EQ(swatch(form), QColor(255, 0, 0));
+    EXPECT_EQ(colourNumber(form).toInt(), 255);
+    dialogs.colourAnswers.push_back(QColor(0, 0, 255));
+    QTest::keyClick(child<QWidget>(form, u"Pic罫線色"), Qt::Key_Space);
+    EXPECT_EQ(dialogs.colourStarts.size(), 2u);
+    EXPECT_EQ(colourNumber(form).toInt(), 255 * 65536);
+    // Other keys open nothing.
+    QTest::keyClick(child<QWidget>(form, u"Pic罫線色"), Qt::Key_A);
+    EXPECT_EQ(dialogs.colourStarts.size(), 2u);
+}
+
+TEST_F(SetPrnScreen, TextBoxesTakeTheSizeOfTheirColumn) {
+    // The sizes are the declared ones of the table.
+    for (const TextBoxSize& limit : textBoxSizes()) {
+        const QString declared =
+            data.scalar(u"SELECT type FROM pragma_table_info('印刷情報') WHERE name = ?"_s,
+                        {limit.column})
+                .toString();
+        EXPECT_EQ(declared, u"TEXT("_s + QString::number(limit.size) + u')')
+            << limit.column.toStdString();
+    }
+    SetPrnForm* form = open();
+    activate(form);
+    for (const TextBoxSize& limit : textBoxSizes()) {
+        auto* box = form->findChild<TextBox*>(limit.control);
+        ASSERT_NE(box, nullptr) << limit.control.toStdString();
+        EXPECT_EQ(box->maxBytes(), limit.size);
+        box->setText(QString());
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(box->editor(), QString(300, u'x'));
+        EXPECT_EQ(box->text(), QString(limit.size, u'x')) << limit.control.toStdString();
+    }
+    // A stored title longer than that is shown and kept as it is.
+    const QString longTitle(300, u't');
+    data.execute(u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES ('HA4', ?)"_s, {longTitle});
+    click(form, u"cmd読込");
+    EXPECT_EQ(textOf(form, u"txtタイトル1"), longTitle);
+}
+
+TEST_F(SetPrnScreen, SizeBoxesTakeFullWidthDigits) {
+    SetPrnForm* form = open();
+    setText(form, u"txt自社名サイズ", u"１２"_s);
+    setText(form, u"txt自社情報サイズ", u"１０．５"_s);
+    presenter.answer(zemko::ui::MessageAnswer::Yes);
+    click(form, u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(presenter.last().text, u"A4白紙 伝票設定 を登録しました。"_s);
+    EXPECT_EQ(stored(u"HA4"_s, u"自社名サイズ"_s).toDouble(), 12);
+    EXPECT_EQ(stored(u"HA4"_s, u"自社情報サイズ"_s).toDouble(), 10.5);
+    // The font dialog opens on them too.
+    doubleClick(form, u"txt自社名サイズ");
+    ASSERT_EQ(dialogs.fontStarts.size(), 1u);
+    EXPECT_EQ(dialogs.fontStarts[0].points, 12);
+}
+
 TEST_F(SetPrnScreen, ShowingAnOpenScreenKeepsItsEdits) {
     SetPrnForm* form = open();
     setText(form, u"txtタイトル1", u"見積書"_s);
@@ -491,14 +581,6 @@ TEST(QtLayoutDialogs, TheFontDialogOpensOnTheStoredFontsStandIn) {
     ASSERT_TRUE(other);
     EXPECT_EQ(other->family, u"IPAGothic"_s);
     EXPECT_EQ(other->points, 12);
-
-    EXPECT_EQ(storedFontSize(10.5, 11), 10.5);
-    EXPECT_EQ(storedFontSize(10.5, 12), 12);
-    EXPECT_EQ(storedFontSize(12, 12), 12);
-    EXPECT_EQ(dialogFontFamily(u"IPAGothic"_s), u"IPAGothic"_s);
-    EXPECT_EQ(dialogFontFamily(u"ＭＳ ゴシック"_s), u"IPAGothic"_s);
-    EXPECT_EQ(storedFontFamily(u"ＭＳ ゴシック"_s, u"IPAGothic"_s), u"ＭＳ ゴシック"_s);
-    EXPECT_EQ(storedFontFamily(u"ＭＳ ゴシック"_s, u"IPAMincho"_s), u"IPAMincho"_s);
 }
 
 TEST(QtLayoutDialogs, TheColourDialogOpensOnTheColour) {

@@ -86,7 +86,7 @@ TEST_F(ConversionScreen, ARealJetFileOfAnotherLayoutEndsCleanly) {
     click(u"cmd実行");
     lbl->removeEventFilter(&recorder);
     ASSERT_EQ(presenter.boxes().size(), 1);
-    EXPECT_EQ(presenter.last().text, u"コンバートが終了しました"_s);
+    EXPECT_EQ(presenter.last().text, u"変換するデータが見つかりませんでした。"_s);
     EXPECT_EQ(label(), QString());
     EXPECT_EQ(snapshot(zemko::shell::DataDB), before);
     EXPECT_TRUE(shown.contains(u"自社情報を変換しています････"_s))

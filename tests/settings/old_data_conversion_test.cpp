@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zemko::test {
 namespace {
@@ -141,8 +144,15 @@ TEST_F(OldDataConversion, StepsAndTheirProgressTexts) {
     QList<int> seen;
     const auto report = ConvertOldData(old.db, data, [&](int step) { seen << step; });
     EXPECT_EQ(seen, (QList<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(report, zemko::settings::ConversionReport{});
-    EXPECT_EQ(report.endText(), u"コンバートが終了しました"_s);
+    EXPECT_TRUE(report.nothingToConvert);
+    EXPECT_EQ(report.endText(), u"変換するデータが見つかりませんでした。"_s);
+    EXPECT_EQ(snapshot(data), before);
+
+    // One old table, even an empty one, is something to convert.
+    old.create仕入先マスタ();
+    const auto empty = ConvertOldData(old.db, data);
+    EXPECT_EQ(empty, zemko::settings::ConversionReport{});
+    EXPECT_EQ(empty.endText(), u"コンバートが終了しました"_s);
     EXPECT_EQ(snapshot(data), before);
 }
 
@@ -161,8 +171,13 @@ TEST_F(OldDataConversion, CopiesEveryTableByItsKeyAndASecondRunChangesNothing) {
                    {{u"仕入先名"_s, u"o'brien商会"_s}, {u"電話番号"_s, u"03"_s}});
     const QString codesBefore = snapshot(data).value(u"コードマスタ"_s);
 
+    // The header and the line without a number are left out and counted.
+    zemko::settings::ConversionReport expected;
+    expected.rowsWithoutNumber = {{u"発注書ヘッダ"_s, 1}, {u"発注書"_s, 1}};
     const auto report = ConvertOldData(old.db, data);
-    EXPECT_EQ(report, zemko::settings::ConversionReport{});
+    EXPECT_EQ(report, expected);
+    EXPECT_EQ(report.endText(),
+              u"コンバートが終了しました\n番号のない行: 発注書ヘッダ 1件, 発注書 1件"_s);
     const auto once = snapshot(data);
 
     // 自社情報: the twenty copied fields, the screen fields of the current row kept.
@@ -217,7 +232,7 @@ TEST_F(OldDataConversion, CopiesEveryTableByItsKeyAndASecondRunChangesNothing) {
     EXPECT_TRUE(scalar(u"SELECT 日付 FROM 発注書 WHERE 伝票番号 = 3"_s).isNull());
 
     // A second run finds every row it wrote: the same tables as after one run.
-    EXPECT_EQ(ConvertOldData(old.db, data), zemko::settings::ConversionReport{});
+    EXPECT_EQ(ConvertOldData(old.db, data), expected);
     EXPECT_EQ(snapshot(data), once);
 }
 
@@ -302,27 +317,211 @@ TEST_F(OldDataConversion, AnOldSlipOverACurrentSlipOfAnotherSupplierOrDateIsLeft
     EXPECT_EQ(items(7), u"旧の品7"_s);
 }
 
-TEST_F(OldDataConversion, ARefusedRowIsSkippedAndAFailedStepIsRolledBackAndNamed) {
+TEST_F(OldDataConversion, ARefusedRowIsLeftOutAndCounted) {
     fillOld();
-    // One supplier the database refuses: the rest of its step is written.
+    // Two suppliers and a product the database refuses: the rest of the run is written.
     old.db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"拒否"_s}, {u"ふりがな"_s, u"あ"_s}});
-    data.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 仕入先マスタ WHEN NEW.仕入先名 = '拒否' "
-                 u"BEGIN SELECT RAISE(ABORT, '拒否します'); END"_s);
-    // A product that ends the step's transaction: nothing of the step stays, not even the rows
-    // after it.
-    data.execute(u"CREATE TRIGGER fail AFTER INSERT ON 商品マスタ WHEN NEW.品名 = 'ナット' "
-                 u"BEGIN SELECT RAISE(ROLLBACK, '止まります'); END"_s);
-    // And a table the current database has lost.
-    data.execute(u"DROP TABLE 発注書ヘッダ"_s);
+    old.db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"拒否2"_s}, {u"ふりがな"_s, u"い"_s}});
+    data.execute(
+        u"CREATE TRIGGER refuse BEFORE INSERT ON 仕入先マスタ WHEN NEW.仕入先名 LIKE '拒否%' "
+        u"BEGIN SELECT RAISE(ABORT, '拒否します'); END"_s);
+    data.execute(u"CREATE TRIGGER ignore BEFORE INSERT ON 商品マスタ WHEN NEW.品名 = 'ナット' "
+                 u"BEGIN SELECT RAISE(IGNORE); END"_s);
 
     const auto report = ConvertOldData(old.db, data);
-    EXPECT_EQ(report.failedTables, (QStringList{u"商品マスタ"_s, u"発注書ヘッダ"_s}));
-    EXPECT_TRUE(report.endText().endsWith(u"\n変換できなかった表: 商品マスタ, 発注書ヘッダ"_s));
+    EXPECT_EQ(report.refusedRows,
+              (QList<zemko::settings::TableRows>{{u"仕入先マスタ"_s, 2}, {u"商品マスタ"_s, 1}}));
+    EXPECT_TRUE(
+        report.endText().contains(u"\n登録できなかった行: 仕入先マスタ 2件, 商品マスタ 1件"_s))
+        << report.endText().toStdString();
+    EXPECT_TRUE(report.endText().startsWith(u"コンバートが終了しました\n"_s));
     EXPECT_EQ(count(u"仕入先マスタ"_s), 2);
-    EXPECT_EQ(count(u"商品マスタ"_s), 0);
+    EXPECT_EQ(count(u"商品マスタ"_s), 1);
     EXPECT_EQ(count(u"発注書"_s), 4);
     EXPECT_EQ(scalar(u"SELECT 自社名 FROM 自社情報"_s), Value(u"旧ゼムコ"_s));
     EXPECT_FALSE(data.inTransaction());
+}
+
+TEST_F(OldDataConversion, AFailureOnTheWayLeavesTheDatabaseAsItWas) {
+    struct Case {
+        const char16_t* what;
+        const char16_t* sql;
+    };
+    // A failure in the last step, after the settings, the masters and the headers were written:
+    // a trigger that ends the transaction, and a table the current database has lost.
+    const Case cases[] = {
+        {u"rollback", u"CREATE TRIGGER fail AFTER INSERT ON 発注書 WHEN NEW.品名 = 'ナット' "
+                      u"BEGIN SELECT RAISE(ROLLBACK, '止まります'); END"},
+        {u"lost table", u"DROP TABLE 発注書"},
+    };
+    fillOld();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qs(c.what).toStdString());
+        TempDir folder;
+        const DatabasePaths fresh = makeDatabases(folder);
+        Database current = Database::open(fresh.data);
+        current.insertRow(u"自社情報"_s, {{u"自社名"_s, u"今"_s}, {u"最大発注書番号"_s, 3}});
+        current.execute(qs(c.sql));
+        const auto before = snapshot(current);
+        QList<int> steps;
+        EXPECT_THROW(ConvertOldData(old.db, current, [&](int step) { steps << step; }),
+                     zemko::db::Error);
+        EXPECT_EQ(steps.size(), 6);
+        EXPECT_FALSE(current.inTransaction());
+        EXPECT_EQ(snapshot(current), before);
+        current.close();
+    }
+}
+
+TEST_F(OldDataConversion, AKilledRunLeavesTheDatabaseAsItWas) {
+    fillOld();
+    for (int i = 0; i < 200; ++i) {
+        old.line(100 + i, u"大量"_s, u"2001-06-01"_s, 0, u"品"_s, 1);
+        old.header(100 + i, u"大量"_s, u"2001-06-01"_s, 1);
+    }
+    data.insertRow(u"自社情報"_s, {{u"自社名"_s, u"今"_s}, {u"最大発注書番号"_s, 3}});
+    const QString path = paths.data;
+    data.close();
+    for (int stopAt = 1; stopAt < 6; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        Database before = Database::open(path);
+        const auto expected = snapshot(before);
+        before.close();
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The program as a user's kill finds it: in the middle of the run, before step
+            // `stopAt`, with the steps before it written into the open transaction.
+            close(ready[0]);
+            Database own = Database::open(path);
+            ConvertOldData(old.db, own, [&](int step) {
+                if (step != stopAt)
+                    return;
+                const char byte = 1;
+                if (write(ready[1], &byte, 1) != 1)
+                    _exit(3);
+                for (;;)
+                    pause();
+            });
+            _exit(2);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the run never reached the step";
+        close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Database after = Database::open(path);
+        EXPECT_EQ(snapshot(after), expected);
+        after.close();
+    }
+    // And the same run left alone converts everything.
+    Database own = Database::open(path);
+    ConvertOldData(old.db, own);
+    EXPECT_EQ(own.scalar(u"SELECT count(*) FROM 発注書ヘッダ"_s).toInt(), 202);
+    EXPECT_EQ(own.scalar(u"SELECT count(*) FROM 発注書"_s).toInt(), 204);
+    own.close();
+    data = Database::open(path);
+}
+
+TEST_F(OldDataConversion, ANameReadTwiceGivesOneRowAfterAnInsertIntoAnotherTable) {
+    // The usual way up from an old version: the first start adds the settings row, then the
+    // conversion runs on the same connection; the first supplier gets that row's rowid.
+    for (const char16_t* table : {u"仕入先マスタ", u"商品マスタ", u"自社情報"})
+        data.execute(u"DELETE FROM "_s + qs(table));
+    data.insertRow(u"自社情報"_s, {{u"Version"_s, u"2.30"_s}});
+    ASSERT_EQ(data.lastInsertRowId(), 1);
+    old.create仕入先マスタ();
+    old.db.insertRow(
+        u"仕入先マスタ"_s,
+        {{u"仕入先名"_s, u"青木商店"_s}, {u"ふりがな"_s, u"あおき"_s}, {u"敬称"_s, u"様"_s}});
+    old.db.insertRow(
+        u"仕入先マスタ"_s,
+        {{u"仕入先名"_s, u"青木商店"_s}, {u"ふりがな"_s, u"あおき2"_s}, {u"敬称"_s, u"御中"_s}});
+    old.db.insertRow(u"仕入先マスタ"_s,
+                     {{u"仕入先名"_s, u"井上商会"_s}, {u"ふりがな"_s, u"いのうえ"_s}});
+    old.create商品マスタWithout単位();
+    old.db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"ボルト"_s},
+                                       {u"単価"_s, Currency::fromInteger(10)},
+                                       {u"ふりがな"_s, u"ぼると1"_s}});
+    old.db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"ボルト"_s},
+                                       {u"単価"_s, Currency::fromInteger(20)},
+                                       {u"ふりがな"_s, u"ぼると2"_s}});
+
+    ConvertOldData(old.db, data);
+    EXPECT_EQ(count(u"仕入先マスタ"_s), 2);
+    EXPECT_EQ(scalar(u"SELECT 敬称 FROM 仕入先マスタ WHERE 仕入先名 = '青木商店'"_s),
+              Value(u"御中"_s));
+    EXPECT_EQ(count(u"商品マスタ"_s), 1);
+    EXPECT_EQ(scalar(u"SELECT 単価 FROM 商品マスタ"_s), Value(Currency::fromInteger(20)));
+}
+
+TEST_F(OldDataConversion, ValuesTheProgramCannotUseAreLeftOutAndNamed) {
+    old.create自社情報();
+    old.db.insertRow(u"自社情報"_s, {{u"自社名"_s, u"旧"_s}, {u"最大発注書番号"_s, 2147483647}});
+    old.create発注書ヘッダ();
+    old.create発注書();
+    // Slip numbers: usable at both ends, then zero, negative, too large, a fraction and text.
+    // They are named in reading order (by number).
+    const Value numbers[] = {1, 2147483647, 0, -4, 2147483648LL, 2.5, u"十"_s};
+    for (const Value& n : numbers) {
+        old.header(n, u"仕入先"_s, u"2001-02-03"_s, 100);
+        old.line(n, u"仕入先"_s, u"2001-02-03"_s, 0, u"品"_s, 1);
+    }
+    // Dates that are no dates, in a header and in one line of a slip whose header is sound.
+    old.header(20, u"仕入先"_s, u"あした"_s, 100);
+    old.line(20, u"仕入先"_s, u"あした"_s, 0, u"品"_s, 1);
+    old.header(21, u"仕入先"_s, u"2001-02-03"_s, 100);
+    old.line(21, u"仕入先"_s, u"2001-02-03"_s, 0, u"品"_s, 1);
+    old.line(21, u"仕入先"_s, u"2001-13-45"_s, 1, u"品"_s, 1);
+    // A slip without a date at all is kept.
+    old.header(22, u"仕入先"_s, QString(), 100);
+
+    const auto report = ConvertOldData(old.db, data);
+    EXPECT_EQ(report.unusableSlipNumbers,
+              (QStringList{u"-4"_s, u"0"_s, u"2.5"_s, u"2147483648"_s, u"十"_s}))
+        << report.endText().toStdString();
+    EXPECT_EQ(report.slipsWithBadDates, (QList<qint64>{20, 21}));
+    EXPECT_EQ(report.unusableCounter, u"2147483647"_s);
+    EXPECT_EQ(report.endText(), u"コンバートが終了しました\n"
+                                u"使えない伝票番号: -4, 0, 2.5, 2147483648, 十\n"
+                                u"日付が正しくない伝票番号: 20, 21\n"
+                                u"使えない最大発注書番号: 2147483647"_s);
+
+    EXPECT_EQ(scalar(u"SELECT group_concat(伝票番号, ',') FROM (SELECT 伝票番号 FROM 発注書ヘッダ "
+                     u"ORDER BY 伝票番号)"_s)
+                  .toString(),
+              u"1,22,2147483647"_s);
+    EXPECT_EQ(scalar(u"SELECT group_concat(伝票番号, ',') FROM (SELECT 伝票番号 FROM 発注書 "
+                     u"ORDER BY 伝票番号)"_s)
+                  .toString(),
+              u"1,2147483647"_s);
+    // The settings row is converted without its counter.
+    EXPECT_EQ(scalar(u"SELECT 自社名 FROM 自社情報"_s), Value(u"旧"_s));
+    EXPECT_TRUE(scalar(u"SELECT 最大発注書番号 FROM 自社情報"_s).isNothing());
+
+    // A usable counter below the top is copied.
+    old.db.execute(u"UPDATE 自社情報 SET 最大発注書番号 = 2147483646"_s);
+    EXPECT_TRUE(ConvertOldData(old.db, data).unusableCounter.isEmpty());
+    EXPECT_EQ(scalar(u"SELECT 最大発注書番号 FROM 自社情報"_s).toInt(), 2147483646);
+}
+
+TEST_F(OldDataConversion, AnOldTableWithoutItsOrderingFieldIsNamed) {
+    old.db.executeScript(u"CREATE TABLE 仕入先マスタ (仕入先名 TEXT, 敬称 TEXT);"_s);
+    old.db.insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"読めない"_s}});
+    const auto report = ConvertOldData(old.db, data);
+    EXPECT_TRUE(report.nothingToConvert);
+    EXPECT_EQ(report.unreadableTables, (QStringList{u"仕入先マスタ"_s}));
+    old.create商品マスタWithout単位();
+    const auto second = ConvertOldData(old.db, data);
+    EXPECT_FALSE(second.nothingToConvert);
+    EXPECT_EQ(second.endText(), u"コンバートが終了しました\n読めなかった表: 仕入先マスタ"_s);
+    EXPECT_EQ(count(u"仕入先マスタ"_s), 0);
 }
 
 // --- The whole run from the data folder ---------------------------------------------------------
@@ -376,7 +575,8 @@ TEST_F(ConversionRun, AJetFileOfAnotherLayoutConvertsNothingAndEndsCleanly) {
     auto r = run();
     EXPECT_EQ(r.outcome, zemko::settings::ConversionOutcome::Done);
     EXPECT_FALSE(r.failure);
-    EXPECT_EQ(r.report, zemko::settings::ConversionReport{});
+    EXPECT_TRUE(r.report.nothingToConvert);
+    EXPECT_EQ(r.report.endText(), u"変換するデータが見つかりませんでした。"_s);
     EXPECT_EQ(stepsSeen, (QList<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(snapshot(data), before);
     // The old file is only read.

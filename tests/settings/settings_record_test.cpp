@@ -169,6 +169,37 @@ TEST_F(SettingsRecord, ASizeThatIsNoNumberIsReportedAndNothingIsStored) {
     EXPECT_EQ(count(u"自社情報"_s), 0);
 }
 
+TEST_F(SettingsRecord, SizesAndFontPickerStartsReadFullWidthDigits) {
+    struct Case {
+        const char16_t* text;
+        std::optional<double> size; // nothing: no number
+    };
+    const Case cases[] = {
+        {u"12", 12},       {u"１２", 12}, {u"１０．５", 10.5}, {u" 9 ", 9},
+        {u"　１１　", 11}, {u"abc", {}},  {u"1 6", {}},        {u"１２ｐｔ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        SettingsForm form = clearedForm();
+        form.自社名画面サイズ = QString::fromUtf16(c.text);
+        EXPECT_EQ(zemko::settings::CheckSizes(form).has_value(), !c.size.has_value());
+        const auto start =
+            zemko::settings::FontPickerStartOf(u"ＭＳ Ｐ明朝"_s, form.自社名画面サイズ, 16);
+        EXPECT_EQ(start.has_value(), c.size.has_value());
+        if (start && c.size) {
+            EXPECT_EQ(start->size, *c.size);
+        }
+    }
+    // Empty boxes: the default font and the row's size.
+    EXPECT_EQ(zemko::settings::FontPickerStartOf(QString(), QString(), 11),
+              (zemko::settings::FontPickerStart{u"ＭＳ Ｐ明朝"_s, 11}));
+
+    SettingsForm form = clearedForm();
+    form.自社名画面サイズ = u"２０"_s;
+    ASSERT_TRUE(zemko::settings::Store設定(data, form).stored);
+    EXPECT_EQ(data.scalar(u"SELECT 自社名画面サイズ FROM 自社情報"_s).toDouble(), 20);
+}
+
 TEST_F(SettingsRecord, AFailedStoreGivesTheFailureNotice) {
     data.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 自社情報 BEGIN "
                  u"SELECT RAISE(ABORT, '書き込めません'); END"_s);

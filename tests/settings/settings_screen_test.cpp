@@ -1,10 +1,13 @@
+#include "platform/ui/fonts.h"
 #include "platform/ui/twips.h"
 #include "settings/screen/frm_settings.h"
 #include "shell/company_settings.h"
 #include "tests/settings/settings_screen_fixture.h"
 
+#include <QFontDialog>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace zemko::test {
 namespace {
@@ -341,6 +344,136 @@ TEST_F(SettingsScreen, FontPickersOpenOnTheRowsFontAndCancelChangesNothing) {
     EXPECT_EQ(text(u"txt自社情報サイズ"), u"abc"_s);
 }
 
+// Runs `act` on the modal dialog as soon as it shows.
+template <typename Dialog, typename Act> void whenShown(Act act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        }
+    });
+    timer->start();
+}
+
+TEST_F(SettingsScreen, TheFontDialogOpensOnTheStoredFontAndOkKeepsIt) {
+    zemko::ui::installFontSubstitutions();
+    zemko::settings::QtPickerDialogs qtDialogs;
+    zemko::settings::ScopedPickerDialogs realDialogs(qtDialogs);
+    open<FrmSettings>();
+    child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
+    struct Case {
+        const char16_t* font;
+        const char16_t* size;
+        const char16_t* sizeBox;
+        QString seenFamily;
+        double seenPoints;
+        QString keptFont;
+        QString keptSize;
+    };
+    const Case cases[] = {
+        {u"ＭＳ Ｐ明朝", u"20", u"txt自社名サイズ", u"IPAPMincho"_s, 20, u"ＭＳ Ｐ明朝"_s, u"20"_s},
+        {u"ＭＳ ゴシック", u"10.5", u"txt自社名サイズ", u"IPAGothic"_s, 11, u"ＭＳ ゴシック"_s,
+         u"10.5"_s},
+        // Empty boxes: the default font, and the row's default size.
+        {u"", u"", u"txt自社情報サイズ", u"IPAPMincho"_s, 11, u"ＭＳ Ｐ明朝"_s, u"11"_s},
+        {u"", u"", u"txt自社名サイズ", u"IPAPMincho"_s, 16, u"ＭＳ Ｐ明朝"_s, u"16"_s},
+    };
+    for (const Case& c : cases) {
+        const bool name = qs(c.sizeBox) == u"txt自社名サイズ"_s;
+        const char16_t* fontBox = name ? u"txt自社名フォント" : u"txt自社情報フォント";
+        SCOPED_TRACE(qs(fontBox).toStdString() + " " + qs(c.font).toStdString() + " " +
+                     qs(c.size).toStdString());
+        box(fontBox)->setText(qs(c.font));
+        box(c.sizeBox)->setText(qs(c.size));
+        QFont seen;
+        whenShown<QFontDialog>([&](QFontDialog* d) {
+            seen = d->currentFont();
+            d->accept();
+        });
+        doubleClick(fontBox);
+        EXPECT_EQ(seen.family(), c.seenFamily);
+        EXPECT_EQ(seen.pointSizeF(), c.seenPoints);
+        EXPECT_EQ(text(fontBox), c.keptFont);
+        EXPECT_EQ(text(c.sizeBox), c.keptSize);
+    }
+    // Stored as it was given back: the order screen keeps drawing the company name in Mincho.
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd設定登録");
+    EXPECT_EQ(scalar(u"SELECT 自社名画面フォント FROM 自社情報"_s), Value(u"ＭＳ Ｐ明朝"_s));
+    EXPECT_EQ(scalar(u"SELECT 自社情報画面フォント FROM 自社情報"_s), Value(u"ＭＳ Ｐ明朝"_s));
+}
+
+TEST_F(SettingsScreen, TheColourSwatchesAreReachedByTabAndOpenedByEnterOrSpace) {
+    open<FrmSettings>();
+    child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
+    focus(box(u"txt自社名サイズ")->editor());
+    const QList<QWidget*> order = {
+        box(u"txt自社名フォント")->editor(),  child<QWidget>(u"Pic自社名文字色"),
+        box(u"txt自社情報サイズ")->editor(),  box(u"txt自社情報フォント")->editor(),
+        child<QWidget>(u"Pic自社情報文字色"), combo(u"cmb印刷用紙")};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now == next || (now && now->parentWidget() == next))
+            << (now ? now->objectName().toStdString() : std::string("none"));
+    }
+    focus(child<QWidget>(u"Pic自社名文字色"));
+    pickers.colors.push_back(QColor(255, 0, 0));
+    QTest::keyClick(child<QWidget>(u"Pic自社名文字色"), Qt::Key_Return);
+    EXPECT_EQ(child<zemko::ui::NumberBox>(u"num自社名文字色")->value().toInt(), 255);
+    focus(child<QWidget>(u"Pic自社情報文字色"));
+    pickers.colors.push_back(QColor(0, 255, 0));
+    QTest::keyClick(child<QWidget>(u"Pic自社情報文字色"), Qt::Key_Space);
+    EXPECT_EQ(child<zemko::ui::NumberBox>(u"num自社情報文字色")->value().toInt(), 255 * 256);
+    EXPECT_EQ(child<QWidget>(u"Pic自社情報文字色")->palette().color(QPalette::Window),
+              QColor(0, 255, 0));
+    EXPECT_EQ(pickers.colorOpenedOn.size(), 2);
+}
+
+TEST_F(SettingsScreen, SizeBoxesTakeFullWidthDigits) {
+    open<FrmSettings>();
+    box(u"txt自社名サイズ")->setText(u"１２"_s);
+    box(u"txt自社情報サイズ")->setText(u"１０．５"_s);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd設定登録");
+    ASSERT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(presenter.last().text, u"設定 を登録しました。"_s);
+    EXPECT_EQ(scalar(u"SELECT 自社名画面サイズ FROM 自社情報"_s).toDouble(), 12);
+    EXPECT_EQ(scalar(u"SELECT 自社情報画面サイズ FROM 自社情報"_s).toDouble(), 10.5);
+    // The font dialog opens on them as well.
+    child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
+    doubleClick(u"txt自社名サイズ");
+    ASSERT_EQ(pickers.fontOpenedOn.size(), 1);
+    EXPECT_EQ(pickers.fontOpenedOn[0].size, 12);
+}
+
+TEST_F(SettingsScreen, TextBoxesTakeTheSizeOfTheirField) {
+    for (const zemko::settings::TextBoxSize& limit : zemko::settings::TextBoxSizes()) {
+        EXPECT_EQ(zemko::shell::DataDB
+                      .scalar(u"SELECT type FROM pragma_table_info('自社情報') WHERE name = ?"_s,
+                              {limit.field})
+                      .toString(),
+                  u"TEXT("_s + QString::number(limit.size) + u')')
+            << limit.field.toStdString();
+    }
+    open<FrmSettings>();
+    for (const char16_t* name : {u"txt自社名", u"txt自社名フォント"}) {
+        if (qs(name) == u"txt自社名フォント"_s)
+            child<QTabWidget>(u"SSTab1")->setCurrentIndex(1);
+        box(name)->setText(QString());
+        focus(box(name)->editor());
+        QTest::keyClicks(box(name)->editor(), QString(300, u'a'));
+        EXPECT_EQ(text(name), QString(255, u'a')) << qs(name).toStdString();
+    }
+    EXPECT_EQ(box(u"txt自社情報")->maxBytes(), 0) << "a memo field has no size";
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd設定登録");
+    EXPECT_EQ(scalar(u"SELECT length(自社名) FROM 自社情報"_s).toInt(), 255);
+}
+
 TEST_F(SettingsScreen, HintButtonsAndTheOpenersOfOtherScreens) {
     for (const QString& name : {u"Hint"_s, u"SetPrnHA4"_s, u"SetPrnHA4B"_s, u"SetPrnHA4C"_s,
                                 u"SetPrnHB5"_s, u"Frmデータ変換"_s})
@@ -397,6 +530,16 @@ TEST_F(SettingsScreen, ResetAllDataAsksFirst) {
     click(u"cmd初期化");
     ASSERT_EQ(presenter.boxes().size(), 1);
     EXPECT_EQ(presenter.last().text, u"すべてのデータを初期化します。、よろしいですか"_s);
+    EXPECT_EQ(snapshot(data), before);
+
+    // A stray Enter takes the preselected answer: No, so nothing is emptied.
+    presenter.reset();
+    click(u"cmd初期化");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"確認"_s);
+    EXPECT_EQ(presenter.last().icon, zemko::ui::MessageIcon::Question);
+    EXPECT_EQ(presenter.last().buttons, zemko::ui::MessageButtons::YesNo);
+    EXPECT_EQ(presenter.last().defaultButton, MessageAnswer::No);
     EXPECT_EQ(snapshot(data), before);
 
     presenter.reset();

@@ -207,4 +207,47 @@ TEST_F(DataFolderLockTest, ALockOnTheFolderIsExclusiveAndReleasedWithItsHolder) 
     EXPECT_EQ(none.take(), DataFolderLock::Outcome::NoFolder);
 }
 
+TEST_F(DataFolderLockTest, ALockOfAnotherComputerNamesItsFileAndHost) {
+    // A folder shared between computers, locked by a copy on another one that crashed: its
+    // process cannot be looked at from here, so the lock stands until the user removes it.
+    {
+        QFile lock(lockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nzemko\nkeiri-pc\n");
+    }
+    {
+        DataFolderLock mine(dataDir);
+        EXPECT_EQ(mine.take(), DataFolderLock::Outcome::HeldByAnother);
+        EXPECT_EQ(mine.otherHost(), u"keiri-pc"_s);
+    }
+    DataPath.clear();
+    const int status = RunMainMenu(program.path());
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    const MessageBox& box = presenter.last();
+    EXPECT_EQ(box.title, u"エラー"_s);
+    EXPECT_TRUE(box.text.startsWith(u"Zemkoは既に起動しています。\n\n"_s))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(u"ロックファイル: "_s + QDir::toNativeSeparators(lockPath())))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(u"ロックしているコンピュータ: keiri-pc"_s));
+    EXPECT_TRUE(QFile::exists(lockPath())) << "the lock is the user's to remove";
+    EXPECT_FALSE(DataDB.isOpen());
+
+    // Removed as the notice says, the next start goes ahead.
+    ASSERT_TRUE(QFile::remove(lockPath()));
+    DataFolderLock after(dataDir);
+    EXPECT_EQ(after.take(), DataFolderLock::Outcome::Taken);
+    EXPECT_TRUE(after.otherHost().isEmpty());
+}
+
+TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
+    DataFolderLock one(dataDir);
+    ASSERT_EQ(one.take(), DataFolderLock::Outcome::Taken);
+    DataFolderLock two(dataDir);
+    ASSERT_EQ(two.take(), DataFolderLock::Outcome::HeldByAnother);
+    EXPECT_TRUE(two.otherHost().isEmpty());
+    EXPECT_TRUE(two.otherHostText().isEmpty());
+}
+
 } // namespace

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -208,4 +213,125 @@ TEST(AccessReader, RefusesTableWithFewerRowsThanItsHeaderCounts) {
         EXPECT_TRUE(e.message().startsWith(damaged)) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(u"\"Orders\"")) << e.message().toStdString();
     }
+}
+
+namespace {
+
+// A process that runs until it is killed, and its pid.
+class Sleeper {
+public:
+    Sleeper() {
+        m_process.start(u"sleep"_s, {u"600"_s});
+        EXPECT_TRUE(m_process.waitForStarted());
+    }
+    ~Sleeper() { stop(); }
+    qint64 pid() const { return m_process.processId(); }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A reading folder as a process with this pid leaves it, with or without its owner's lock.
+QString readFolder(const test::TempDir& temp, qint64 pid, bool withLock) {
+    const QString folder = temp.file(u"zemko-read-"_s + QString::number(pid) +
+                                     (withLock ? u"-aB3dE9"_s : u"-xY7zQ1"_s));
+    EXPECT_TRUE(QDir().mkpath(folder));
+    QFile copy(QDir(folder).filePath(u"tables.db"_s));
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(QByteArray(4096, 'x'));
+    if (withLock) {
+        // As QLockFile writes it: pid, application (the program's name), host.
+        QFile lock(QDir(folder).filePath(u"owner.lock"_s));
+        EXPECT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(pid) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() +
+                   "\n");
+    }
+    return folder;
+}
+
+} // namespace
+
+TEST(AccessReader, LeftoverCopiesOfDeadProcessesAreRemoved) {
+    test::TempDir temp;
+    Sleeper running;
+    Sleeper dead;
+    const qint64 deadPid = dead.pid();
+    dead.stop();
+
+    const QString deadLocked = readFolder(temp, deadPid, true);
+    const QString deadBare = readFolder(temp, deadPid, false);
+    const QString liveLocked = readFolder(temp, running.pid(), true);
+    const QString liveBare = readFolder(temp, running.pid(), false);
+    const QString other = temp.file(u"zemko-other"_s);
+    ASSERT_TRUE(QDir().mkpath(other));
+
+    EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 2);
+    EXPECT_FALSE(QFileInfo::exists(deadLocked));
+    EXPECT_FALSE(QFileInfo::exists(deadBare));
+    EXPECT_TRUE(QFileInfo::exists(liveLocked));
+    EXPECT_TRUE(QFileInfo::exists(liveBare));
+    EXPECT_TRUE(QFileInfo::exists(other));
+
+    running.stop();
+    EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 2);
+    EXPECT_FALSE(QFileInfo::exists(liveLocked));
+}
+
+TEST(AccessReader, AKillDuringAReadLeavesACopyThatTheNextReadRemoves) {
+    ZEMKO_REQUIRE_SHARED(nwind, "jet/nwind.mdb");
+    test::TempDir temp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    // A reader that never finishes: the reading process is killed while it waits.
+    const QString hanging = temp.file(u"hanging-export"_s);
+    {
+        QFile script(hanging);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 600\n");
+    }
+    QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        try {
+            openAccess(nwind, {hanging, 600000});
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    // Wait for the reading folder and its owner's lock, then kill the reader as a user would.
+    const QString folder = temp.file(u"zemko-read-"_s + QString::number(reader) + u"-"_s);
+    QString lock;
+    for (int tries = 0; tries < 3000 && lock.isEmpty(); ++tries) {
+        for (const QFileInfo& f :
+             QDir(temp.path()).entryInfoList({u"zemko-read-*"_s}, QDir::Dirs)) {
+            if (f.absoluteFilePath().startsWith(folder) &&
+                QFileInfo::exists(QDir(f.absoluteFilePath()).filePath(u"owner.lock"_s)))
+                lock = QDir(f.absoluteFilePath()).filePath(u"owner.lock"_s);
+        }
+        if (lock.isEmpty())
+            usleep(10000);
+    }
+    ASSERT_FALSE(lock.isEmpty()) << "the reader never made its folder";
+    ::kill(reader, SIGKILL);
+    int status = 0;
+    waitpid(reader, &status, 0);
+    const QString left = QFileInfo(lock).absolutePath();
+    EXPECT_TRUE(QFileInfo::exists(left)) << "a kill leaves the folder behind";
+
+    // The next read first removes it, and leaves nothing of its own.
+    const Database db = openAccess(nwind);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QDir(temp.path()).entryList({u"zemko-read-*"_s}, QDir::Dirs).isEmpty());
+    if (previousTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
 }
