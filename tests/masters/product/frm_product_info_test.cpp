@@ -15,6 +15,7 @@
 #include "platform/ui/text_fitting.h"
 #include "platform/ui/wait_panel.h"
 #include "shell/shared_module.h"
+#include "tests/support/number_box_entries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -385,6 +386,20 @@ TEST_F(ProductScreen, PanelPriceRefusesAFractionAndStoresWhatWasTaken) {
     click(u"cmd登録詳細");
     EXPECT_EQ(presenter.boxes().size(), 2);
     EXPECT_EQ(master(u"単価"), QStringList({u"123"_s}));
+}
+
+// Every number box of the screen that the user can type into takes the table of entries as
+// the number typed or refuses it.
+TEST_F(ProductScreen, EveryNumberBoxTakesOnlyTheNumberTyped) {
+    open();
+    click(u"cmd新規");
+    QStringList typable;
+    for (auto* box : screen->findChildren<zemko::ui::NumberBox*>()) {
+        if (box->isVisible() && !box->isReadOnly())
+            typable << box->objectName();
+    }
+    EXPECT_EQ(typable, QStringList{u"num単価"_s});
+    zemko::test::expectNumberBoxEntries(child<zemko::ui::NumberBox>(u"num単価"), 777);
 }
 
 // The list's text columns take no more than their fields in 商品マスタ, typed or pasted; the
