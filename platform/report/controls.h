@@ -49,7 +49,8 @@ private:
 
 // A box that prints a text: labels, fields and the page counter. A text with line breaks
 // prints one line per break; what does not fit the box is cut off at its edges, except a text of
-// one line, which is drawn narrower (and, if need be, smaller) until it fits (text_fit.h).
+// one line, which is drawn narrower (and, if need be, smaller) until it fits, or, not being a
+// number, is cut with "…" where it would become illegible (text_fit.h).
 class TextControl : public Control {
 public:
     int left = 0;
@@ -64,6 +65,7 @@ public:
     bool wordWrap = false;
     // In the detail section: the box grows downwards to hold every line of its text at its
     // font, and the row grows with it; what lies below the box moves down by the same amount.
+    // A line wider than the box goes on on the next line, broken between two characters.
     bool canGrow = false;
 
     void move(int newLeft, int newTop) {

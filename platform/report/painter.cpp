@@ -48,7 +48,7 @@ void paintText(QPainter& painter, const TextItem& item) {
     painter.translate(box.left(), 0);
     painter.scale(fit.horizontalScale, 1.0);
     painter.drawText(QRectF(0, box.top(), box.width() / fit.horizontalScale, box.height()), flags,
-                     item.text);
+                     fit.text);
     painter.restore();
 }
 

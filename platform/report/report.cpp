@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/report/error.h"
+#include "platform/report/text_fit.h"
 #include "platform/report/text_metrics.h"
 
 #include <algorithm>
@@ -130,11 +131,17 @@ void Report::endPage() {
 
 namespace {
 
+// The text of a box as it is laid out: in a box that grows, a line wider than the box goes on
+// on the next line, broken between two characters; a box that does not grow cuts it at its edge.
+QString laidOutText(const TextControl& t) {
+    return t.canGrow ? wrapLines(t.text, t.font, t.width) : t.text;
+}
+
 // The height a can-grow box needs for its text; its own height when the text fits.
 int grownHeight(const TextControl& t) {
     if (!t.canGrow || !t.visible || t.text.isEmpty())
         return t.height;
-    return std::max(t.height, textLinesHeight(t.text, t.font));
+    return std::max(t.height, textLinesHeight(laidOutText(t), t.font));
 }
 
 } // namespace
@@ -183,7 +190,7 @@ void Report::place(const Section& section, int top, const Growth& growth) {
             page.items.append(
                 TextItem{t->name(), section.kind(),
                          QRect(left + t->left, top + t->top + shift(t->top), t->width, height),
-                         t->text, t->font, t->alignment, t->color, t->wordWrap});
+                         laidOutText(*t), t->font, t->alignment, t->color, t->wordWrap});
             break;
         }
         case ControlKind::Line: {

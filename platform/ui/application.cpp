@@ -2,6 +2,9 @@
 
 #include "platform/ui/message_presenter.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtGlobal>
 #include <exception>
 
@@ -21,9 +24,37 @@ void showUncaught(const QString& detail) {
     }
 }
 
+// Presses the focused button on Enter. A held key presses it once.
+class EnterPressesButton final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            return false;
+        if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    installEventFilter(new EnterPressesButton(this));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     // The innermost dispatch catches: the event that failed is the one reported, and outer

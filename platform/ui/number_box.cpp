@@ -1,7 +1,12 @@
 #include "platform/ui/number_box.h"
 
 #include "platform/format/number_format.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/text_fitting.h"
 
+#include <QEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,6 +17,8 @@ namespace {
 
 // Currency holds about ±922 trillion; no box takes more.
 constexpr double LargestWhole = 922337203685477.0;
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int LineEditTextMargin = 2;
 
 QChar halfWidth(QChar c) {
     const char16_t u = c.unicode();
@@ -45,62 +52,79 @@ QString plainNumber(const zemko::Value& v) {
     return s == u"-0"_s ? u"0"_s : s;
 }
 
-} // namespace
+// A number as the user writes one: an optional sign, digits with commas between them, and
+// digits after an optional point. The text without commas, and how many digits after the point
+// matter (zeros at the end do not); nullopt for anything else ("1a2", "1e5", "1,,0", ".").
+struct WrittenNumber {
+    QString plain;
+    int fractionDigits = 0;
+};
 
-class NumberValidator final : public QValidator {
+std::optional<WrittenNumber> readWrittenNumber(QStringView text) {
+    const QStringView s = text.trimmed();
+    WrittenNumber n;
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        n.plain.append(s[i++]);
+    auto isDigit = [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    };
+    int digits = 0;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i])) {
+            n.plain.append(s[i]);
+            ++digits;
+        } else if (s[i] == u',' && i > 0 && isDigit(s[i - 1]) && i + 1 < s.size() &&
+                   isDigit(s[i + 1])) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (i < s.size() && s[i] == u'.') {
+        n.plain.append(u'.');
+        int lastNonZero = 0;
+        int position = 0;
+        for (++i; i < s.size() && isDigit(s[i]); ++i) {
+            n.plain.append(s[i]);
+            ++digits;
+            ++position;
+            if (s[i] != u'0')
+                lastNonZero = position;
+        }
+        n.fractionDigits = lastNonZero;
+    }
+    if (i != s.size() || digits == 0)
+        return std::nullopt;
+    return n;
+}
+
+// Writes full-width digits, signs, points and commas as half-width while they are typed or
+// pasted; every text is let in as it is otherwise, for the box to judge when the user leaves it.
+class HalfWidthDigits final : public QValidator {
 public:
-    explicit NumberValidator(NumberBox* box) : QValidator(box), m_box(box) {}
-
+    using QValidator::QValidator;
     State validate(QString& input, int&) const override {
-        if (m_box->isSettingText())
-            return Acceptable;
         for (QChar& c : input)
             c = halfWidth(c);
-        const QStringView s = QStringView(input).trimmed();
-        qsizetype i = 0;
-        if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
-            if (s[i] == u'-' && m_box->minimum() >= 0)
-                return Invalid;
-            ++i;
-        }
-        int digits = 0;
-        int fraction = -1; // -1: no decimal point yet
-        for (; i < s.size(); ++i) {
-            const QChar c = s[i];
-            if (c >= u'0' && c <= u'9') {
-                ++digits;
-                if (fraction >= 0 && ++fraction > m_box->decimals())
-                    return Invalid;
-            } else if (c == u',' && fraction < 0) {
-                continue;
-            } else if (c == u'.' && fraction < 0 && m_box->decimals() > 0) {
-                fraction = 0;
-            } else {
-                return Invalid;
-            }
-        }
-        if (digits == 0)
-            return Intermediate;
-        const std::optional<double> v = format::parseNumber(input);
-        if (!v)
-            return Intermediate;
-        // Typing more digits only moves a number further from zero: a number beyond the range
-        // on its own side of zero can never come back into it.
-        if (*v > m_box->maximum())
-            return *v > 0 ? Invalid : Intermediate;
-        if (*v < m_box->minimum())
-            return *v < 0 ? Invalid : Intermediate;
         return Acceptable;
     }
-
-private:
-    NumberBox* m_box;
 };
+
+QString rangeText(double v, int decimals) {
+    QString pattern = u"#,##0"_s;
+    if (decimals > 0)
+        pattern += u'.' + QString(decimals, u'0');
+    return format::formatNumber(zemko::Value(v), pattern);
+}
+
+} // namespace
 
 NumberBox::NumberBox(QWidget* parent)
     : PatternBox(parent), m_min(-LargestWhole), m_max(LargestWhole) {
+    m_ownFont = font();
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new NumberValidator(this));
+    setValidator(new HalfWidthDigits(this));
 }
 
 void NumberBox::setValueType(ValueType type) {
@@ -127,6 +151,15 @@ void NumberBox::setEditPattern(const QString& pattern) {
     refresh();
 }
 
+QString NumberBox::refusalText() const {
+    const QString from = rangeText(m_min, m_decimals);
+    const QString to = rangeText(m_max, m_decimals);
+    if (m_decimals == 0)
+        return u"%1 から %2 までの整数を入力してください。"_s.arg(from, to);
+    return u"%1 から %2 までの数値を、小数点以下 %3 桁までで入力してください。"_s.arg(from, to).arg(
+        m_decimals);
+}
+
 zemko::Value NumberBox::accept(const zemko::Value& value) const {
     if (value.isNothing())
         return zemko::Value::null();
@@ -144,11 +177,13 @@ QString NumberBox::textFor(const zemko::Value& value, bool editing) const {
 
 std::optional<zemko::Value> NumberBox::read(const QString& text) const {
     QString t = text;
-    int pos = 0;
-    if (validator()->validate(t, pos) != QValidator::Acceptable)
+    for (QChar& c : t)
+        c = halfWidth(c);
+    const std::optional<WrittenNumber> n = readWrittenNumber(t);
+    if (!n || n->fractionDigits > m_decimals)
         return std::nullopt;
-    const std::optional<double> v = format::parseNumber(t);
-    if (!v)
+    const std::optional<double> v = format::parseNumber(n->plain);
+    if (!v || *v < m_min || *v > m_max)
         return std::nullopt;
     return typed(*v);
 }
@@ -158,6 +193,45 @@ zemko::Value NumberBox::typed(double v) const {
         return v;
     const std::optional<Currency> c = Currency::fromDouble(v);
     return c ? zemko::Value(*c) : zemko::Value::null();
+}
+
+void NumberBox::refused() {
+    showMessage(MessageBox{u"入力注意"_s, refusalText(), MessageIcon::Exclamation,
+                           MessageButtons::Ok, MessageAnswer::Ok});
+    // The user corrects the number where it was typed.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
+int NumberBox::textRoom() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+    return contents.width() - 2 * LineEditTextMargin;
+}
+
+void NumberBox::textShown() {
+    if (m_fitting)
+        return;
+    // The number being edited scrolls in the box as it is typed; a shown one is fitted.
+    const QFont wanted =
+        isShowingEditText() ? m_ownFont : fittingFont(m_ownFont, text(), textRoom());
+    if (wanted == font())
+        return;
+    m_fitting = true;
+    setFont(wanted);
+    m_fitting = false;
+}
+
+void NumberBox::changeEvent(QEvent* e) {
+    PatternBox::changeEvent(e);
+    if (e->type() == QEvent::FontChange && !m_fitting) {
+        m_ownFont = font();
+        textShown();
+    }
 }
 
 } // namespace zemko::ui

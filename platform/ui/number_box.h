@@ -2,20 +2,26 @@
 
 #include "platform/ui/pattern_box.h"
 
+#include <QFont>
+
 namespace zemko::ui {
 
 // A number box for amounts and quantities. Its value is Null when the box is empty, otherwise
 // a Currency (exact, the default, for money) or a Double, as valueType says.
 //
-// The user may type digits, grouping commas, one decimal point with at most decimals() digits
-// after it, and a leading "-" when the range allows negatives (full-width digits and signs are
-// taken as half-width). Any other character, and any number outside [minimum, maximum] that
-// further typing could not bring back, is refused as it is typed; a number still short of the
-// range when the box loses the focus (say "5" in a box from 10) is refused then. A value set
-// by the program is kept as it is, also outside the range.
+// The user types (or pastes) a number: digits with grouping commas, at most decimals() digits
+// after a decimal point (none in a box of whole numbers; zeros at the end do not count), and a
+// leading sign. Full-width digits and signs are taken as half-width as they are typed. Whatever
+// is typed stays in the box as typed: the box holds the number only when the whole text is one
+// within [minimum, maximum], and otherwise the value it held before. Text that is no such number
+// when the user leaves the box or presses Enter is refused: the box tells the user what it
+// takes ("入力注意"), goes back to the value it held before, and keeps the focus. So a number
+// is never made of the digits on both sides of a character the box cannot take. A value set by
+// the program is kept as it is, also outside the range.
 //
 // Without the focus the box shows its value by displayPattern, with the focus by editPattern
 // (platform/format/number_format.h; an empty pattern shows the plain number, such as "-1234.5").
+// A shown number wider than the box is drawn condensed, so that no digit is lost at its edge.
 class NumberBox : public PatternBox {
     Q_OBJECT
 public:
@@ -40,14 +46,20 @@ public:
     QString editPattern() const { return m_editPattern; }
     void setEditPattern(const QString& pattern);
 
+    // The text of the notice that refuses a typed text: the range and the decimals taken.
+    QString refusalText() const;
+
 protected:
     zemko::Value accept(const zemko::Value& value) const override;
     QString textFor(const zemko::Value& value, bool editing) const override;
     std::optional<zemko::Value> read(const QString& text) const override;
+    void refused() override;
+    void textShown() override;
+    void changeEvent(QEvent* e) override;
 
 private:
-    friend class NumberValidator;
     zemko::Value typed(double v) const;
+    int textRoom() const;
 
     ValueType m_type = ValueType::Currency;
     double m_min;
@@ -55,6 +67,9 @@ private:
     int m_decimals = 0;
     QString m_displayPattern;
     QString m_editPattern;
+    // The font the box was given; the box draws a shown number that does not fit condensed.
+    QFont m_ownFont;
+    bool m_fitting = false;
 };
 
 } // namespace zemko::ui

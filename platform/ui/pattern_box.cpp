@@ -20,6 +20,7 @@ void PatternBox::setValue(const zemko::Value& value) {
 
 void PatternBox::refresh() {
     showText(textFor(m_value, m_editing));
+    textShown();
 }
 
 void PatternBox::assign(const zemko::Value& v) {
@@ -43,21 +44,26 @@ void PatternBox::userEdited(const QString& text) {
         assign(zemko::Value::null());
         return;
     }
-    if (const std::optional<zemko::Value> v = read(text))
-        assign(*v);
+    const std::optional<zemko::Value> v = read(text);
+    assign(v ? *v : m_valueBeforeEdit);
 }
 
-void PatternBox::commit() {
-    if (!m_userEdited)
-        return;
+bool PatternBox::isAcceptable(const QString& text) const {
+    return text.trimmed().isEmpty() || read(text).has_value();
+}
+
+bool PatternBox::commit() {
+    if (!m_userEdited || m_refusing)
+        return true;
     m_userEdited = false;
-    const QString t = text();
-    const bool acceptable = t.trimmed().isEmpty() || read(t).has_value();
-    if (!acceptable) {
-        // Text on the way to the refused one may have stood for a value: that goes too.
-        assign(m_valueBeforeEdit);
-        refresh();
-    }
+    if (isAcceptable(text()))
+        return true;
+    assign(m_valueBeforeEdit);
+    refresh();
+    m_refusing = true;
+    refused();
+    m_refusing = false;
+    return false;
 }
 
 void PatternBox::focusInEvent(QFocusEvent* e) {
@@ -72,8 +78,18 @@ void PatternBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     // A context menu or the box's own popup takes the focus only for a moment; when the
     // focus does not come back, the popup's owner calls popupClosed().
-    if (e->reason() != Qt::PopupFocusReason)
-        leaveEditing();
+    if (e->reason() == Qt::PopupFocusReason)
+        return;
+    // Another window came to the front: the focus comes back to the box with the window, and
+    // a text the user has not finished is not refused meanwhile.
+    if (e->reason() == Qt::ActiveWindowFocusReason && m_userEdited && !isAcceptable(text()))
+        return;
+    leaveEditing();
+}
+
+void PatternBox::resizeEvent(QResizeEvent* e) {
+    QLineEdit::resizeEvent(e);
+    textShown();
 }
 
 void PatternBox::popupClosed() {
@@ -82,7 +98,12 @@ void PatternBox::popupClosed() {
 }
 
 void PatternBox::leaveEditing() {
-    commit();
+    if (m_refusing)
+        return;
+    const bool taken = commit();
+    // A box that took the focus back after a refusal is still being edited.
+    if (!taken && hasFocus())
+        return;
     m_editing = false;
     refresh();
 }

@@ -10,10 +10,13 @@ namespace zemko::ui {
 // The common part of the number and date boxes: a one-line box that holds a value (Null when
 // empty) and shows it by one pattern while it has the focus and by another when it has not.
 //
-// The value follows the user's typing whenever the text stands for an acceptable value, so a
-// handler that reads value() mid-edit gets what the user sees. Text that stands for no
-// acceptable value when the box loses the focus is refused: the box goes back to the value it
-// held before the user began to edit.
+// The value follows the user's typing: while the text stands for an acceptable value the box
+// holds that value, so a handler that reads value() mid-edit gets what the user sees; while it
+// stands for none (a text on its way to a value, or a wrong one), the box holds the value it had
+// before the user began to edit, never a value the user did not type. Text that stands for no
+// acceptable value when the box loses the focus, or on Enter, is refused: the box goes back to
+// that earlier value and refused() is called. When only the window loses the activation, a
+// text that is not acceptable stays as it is for the user to finish.
 // Showing the value by the edit pattern never changes it; only the user's edits do. Pasted or
 // dropped data that holds no text changes nothing.
 class PatternBox : public QLineEdit {
@@ -45,13 +48,20 @@ protected:
     bool isSettingText() const { return m_settingText; }
     bool isShowingEditText() const { return m_editing; }
     // Takes the text as the user's input: adopts its value or refuses it. Called when the box
-    // loses the focus and on Enter.
-    void commit();
+    // loses the focus and on Enter. False when the text was refused.
+    bool commit();
+    // The user's text was refused and the earlier value is back in the box. The box does
+    // nothing more by default; a box that tells the user why does so here.
+    virtual void refused() {}
+    // The text the box shows was replaced (a value shown, a pattern changed, editing began or
+    // ended) or the box was resized.
+    virtual void textShown() {}
     // A popup of the box has closed; when the focus went elsewhere the edit ends now.
     void popupClosed();
 
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     using QLineEdit::setText;
@@ -59,12 +69,14 @@ private:
     void userEdited(const QString& text);
     void assign(const zemko::Value& v);
     void leaveEditing();
+    bool isAcceptable(const QString& text) const;
 
     zemko::Value m_value = zemko::Value::null();
     zemko::Value m_valueBeforeEdit;
     bool m_editing = false;
     bool m_settingText = false;
     bool m_userEdited = false;
+    bool m_refusing = false;
 };
 
 } // namespace zemko::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/text_box.h"
 
 #include "platform/text/cp932.h"
+#include "platform/ui/byte_limit.h"
 #include "platform/ui/paste_guard.h"
 
 #include <QApplication>
@@ -11,48 +12,12 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <QValidator>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::ui {
 
 namespace {
-
-// Removes whole characters, last first, from [from, to) of `text` until it fits in maxBytes.
-// Returns how many UTF-16 units were removed.
-int cutInserted(QString& text, int from, int to, int maxBytes) {
-    int excess = text::cp932Length(text) - maxBytes;
-    int end = to;
-    while (excess > 0 && end > from) {
-        int start = end - 1;
-        if (start > from && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
-            --start;
-        excess -= text::cp932Length(QStringView(text).mid(start, end - start));
-        end = start;
-    }
-    text.remove(end, to - end);
-    return to - end;
-}
-
-// Keeps a user's insertion into a one-line box within the byte limit. The inserted characters
-// are the ones just before the cursor.
-class ByteLimitValidator final : public QValidator {
-public:
-    ByteLimitValidator(const int& maxBytes, const bool& settingText, QObject* parent)
-        : QValidator(parent), m_maxBytes(maxBytes), m_settingText(settingText) {}
-
-    State validate(QString& input, int& pos) const override {
-        if (m_maxBytes <= 0 || m_settingText || text::cp932Length(input) <= m_maxBytes)
-            return Acceptable;
-        pos -= cutInserted(input, 0, pos, m_maxBytes);
-        return Acceptable;
-    }
-
-private:
-    const int& m_maxBytes;
-    const bool& m_settingText;
-};
 
 // A multi-line editor that cuts what the user types, pastes, drops or composes to the room
 // left under the byte limit before it goes in.
@@ -133,10 +98,16 @@ QString TextBox::text() const {
 void TextBox::setText(const QString& text) {
     m_settingText = true;
     if (m_line)
-        m_line->setText(text);
+        setTextUnlimited(m_line, text);
     else
         m_plain->setPlainText(text);
     m_settingText = false;
+}
+
+void TextBox::setMaxBytes(int bytes) {
+    m_maxBytes = bytes > 0 ? bytes : 0;
+    if (m_line)
+        setByteLimit(m_line, m_maxBytes);
 }
 
 void TextBox::setMultiLine(bool multiLine) {
@@ -177,7 +148,7 @@ void TextBox::makeEditor(bool multiLine, const QString& text) {
     } else {
         m_line = new QLineEdit(this);
         w = m_line;
-        m_line->setValidator(new ByteLimitValidator(m_maxBytes, m_settingText, m_line));
+        setByteLimit(m_line, m_maxBytes);
         ignorePasteWithoutText(m_line);
         connect(m_line, &QLineEdit::textChanged, this, &TextBox::textChanged);
         connect(m_line, &QLineEdit::textEdited, this, &TextBox::textEdited);

@@ -28,7 +28,7 @@ public:
 
     // 0: no limit.
     int maxBytes() const { return m_maxBytes; }
-    void setMaxBytes(int bytes) { m_maxBytes = bytes > 0 ? bytes : 0; }
+    void setMaxBytes(int bytes);
 
     bool isMultiLine() const { return m_plain != nullptr; }
     // Swaps the editor; text, read-only state and font carry over.

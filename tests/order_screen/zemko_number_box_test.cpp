@@ -2,6 +2,8 @@
 // take the activation and the focus and give them back, then a store.
 #include "zemko_fixture.h"
 
+#include "tests/support/number_box_entries.h"
+
 #include <QTimer>
 #include <QWindow>
 
@@ -146,6 +148,21 @@ TEST_F(SlipNumberBox, EveryInvalidNumberIsRefusedAlsoAfterARefusal) {
     EXPECT_EQ(slipsStored(), 2);
     EXPECT_EQ(storedItem(2), u"品二"_s);
     EXPECT_EQ(storedItem(3), u"品三"_s);
+}
+
+// Every number box of the screen that the user can type into takes the table of entries as the
+// number typed or refuses it, never digits joined across a character it cannot take.
+class OrderNumberBoxes : public OrderScreen {};
+
+TEST_F(OrderNumberBoxes, EveryNumberBoxTakesOnlyTheNumberTyped) {
+    open();
+    QStringList typable;
+    for (auto* box : screen->findChildren<zemko::ui::NumberBox*>()) {
+        if (box->isVisible() && !box->isReadOnly())
+            typable << box->objectName();
+    }
+    EXPECT_EQ(typable, QStringList{u"num発注金額"_s});
+    expectNumberBoxEntries(child<zemko::ui::NumberBox>(u"num発注金額"), 777);
 }
 
 } // namespace

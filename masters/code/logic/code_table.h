@@ -15,6 +15,8 @@ namespace zemko::masters {
 inline constexpr int CodeSlotCount = 30;
 // Rows of wコードマスタ after a clear: blank lines for the grid, never stored.
 inline constexpr int ClearedCodeRowCount = 98;
+// The size of コードマスタ.sname in Shift_JIS bytes: the most a name takes.
+inline constexpr int CodeNameMaxBytes = 255;
 
 inline constexpr char16_t CodeStoreFailedText[] = u"コード表を登録できませんでした。";
 inline constexpr char16_t CodeDeleteFailedText[] = u"コード表を削除できませんでした。";

@@ -91,6 +91,7 @@ void FrmCode::build() {
     code.visible = false;
     zemko::ui::GridColumn name(u"sname"_s, u"名　　　称"_s);
     name.width = 190;
+    name.maxBytes = CodeNameMaxBytes;
     Gridコードマスタ->setColumns({number, tick, code, name});
 
     imContainer3D3 = new zemko::ui::FramedPanel(imContainer3D1);

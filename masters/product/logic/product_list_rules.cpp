@@ -12,4 +12,17 @@ bool ImeOpenIn(int column) {
     return column != colチェック && column != col単価 && column != col非課税;
 }
 
+int TextMaxBytes(int column) {
+    switch (column) {
+    case col品名:
+        return 50;
+    case col単位:
+    case colふりがな:
+    case col商品区分:
+        return 255;
+    default:
+        return 0;
+    }
+}
+
 } // namespace zemko::masters::product

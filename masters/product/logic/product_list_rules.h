@@ -24,4 +24,8 @@ enum ProductColumn {
 // Whether the input method is on in a column: off in the tick, price and exemption columns.
 bool ImeOpenIn(int column);
 
+// The most a text column takes, in Shift_JIS bytes: the size of its field in 商品マスタ (品名 50,
+// the others 255), which an order slip's fields share. 0 for the other columns.
+int TextMaxBytes(int column);
+
 } // namespace zemko::masters::product

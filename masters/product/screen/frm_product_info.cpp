@@ -81,10 +81,11 @@ void Frm商品情報::FormInit() {
     Grid商品マスタ->setSource(WorkDB, u"w商品マスタ"_s);
     DD単位参照->setSource(WorkDB, u"w単位参照"_s);
     DD商品区分->setSource(WorkDB, u"w商品区分参照"_s);
-    for (zemko::ui::GridDropDown* list : {DD単位参照, DD商品区分}) {
-        list->setColumns({GridColumn(u"sname"_s, u"sname"_s)});
+    // A drop-down's heading is the caption of the column it serves.
+    DD単位参照->setColumns({GridColumn(u"sname"_s, u"単位"_s)});
+    DD商品区分->setColumns({GridColumn(u"sname"_s, u"商品区分"_s)});
+    for (zemko::ui::GridDropDown* list : {DD単位参照, DD商品区分})
         list->setValueColumn(0);
-    }
 
     auto column = [](const QString& field, const QString& heading, int widthTwips,
                      Qt::Alignment alignment) {
@@ -97,9 +98,9 @@ void Frm商品情報::FormInit() {
         column(u"チェック"_s, QString(), 420, Qt::AlignHCenter),
         column(u"品名"_s, u"品　　　名"_s, 3000, Qt::AlignLeft),
         column(u"単位"_s, u"単位"_s, 780, Qt::AlignHCenter),
-        column(u"単価"_s, u"単　価"_s, 1200, Qt::AlignRight),
+        column(u"単価"_s, u"単　価"_s, 1500, Qt::AlignRight),
         column(u"非課税"_s, u"非課税"_s, 750, Qt::AlignHCenter),
-        column(u"ふりがな"_s, u"ふりがな"_s, 1800, Qt::AlignLeft),
+        column(u"ふりがな"_s, u"ふりがな"_s, 1500, Qt::AlignLeft),
         column(u"商品区分"_s, u"商品区分"_s, 1500, Qt::AlignLeft),
     };
     columns[colチェック].tickBox = true;
@@ -107,6 +108,8 @@ void Frm商品情報::FormInit() {
     columns[col単位].dropDown = DD単位参照;
     columns[col商品区分].dropDown = DD商品区分;
     columns[col単価].pattern = PricePattern(zemko::shell::CompanySettings.小数.toString());
+    for (int c = 0; c < columns.size(); ++c)
+        columns[c].maxBytes = TextMaxBytes(c);
     Grid商品マスタ->setColumns(columns);
     Grid商品マスタ->setNewRowLine(true);
     // Tick and name stay in view at the left while the other columns scroll.

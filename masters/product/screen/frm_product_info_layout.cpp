@@ -7,6 +7,7 @@
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/text_fitting.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/wait_panel.h"
 
@@ -65,7 +66,10 @@ void Frm商品情報::buildLayout() {
     cmb表示順->setObjectName(u"cmb表示順"_s);
     placeTwips(cmb表示順, 4380, 540, 2100, 360);
     caption(this, u"Label登録数"_s, u"登録数"_s, 6660, 570, 720);
-    Lbl商品数 = caption(this, u"Lbl商品数"_s, QString(), 7380, 570, 1500);
+    // The count shows whole however many products there are.
+    Lbl商品数 = new zemko::ui::FittingLabel(this);
+    Lbl商品数->setObjectName(u"Lbl商品数"_s);
+    placeTwips(Lbl商品数, 7380, 570, 1500, 315);
 
     // The list and its drop-downs.
     Grid商品マスタ = new zemko::ui::DataGrid(this);

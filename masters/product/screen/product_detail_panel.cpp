@@ -1,5 +1,6 @@
 #include "masters/product/screen/product_detail_panel.h"
 
+#include "masters/product/logic/product_list_rules.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
@@ -48,7 +49,7 @@ Cn商品詳細::Cn商品詳細(QWidget* parent) : zemko::ui::FramedPanel(parent)
     label(this, u"Label品名"_s, u"品　名"_s, 180, 630, 1000, 315);
     txt品名詳細 = new zemko::ui::TextBox(this);
     txt品名詳細->setObjectName(u"txt品名詳細"_s);
-    txt品名詳細->setMaxBytes(50);
+    txt品名詳細->setMaxBytes(TextMaxBytes(col品名));
     placeTwips(txt品名詳細, 1200, 600, 4500, 375);
 
     label(this, u"Label単位"_s, u"単　位"_s, 180, 1170, 1000, 315);
@@ -70,6 +71,7 @@ Cn商品詳細::Cn商品詳細(QWidget* parent) : zemko::ui::FramedPanel(parent)
     label(this, u"Labelふりがな"_s, u"ふりがな"_s, 180, 1710, 1000, 315);
     txtふりがな詳細 = new zemko::ui::TextBox(this);
     txtふりがな詳細->setObjectName(u"txtふりがな詳細"_s);
+    txtふりがな詳細->setMaxBytes(TextMaxBytes(colふりがな));
     placeTwips(txtふりがな詳細, 1200, 1680, 3300, 375);
 
     label(this, u"Label商品区分"_s, u"商品区分"_s, 180, 2250, 1000, 315);

@@ -52,6 +52,12 @@ std::int64_t namedRows(Database& db, const QString& table) {
 
 } // namespace
 
+QString SupplierOrderShown(const QString& stored) {
+    return stored == QStringView(StoredSupplierOrderByReading)
+               ? QString::fromUtf16(SupplierOrderByReading)
+               : stored;
+}
+
 QString SupplierCountText(std::int64_t listed, std::int64_t total) {
     if (listed == 0 && total == 0)
         return {};

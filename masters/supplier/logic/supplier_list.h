@@ -15,6 +15,19 @@ inline constexpr char16_t SearchFailedText[] = u"検索できませんでした�
 // The list orders the order box offers; only the second sorts by reading.
 inline constexpr char16_t SupplierOrderByName[] = u"名称順";
 inline constexpr char16_t SupplierOrderByReading[] = u"ふりがな順";
+// The setting 仕入先情報表示順 names the reading order "ふりがな", as the settings screen offers
+// it.
+inline constexpr char16_t StoredSupplierOrderByReading[] = u"ふりがな";
+
+// The order box's text for the stored setting 仕入先情報表示順: its own item "ふりがな順" for the
+// stored "ふりがな" (both mean by reading); any other text as stored.
+QString SupplierOrderShown(const QString& stored);
+
+// The most a text column of the list takes, in Shift_JIS bytes: the size of its field in
+// 仕入先マスタ. The details are a memo without a size.
+inline constexpr int SupplierNameMaxBytes = 255;
+inline constexpr int SupplierReadingMaxBytes = 255;
+inline constexpr int SupplierHonorificMaxBytes = 255;
 
 // The search row of the supplier list.
 struct SupplierSearch {

@@ -9,6 +9,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/text_fitting.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/wait_panel.h"
 #include "shell/hint.h"
@@ -75,7 +76,10 @@ void FrmSupplier::buildList() {
     cmb表示順->setTypingIgnored(true);
     placeTwips(cmb表示順, 7020, 120, 1455, 345);
     Label4 = makeLabel(body, u"Label4"_s, u"発注先数"_s, 8700, 180, 960, 255);
-    Lbl仕入先数 = makeLabel(body, u"Lbl仕入先数"_s, QString(), 9720, 180, 1155, 255);
+    // The count shows whole however many suppliers there are.
+    Lbl仕入先数 = new zemko::ui::FittingLabel(body);
+    Lbl仕入先数->setObjectName(u"Lbl仕入先数"_s);
+    placeTwips(Lbl仕入先数, 9720, 180, 1155, 255);
     Lbl仕入先数->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Grid仕入先マスタ = new zemko::ui::DataGrid(body);
@@ -87,12 +91,15 @@ void FrmSupplier::buildList() {
     tick.width = 28;
     zemko::ui::GridColumn name(u"仕入先名"_s, u"発注先名"_s);
     name.width = 200;
+    name.maxBytes = SupplierNameMaxBytes;
     zemko::ui::GridColumn info(u"仕入先情報"_s, u"仕入先情報"_s);
     info.width = 240;
     zemko::ui::GridColumn reading(u"ふりがな"_s, u"ふりがな"_s);
     reading.width = 120;
+    reading.maxBytes = SupplierReadingMaxBytes;
     zemko::ui::GridColumn honorific(u"敬称"_s, u"敬称"_s);
     honorific.width = 44;
+    honorific.maxBytes = SupplierHonorificMaxBytes;
     Grid仕入先マスタ->setColumns({tick, name, info, reading, honorific});
 
     CnKokyakuMsg = new zemko::ui::WaitPanel(body);
@@ -182,7 +189,8 @@ void FrmSupplier::Clear仕入先情報() {
     cmb表示順->clear();
     cmb表示順->addItem(QString::fromUtf16(SupplierOrderByName));
     cmb表示順->addItem(QString::fromUtf16(SupplierOrderByReading));
-    cmb表示順->setText(zemko::shell::CompanySettings.仕入先情報表示順.toString());
+    cmb表示順->setText(
+        SupplierOrderShown(zemko::shell::CompanySettings.仕入先情報表示順.toString()));
     if (const Outcome r = Clear仕入先Work(zemko::shell::WorkDB); !r.ok)
         zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.error);
     refreshList();

@@ -41,6 +41,7 @@ void FrmSupplier::buildDetailPanel() {
     Label8 = makeLabel(panel, u"Label8"_s, u"発注先名"_s, 120, 660, 1080, 255);
     txt仕入先名詳細 = new zemko::ui::TextBox(panel);
     txt仕入先名詳細->setObjectName(u"txt仕入先名詳細"_s);
+    txt仕入先名詳細->setMaxBytes(SupplierNameMaxBytes);
     placeTwips(txt仕入先名詳細, 1260, 600, 4395, 375);
 
     Label9 = makeLabel(panel, u"Label9"_s, u"発注先情報"_s, 120, 1410, 1080, 255);
@@ -54,6 +55,7 @@ void FrmSupplier::buildDetailPanel() {
 
     Label10 = makeLabel(panel, u"Label10"_s, u"ふりがな"_s, 120, 2760, 1080, 255);
     txtふりがな詳細 = new zemko::ui::TextBox(panel);
+    txtふりがな詳細->setMaxBytes(SupplierReadingMaxBytes);
     txtふりがな詳細->setObjectName(u"txtふりがな詳細"_s);
     placeTwips(txtふりがな詳細, 1260, 2700, 3075, 375);
     Label11 = makeLabel(panel, u"Label11"_s, u"敬称"_s, 4500, 2760, 480, 255);

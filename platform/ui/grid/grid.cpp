@@ -169,6 +169,9 @@ void Grid::setLeftPaneColumns(const QList<int>& columns) {
         d->leftView = nullptr;
     } else if (!d->leftView) {
         d->leftView = d->makeView();
+        // The grid is one stop of the tab order, entered through its main pane; the left pane
+        // takes the focus by a click or from the grid itself, never by Tab on its own.
+        d->leftView->setFocusPolicy(Qt::ClickFocus);
         d->leftView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         d->leftView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         d->layout->insertWidget(0, d->leftView);

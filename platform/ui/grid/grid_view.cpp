@@ -5,11 +5,13 @@
 
 #include "platform/ui/grid/grid_view.h"
 
+#include "platform/ui/byte_limit.h"
 #include "platform/ui/grid/grid_combo_editor.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/grid/grid_state.h"
 #include "platform/ui/grid/grid_values.h"
 #include "platform/ui/paste_guard.h"
+#include "platform/ui/text_fitting.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -174,6 +176,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         ignorePasteWithoutText(line);
         editor = line;
     }
+    if (column.maxBytes > 0) {
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        setByteLimit(combo ? combo->lineEdit() : static_cast<QLineEdit*>(editor), column.maxBytes);
+    }
     d->editor = editor;
     d->editorView = dynamic_cast<GridView*>(parent ? parent->parentWidget() : nullptr);
     d->editorRow = index.row();
@@ -198,9 +204,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         d->editorInitialText = text;
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(-1);
-        combo->setEditText(text);
+        setTextUnlimited(combo->lineEdit(), text);
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        line->setText(text);
+        setTextUnlimited(line, text);
     }
 }
 
@@ -227,7 +233,12 @@ void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     if (!d->validColumn(index.column()) || !d->columns[index.column()].tickBox) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        fitNumber(opt, index.column());
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;
     }
     // A tick box centred in its cell: ticked for True, empty otherwise.
@@ -246,6 +257,32 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     check.state |= on ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+}
+
+bool GridDelegate::isNumberColumn(int column) const {
+    switch (d->q->columnType(column)) {
+    case db::ColumnType::Integer:
+    case db::ColumnType::Double:
+    case db::ColumnType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridDelegate::fitNumber(QStyleOptionViewItem& option, int column) const {
+    if (option.text.isEmpty() || !isNumberColumn(column))
+        return;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The style keeps a margin free on each side of a cell's text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+    const QFont fitted = fittingFont(option.font, option.text, textRect.width() - 2 * margin);
+    if (fitted == option.font)
+        return;
+    option.font = fitted;
+    option.fontMetrics = QFontMetrics(fitted);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {

@@ -59,6 +59,10 @@ protected:
                      const QModelIndex& index) override;
 
 private:
+    bool isNumberColumn(int column) const;
+    // A number that does not fit its cell is drawn condensed instead of cut off with "…".
+    void fitNumber(QStyleOptionViewItem& option, int column) const;
+
     Grid::Impl* d;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/ui/combo_box.h"
 #include "tests/masters/screen_fixture.h"
 
+#include <QClipboard>
+
 namespace zemko::test {
 namespace {
 
@@ -58,6 +60,21 @@ TEST_F(CodeScreen, OpensOnTheUnitsWithEveryControlInPlace) {
     EXPECT_TRUE(grid()->columns().at(Tick).tickBox);
     EXPECT_EQ(grid()->columns().at(Name).caption, u"名　　　称"_s);
     EXPECT_FALSE(grid()->hasNewRowLine());
+}
+
+// A name takes no more than コードマスタ.sname holds, typed or pasted.
+TEST_F(CodeScreen, NamesKeepTheByteLimitOfTheirField) {
+    open();
+    EXPECT_EQ(grid()->columns().at(Name).maxBytes, 255);
+    grid()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    grid()->setCurrentCell(0, Name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::clipboard()->setText(QString(200, u'箱'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    EXPECT_EQ(storedSlots(u"単位"_s).first(), u"01="_s + QString(127, u'箱'));
 }
 
 TEST_F(CodeScreen, TheKindChangesOnlyByChoosingFromTheList) {

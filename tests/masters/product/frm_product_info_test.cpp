@@ -6,16 +6,20 @@
 #include "platform/report/preview_window.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/ime.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/screen_registry.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/text_fitting.h"
 #include "platform/ui/wait_panel.h"
 #include "shell/shared_module.h"
+#include "tests/support/number_box_entries.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -302,6 +306,170 @@ TEST_F(ProductScreen, DetailKeepsTheListedPriceExactly) {
     click(u"cmd登録詳細");
     EXPECT_EQ(master(u"単価"), QStringList({u"123456.78"_s}));
     EXPECT_EQ(master(u"非課税"), QStringList({u"True"_s}));
+}
+
+// The control that owns a focus widget: the first of `names` among it and its parents, else the
+// widget's own class (an unexpected stop of the tab order).
+QString stopOf(QWidget* w, const QStringList& names) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (names.contains(p->objectName()))
+            return p->objectName();
+    }
+    return w ? QString::fromLatin1(w->metaObject()->className()) : u"(none)"_s;
+}
+
+// Tab walks the screen's controls in order once and wraps round to the name box: no stop that
+// the user cannot see, and the grid is one stop.
+TEST_F(ProductScreen, TabWalksEveryControlOnceAndWrapsToTheName) {
+    addSampleProducts();
+    open();
+    const QStringList order{u"txt品名"_s,   u"txtかな"_s,   u"cmb商品区分"_s, u"Grid商品マスタ"_s,
+                            u"cmd閉じる"_s, u"cmd読込"_s,   u"cmd登録"_s,     u"cmd削除"_s,
+                            u"cmdクリア"_s, u"cmd詳細"_s,   u"cmd新規"_s,     u"cmd印刷"_s,
+                            u"cmdHint"_s,   u"cmb表示順"_s, u"txt品名"_s};
+    child<QWidget>(u"txt品名")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QStringList walked{stopOf(QApplication::focusWidget(), order)};
+    for (int i = 1; i < order.size(); ++i) {
+        if (walked.last() == u"Grid商品マスタ"_s) {
+            // From the last cell of the new-row line Tab leaves the list.
+            grid()->setCurrentCell(grid()->rowCount(), Category);
+        }
+        QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+        QApplication::processEvents();
+        walked << stopOf(QApplication::focusWidget(), order);
+    }
+    EXPECT_EQ(walked, order);
+}
+
+// Enter on a focused button presses it: 新規 opens the panel, 登録 of the panel asks.
+TEST_F(ProductScreen, EnterPressesTheFocusedButton) {
+    open();
+    auto* button = child<QPushButton>(u"cmd新規");
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(child<QWidget>(u"Cn商品詳細")->isVisible());
+    child<zemko::ui::TextBox>(u"txt品名詳細")->setText(u"座金"_s);
+    child<QPushButton>(u"cmd登録詳細")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    presenter.answer(MessageAnswer::Yes);
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, u"座金 を登録します。よろしいですか"_s);
+    EXPECT_EQ(master(u"品名"), QStringList({u"座金"_s}));
+}
+
+// A price typed with decimals into the whole-number price box is refused, never stored as the
+// digits on both sides of the point.
+TEST_F(ProductScreen, PanelPriceRefusesAFractionAndStoresWhatWasTaken) {
+    open();
+    click(u"cmd新規");
+    child<zemko::ui::TextBox>(u"txt品名詳細")->setText(u"座金"_s);
+    auto* priceBox = child<zemko::ui::NumberBox>(u"num単価");
+    priceBox->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    priceBox->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u"1.23456"_s);
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, u"-99,999 から 99,999 までの整数を入力してください。"_s);
+    EXPECT_EQ(QApplication::focusWidget(), priceBox);
+    EXPECT_EQ(priceBox->value().toCurrency(), zemko::Currency());
+    // Typed again as full-width digits, and stored as typed.
+    QTest::keyClicks(QApplication::focusWidget(), u"12"_s);
+    QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, u"３"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &wide);
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録詳細");
+    EXPECT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(master(u"単価"), QStringList({u"123"_s}));
+}
+
+// Every number box of the screen that the user can type into takes the table of entries as
+// the number typed or refuses it.
+TEST_F(ProductScreen, EveryNumberBoxTakesOnlyTheNumberTyped) {
+    open();
+    click(u"cmd新規");
+    QStringList typable;
+    for (auto* box : screen->findChildren<zemko::ui::NumberBox*>()) {
+        if (box->isVisible() && !box->isReadOnly())
+            typable << box->objectName();
+    }
+    EXPECT_EQ(typable, QStringList{u"num単価"_s});
+    zemko::test::expectNumberBoxEntries(child<zemko::ui::NumberBox>(u"num単価"), 777);
+}
+
+// The list's text columns take no more than their fields in 商品マスタ, typed or pasted; the
+// name at most 50 bytes, as an order slip's line.
+TEST_F(ProductScreen, ListCellsKeepTheByteLimitsOfTheirFields) {
+    open();
+    QList<int> limits;
+    for (const auto& c : grid()->columns())
+        limits << c.maxBytes;
+    EXPECT_EQ(limits, (QList<int>{0, 50, 255, 0, 0, 255, 255}));
+
+    struct Case {
+        QString input;
+        bool pasted;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QString(300, u'Q'), true, QString(50, u'Q')},
+        {QString(29, u'部'), false, QString(25, u'部')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.size());
+        grid()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        grid()->setCurrentCell(grid()->rowCount(), Name); // the new-row line
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar ch : c.input) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(QApplication::focusWidget(), &press);
+            }
+        }
+        presenter.answer(MessageAnswer::Yes);
+        click(u"cmd登録");
+        EXPECT_TRUE(master(u"品名").contains(c.stored));
+    }
+    EXPECT_EQ(master(u"品名").size(), 2);
+}
+
+// The list's drop-downs are headed by the caption of their column.
+TEST_F(ProductScreen, DropDownsShowTheirColumnsCaption) {
+    open();
+    auto* units = screen->findChild<zemko::ui::GridDropDown*>(u"DD単位参照"_s);
+    auto* categories = screen->findChild<zemko::ui::GridDropDown*>(u"DD商品区分"_s);
+    ASSERT_NE(units, nullptr);
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(units->columns().at(0).caption, u"単位"_s);
+    EXPECT_EQ(categories->columns().at(0).caption, u"商品区分"_s);
+    EXPECT_EQ(units->model()->headerData(0, Qt::Horizontal).toString(), u"単位"_s);
+}
+
+// The largest price the list holds shows with all its digits, in the list and in the panel.
+TEST_F(ProductScreen, LargestPricesShowWhole) {
+    addProduct(data, u"商品マスタ"_s, {u"高額品"_s, {}, price(u"99999999999"), false, {}, {}});
+    open();
+    EXPECT_EQ(grid()->text(0, Price), u"99,999,999,999"_s);
+    grid()->setCurrentRow(0);
+    click(u"cmd詳細");
+    auto* priceBox = child<zemko::ui::NumberBox>(u"num単価");
+    EXPECT_EQ(priceBox->text(), u"99,999,999,999"_s);
+    EXPECT_LE(zemko::ui::textWidth(priceBox->font(), priceBox->text()),
+              priceBox->contentsRect().width() - 4);
+    // The count of a large master shows whole as well.
+    auto* label = child<zemko::ui::FittingLabel>(u"Lbl商品数");
+    label->setText(u"50000/50000"_s);
+    EXPECT_LE(zemko::ui::textWidth(label->drawnFont(), label->text()),
+              label->contentsRect().width());
 }
 
 TEST_F(ProductScreen, PrintSetsTheCountTextAndPreviews) {

@@ -2,7 +2,9 @@
 #include "masters/reports/product_list_report.h"
 #include "masters/reports/supplier_list_report.h"
 #include "platform/db/currency.h"
+#include "platform/report/output.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/text_fit.h"
 #include "platform/report/text_metrics.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_presenter.h"
@@ -11,6 +13,10 @@
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,6 +106,79 @@ TEST_F(ListReports, SupplierDetailsOfSeveralLinesGrowTheirRow) {
     EXPECT_EQ(p.texts(u"txt敬称"_s)[1]->rect.height(), 283);
     for (const Page& page : doc.pages())
         EXPECT_EQ(texts(page, u"Lbl登録数"_s), QStringList({u"登録数 : 43/43"_s}));
+}
+
+// A details line wider than its box goes on on the next line of the same row, broken between
+// two characters, and the row grows for it; a name too long to read at half its width is cut
+// with "…" at its box. Checked in the laid-out page and in the PDF it prints to.
+TEST_F(ListReports, SupplierListLosesNoCharacterOfLongDetailsOrNames) {
+    const QString address = u"東京都千代田区丸の内一丁目一番地東京ビルディング二十階"_s;
+    const QString phone = u"TEL 03-1234-5678 FAX 03-1234-5679"_s;
+    const QString info = u"〒100-0005\r\n"_s + address + u"\r\n"_s + phone;
+    const QString longName = QString(300, u'株');
+    work.insertRow(u"w仕入先マスタ"_s, {{u"仕入先名"_s, longName},
+                                        {u"仕入先情報"_s, info},
+                                        {u"ふりがな"_s, u"かぶ"_s},
+                                        {u"敬称"_s, u"御中"_s}});
+    addSuppliers(1, u"大阪府"_s);
+    SupplierListReport r(inputs());
+    r.run();
+    const Page& page = r.document().page(0);
+
+    const zemko::report::Font font{u"ＭＳ Ｐゴシック"_s, 12, false};
+    const QFontMetricsF metrics(zemko::report::reportFont(font));
+    const TextItem* details = page.texts(u"txt仕入先情報"_s)[0];
+    const QStringList lines = details->text.split(u'\n');
+    ASSERT_GT(lines.size(), 3);
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), 3525) << line.toStdString();
+    EXPECT_EQ(lines.join(QString()), QString(info).remove(u'\r').remove(u'\n'));
+    // The row is as high as its lines; the next row and the rule move down with it.
+    const int grown = zemko::report::textLinesHeight(details->text, font);
+    EXPECT_EQ(details->rect.height(), grown);
+    EXPECT_EQ(page.lines(u"Line1"_s)[0]->from.y(), 600 + 1065 + 330 + grown - 285);
+    EXPECT_EQ(page.texts(u"txt仕入先名"_s)[1]->rect.top(), 600 + 1065 + 350 + grown - 285 + 30);
+
+    const TextItem* name = page.texts(u"txt仕入先名"_s)[0];
+    EXPECT_EQ(name->text, longName); // the field holds the whole name
+    const zemko::report::TextFit fit = zemko::report::fitText(*name);
+    ASSERT_TRUE(fit.text.endsWith(u"…"_s));
+    EXPECT_LE(fit.width(), name->rect.width());
+    EXPECT_NEAR(fit.width() /
+                    QFontMetricsF(zemko::report::reportFont(font)).horizontalAdvance(fit.text),
+                zemko::report::minimumFitRatio, 0.02);
+
+    // The PDF: every piece of the details and the cut name, each inside its box.
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString pdf = dir.file(u"suppliers.pdf"_s);
+    ASSERT_EQ(zemko::report::savePdf(r.document(), pdf), zemko::report::OutputResult::Done);
+    QProcess tool;
+    tool.start(QStandardPaths::findExecutable(u"pdftotext"_s),
+               {u"-bbox"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString bbox = QString::fromUtf8(tool.readAllStandardOutput());
+    const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    QString inDetails;
+    bool nameFound = false;
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        const QRectF box(QPointF(m.captured(1).toDouble() * 20, m.captured(2).toDouble() * 20),
+                         QPointF(m.captured(3).toDouble() * 20, m.captured(4).toDouble() * 20));
+        const QString text = m.captured(5);
+        if (details->rect.adjusted(-10, -10, 10, 10).contains(box.center().toPoint())) {
+            EXPECT_LE(box.right(), details->rect.right() + 10) << text.toStdString();
+            inDetails += text;
+        }
+        if (text.startsWith(u"株株株"_s)) {
+            nameFound = true;
+            EXPECT_EQ(text, fit.text);
+            EXPECT_LE(box.right(), name->rect.right() + 10);
+        }
+    }
+    EXPECT_EQ(inDetails, QString(info).remove(u'\r').remove(u'\n').remove(u' '));
+    EXPECT_TRUE(nameFound) << bbox.toStdString();
 }
 
 TEST_F(ListReports, PrintDateByDateStyleAndCountText) {

@@ -2,8 +2,12 @@
 #include "lookups/client/scripted_lookups.h"
 #include "masters/supplier/screen/frm_supplier.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/text_fitting.h"
 #include "platform/ui/wait_panel.h"
 #include "tests/masters/screen_fixture.h"
+
+#include <QClipboard>
+#include <QLineEdit>
 
 namespace zemko::test {
 namespace {
@@ -115,6 +119,77 @@ TEST_F(SupplierScreen, SearchClearAndTheCountText) {
     click(u"cmd読込");
     EXPECT_EQ(text(u"Lbl仕入先数"), QString());
     EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+// The order the settings store opens the list: their "ふりがな" is the reading order and shows
+// as the box's own item.
+TEST_F(SupplierScreen, StoredOrderOfTheSettingsOpensTheList) {
+    const QStringList byName{u"ABC工業"_s, u"佐藤製作所"_s, u"山田商店"_s};
+    const QStringList byReading{u"佐藤製作所"_s, u"山田商店"_s, u"ABC工業"_s};
+    const struct {
+        const char16_t* stored;
+        const char16_t* shown;
+        const QStringList& listed;
+    } cases[] = {
+        {u"ふりがな", u"ふりがな順", byReading},
+        {u"名称順", u"名称順", byName},
+        {u"", u"", byName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.stored).toStdString());
+        zemko::shell::CompanySettings.仕入先情報表示順 = QString::fromUtf16(c.stored);
+        open();
+        EXPECT_EQ(text(u"cmb表示順"), QString::fromUtf16(c.shown));
+        EXPECT_EQ(listed(), c.listed);
+        // クリア presets the box the same way.
+        child<zemko::ui::ComboBox>(u"cmb表示順")->setText(u"名称順"_s);
+        click(u"cmdクリア");
+        EXPECT_EQ(text(u"cmb表示順"), QString::fromUtf16(c.shown));
+        click(u"cmd読込");
+        EXPECT_EQ(listed(), c.listed);
+    }
+}
+
+// The list's name, reading and honorific take no more than their fields in 仕入先マスタ, typed
+// or pasted; so does the panel's name box.
+TEST_F(SupplierScreen, ListCellsAndPanelKeepTheByteLimitsOfTheirFields) {
+    open();
+    QList<int> limits;
+    for (const auto& c : grid()->columns())
+        limits << c.maxBytes;
+    EXPECT_EQ(limits, (QList<int>{0, 255, 0, 255, 255}));
+
+    grid()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    grid()->setCurrentCell(0, Name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::clipboard()->setText(QString(300, u'株'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    EXPECT_TRUE(suppliers().contains(QString(127, u'株') + u"|<null>|わーるど|様"_s))
+        << suppliers().join(u'\n').toStdString();
+
+    click(u"cmd新規");
+    auto* name = child<zemko::ui::TextBox>(u"txt仕入先名詳細");
+    name->setFocus();
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(QString(300, u'Q'));
+    QTest::keyClick(name->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), QString(255, u'Q'));
+}
+
+// The count of 50,000 suppliers shows with every digit in its label.
+TEST_F(SupplierScreen, CountOfFiftyThousandSuppliersShowsWhole) {
+    data.execute(u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                 u"INSERT INTO 仕入先マスタ (仕入先名) SELECT '発注先' || i FROM n"_s);
+    open();
+    auto* label = child<zemko::ui::FittingLabel>(u"Lbl仕入先数");
+    EXPECT_EQ(label->text(), u"50000/50000"_s);
+    EXPECT_EQ(label->geometry(), zemko::ui::twipsRect(9720, 180, 1155, 255));
+    EXPECT_LE(zemko::ui::textWidth(label->drawnFont(), label->text()),
+              label->contentsRect().width());
 }
 
 TEST_F(SupplierScreen, SaveDeleteAndPrintOfTheList) {

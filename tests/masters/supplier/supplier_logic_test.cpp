@@ -67,6 +67,16 @@ TEST_F(SupplierSearches, ContainsMatchesAreLiteralAndBothOrdersSort) {
     }
 }
 
+TEST(SupplierOrder, StoredReadingOrderShowsAsTheBoxsOwnItem) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"ふりがな", u"ふりがな順"}, // the settings' name of the reading order
+        {u"ふりがな順", u"ふりがな順"}, {u"名称順", u"名称順"}, {u"", u""},
+        {u"ふりがな ", u"ふりがな "}, // any other text as stored
+    };
+    for (const auto& [stored, shownText] : cases)
+        EXPECT_EQ(zemko::masters::SupplierOrderShown(qs(stored)), qs(shownText));
+}
+
 TEST_F(SupplierLogic, CountTextIsEmptyOnlyWhenBothCountsAreZero) {
     EXPECT_EQ(zemko::masters::SupplierCountText(0, 0), QString());
     EXPECT_EQ(zemko::masters::SupplierCountText(0, 12), u"0/12"_s);

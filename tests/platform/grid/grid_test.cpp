@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -610,6 +612,149 @@ TEST_F(GridFixture, CellEditorsIgnoreAPasteOfDataWithoutText) {
         }
     }
     EXPECT_FALSE(grid->hasPendingRow());
+}
+
+// A text column takes no more than its byte limit from the user, typed, composed or pasted, in
+// a line editor as in a drop-down editor; a character that does not fit whole is dropped. A
+// longer stored text is shown and kept as it is.
+TEST_F(GridFixture, TextCellsKeepTheirByteLimitTypedAndPasted) {
+    QList<GridColumn> limited = columns();
+    limited[Name].maxBytes = 10;
+    limited[Unit].maxBytes = 4;
+    grid->setColumns(limited);
+    database.execute(u"UPDATE w SET 品名 = 'あいうえおかきくけこ' WHERE 行番号 = 3"_s);
+    grid->refresh();
+
+    auto typeAnything = [](const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+        }
+    };
+    struct Case {
+        int column;
+        bool pasted;
+        QString input;
+        QString kept;
+    };
+    const Case cases[] = {
+        {Name, false, u"abcdefghijkl"_s, u"abcdefghij"_s},
+        {Name, false, u"abcdefghi部"_s, u"abcdefghi"_s}, // 部 would need 2 bytes, 1 is left
+        {Name, false, u"部部部部部部"_s, u"部部部部部"_s},
+        {Name, true, u"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ"_s, u"QQQQQQQQQQ"_s},
+        {Name, true, u"部部部部部部部部部部部部部部部部部部部部部部部部部部部部部"_s,
+         u"部部部部部"_s},
+        {Unit, false, u"個個個"_s, u"個個"_s},
+        {Unit, true, u"ダース単位"_s, u"ダー"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        focus(grid);
+        grid->setCurrentCell(0, c.column);
+        press(Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.input);
+            press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeAnything(c.input);
+        }
+        EXPECT_EQ(line->text(), c.kept);
+        focus(outside);
+        EXPECT_EQ(stored(1, c.column == Name ? u"品名" : u"単位"), Value(c.kept));
+    }
+
+    // The stored text longer than the limit is shown whole in the editor and kept.
+    focus(grid);
+    grid->setCurrentCell(2, Name);
+    press(Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), u"あいうえおかきくけこ"_s);
+    focus(outside);
+    EXPECT_EQ(stored(3, u"品名"), Value(u"あいうえおかきくけこ"_s));
+}
+
+// The grid is one stop of the tab order also with two panes: Tab from the control before it
+// enters the main pane, Tab from the last control wraps round to the first.
+TEST_F(GridFixture, TwoPanesAreOneTabStop) {
+    auto* before = new QLineEdit(&window);
+    window.layout()->addWidget(before);
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, outside);
+    grid->setLeftPaneColumns({Done, Name});
+    focus(before);
+    QList<QWidget*> stops;
+    for (int i = 0; i < 4; ++i) {
+        if (grid->isAncestorOf(QApplication::focusWidget())) {
+            // Past the last row the next Tab leaves the grid.
+            EXPECT_EQ(QApplication::focusWidget(), grid->focusProxy());
+            grid->setCurrentRow(grid->rowCount());
+        }
+        press(Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        stops.append(grid->isAncestorOf(now) ? grid : now);
+    }
+    EXPECT_EQ(stops, (QList<QWidget*>{grid, outside, before, grid}));
+}
+
+// Records how the style is asked to draw each cell's text.
+class CellTextRecorder final : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem) {
+            const auto* item = static_cast<const QStyleOptionViewItem*>(option);
+            if (!item->text.isEmpty()) {
+                const QRect text = subElementRect(SE_ItemViewItemText, item, widget);
+                drawn.append({item->text, item->font, text.width()});
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    struct Drawn {
+        QString text;
+        QFont font;
+        int room;
+    };
+    mutable QList<Drawn> drawn;
+};
+
+// A number wider than its cell is drawn condensed with all its digits, never cut with "…"; a
+// text is left to the style.
+TEST_F(GridFixture, NumbersWiderThanTheirCellShowWhole) {
+    database.execute(u"UPDATE w SET 単価 = 999999999990000, 品名 = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' "
+                     u"WHERE 行番号 = 1"_s);
+    QList<GridColumn> narrow = columns();
+    narrow[Price].width = 50;
+    narrow[Name].width = 50;
+    grid->setColumns(narrow);
+    grid->refresh();
+    auto* recorder = new CellTextRecorder;
+    QTableView* view = mainView(grid);
+    view->setStyle(recorder);
+    (void)grid->grab();
+    bool sawNumber = false;
+    bool sawText = false;
+    for (const CellTextRecorder::Drawn& d : recorder->drawn) {
+        const double width = QFontMetricsF(d.font).horizontalAdvance(d.text);
+        if (d.text == u"99,999,999,999"_s) {
+            sawNumber = true;
+            EXPECT_LT(d.font.stretch(), 100);
+            EXPECT_LE(width, d.room);
+        } else if (d.text.startsWith(u"ABC"_s)) {
+            sawText = true;
+            EXPECT_EQ(d.font, view->font());
+        }
+    }
+    EXPECT_TRUE(sawNumber);
+    EXPECT_TRUE(sawText);
+    view->setStyle(nullptr);
+    delete recorder;
 }
 
 TEST(ArrayGrid, ListsRowsFromMemoryAndRaisesTheSameEvents) {

@@ -69,8 +69,9 @@ TEST(TextFit, OneLineNarrowerThenSmallerUntilItFits) {
         for (const QString& text : {number, u"Page :"_s, u"品名の長い商品名称"_s}) {
             const TextItem t = item(text, box, Qt::AlignLeft, 11.5);
             const TextFit fit = fitText(t);
-            const double drawn = QFontMetricsF(fit.font).size(Qt::TextSingleLine, text).width() *
-                                 fit.horizontalScale;
+            const double drawn =
+                QFontMetricsF(fit.font).size(Qt::TextSingleLine, fit.text).width() *
+                fit.horizontalScale;
             EXPECT_LE(drawn, box + 0.01) << text.toStdString() << " in " << box;
         }
     }
@@ -97,6 +98,81 @@ TEST(TextFit, TextsOfSeveralLinesAndOddSizesAreLeftAlone) {
     EXPECT_FALSE(fitText(item(u"1"_s, 0)).condensed());
 }
 
+// A text that would have to be drawn narrower than half its width is drawn at half its width and
+// cut with "…" at the box; a number never is.
+TEST(TextFit, IllegiblyNarrowTextIsCutWithAnEllipsisButANumberIsNot) {
+    const QString name = QString(300, u'株');
+    const TextItem t = item(name, 3685, Qt::AlignLeft);
+    const TextFit fit = fitText(t);
+    ASSERT_TRUE(fit.text.endsWith(u"…"_s));
+    const QString kept = fit.text.chopped(1);
+    EXPECT_TRUE(name.startsWith(kept));
+    EXPECT_GT(kept.size(), 20);
+    // Half as wide as the text in its own font, and inside the box with the gap free.
+    const double own = QFontMetricsF(reportFont(t.font)).horizontalAdvance(fit.text);
+    EXPECT_NEAR(fit.width() / own, minimumFitRatio, 0.02);
+    EXPECT_LE(fit.width(), 3685 - fittedTextGap + 0.01);
+    // One more character would not fit.
+    const QString longer = name.left(kept.size() + 1) + u"…"_s;
+    EXPECT_GT(QFontMetricsF(fit.font).horizontalAdvance(longer) * fit.horizontalScale,
+              3685 - fittedTextGap);
+
+    // Just legible: narrowed, not cut.
+    const QString shorter = QString(40, u'株');
+    const double natural = naturalWidth(item(shorter, 1));
+    const TextFit narrowed = fitText(item(shorter, static_cast<int>(natural * 0.55) + 40));
+    EXPECT_EQ(narrowed.text, shorter);
+
+    // Numbers, with a currency sign and blanks too, keep every digit however narrow the box.
+    for (const QString& number : {u"-9,999,999,999"_s, u"\u00A5 12,345,678,901"_s, u"0.50"_s}) {
+        EXPECT_TRUE(isNumberText(number)) << number.toStdString();
+        EXPECT_EQ(fitText(item(number, 200)).text, number);
+    }
+    for (const QString& text : {u"登録数 : 1/2"_s, u"-"_s, u"1a"_s, u"TEL 03"_s})
+        EXPECT_FALSE(isNumberText(text)) << text.toStdString();
+}
+
+// In a box that grows, a line wider than the box is broken between two characters: every line
+// fits, and the lines together are the text.
+TEST(TextFit, WrapLinesBreaksBetweenCharactersUntilEveryLineFits) {
+    Font font;
+    font.size = 12;
+    QFont::insertSubstitution(u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s);
+    const QFontMetricsF metrics(reportFont(font));
+    const QString address = u"東京都千代田区丸の内一丁目一番𠮷野ビル"_s;
+    const QString phone = u"TEL 03-1234-5678 FAX 03-1234-5679"_s;
+    const QString text = u"〒100-0005\r\n"_s + address + u"\r\n"_s + phone;
+    const int width = 2000;
+    ASSERT_GT(metrics.horizontalAdvance(address), width);
+    ASSERT_GT(metrics.horizontalAdvance(phone), width);
+
+    const QString wrapped = wrapLines(text, font, width);
+    const QStringList lines = wrapped.split(u'\n');
+    EXPECT_GT(lines.size(), 4);
+    for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_FALSE(line.isEmpty());
+        EXPECT_FALSE(line.front().isLowSurrogate()) << "a character split";
+    }
+    QString joined = lines.join(QString());
+    EXPECT_EQ(joined, QString(text).remove(u'\r').remove(u'\n'));
+    EXPECT_EQ(lines.first(), u"〒100-0005"_s);
+    // Each piece is as long as fits: the next character would not.
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i] == u"〒100-0005"_s || !lines[i + 1].size())
+            continue;
+        const QString more = lines[i] + lines[i + 1].front();
+        if (address.contains(more) || phone.contains(more)) {
+            EXPECT_GT(metrics.horizontalAdvance(more), width) << more.toStdString();
+        }
+    }
+
+    // Lines that fit leave the text as it is, its line breaks included.
+    EXPECT_EQ(wrapLines(text, font, 20000), text);
+    // A character wider than the box stands on a line of its own.
+    EXPECT_EQ(wrapLines(u"東京"_s, font, 10), u"東\n京"_s);
+}
+
 QString tool(const QString& name) {
     return QStandardPaths::findExecutable(name);
 }
@@ -108,7 +184,8 @@ QString runTool(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The painted text, as a PDF reader sees it: the whole number, inside its box.
+// The painted text, as a PDF reader sees it: the whole number, inside its box; a text too
+// narrow to read cut with "…" inside its box.
 TEST(TextFit, PdfShowsTheWholeTextInsideItsBox) {
     if (tool(u"pdftotext"_s).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
@@ -125,7 +202,10 @@ TEST(TextFit, PdfShowsTheWholeTextInsideItsBox) {
         {u"1,120.00"_s, 600, Qt::AlignRight},       // a little too narrow
         {u"-9,999,999,999"_s, 600, Qt::AlignRight}, // far too narrow
         {u"12,345.00"_s, 3000, Qt::AlignRight},     // wide enough
-        {u"Page:"_s, 300, Qt::AlignLeft},           // a label too narrow for its colon
+        // a label too narrow for its colon, still legible
+        {u"Page:"_s, static_cast<int>(naturalWidth(item(u"Page:"_s, 1)) * 0.7) + fittedTextGap,
+         Qt::AlignLeft},
+        {QString(60, u'株'), 1500, Qt::AlignLeft}, // illegibly narrow: cut with "…"
         {u"100,000,000"_s, 700, Qt::AlignHCenter},
     };
     int y = 1440;
@@ -140,10 +220,13 @@ TEST(TextFit, PdfShowsTheWholeTextInsideItsBox) {
     const QString bbox = runTool(tool(u"pdftotext"_s), {u"-bbox"_s, pdf, u"-"_s});
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.text.toStdString());
+        // Every number whole; the text too narrow to read, as far as it fits, and "…".
+        const QString drawn = fitText(item(b.text, b.width, b.alignment)).text;
+        EXPECT_EQ(drawn.endsWith(u"…"_s), b.text.startsWith(u"株"_s));
         const auto m =
             QRegularExpression(
                 uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">)re"_s +
-                QRegularExpression::escape(b.text) + u"</word>"_s)
+                QRegularExpression::escape(drawn) + u"</word>"_s)
                 .match(bbox);
         ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
         const double left = m.captured(1).toDouble() * 20;

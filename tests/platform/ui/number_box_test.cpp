@@ -1,6 +1,10 @@
 #include "platform/ui/number_box.h"
 
 #include "focus_window.h"
+#include "platform/ui/message_presenter.h"
+
+#include <QClipboard>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -73,62 +77,190 @@ TEST(NumberBox, FocusWithoutTypingKeepsExactValue) {
     EXPECT_EQ(box->text(), u"2.50"_s);
 }
 
-TEST(NumberBox, TypingIsRefusedWhenNotANumberOrOutOfRange) {
-    struct Case {
-        const char16_t* typed;
-        const char16_t* shownWhileTyping; // what the refusals leave in the box
-        double minimum;
-        int decimals;
-        Value expected; // after the focus left
-    };
-    const Case cases[] = {
-        {u"12a3", u"123", -99999, 0, Value(Currency::fromInteger(123))},
-        {u"123456", u"12345", -99999, 0, Value(Currency::fromInteger(12345))},
-        {u"-99999", u"-99999", -99999, 0, Value(Currency::fromInteger(-99999))},
-        {u"-123456", u"-12345", -99999, 0, Value(Currency::fromInteger(-12345))},
-        {u"-5", u"5", 0, 0, Value(Currency::fromInteger(5))},
-        {u"1.5", u"15", -99999, 0, Value(Currency::fromInteger(15))},
-        {u"1.255", u"1.25", -99999, 2, Value(Currency::fromUnits(12500))},
-        {u"１２３", u"123", -99999, 0, Value(Currency::fromInteger(123))},
-        {u"1,234", u"1,234", -99999, 0, Value(Currency::fromInteger(1234))},
-        {u"abc", u"", -99999, 0, Value::null()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
-        FocusWindow w;
-        NumberBox* box = priceBox(w);
-        box->setRange(c.minimum, 99999);
-        box->setDecimals(c.decimals);
-        FocusWindow::focus(box);
-        zemko::test::typeText(box, QString::fromUtf16(c.typed));
-        EXPECT_EQ(box->text(), QString::fromUtf16(c.shownWhileTyping));
-        w.leave();
-        EXPECT_EQ(box->value(), c.expected);
+// What the user types or pastes, and what the box then holds: the number typed, or, refused with
+// the box's notice and the focus kept in the box, the value it held before (777). Never digits
+// joined across a character the box cannot take.
+enum class Entry { Typed, Pasted };
+
+struct EntryCase {
+    const char16_t* input;
+    std::optional<Value> taken; // nullopt: refused
+};
+
+void checkEntries(int decimals, double maximum, const QList<EntryCase>& cases) {
+    for (const Entry entry : {Entry::Typed, Entry::Pasted}) {
+        for (const EntryCase& c : cases) {
+            const QString input = QString::fromUtf16(c.input);
+            SCOPED_TRACE((entry == Entry::Typed ? "typed " : "pasted ") + input.toStdString() +
+                         " into a box with " + std::to_string(decimals) + " decimals");
+            zemko::ui::ScriptedPresenter user;
+            zemko::ui::ScopedPresenter scoped(user);
+            FocusWindow w;
+            NumberBox* box = priceBox(w);
+            box->setRange(-maximum, maximum);
+            box->setDecimals(decimals);
+            box->setValue(777);
+            FocusWindow::focus(box);
+            box->selectAll();
+            if (entry == Entry::Typed) {
+                zemko::test::typeText(box, input);
+            } else {
+                QApplication::clipboard()->setText(input);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            }
+            // While the text is no number the box takes, it holds what it held before.
+            if (!c.taken) {
+                EXPECT_EQ(box->value(), Value(Currency::fromInteger(777)));
+            }
+            w.leave();
+            if (c.taken) {
+                EXPECT_TRUE(user.boxes().isEmpty());
+                EXPECT_EQ(box->value(), *c.taken);
+                EXPECT_FALSE(box->hasFocus());
+                continue;
+            }
+            ASSERT_EQ(user.boxes().size(), 1);
+            EXPECT_EQ(user.last().title, u"入力注意"_s);
+            EXPECT_EQ(user.last().icon, zemko::ui::MessageIcon::Exclamation);
+            EXPECT_EQ(user.last().text, box->refusalText());
+            EXPECT_EQ(box->value(), Value(Currency::fromInteger(777)));
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->text(), u"777"_s); // the edit pattern, ready to be typed over
+            EXPECT_EQ(box->selectedText(), u"777"_s);
+            // The user gives up and leaves with the earlier value: no further notice.
+            w.leave();
+            EXPECT_EQ(user.boxes().size(), 1);
+            EXPECT_EQ(box->text(), u"777"_s);
+        }
     }
 }
 
+Value whole(long long v) {
+    return Value(Currency::fromInteger(v));
+}
+
+TEST(NumberBox, WholeNumberBoxTakesOnlyTheWholeNumberTyped) {
+    checkEntries(0, 99999,
+                 {
+                     {u"1.5", std::nullopt},
+                     {u"1.23456", std::nullopt},
+                     {u"-0.5", std::nullopt},
+                     {u"1a2", std::nullopt},
+                     {u"１２", whole(12)},
+                     {u"1,000", whole(1000)},
+                     {u"1e5", std::nullopt},
+                     {u"99999999999", std::nullopt},
+                     {u"123456", std::nullopt},
+                     {u"-99999", whole(-99999)},
+                     {u"1.00", whole(1)}, // no fraction: the whole number typed
+                     {u"１．５", std::nullopt},
+                     {u"1,,000", std::nullopt},
+                 });
+}
+
+TEST(NumberBox, BoxWithDecimalsTakesUpToItsDecimals) {
+    checkEntries(2, 99999999.99,
+                 {
+                     {u"1.5", Value(Currency::fromUnits(15000))},
+                     {u"1.23456", std::nullopt},
+                     {u"-0.5", Value(Currency::fromUnits(-5000))},
+                     {u"1a2", std::nullopt},
+                     {u"１２", whole(12)},
+                     {u"1,000", whole(1000)},
+                     {u"1e5", std::nullopt},
+                     {u"99999999999", std::nullopt},
+                     {u"1.250", Value(Currency::fromUnits(12500))},
+                 });
+}
+
+// The notice names what the box takes.
+TEST(NumberBox, RefusalTextNamesRangeAndDecimals) {
+    FocusWindow w;
+    NumberBox* box = priceBox(w);
+    EXPECT_EQ(box->refusalText(), u"-99,999 から 99,999 までの整数を入力してください。"_s);
+    box->setRange(0, 99999999.99);
+    box->setDecimals(2);
+    EXPECT_EQ(box->refusalText(),
+              u"0.00 から 99,999,999.99 までの数値を、小数点以下 2 桁までで入力してください。"_s);
+}
+
+// Enter refuses as leaving does; the focus stays, and a number typed next is taken.
+TEST(NumberBox, EnterRefusesAndTheNextNumberIsTaken) {
+    zemko::ui::ScriptedPresenter user;
+    zemko::ui::ScopedPresenter scoped(user);
+    FocusWindow w;
+    NumberBox* box = priceBox(w);
+    box->setValue(5);
+    FocusWindow::focus(box);
+    box->selectAll();
+    zemko::test::typeText(box, u"1.23456"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->value(), whole(5));
+    zemko::test::typeText(box, u"42"_s); // types over the selected earlier value
+    w.leave();
+    EXPECT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(box->value(), whole(42));
+    EXPECT_EQ(box->text(), u"42"_s);
+}
+
+// Only the window losing the activation (another window in front) refuses nothing: the text
+// stays for the user to finish when the window comes back.
+TEST(NumberBox, AnotherWindowInFrontLeavesUnfinishedTextAlone) {
+    zemko::ui::ScriptedPresenter user;
+    zemko::ui::ScopedPresenter scoped(user);
+    FocusWindow w;
+    NumberBox* box = priceBox(w);
+    box->setValue(5);
+    FocusWindow::focus(box);
+    box->selectAll();
+    zemko::test::typeText(box, u"1-"_s);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_TRUE(user.boxes().isEmpty());
+    EXPECT_EQ(box->text(), u"1-"_s);
+    EXPECT_EQ(box->value(), whole(5));
+    // Back in the window, the user finishes the number.
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &in);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    zemko::test::typeText(box, u"0"_s);
+    w.leave();
+    EXPECT_TRUE(user.boxes().isEmpty());
+    EXPECT_EQ(box->value(), whole(10));
+}
+
 // Text that is only on its way to a number in the range ("5" in a box from 10, a lone "-") is
-// refused when the focus leaves: the last value comes back.
+// refused when the focus leaves: the last value comes back, with the notice.
 TEST(NumberBox, IncompleteTextIsRefusedOnLeaving) {
+    zemko::ui::ScriptedPresenter user;
+    zemko::ui::ScopedPresenter scoped(user);
     FocusWindow w;
     auto* box = w.add(new NumberBox);
     box->setRange(10, 100);
     box->setValue(50);
     for (const QString& typed : {u"5"_s, u"-"_s}) {
+        user.reset();
         FocusWindow::focus(box);
         box->selectAll();
         zemko::test::typeText(box, typed);
+        EXPECT_EQ(box->value(), Value(Currency::fromInteger(50)));
         w.leave();
+        EXPECT_EQ(user.boxes().size(), 1);
         EXPECT_EQ(box->value(), Value(Currency::fromInteger(50)));
         EXPECT_EQ(box->text(), u"50"_s);
+        w.leave();
     }
     // Emptying the box is allowed and gives Null.
+    user.reset();
     FocusWindow::focus(box);
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     EXPECT_TRUE(box->value().isNull());
     w.leave();
     EXPECT_TRUE(box->value().isNull());
+    EXPECT_TRUE(user.boxes().isEmpty());
 }
 
 TEST(NumberBox, ValueFollowsTypingAndSignalsChanges) {
