@@ -1,4 +1,4 @@
-#include "order/print/print_data.h"
+#include "order/print/print_inputs.h"
 #include "order/screen/print_panel.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"

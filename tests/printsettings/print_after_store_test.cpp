@@ -2,7 +2,7 @@
 // stored title, font, size, bold switch, rule colour and margin shifts.
 #include "screen_fixture.h"
 
-#include "order/print/print_data.h"
+#include "order/print/print_inputs.h"
 #include "orderprint/order_report.h"
 #include "platform/report/output.h"
 #include "platform/ui/fonts.h"

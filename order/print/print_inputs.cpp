@@ -1,4 +1,4 @@
-#include "order/print/print_data.h"
+#include "order/print/print_inputs.h"
 
 #include "orderprint/order_report.h"
 #include "platform/db/error.h"
