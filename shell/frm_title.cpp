@@ -165,9 +165,9 @@ bool FrmTitle::FormLoad(const QString& programFolder) {
         DataDB = {};
         return false;
     }
-    SkippedSteps upgrade = CreateNewTable();
+    SkippedSteps upgrade = CreateNewTable(DataDB, WorkDB);
     upgrade.errors += CreateMissingIndexes(DataDB).errors;
-    const SkippedSteps settings = Read自社情報();
+    const SkippedSteps settings = Read自社情報(DataDB);
     LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
     // The start goes on past what was passed over; one notice lists it.
     QStringList what;

@@ -58,7 +58,7 @@ PrintDataResult fillPrintData(OrderLayoutId layout, const OrderPrintValues& valu
         r.what << QString::fromUtf16(LinesReadFailedText);
         r.details << lines.error;
     }
-    const PrintInfoLoad info = Read印刷情報(zemko::orderprint::orderLayout(layout).code);
+    const PrintInfoLoad info = Read印刷情報(DataDB, zemko::orderprint::orderLayout(layout).code);
     PrnInfoIndex = info.index;
     if (!info.error.isEmpty()) {
         r.what << QString::fromUtf16(PrintInfoReadFailedText);

@@ -420,7 +420,7 @@ TEST_F(OrderReportTest, PrintLayoutRowWithEmptyColumnsAsTheLoaderGivesIt) {
     using namespace zemko::shell;
     DataDB = zemko::db::Database::open(paths.data);
     DataDB.execute(u"INSERT INTO 印刷情報 (型番) VALUES ('HA4')"_s);
-    PrnInfoIndex = Read印刷情報(u"HA4"_s).index;
+    PrnInfoIndex = Read印刷情報(DataDB, u"HA4"_s).index;
     ASSERT_EQ(PrnInfoIndex, 0);
     const auto r = run(OrderLayoutId::HA4);
     DataDB.close();
