@@ -79,11 +79,11 @@ TEST_F(OrderReportTest, PdfOfNoLinesIsNotWritten) {
 
 TEST_F(OrderReportTest, PdfPositionsOfTheTitleAndRedRules) {
     REQUIRE_POPPLER();
-    zemko::shell::PrnInfo[0].タイトル1 = u"注文書"_s;
-    zemko::shell::PrnInfo[0].LM = 200;
-    zemko::shell::PrnInfo[0].TM = 100;
-    zemko::shell::PrnInfo[0].白紙罫線色 = 255;
-    zemko::shell::PrnInfoIndex = 0;
+    zemko::shell::PrnInfoRec& row = input.layoutRow.emplace();
+    row.タイトル1 = u"注文書"_s;
+    row.LM = 200;
+    row.TM = 100;
+    row.白紙罫線色 = 255;
     const auto r = run(OrderLayoutId::HA4);
     const QString pdf = dir.file(u"title.pdf"_s);
     ASSERT_EQ(zemko::report::savePdf(r->document(), pdf), zemko::report::OutputResult::Done);
