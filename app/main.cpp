@@ -15,6 +15,7 @@
 #include "shell/frm_info.h"
 #include "shell/frm_title.h"
 #include "shell/hint.h"
+#include "shell/program.h"
 
 #include <QApplication>
 

@@ -6,7 +6,6 @@
 #include "orderprint/order_report.h"
 #include "platform/report/output.h"
 #include "platform/report/page.h"
-#include "shell/shared_module.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,30 +17,28 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 struct PrintFixture : bench::DeliveredDatabases {
+    orderprint::OrderReportInput input;
+
     PrintFixture() {
-        using namespace zemko::shell;
-        WorkDBPath = work.path();
-        CompanySettings = {};
-        CompanySettings.自社名 = u"株式会社ゼムコ"_s;
-        CompanySettings.自社情報 = u"〒100-0001\n東京都千代田区千代田1-1\nTEL 03-0000-0000"_s;
-        CompanySettings.年号 = u"和暦"_s;
-        CompanySettings.小数 = u"使用しない"_s;
-        PrnInfo = {};
-        PrnInfoIndex = -1;
-        PrnData = {};
-        PrnData.日付 = u"令和08年12月16日"_s;
-        PrnData.仕入先名 = u"山田商店"_s;
-        PrnData.仕入先情報 = u"〒150-0002\n東京都渋谷区渋谷2-2\nTEL 03-1111-2222"_s;
-        PrnData.件名 = u"事務用品"_s;
-        PrnData.メモ = u"納期厳守\n午前着"_s;
-        PrnData.敬称 = u"御中"_s;
-        PrnData.税抜計 = Currency::fromInteger(495000);
-        PrnData.消費税 = Currency::fromInteger(49500);
-        PrnData.合計 = Currency::fromInteger(544500);
-        PrnData.発注金額 = Currency::fromInteger(544500);
-        PrnData.日付印刷 = true;
-        PrnData.単価印刷 = true;
-        PrnData.金額印刷 = true;
+        input.workDBPath = work.path();
+        input.company.自社名 = u"株式会社ゼムコ"_s;
+        input.company.自社情報 = u"〒100-0001\n東京都千代田区千代田1-1\nTEL 03-0000-0000"_s;
+        input.company.年号 = u"和暦"_s;
+        input.company.小数 = u"使用しない"_s;
+        shell::PrnDataRec& data = input.data;
+        data.日付 = u"令和08年12月16日"_s;
+        data.仕入先名 = u"山田商店"_s;
+        data.仕入先情報 = u"〒150-0002\n東京都渋谷区渋谷2-2\nTEL 03-1111-2222"_s;
+        data.件名 = u"事務用品"_s;
+        data.メモ = u"納期厳守\n午前着"_s;
+        data.敬称 = u"御中"_s;
+        data.税抜計 = Currency::fromInteger(495000);
+        data.消費税 = Currency::fromInteger(49500);
+        data.合計 = Currency::fromInteger(544500);
+        data.発注金額 = Currency::fromInteger(544500);
+        data.日付印刷 = true;
+        data.単価印刷 = true;
+        data.金額印刷 = true;
         db::Transaction tx(work);
         work.execute(u"DELETE FROM w明細"_s);
         for (int n = 1; n <= 99; ++n)
@@ -51,12 +48,12 @@ struct PrintFixture : bench::DeliveredDatabases {
                           Currency::fromInteger(100), Currency::fromInteger(100 * n),
                           u"備考%1"_s.arg(n)});
         tx.commit();
-        PrnLineNum = 99;
+        input.lineCount = 99;
     }
 };
 
-report::Document layOut() {
-    auto r = orderprint::createOrderReport(orderprint::OrderLayoutId::HA4);
+report::Document layOut(const orderprint::OrderReportInput& input) {
+    auto r = orderprint::createOrderReport(orderprint::OrderLayoutId::HA4, input);
     r->run();
     return r->document();
 }
@@ -100,11 +97,11 @@ void BM_OrderPdf99Lines(benchmark::State& state) {
     QTemporaryDir out;
     const QString ours = out.filePath(u"ours.pdf"_s);
     const QString bare = out.filePath(u"bare.pdf"_s);
-    const report::Document laidOut = layOut();
+    const report::Document laidOut = layOut(f.input);
     bench::sideBySide(
         state,
         [&] {
-            const report::Document doc = layOut();
+            const report::Document doc = layOut(f.input);
             if (report::savePdf(doc, ours) != report::OutputResult::Done)
                 state.SkipWithError("no PDF");
         },

@@ -4,7 +4,6 @@
 #include "platform/format/number_format.h"
 #include "platform/text/characters.h"
 #include "platform/text/cp932.h"
-#include "shell/shared_module.h"
 
 #include <QColor>
 #include <cmath>
@@ -98,21 +97,12 @@ QString orderAmountText(const zemko::Value& amount) {
     return QString(QChar(0x00A5)) + zemko::format::formatNumber(amount, numberWithoutZero);
 }
 
-std::unique_ptr<OrderReport> createOrderReport(OrderLayoutId id) {
-    switch (id) {
-    case OrderLayoutId::HA4:
-        return std::make_unique<rpt発注書>();
-    case OrderLayoutId::HA4B:
-        return std::make_unique<rpt発注書TyB>();
-    case OrderLayoutId::HA4C:
-        return std::make_unique<rpt発注書TyC>();
-    case OrderLayoutId::HB5:
-        break;
-    }
-    return std::make_unique<rpt発注書B5>();
+std::unique_ptr<OrderReport> createOrderReport(OrderLayoutId id, OrderReportInput input) {
+    return std::make_unique<OrderReport>(id, std::move(input));
 }
 
-OrderReport::OrderReport(OrderLayoutId id) : m_layout(orderLayout(id)) {
+OrderReport::OrderReport(OrderLayoutId id, OrderReportInput input)
+    : m_layout(orderLayout(id)), m_input(std::move(input)) {
     buildDesign();
 }
 
@@ -164,15 +154,13 @@ void OrderReport::buildDesign() {
 }
 
 bool OrderReport::hasPrintLayoutRow() const {
-    const int row = zemko::shell::PrnInfoIndex.value_or(-1);
-    return row >= 0 && row < static_cast<int>(zemko::shell::PrnInfo.size());
+    return m_input.layoutRow.has_value();
 }
 
 // --- run and paging ---------------------------------------------------------------------------
 
 void OrderReport::reportStart() {
-    using namespace zemko::shell;
-    dataSource().setDatabasePath(WorkDBPath);
+    dataSource().setDatabasePath(m_input.workDBPath);
     dataSource().setTable(u"w明細"_s);
 
     pageSettings.orientation = m_layout.orientation;
@@ -180,7 +168,7 @@ void OrderReport::reportStart() {
     int left = m_layout.leftMarginBase;
     int top = m_layout.topMarginBase;
     if (hasPrintLayoutRow()) {
-        const PrnInfoRec& row = PrnInfo[static_cast<std::size_t>(*PrnInfoIndex)];
+        const zemko::shell::PrnInfoRec& row = *m_input.layoutRow;
         left += twipsOf(row.LM);
         top += twipsOf(row.TM);
     }
@@ -193,7 +181,7 @@ void OrderReport::reportStart() {
     NextPageLines = m_layout.nextPageLines;
     PageLineCount = 0;
     PageLineMax = FirstPageLines;
-    TotalPages = orderPageTotal(PrnLineNum, FirstPageLines, NextPageLines);
+    TotalPages = orderPageTotal(m_input.lineCount, FirstPageLines, NextPageLines);
 
     detail().height = m_layout.detailHeight;
     pageHeader().height = m_layout.firstHeaderHeight;
@@ -226,7 +214,8 @@ void OrderReport::pageHeaderFormat() {
 }
 
 void OrderReport::detailFormat() {
-    using namespace zemko::shell;
+    const zemko::shell::PrnDataRec& PrnData = m_input.data;
+    const zemko::shell::CompanySettingsRec& CompanySettings = m_input.company;
     const QString 小数 = CompanySettings.小数.toString();
 
     // Quantity and unit price by the decimal setting; the price only when it is to print.
@@ -301,7 +290,7 @@ void OrderReport::Clear明細行() {
 }
 
 void OrderReport::pageFooterFormat() {
-    using namespace zemko::shell;
+    const zemko::shell::PrnDataRec& PrnData = m_input.data;
     const std::pair<const char16_t*, const zemko::Value*> totals[] = {
         {u"txt税抜計", &PrnData.税抜計},
         {u"txt消費税", &PrnData.消費税},
@@ -325,7 +314,8 @@ void OrderReport::reportEnd() {
 // --- page one ---------------------------------------------------------------------------------
 
 void OrderReport::SetHeaderForm1() {
-    using namespace zemko::shell;
+    const zemko::shell::PrnDataRec& PrnData = m_input.data;
+    const zemko::shell::CompanySettingsRec& CompanySettings = m_input.company;
 
     if (m_layout.id == OrderLayoutId::HB5) {
         for (const Placement& p : m_layout.firstPageFrames) {
@@ -372,8 +362,7 @@ void OrderReport::SetHeaderForm1() {
 }
 
 void OrderReport::applyPrintLayoutRow() {
-    using namespace zemko::shell;
-    const PrnInfoRec& row = PrnInfo[static_cast<std::size_t>(*PrnInfoIndex)];
+    const zemko::shell::PrnInfoRec& row = *m_input.layoutRow;
 
     if (const QString title = row.タイトル1.toString(); !title.isEmpty()) {
         if (TextControl* t = pageHeader().textControl(m_layout.titleLabel))

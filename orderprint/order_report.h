@@ -4,10 +4,11 @@
 // order_layout.h. A report is created fresh for every print in its stored design, run once, then
 // previewed or printed, and released.
 //
-// It reads only the program-wide print inputs: PrnData, PrnLineNum, PrnInfoIndex and PrnInfo[0],
-// CompanySettings, and the table w明細 of the work database at WorkDBPath.
+// It reads only its input (order_report_input.h): the print data, the line count, the layout's
+// 印刷情報 row, the company settings, and the table w明細 of the work database.
 
 #include "orderprint/order_layout.h"
+#include "orderprint/order_report_input.h"
 #include "platform/report/report.h"
 
 #include <QString>
@@ -18,9 +19,10 @@ namespace zemko::orderprint {
 
 class OrderReport : public zemko::report::Report {
 public:
-    explicit OrderReport(OrderLayoutId id);
+    OrderReport(OrderLayoutId id, OrderReportInput input);
 
     const OrderLayout& layout() const { return m_layout; }
+    const OrderReportInput& input() const { return m_input; }
 
     // Page one's header: texts, date, amount, page-number group and the 印刷情報 row.
     void SetHeaderForm1();
@@ -50,36 +52,17 @@ private:
     bool hasPrintLayoutRow() const;
 
     const OrderLayout& m_layout;
+    const OrderReportInput m_input;
 };
 
-class rpt発注書 final : public OrderReport {
-public:
-    rpt発注書() : OrderReport(OrderLayoutId::HA4) {}
-};
-
-class rpt発注書TyB final : public OrderReport {
-public:
-    rpt発注書TyB() : OrderReport(OrderLayoutId::HA4B) {}
-};
-
-class rpt発注書TyC final : public OrderReport {
-public:
-    rpt発注書TyC() : OrderReport(OrderLayoutId::HA4C) {}
-};
-
-class rpt発注書B5 final : public OrderReport {
-public:
-    rpt発注書B5() : OrderReport(OrderLayoutId::HB5) {}
-};
-
-// A new report of the layout in its stored design.
-std::unique_ptr<OrderReport> createOrderReport(OrderLayoutId id);
+// A new report of the layout in its stored design, reading the input.
+std::unique_ptr<OrderReport> createOrderReport(OrderLayoutId id, OrderReportInput input);
 
 // The page total of an order of `lines` filled lines: 0 for none, 1 up to the first page's
 // limit, then one page per `nextPageLines` more (a part page counting whole).
 std::int16_t orderPageTotal(int lines, int firstPageLines, int nextPageLines);
 
-// The printed order date: the date of PrnData's 日付 (the order screen's own date text) in
+// The printed order date: the date of the print data's 日付 (the order screen's own date text) in
 // "yyyy/mm/dd" when 年号 is "西暦", else in "ggg ee年mm月dd日"; "" for an empty or unreadable
 // date text.
 QString orderDateText(const QString& screenDate, const QString& 年号);

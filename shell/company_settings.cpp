@@ -48,10 +48,10 @@ const std::vector<SettingsColumn>& settingsColumns() {
 
 } // namespace
 
-SkippedSteps Read自社情報() {
+SkippedSteps Read自社情報(zemko::db::Database& data) {
     SkippedSteps skipped;
     try {
-        zemko::db::Query q = DataDB.query(u"SELECT * FROM 自社情報"_s);
+        zemko::db::Query q = data.query(u"SELECT * FROM 自社情報"_s);
         if (!q.next())
             return skipped;
         for (const SettingsColumn& column : settingsColumns()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/db/value.h"
 #include "shell/skipped_steps.h"
 
@@ -34,9 +35,9 @@ struct CompanySettingsRec {
     bool operator==(const CompanySettingsRec&) const = default;
 };
 
-// Loads the first row of 自社情報 (on DataDB) into CompanySettings. With no row every member
-// keeps its value; a column that cannot be read keeps its member. Shows nothing and never throws:
-// the database's text of each read passed over comes back for the caller to show.
-SkippedSteps Read自社情報();
+// Loads the first row of 自社情報 of the main database `data` into CompanySettings. With no row
+// every member keeps its value; a column that cannot be read keeps its member. Shows nothing and
+// never throws: the database's text of each read passed over comes back for the caller to show.
+SkippedSteps Read自社情報(zemko::db::Database& data);
 
 } // namespace zemko::shell

@@ -1,24 +1,17 @@
 #include "shell/frm_title.h"
 
-#include "platform/db/database.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/screen_registry.h"
 #include "platform/ui/twips.h"
 #include "shell/artwork.h"
-#include "shell/company_settings.h"
-#include "shell/data_folder_lock.h"
 #include "shell/hint.h"
-#include "shell/schema_upgrade.h"
-#include "shell/shared_module.h"
+#include "shell/program.h"
+#include "shell/start_up.h"
 #include "shell/version.h"
-#include "shell/window_routines.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
-#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
 
@@ -141,95 +134,26 @@ QString FrmTitle::screenOf(const QString& buttonName) {
     return {};
 }
 
-bool FrmTitle::openDatabase(zemko::db::Database& db, const QString& path) {
-    try {
-        db = zemko::db::Database::open(path);
-        return true;
-    } catch (const zemko::db::Error& e) {
-        const QString detail =
-            e.message().contains(path) ? e.message() : path + u'\n' + e.message();
-        zemko::ui::showFailure(u"データベースを開けませんでした。"_s, detail);
-        return false;
-    }
-}
-
 bool FrmTitle::FormLoad(const QString& programFolder) {
-    DataPath = QDir(programFolder).filePath(u"data"_s) + u'/';
-    YubinDBPath = DataPath + u"yubin2000.db";
-    DataDBPath = DataPath + u"ZemkoData2K.db";
-    WorkDBPath = DataPath + u"ZemkoWork2K.db";
-    if (!openDatabase(DataDB, DataDBPath))
-        return false;
-    if (!openDatabase(WorkDB, WorkDBPath)) {
-        DataDB.close();
-        DataDB = {};
-        return false;
-    }
-    SkippedSteps upgrade = CreateNewTable();
-    upgrade.errors += CreateMissingIndexes(DataDB).errors;
-    const SkippedSteps settings = Read自社情報();
-    LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
-    // The start goes on past what was passed over; one notice lists it.
-    QStringList what;
-    if (!upgrade.ok())
-        what << QString::fromUtf16(UpgradeFailedText);
-    if (!settings.ok())
-        what << QString::fromUtf16(SettingsReadFailedText);
-    if (!what.isEmpty())
-        zemko::ui::showFailure(what.join(u'\n'), (upgrade.errors + settings.errors).join(u'\n'));
-    return true;
+    const StartUpResult started = StartUp(programFolder);
+    if (started.opened)
+        LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
+    if (started.notice)
+        zemko::ui::showFailure(started.notice->what, started.notice->detail);
+    return started.opened;
 }
 
 void FrmTitle::cmd閉じるClick() {
     if (m_closing)
         return;
     m_closing = true;
-    // 1. Close both databases and release them.
-    DataDB.close();
-    WorkDB.close();
-    DataDB = {};
-    WorkDB = {};
-    // 2. Unload every other screen without asking, letting each one's events finish.
-    ScreenRegistry::unloadAllExcept(this);
-    QApplication::processEvents();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        QPointer<QWidget> window(w);
-        if (window && window != this && window->isVisible()) {
-            window->close();
-            QApplication::processEvents();
-        }
-    }
-    // 3. The ordinary exit with status 0.
-    KillProcess(this);
+    ShutDown(this);
 }
 
 void FrmTitle::closeEvent(QCloseEvent* event) {
     // Closing the window by its title bar takes the same ordered way out as the close button.
     cmd閉じるClick();
     event->accept();
-}
-
-int RunMainMenu(const QString& programFolder) {
-    // Taken before the databases open and held until the program ends.
-    DataFolderLock lock(QDir(programFolder).filePath(u"data"_s));
-    switch (lock.take()) {
-    case DataFolderLock::Outcome::Taken:
-    case DataFolderLock::Outcome::NoFolder: // the databases' own notice says what is missing
-        break;
-    case DataFolderLock::Outcome::HeldByAnother:
-        // From another computer on a shared folder the notice says which lock and whose it is.
-        zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, lock.otherHostText());
-        return 1;
-    case DataFolderLock::Outcome::Failed:
-        zemko::ui::showFailure(u"データフォルダをロックできませんでした。"_s, lock.errorText());
-        return 1;
-    }
-    FrmTitle menu;
-    if (!menu.FormLoad(programFolder))
-        return 1;
-    menu.show();
-    return QApplication::exec();
 }
 
 } // namespace zemko::shell

@@ -1,10 +1,11 @@
 #include "shell/hint.h"
 
-#include "platform/db/database.h"
+#include "platform/db/error.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/screen_registry.h"
 #include "platform/ui/twips.h"
+#include "shell/hint_text.h"
 #include "shell/shared_module.h"
 #include "shell/show_msg.h"
 
@@ -26,8 +27,6 @@ void setBackColor(QPushButton* button, const QColor& color) {
     p.setColor(QPalette::Button, color);
     button->setPalette(p);
 }
-
-const QString PairCondition = u"FormName = ? AND CtlName = ?"_s;
 
 } // namespace
 
@@ -96,17 +95,16 @@ bool Hint::hasPair() const {
     return !lblFormName->text().isEmpty() && !lblCtlName->text().isEmpty();
 }
 
+HintPair Hint::pair() const {
+    return {lblFormName->text(), lblCtlName->text()};
+}
+
 void Hint::ReadHint() {
     if (!hasPair())
         return;
     try {
-        zemko::db::Query q = WorkDB.query(u"SELECT Contents FROM YoltHint WHERE " + PairCondition,
-                                          {lblFormName->text(), lblCtlName->text()});
-        if (q.next()) {
-            const zemko::Value contents = q.value(0);
-            if (!contents.isNothing())
-                txtContents->setPlainText(contents.toString());
-        }
+        if (const std::optional<QString> contents = ReadHintText(WorkDB, pair()))
+            txtContents->setPlainText(*contents);
     } catch (const zemko::db::Error& e) {
         // The box keeps what it shows; the user is told that it is not the stored text.
         zemko::ui::showFailure(u"ヒントを読み込めませんでした。"_s, e.message());
@@ -117,14 +115,7 @@ bool Hint::EntryHint() {
     if (!hasPair())
         return true;
     try {
-        zemko::db::Transaction tx(WorkDB);
-        WorkDB.execute(u"DELETE FROM YoltHint WHERE " + PairCondition,
-                       {lblFormName->text(), lblCtlName->text()});
-        WorkDB.insertRow(u"YoltHint"_s, {{u"FormName"_s, lblFormName->text()},
-                                         {u"CtlName"_s, lblCtlName->text()},
-                                         {u"FormTitle"_s, lblFormTitle->text()},
-                                         {u"Contents"_s, txtContents->toPlainText()}});
-        tx.commit();
+        StoreHintText(WorkDB, pair(), lblFormTitle->text(), txtContents->toPlainText());
         return true;
     } catch (const zemko::db::Error& e) {
         zemko::ui::showFailure(u"ヒントを登録できませんでした。"_s, e.message());
@@ -136,10 +127,7 @@ bool Hint::Deleteヒント() {
     if (!hasPair())
         return true;
     try {
-        zemko::db::Transaction tx(WorkDB);
-        WorkDB.execute(u"DELETE FROM YoltHint WHERE " + PairCondition,
-                       {lblFormName->text(), lblCtlName->text()});
-        tx.commit();
+        DeleteHintText(WorkDB, pair());
     } catch (const zemko::db::Error& e) {
         zemko::ui::showFailure(u"ヒントを削除できませんでした。"_s, e.message());
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/hint_text.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class FramedPanel;
 namespace zemko::shell {
 
 // The hint screen: shows, edits, stores and deletes the hint text of one pair of screen and
-// hint button (table YoltHint of the work database). It takes the pair from the hint context
+// hint button (hint_text.h, on the work database). It takes the pair from the hint context
 // when it loads and keeps it until it is closed, however often a hint button raises it again.
 class Hint : public QWidget {
     Q_OBJECT
@@ -44,6 +46,7 @@ private:
     void cmd編集Click();
     QPushButton* makeButton(const QString& name, const QString& caption, int index);
     bool hasPair() const;
+    HintPair pair() const;
 
     zemko::ui::FramedPanel* ImFrame3D1;
     zemko::ui::FramedPanel* ImFrame3D6;

@@ -7,7 +7,7 @@
 namespace zemko::shell {
 
 // The print data of the order on screen, written by the order screen right before it creates
-// an order report and read by the report while it runs.
+// an order report and handed to the report in its input.
 struct PrnDataRec {
     QString 日付; // the date as the order screen shows it; "" without a date
     QString 仕入先名;
@@ -22,8 +22,6 @@ struct PrnDataRec {
     bool 日付印刷 = false;
     bool 単価印刷 = false;
     bool 金額印刷 = false;
-    QString 自社名; // copies; the reports take these from CompanySettings
-    QString 自社情報;
 };
 
 } // namespace zemko::shell

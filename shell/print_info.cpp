@@ -50,10 +50,10 @@ const std::vector<PrintInfoColumn>& printInfoColumns() {
 
 } // namespace
 
-PrintInfoLoad Read印刷情報(const QString& 型番) {
+PrintInfoLoad Read印刷情報(zemko::db::Database& data, const QString& 型番) {
     PrintInfoLoad load;
     try {
-        zemko::db::Query q = DataDB.query(u"SELECT * FROM 印刷情報 WHERE 型番 = ?"_s, {型番});
+        zemko::db::Query q = data.query(u"SELECT * FROM 印刷情報 WHERE 型番 = ?"_s, {型番});
         if (!q.next())
             return load;
         PrnInfoRec& rec = PrnInfo[0];

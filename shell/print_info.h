@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -47,10 +48,11 @@ struct [[nodiscard]] PrintInfoLoad {
 };
 inline constexpr char16_t PrintInfoReadFailedText[] = u"印刷設定を読み込めませんでした。";
 
-// Loads the 印刷情報 row of a layout code ("HA4", "HA4B", "HA4C", "HB5") into PrnInfo[0], an
+// Loads the 印刷情報 row of a layout code ("HA4", "HA4B", "HA4C", "HB5") of the main database
+// `data` into PrnInfo[0], an
 // empty column taking its default. Index 0 when the row was loaded, -1 when the table holds no
 // row for the code (or cannot be read); PrnInfo[0] then keeps what it held, as does a member
 // whose column cannot be read. Does not touch PrnInfoIndex; shows nothing, never throws.
-PrintInfoLoad Read印刷情報(const QString& 型番);
+PrintInfoLoad Read印刷情報(zemko::db::Database& data, const QString& 型番);
 
 } // namespace zemko::shell

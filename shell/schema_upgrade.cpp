@@ -1,6 +1,5 @@
 #include "shell/schema_upgrade.h"
 
-#include "shell/shared_module.h"
 #include "shell/version.h"
 
 #include <optional>
@@ -51,11 +50,11 @@ bool hasColumn(Database& db, const QString& table, QStringView name) {
 
 const QString FirstSettingsRow = u"rowid = (SELECT rowid FROM 自社情報 LIMIT 1)"_s;
 
-bool alreadyUpgraded(QStringList& errors) {
+bool alreadyUpgraded(Database& data, QStringList& errors) {
     try {
-        if (!hasColumnExactly(DataDB, u"自社情報"_s, u"Version"))
+        if (!hasColumnExactly(data, u"自社情報"_s, u"Version"))
             return false;
-        zemko::db::Query q = DataDB.query(u"SELECT * FROM 自社情報"_s);
+        zemko::db::Query q = data.query(u"SELECT * FROM 自社情報"_s);
         if (!q.next())
             return false;
         const zemko::Value v = q.value(u"Version");
@@ -67,21 +66,21 @@ bool alreadyUpgraded(QStringList& errors) {
     }
 }
 
-QStringList rebuildTableList(QStringList& errors) {
+QStringList rebuildTableList(Database& work, QStringList& errors) {
     QStringList tables;
     try {
-        WorkDB.execute(u"DELETE FROM 更新テーブル名"_s);
+        work.execute(u"DELETE FROM 更新テーブル名"_s);
     } catch (const Error& e) {
         errors << e.message();
     }
     try {
-        WorkDB.execute(u"INSERT INTO 更新テーブル名 (テーブル名) "
-                       "SELECT DISTINCT テーブル名 FROM テーブル更新情報"_s);
+        work.execute(u"INSERT INTO 更新テーブル名 (テーブル名) "
+                     "SELECT DISTINCT テーブル名 FROM テーブル更新情報"_s);
     } catch (const Error& e) {
         errors << e.message();
     }
     try {
-        zemko::db::Query q = WorkDB.query(u"SELECT テーブル名 FROM 更新テーブル名"_s);
+        zemko::db::Query q = work.query(u"SELECT テーブル名 FROM 更新テーブル名"_s);
         while (q.next())
             tables << q.value(0).toString();
     } catch (const Error& e) {
@@ -90,28 +89,28 @@ QStringList rebuildTableList(QStringList& errors) {
     return tables;
 }
 
-void markExistingFields(const QString& table, QStringList& errors) {
+void markExistingFields(Database& data, Database& work, const QString& table, QStringList& errors) {
     try {
-        WorkDB.execute(u"UPDATE テーブル更新情報 SET 存在 = 0"_s);
+        work.execute(u"UPDATE テーブル更新情報 SET 存在 = 0"_s);
     } catch (const Error& e) {
         errors << e.message();
     }
     QList<zemko::db::ColumnInfo> fields;
     try {
-        fields = DataDB.columns(table);
+        fields = data.columns(table);
     } catch (const Error& e) {
         errors << e.message();
         return;
     }
     try {
         // One commit for the marks of a table instead of one per field.
-        zemko::db::Transaction tx(WorkDB);
+        zemko::db::Transaction tx(work);
         for (const zemko::db::ColumnInfo& field : fields) {
             try {
-                WorkDB.execute(u"UPDATE テーブル更新情報 SET 存在 = 1 WHERE rowid = "
-                               "(SELECT rowid FROM テーブル更新情報 "
-                               "WHERE テーブル名 = ? AND フィールド名 = ? LIMIT 1)"_s,
-                               {table, field.name});
+                work.execute(u"UPDATE テーブル更新情報 SET 存在 = 1 WHERE rowid = "
+                             "(SELECT rowid FROM テーブル更新情報 "
+                             "WHERE テーブル名 = ? AND フィールド名 = ? LIMIT 1)"_s,
+                             {table, field.name});
             } catch (const Error& e) {
                 errors << e.message();
             }
@@ -122,7 +121,7 @@ void markExistingFields(const QString& table, QStringList& errors) {
     }
 }
 
-void addMissingFields(const QString& table, QStringList& errors) {
+void addMissingFields(Database& data, Database& work, const QString& table, QStringList& errors) {
     struct Missing {
         QString name;
         zemko::Value type;
@@ -130,10 +129,10 @@ void addMissingFields(const QString& table, QStringList& errors) {
     };
     QList<Missing> missing;
     try {
-        zemko::db::Query q = WorkDB.query(u"SELECT フィールド名, 型, 長さ FROM "
-                                          "テーブル更新情報 WHERE テーブル名 = ? "
-                                          "AND 存在 = 0"_s,
-                                          {table});
+        zemko::db::Query q = work.query(u"SELECT フィールド名, 型, 長さ FROM "
+                                        "テーブル更新情報 WHERE テーブル名 = ? "
+                                        "AND 存在 = 0"_s,
+                                        {table});
         while (q.next())
             missing << Missing{q.value(0).toString(), q.value(1),
                                static_cast<int>(q.value(2).toInt())};
@@ -142,14 +141,14 @@ void addMissingFields(const QString& table, QStringList& errors) {
         return;
     }
     // A table the main database lacks gets neither the table nor its fields.
-    if (missing.isEmpty() || !DataDB.hasTable(table))
+    if (missing.isEmpty() || !data.hasTable(table))
         return;
     for (const Missing& field : missing) {
         const std::optional<ColumnType> type = fieldType(field.type);
         if (!type || field.name.isEmpty())
             continue;
         try {
-            DataDB.addColumn(table, field.name, *type, field.size);
+            data.addColumn(table, field.name, *type, field.size);
         } catch (const Error& e) {
             // A field that cannot be created is passed over; the other rows still run.
             errors << table + u'.' + field.name + u": " + e.message();
@@ -157,22 +156,22 @@ void addMissingFields(const QString& table, QStringList& errors) {
     }
 }
 
-void stampVersion(QStringList& errors) {
+void stampVersion(Database& data, QStringList& errors) {
     const QString settings = u"自社情報"_s;
     zemko::db::Assignments stamp;
     try {
-        if (hasColumn(DataDB, settings, u"Version"))
+        if (hasColumn(data, settings, u"Version"))
             stamp.append({u"Version"_s, zemko::Value(ProgramVersion)});
-        if (hasColumn(DataDB, settings, u"LastUpdate"))
+        if (hasColumn(data, settings, u"LastUpdate"))
             stamp.append({u"LastUpdate"_s, zemko::Value(ReleaseDate)});
-        const bool hasRow = DataDB.query(u"SELECT * FROM 自社情報"_s).next();
+        const bool hasRow = data.query(u"SELECT * FROM 自社情報"_s).next();
         if (!hasRow) {
             if (stamp.isEmpty())
-                DataDB.execute(u"INSERT INTO 自社情報 DEFAULT VALUES"_s);
+                data.execute(u"INSERT INTO 自社情報 DEFAULT VALUES"_s);
             else
-                DataDB.insertRow(settings, stamp);
+                data.insertRow(settings, stamp);
         } else if (!stamp.isEmpty()) {
-            DataDB.updateRows(settings, stamp, FirstSettingsRow);
+            data.updateRows(settings, stamp, FirstSettingsRow);
         }
     } catch (const Error& e) {
         errors << e.message();
@@ -181,20 +180,20 @@ void stampVersion(QStringList& errors) {
 
 } // namespace
 
-SkippedSteps CreateNewTable() {
+SkippedSteps CreateNewTable(Database& data, Database& work) {
     SkippedSteps skipped;
     // 1. A main database that already carries this version's stamp needs nothing.
-    if (alreadyUpgraded(skipped.errors))
+    if (alreadyUpgraded(data, skipped.errors))
         return skipped;
     // 2. and 3. Add the listed fields that each table lacks.
-    for (const QString& table : rebuildTableList(skipped.errors)) {
-        markExistingFields(table, skipped.errors);
-        addMissingFields(table, skipped.errors);
+    for (const QString& table : rebuildTableList(work, skipped.errors)) {
+        markExistingFields(data, work, table, skipped.errors);
+        addMissingFields(data, work, table, skipped.errors);
     }
     // 4. The old engine widened 自社情報.印刷用紙 to 30 characters here. SQLite keeps no text
     //    widths (a TEXT column holds any length), so there is nothing to change.
     // 5. Stamp the version so that the next start stops at step 1.
-    stampVersion(skipped.errors);
+    stampVersion(data, skipped.errors);
     return skipped;
 }
 

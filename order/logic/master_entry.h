@@ -1,7 +1,7 @@
 #pragma once
 
 #include "order/logic/line_work_table.h"
-#include "order/logic/screen_message.h"
+#include "order/logic/step_result.h"
 #include "platform/db/database.h"
 
 #include <QList>

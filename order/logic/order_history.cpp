@@ -1,6 +1,7 @@
 #include "order/logic/order_history.h"
 
 #include "order/logic/order_settings.h"
+#include "order/logic/slip_failure_texts.h"
 #include "order/logic/slip_read.h"
 #include "platform/db/error.h"
 

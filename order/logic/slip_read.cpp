@@ -1,6 +1,7 @@
 #include "order/logic/slip_read.h"
 
 #include "order/logic/line_work_table.h"
+#include "order/logic/slip_failure_texts.h"
 #include "platform/db/error.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,6 +3,7 @@
 #include "order/logic/blanks.h"
 #include "order/logic/line_work_table.h"
 #include "order/logic/master_entry.h"
+#include "order/logic/slip_failure_texts.h"
 #include "order/logic/slip_number.h"
 #include "platform/db/error.h"
 

@@ -4,7 +4,7 @@
 // and cancel. The order screen embeds it (hidden), opens it from its cmd印刷 button with open(),
 // and hands it its current values through the values provider.
 
-#include "order/print/print_data.h"
+#include "order/print/layout_procedures.h"
 #include "platform/ui/framed_panel.h"
 
 #include <QPointer>

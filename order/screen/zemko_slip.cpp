@@ -3,7 +3,7 @@
 #include "order/logic/slip_read.h"
 #include "order/logic/slip_store.h"
 #include "order/logic/supplier_entry.h"
-#include "order/print/print_data.h"
+#include "order/print/print_inputs.h"
 #include "order/screen/zemko.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"

@@ -432,7 +432,8 @@ void SetPrnForm::cmd登録Click() {
     static_cast<void>(Entry印刷設定());
     // The next print takes the stored row; also after a No, PrnInfo follows the stored row.
     // The index only says whether the code has a row; the reports learn that when they print.
-    const zemko::shell::PrintInfoLoad load = zemko::shell::Read印刷情報(m_instance.code);
+    const zemko::shell::PrintInfoLoad load =
+        zemko::shell::Read印刷情報(zemko::shell::DataDB, m_instance.code);
     if (!load.error.isEmpty())
         zemko::ui::showFailure(QString::fromUtf16(zemko::shell::PrintInfoReadFailedText),
                                load.error);

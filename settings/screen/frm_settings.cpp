@@ -390,7 +390,7 @@ bool FrmSettings::Entry設定(bool confirm) {
 void FrmSettings::cmd設定登録Click() {
     Entry設定(true);
     // The shared settings follow the row as it is now stored, also when nothing was stored.
-    const zemko::shell::SkippedSteps reread = zemko::shell::Read自社情報();
+    const zemko::shell::SkippedSteps reread = zemko::shell::Read自社情報(zemko::shell::DataDB);
     if (!reread.ok())
         zemko::ui::showFailure(QString::fromUtf16(zemko::shell::SettingsReadFailedText),
                                reread.errors.join(u'\n'));

@@ -1,4 +1,6 @@
-#include "order/print/print_data.h"
+#include "order/print/layout_procedures.h"
+#include "order/print/line_count.h"
+#include "order/print/print_inputs.h"
 #include "order/screen/print_panel.h"
 #include "platform/report/output.h"
 #include "platform/report/preview_window.h"
@@ -141,8 +143,6 @@ TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
     EXPECT_EQ(PrnData.敬称, u"様"_s);
     EXPECT_TRUE(PrnData.税抜計.isNull());
     EXPECT_EQ(PrnData.合計, zemko::Value(zemko::Currency::fromInteger(315)));
-    EXPECT_EQ(PrnData.自社名, u"株式会社ゼムコ"_s);
-    EXPECT_EQ(PrnData.自社情報, u"東京都"_s);
     EXPECT_EQ(PrnLineNum, 3);
     EXPECT_EQ(PrnInfoIndex, -1); // no 印刷情報 row for HA4C
 
@@ -152,6 +152,34 @@ TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
     EXPECT_EQ(PrnInfo[0].タイトル1, zemko::Value(u"注文書"_s));
     EXPECT_TRUE(fillPrintData(OrderLayoutId::HB5, v).ok());
     EXPECT_EQ(PrnInfoIndex, -1);
+}
+
+// The report's input is what the program-wide variables hold after filling the print data; the
+// 印刷情報 row goes with it only when the load found the layout's own row.
+TEST_F(OrderPrintTest, ReportInputFromTheProgramWideVariables) {
+    using namespace zemko::shell;
+    zemko::shell::DataDB.execute(
+        u"INSERT INTO 印刷情報 (型番, タイトル1) VALUES ('HA4', 'A4の題')"_s);
+    PrnData.日付印刷 = true;
+    PrnData.金額印刷 = false;
+    EXPECT_TRUE(fillPrintData(OrderLayoutId::HA4, values()).ok());
+    zemko::orderprint::OrderReportInput input = orderReportInput();
+    EXPECT_EQ(input.data.仕入先名, u"山田商店"_s);
+    EXPECT_EQ(input.data.発注金額, zemko::Value(zemko::Currency::fromInteger(315)));
+    EXPECT_TRUE(input.data.日付印刷);
+    EXPECT_FALSE(input.data.金額印刷);
+    EXPECT_EQ(input.lineCount, 3);
+    ASSERT_TRUE(input.layoutRow.has_value());
+    EXPECT_EQ(input.layoutRow->タイトル1, zemko::Value(u"A4の題"_s));
+    EXPECT_EQ(input.company, CompanySettings);
+    EXPECT_EQ(input.workDBPath, WorkDBPath);
+
+    // HB5 has no row: PrnInfo[0] still holds HA4's, which does not reach HB5's report.
+    EXPECT_TRUE(fillPrintData(OrderLayoutId::HB5, values()).ok());
+    EXPECT_EQ(PrnInfo[0].タイトル1, zemko::Value(u"A4の題"_s));
+    EXPECT_FALSE(orderReportInput().layoutRow.has_value());
+    PrnInfoIndex.reset();
+    EXPECT_FALSE(orderReportInput().layoutRow.has_value());
 }
 
 TEST_F(OrderPrintTest, PaperTexts) {

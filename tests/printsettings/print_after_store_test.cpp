@@ -2,7 +2,7 @@
 // stored title, font, size, bold switch, rule colour and margin shifts.
 #include "screen_fixture.h"
 
-#include "order/print/print_data.h"
+#include "order/print/print_inputs.h"
 #include "orderprint/order_report.h"
 #include "platform/report/output.h"
 #include "platform/ui/fonts.h"
@@ -109,7 +109,8 @@ protected:
         v.敬称 = u"御中"_s;
         v.合計 = zemko::Currency::fromInteger(300);
         EXPECT_TRUE(zemko::order::fillPrintData(OrderLayoutId::HA4, v).ok());
-        auto report = zemko::orderprint::createOrderReport(OrderLayoutId::HA4);
+        auto report = zemko::orderprint::createOrderReport(OrderLayoutId::HA4,
+                                                           zemko::order::orderReportInput());
         report->run();
         if (supplierFont) {
             const zemko::report::TextItem* t = report->document().page(0).text(u"txt仕入先名");

@@ -6,6 +6,7 @@
 #include "platform/ui/screen_registry.h"
 #include "shell/data_folder_lock.h"
 #include "shell/frm_title.h"
+#include "shell/program.h"
 #include "shell/shared_module.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"

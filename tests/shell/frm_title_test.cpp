@@ -3,6 +3,7 @@
 #include "platform/ui/twips.h"
 #include "shell/frm_title.h"
 #include "shell/hint.h"
+#include "shell/program.h"
 #include "shell/shared_module.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"

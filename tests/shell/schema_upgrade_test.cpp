@@ -83,7 +83,7 @@ TEST_F(DeliveredSchemaUpgrade, DeliveredDatabasesNeedNoFieldAndGetTheirSettingsR
     QMap<QString, int> before;
     for (const QString& table : DataDB.tables())
         before[table] = static_cast<int>(DataDB.columns(table).size());
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     for (const QString& table : DataDB.tables())
         EXPECT_EQ(DataDB.columns(table).size(), before.value(table)) << table.toStdString();
     EXPECT_EQ(DataDB.scalar(u"SELECT count(*) FROM 自社情報"_s), Value(1));
@@ -95,10 +95,23 @@ TEST_F(DeliveredSchemaUpgrade, DeliveredDatabasesNeedNoFieldAndGetTheirSettingsR
               Value(0));
 }
 
+// The upgrade works on the pair of databases it is given; DataDB and WorkDB stay as they are.
+TEST_F(DeliveredSchemaUpgrade, UpgradesTheDatabasesItIsGiven) {
+    zemko::test::TempDir otherDir;
+    const zemko::test::DatabasePaths paths = zemko::test::makeDatabases(otherDir);
+    zemko::db::Database data = zemko::db::Database::open(paths.data);
+    zemko::db::Database work = zemko::db::Database::open(paths.work);
+    EXPECT_TRUE(CreateNewTable(data, work).ok());
+    EXPECT_EQ(data.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
+    EXPECT_EQ(DataDB.scalar(u"SELECT count(*) FROM 自社情報"_s), Value(0));
+    EXPECT_EQ(WorkDB.scalar(u"SELECT count(*) FROM 更新テーブル名"_s), Value(0));
+    EXPECT_NE(work.scalar(u"SELECT count(*) FROM 更新テーブル名"_s), Value(0));
+}
+
 TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
     listDeliveredFields();
     const int before = columnCount(u"発注書"_s);
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     EXPECT_EQ(columnCount(u"発注書"_s), before);
     auto q = DataDB.query(u"SELECT * FROM 自社情報"_s);
     ASSERT_TRUE(q.next());
@@ -110,14 +123,14 @@ TEST_F(SchemaUpgrade, DeliveredDatabaseGetsItsSettingsRowAndNoField) {
     EXPECT_EQ(workTableNames(), (QStringList{u"発注書"_s, u"商品マスタ"_s, u"自社情報"_s}));
 
     // The loader then applies every default.
-    EXPECT_TRUE(Read自社情報().ok());
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
     EXPECT_EQ(CompanySettings.自社名画面サイズ, Value(16));
 }
 
 TEST_F(SchemaUpgrade, PaperFieldHoldsThirtyCharacters) {
     listDeliveredFields();
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     const QString thirty = u"A4白紙 Type C"_s + QString(19, u'Ｘ');
     ASSERT_EQ(thirty.size(), 30);
     DataDB.updateRows(u"自社情報"_s, {{u"印刷用紙"_s, thirty}}, u"1"_s);
@@ -130,7 +143,7 @@ TEST_F(SchemaUpgrade, OlderDatabaseGetsItsMissingFieldsWithTheirTypes) {
                          u"INSERT INTO 発注書 (伝票番号, 品名) VALUES (1, '鉛筆');"
                          u"INSERT INTO 商品マスタ (品名) VALUES ('鉛筆');"_s);
     listDeliveredFields();
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
 
     ASSERT_TRUE(has(u"発注書"_s, u"小計"_s));
     ASSERT_TRUE(has(u"商品マスタ"_s, u"ふりがな"_s));
@@ -159,7 +172,7 @@ TEST_F(SchemaUpgrade, EveryTypeNameMapsToItsFieldTypeAndUnknownNamesArePassedOve
           {u"追加先", u"空型", Value::null(), 0},
           {u"追加先", u"小文字", u"dbtext", 10},
           {u"追加先", u"後の行", u"dbText", 10}});
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     const std::pair<const char16_t*, ColumnType> added[] = {
         {u"真偽", ColumnType::Boolean},   {u"文字", ColumnType::Text},
         {u"整数", ColumnType::Integer},   {u"バイト", ColumnType::Integer},
@@ -174,7 +187,7 @@ TEST_F(SchemaUpgrade, EveryTypeNameMapsToItsFieldTypeAndUnknownNamesArePassedOve
 
 TEST_F(SchemaUpgrade, TableTheMainDatabaseLacksIsNotCreated) {
     list({{u"無い表", u"列", u"dbText", 10}, {u"発注書", u"追加列", u"dbLong", 0}});
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     EXPECT_FALSE(DataDB.hasTable(u"無い表"_s));
     EXPECT_TRUE(has(u"発注書"_s, u"追加列"_s));
 }
@@ -186,7 +199,7 @@ TEST_F(SchemaUpgrade, StampedDatabaseStopsAtTheVersionCheck) {
     list({{u"発注書", u"追加列", u"dbLong", 0}});
     WorkDB.execute(u"UPDATE テーブル更新情報 SET 存在 = 1"_s);
 
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
 
     EXPECT_FALSE(has(u"発注書"_s, u"追加列"_s));
     EXPECT_EQ(workTableNames(), QStringList{u"前回"_s});
@@ -196,9 +209,9 @@ TEST_F(SchemaUpgrade, StampedDatabaseStopsAtTheVersionCheck) {
 
 TEST_F(SchemaUpgrade, SecondStartAfterAnUpgradeDoesNothing) {
     listDeliveredFields();
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     list({{u"発注書", u"後から", u"dbLong", 0}});
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     EXPECT_FALSE(has(u"発注書"_s, u"後から"_s));
     EXPECT_EQ(DataDB.scalar(u"SELECT count(*) FROM 自社情報"_s), Value(1));
 }
@@ -207,7 +220,7 @@ TEST_F(SchemaUpgrade, OlderStampIsReplacedOnTheFirstRow) {
     DataDB.insertRow(u"自社情報"_s,
                      {{u"自社名"_s, Value(u"一番目")}, {u"Version"_s, Value(u"2.20")}});
     DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"二番目")}});
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     auto q = DataDB.query(u"SELECT 自社名, Version, LastUpdate FROM 自社情報"_s);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(1), Value(u"2.30"));
@@ -218,11 +231,11 @@ TEST_F(SchemaUpgrade, OlderStampIsReplacedOnTheFirstRow) {
 
 TEST_F(SchemaUpgrade, SettingsTableWithoutVersionGetsOnlyTheDateAndRunsAgain) {
     DataDB.execute(u"ALTER TABLE 自社情報 DROP COLUMN Version"_s);
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     EXPECT_EQ(DataDB.scalar(u"SELECT LastUpdate FROM 自社情報"_s), Value(u"2006/07/21"));
     // Without the stamp the next start runs the upgrade again.
     list({{u"発注書", u"後から", u"dbLong", 0}});
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     EXPECT_TRUE(has(u"発注書"_s, u"後から"_s));
     EXPECT_EQ(DataDB.scalar(u"SELECT count(*) FROM 自社情報"_s), Value(1));
 }
@@ -231,14 +244,14 @@ TEST_F(SchemaUpgrade, ListedVersionFieldIsAddedAndStamped) {
     DataDB.executeScript(u"ALTER TABLE 自社情報 DROP COLUMN Version;"
                          u"INSERT INTO 自社情報 (自社名) VALUES ('旧');"_s);
     listDeliveredFields();
-    EXPECT_TRUE(CreateNewTable().ok());
+    EXPECT_TRUE(CreateNewTable(DataDB, WorkDB).ok());
     EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
 }
 
 TEST_F(SchemaUpgrade, MissingWorkTablesDoNotStopTheStamp) {
     WorkDB.executeScript(u"DROP TABLE テーブル更新情報; DROP TABLE 更新テーブル名;"_s);
     SkippedSteps skipped;
-    EXPECT_NO_THROW(skipped = CreateNewTable());
+    EXPECT_NO_THROW(skipped = CreateNewTable(DataDB, WorkDB));
     EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
     // Each step that could not run says why; the stamp still went in.
     EXPECT_FALSE(skipped.ok());
@@ -250,7 +263,7 @@ TEST_F(SchemaUpgrade, AFieldTheDatabaseRefusesIsPassedOverAndReported) {
     // SQLite refuses a second field whose name differs from an existing one only in case.
     DataDB.execute(u"CREATE TABLE 追加先 (code TEXT)"_s);
     list({{u"追加先", u"CODE", u"dbText", 10}, {u"追加先", u"後の列", u"dbLong", 0}});
-    const SkippedSteps skipped = CreateNewTable();
+    const SkippedSteps skipped = CreateNewTable(DataDB, WorkDB);
     EXPECT_TRUE(has(u"追加先"_s, u"後の列"_s)) << "the next field still runs";
     EXPECT_EQ(DataDB.scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"));
     ASSERT_EQ(skipped.errors.size(), 1) << skipped.errors.join(u'\n').toStdString();

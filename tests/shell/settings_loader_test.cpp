@@ -15,7 +15,7 @@ namespace {
 class CompanySettingsLoader : public zemko::test::ShellDatabases {};
 
 TEST_F(CompanySettingsLoader, EmptyTableLeavesEveryMemberUnset) {
-    EXPECT_TRUE(Read自社情報().ok());
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
     EXPECT_EQ(CompanySettings, CompanySettingsRec{});
     EXPECT_TRUE(CompanySettings.自社名.isEmpty());
     // An unset member is told apart from a stored empty text.
@@ -24,16 +24,16 @@ TEST_F(CompanySettingsLoader, EmptyTableLeavesEveryMemberUnset) {
 
 TEST_F(CompanySettingsLoader, ReloadWithEmptyTableChangesNothing) {
     DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"ゼムコ商店")}});
-    EXPECT_TRUE(Read自社情報().ok());
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
     DataDB.execute(u"DELETE FROM 自社情報"_s);
-    EXPECT_TRUE(Read自社情報().ok());
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
 }
 
 TEST_F(CompanySettingsLoader, EmptyRowLoadsEveryDefault) {
     DataDB.insertRow(u"自社情報"_s, {{u"Version"_s, Value(u"2.30")}});
-    EXPECT_TRUE(Read自社情報().ok());
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
     const std::pair<Value CompanySettingsRec::*, Value> expected[] = {
         {&CompanySettingsRec::自社名, u""},
         {&CompanySettingsRec::自社情報, u""},
@@ -80,7 +80,7 @@ TEST_F(CompanySettingsLoader, StoredValuesLoadAsStoredAndZeroSizesTakeTheirDefau
                                          {u"自社名画面サイズ"_s, c.nameSize},
                                          {u"自社情報画面サイズ"_s, c.detailSize},
                                          {u"自社名画面文字色"_s, 255}});
-        EXPECT_TRUE(Read自社情報().ok());
+        EXPECT_TRUE(Read自社情報(DataDB).ok());
         EXPECT_EQ(CompanySettings.自社名画面サイズ, c.expectedName);
         EXPECT_EQ(CompanySettings.自社情報画面サイズ, c.expectedDetail);
         EXPECT_EQ(CompanySettings.自社名, Value(u"ゼムコ商店"));
@@ -91,7 +91,7 @@ TEST_F(CompanySettingsLoader, StoredValuesLoadAsStoredAndZeroSizesTakeTheirDefau
 
 TEST_F(CompanySettingsLoader, StoredEmptyTextIsKeptButNullTakesTheDefault) {
     DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"")}, {u"年号"_s, Value(u"")}});
-    EXPECT_TRUE(Read自社情報().ok());
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u""));
     EXPECT_EQ(CompanySettings.年号, Value(u"")); // a stored value, not Null
 }
@@ -99,7 +99,7 @@ TEST_F(CompanySettingsLoader, StoredEmptyTextIsKeptButNullTakesTheDefault) {
 TEST_F(CompanySettingsLoader, OnlyTheFirstRowIsLoaded) {
     DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"一番目")}});
     DataDB.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"二番目")}});
-    EXPECT_TRUE(Read自社情報().ok());
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u"一番目"));
 }
 
@@ -107,7 +107,7 @@ TEST_F(CompanySettingsLoader, MissingColumnKeepsItsMemberAndTheOthersLoad) {
     DataDB.executeScript(u"DROP TABLE 自社情報; CREATE TABLE 自社情報 (自社名 TEXT, 年号 TEXT);"
                          u"INSERT INTO 自社情報 VALUES ('新', NULL);"_s);
     CompanySettings.小数 = Value(u"数量");
-    const SkippedSteps skipped = Read自社情報();
+    const SkippedSteps skipped = Read自社情報(DataDB);
     EXPECT_EQ(CompanySettings.自社名, Value(u"新"));
     EXPECT_EQ(CompanySettings.年号, Value(u"和暦"));
     EXPECT_EQ(CompanySettings.小数, Value(u"数量"));
@@ -122,9 +122,25 @@ TEST_F(CompanySettingsLoader, MissingTableKeepsEverything) {
     DataDB.execute(u"DROP TABLE 自社情報"_s);
     CompanySettings.年号 = Value(u"西暦");
     SkippedSteps skipped;
-    EXPECT_NO_THROW(skipped = Read自社情報());
+    EXPECT_NO_THROW(skipped = Read自社情報(DataDB));
     EXPECT_EQ(CompanySettings.年号, Value(u"西暦"));
     EXPECT_TRUE(skipped.errors.join(u'\n').contains(u"自社情報")) << "the reason is passed on";
+}
+
+// The loaders read the main database they are given; the program's DataDB stays out of it.
+TEST_F(CompanySettingsLoader, TheLoadersReadTheDatabaseTheyAreGiven) {
+    zemko::test::TempDir otherDir;
+    zemko::db::Database other =
+        zemko::db::Database::open(zemko::test::makeDatabases(otherDir).data);
+    other.insertRow(u"自社情報"_s, {{u"自社名"_s, Value(u"別の会社")}});
+    other.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")}, {u"LM"_s, 44}});
+    EXPECT_TRUE(Read自社情報(DataDB).ok());
+    EXPECT_TRUE(CompanySettings.自社名.isEmpty());
+    EXPECT_TRUE(Read自社情報(other).ok());
+    EXPECT_EQ(CompanySettings.自社名, Value(u"別の会社"));
+    EXPECT_EQ(Read印刷情報(DataDB, u"HA4"_s).index, -1);
+    EXPECT_EQ(Read印刷情報(other, u"HA4"_s).index, 0);
+    EXPECT_EQ(PrnInfo[0].LM, Value(44));
 }
 
 class PrintInfoLoader : public zemko::test::ShellDatabases {};
@@ -140,7 +156,7 @@ TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
                                      {u"白紙罫線色"_s, 255},
                                      {u"自社情報印刷"_s, false},
                                      {u"自社情報フォント"_s, Value(u"ＭＳ ゴシック")}});
-    EXPECT_EQ(Read印刷情報(u"HA4"_s).index, 0);
+    EXPECT_EQ(Read印刷情報(DataDB, u"HA4"_s).index, 0);
     const PrnInfoRec& r = PrnInfo[0];
     EXPECT_EQ(r.型番, Value(u"HA4"));
     EXPECT_EQ(r.タイトル1, Value(u"注文書"));
@@ -158,7 +174,7 @@ TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
 
 TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HB5")}});
-    ASSERT_EQ(Read印刷情報(u"HB5"_s).index, 0);
+    ASSERT_EQ(Read印刷情報(DataDB, u"HB5"_s).index, 0);
     PrnInfoRec expected;
     expected.型番 = u"HB5";
     expected.タイトル1 = expected.タイトル2 = expected.タイトル3 = u"";
@@ -178,8 +194,8 @@ TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
 
 TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")}, {u"LM"_s, 300}});
-    ASSERT_EQ(Read印刷情報(u"HA4"_s).index, 0);
-    EXPECT_EQ(Read印刷情報(u"HB5"_s).index, -1);
+    ASSERT_EQ(Read印刷情報(DataDB, u"HA4"_s).index, 0);
+    EXPECT_EQ(Read印刷情報(DataDB, u"HB5"_s).index, -1);
     EXPECT_EQ(PrnInfo[0].型番, Value(u"HA4"));
     EXPECT_EQ(PrnInfo[0].LM, Value(300));
 }
@@ -187,15 +203,15 @@ TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
 TEST_F(PrintInfoLoader, CodeIsABoundValue) {
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"H'A4")}, {u"LM"_s, 5}});
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")}, {u"LM"_s, 9}});
-    EXPECT_EQ(Read印刷情報(u"H'A4"_s).index, 0);
+    EXPECT_EQ(Read印刷情報(DataDB, u"H'A4"_s).index, 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
-    EXPECT_EQ(Read印刷情報(u"' OR '1'='1"_s).index, -1);
+    EXPECT_EQ(Read印刷情報(DataDB, u"' OR '1'='1"_s).index, -1);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
 }
 
 TEST_F(PrintInfoLoader, UnreadableTableReturnsMinusOne) {
     DataDB.execute(u"DROP TABLE 印刷情報"_s);
-    const PrintInfoLoad load = Read印刷情報(u"HA4"_s);
+    const PrintInfoLoad load = Read印刷情報(DataDB, u"HA4"_s);
     EXPECT_EQ(load.index, -1);
     EXPECT_EQ(PrnInfo[0], PrnInfoRec{});
     EXPECT_TRUE(load.error.contains(u"印刷情報")) << "the reason is passed on";
@@ -205,7 +221,7 @@ TEST_F(PrintInfoLoader, AColumnThatCannotBeReadKeepsItsMemberAndIsReported) {
     DataDB.executeScript(u"ALTER TABLE 印刷情報 RENAME COLUMN LM TO LM_old;"
                          u"INSERT INTO 印刷情報 (型番, TM) VALUES ('HA4', 40);"_s);
     PrnInfo[0].LM = 77;
-    const PrintInfoLoad load = Read印刷情報(u"HA4"_s);
+    const PrintInfoLoad load = Read印刷情報(DataDB, u"HA4"_s);
     EXPECT_EQ(load.index, 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(77));
     EXPECT_EQ(PrnInfo[0].TM, Value(40));

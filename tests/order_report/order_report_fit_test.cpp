@@ -62,8 +62,8 @@ protected:
         fillLines(lines);
         for (int n = 1; n <= lines; ++n)
             setLine(n, {{u"数量"_s, e.quantity}, {u"単価"_s, e.price}, {u"金額"_s, e.amount}});
-        using zemko::shell::PrnData;
-        PrnData.税抜計 = PrnData.消費税 = PrnData.合計 = PrnData.発注金額 = e.amount;
+        zemko::shell::PrnDataRec& data = input.data;
+        data.税抜計 = data.消費税 = data.合計 = data.発注金額 = e.amount;
     }
 };
 
@@ -90,11 +90,11 @@ TEST_F(OrderReportFitTest, LargestNumbersPrintWholeInsideTheirBoxes) {
     };
     const QString yen = QString(QChar(0x00A5));
     for (const Case& c : cases) {
-        zemko::shell::CompanySettings.小数 = c.setting;
+        input.company.小数 = c.setting;
         for (OrderLayoutId id : allLayouts) {
-            auto report = createOrderReport(id);
             // Two pages: page one with the totals and a later page with its own page group.
-            fillWithExtremes(c.e, report->layout().firstPageLines + 1);
+            fillWithExtremes(c.e, orderLayout(id).firstPageLines + 1);
+            auto report = createOrderReport(id, input);
             report->run();
             const auto& doc = report->document();
             SCOPED_TRACE(report->layout().reportName.toStdString() + " " + c.setting.toStdString() +

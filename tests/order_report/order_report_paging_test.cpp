@@ -105,7 +105,7 @@ TEST_F(OrderReportTest, RowsPrintWhereTheyStandInTheTable) {
                 {u"単価"_s, zemko::Value::null()},
                 {u"金額"_s, zemko::Value::null()},
                 {u"備考"_s, zemko::Value::null()}});
-    zemko::shell::PrnLineNum = 3;
+    input.lineCount = 3;
     const auto r = run(OrderLayoutId::HA4);
     ASSERT_EQ(r->document().pageCount(), 1);
     const QStringList names = texts(r->document().page(0), u"txt品名"_s);
@@ -181,9 +181,9 @@ TEST_F(OrderReportTest, PaperOrientationMarginsAndCaptionPerLayout) {
 }
 
 TEST_F(OrderReportTest, MarginsFollowLmAndTmWithoutChangingTheRows) {
-    zemko::shell::PrnInfo[0].LM = 100;
-    zemko::shell::PrnInfo[0].TM = -50;
-    zemko::shell::PrnInfoIndex = 0;
+    input.layoutRow.emplace();
+    input.layoutRow->LM = 100;
+    input.layoutRow->TM = -50;
     fillLines(31);
     const auto r = run(OrderLayoutId::HA4);
     EXPECT_EQ(r->pageSettings.leftMargin, 700);
@@ -193,8 +193,8 @@ TEST_F(OrderReportTest, MarginsFollowLmAndTmWithoutChangingTheRows) {
     EXPECT_EQ(r->document().page(0).text(u"txt自社名"_s)->rect.topLeft(),
               QPoint(700 + 6520, 750 + 992));
 
-    // Without a row of its own the layout ignores what PrnInfo holds.
-    zemko::shell::PrnInfoIndex = -1;
+    // Without a row of its own the layout keeps its own margins.
+    input.layoutRow.reset();
     const auto plain = run(OrderLayoutId::HA4);
     EXPECT_EQ(plain->pageSettings.leftMargin, 600);
     EXPECT_EQ(plain->pageSettings.topMargin, 800);
@@ -215,7 +215,7 @@ TEST_F(OrderReportTest, EveryPrintStartsFromTheStoredDesign) {
 
 TEST_F(OrderReportTest, HeadingSeparatorsLineUpWithTheRowSeparators) {
     for (OrderLayoutId id : allLayouts) {
-        auto r = createOrderReport(id);
+        auto r = createOrderReport(id, input);
         const OrderLayout& l = r->layout();
         SCOPED_TRACE(l.reportName.toStdString());
         const QString rowRule5 = id == OrderLayoutId::HB5 ? u"Line45"_s : u"Line33"_s;

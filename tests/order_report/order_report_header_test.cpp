@@ -1,6 +1,7 @@
 #include "order_report_fixture.h"
 
 #include "shell/print_info.h"
+#include "shell/shared_module.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,9 +29,9 @@ TEST_F(OrderReportTest, PageOneCarriesTheWholeHeaderAndTheTotals) {
         EXPECT_EQ(textOf(p, l.titleLabel), u"発注書"_s);
         EXPECT_EQ(textOf(p, u"txt仕入先名"_s), u"山田商店"_s);
         EXPECT_EQ(textOf(p, u"txt敬称"_s), u"御中"_s);
-        EXPECT_EQ(textOf(p, u"txt仕入先情報"_s), zemko::shell::PrnData.仕入先情報);
+        EXPECT_EQ(textOf(p, u"txt仕入先情報"_s), input.data.仕入先情報);
         EXPECT_EQ(textOf(p, u"txt自社名"_s), u"株式会社ゼムコ"_s);
-        EXPECT_EQ(textOf(p, u"txt自社情報"_s), zemko::shell::CompanySettings.自社情報.toString());
+        EXPECT_EQ(textOf(p, u"txt自社情報"_s), input.company.自社情報.toString());
         EXPECT_EQ(textOf(p, u"txt件名"_s), u"事務用品"_s);
         EXPECT_EQ(textOf(p, u"txtメモ"_s), u"納期厳守\n午前着"_s);
         EXPECT_EQ(textOf(p, u"txt発注金額"_s), yen + u"1,050"_s);
@@ -170,9 +171,9 @@ TEST_F(OrderReportTest, TotalsPrintInPageOnesFooterOnly) {
     EXPECT_EQ(r->document().page(1).text(u"txtメモ"_s), nullptr);
 
     // Empty and zero totals print nothing; a million takes its groups.
-    zemko::shell::PrnData.税抜計 = zemko::Value::null();
-    zemko::shell::PrnData.消費税 = zemko::Currency::fromInteger(0);
-    zemko::shell::PrnData.合計 = zemko::Currency::fromInteger(1234567);
+    input.data.税抜計 = zemko::Value::null();
+    input.data.消費税 = zemko::Currency::fromInteger(0);
+    input.data.合計 = zemko::Currency::fromInteger(1234567);
     const auto again = run(OrderLayoutId::HB5);
     const Page& p = again->document().page(0);
     EXPECT_EQ(textOf(p, u"txt税抜計"_s), QString());
@@ -183,20 +184,20 @@ TEST_F(OrderReportTest, TotalsPrintInPageOnesFooterOnly) {
 TEST_F(OrderReportTest, EachPrintSwitchOff) {
     fillLines(3);
     {
-        zemko::shell::PrnData.日付印刷 = false;
+        input.data.日付印刷 = false;
         const auto r = run(OrderLayoutId::HA4);
         const Page& p = r->document().page(0);
         EXPECT_EQ(textOf(p, u"txtCday"_s), QString());
         EXPECT_EQ(textOf(p, u"Lbl日付"_s), u"日付"_s);
-        zemko::shell::PrnData.日付印刷 = true;
+        input.data.日付印刷 = true;
     }
     {
         // Whatever the decimal setting: with two decimals a price would print even for 0.
-        zemko::shell::PrnData.単価印刷 = false;
+        input.data.単価印刷 = false;
         setLine(2, {{u"単価"_s, zemko::Currency::fromInteger(0)}});
         for (const QString& setting : {u"使用しない"_s, u"数量+単価"_s, u"単価"_s}) {
             SCOPED_TRACE(setting.toStdString());
-            zemko::shell::CompanySettings.小数 = setting;
+            input.company.小数 = setting;
             const auto r = run(OrderLayoutId::HA4);
             const Page& p = r->document().page(0);
             for (const QString& price : texts(p, u"txt単価"_s))
@@ -204,11 +205,11 @@ TEST_F(OrderReportTest, EachPrintSwitchOff) {
             EXPECT_EQ(texts(p, u"txt金額"_s).mid(0, 3),
                       QStringList({u"100"_s, u"200"_s, u"300"_s}));
         }
-        zemko::shell::CompanySettings.小数 = u"使用しない"_s;
-        zemko::shell::PrnData.単価印刷 = true;
+        input.company.小数 = u"使用しない"_s;
+        input.data.単価印刷 = true;
     }
     {
-        zemko::shell::PrnData.金額印刷 = false;
+        input.data.金額印刷 = false;
         const auto r = run(OrderLayoutId::HA4);
         const Page& p = r->document().page(0);
         EXPECT_TRUE(p.texts(u"txt金額"_s).isEmpty());
@@ -243,7 +244,7 @@ TEST_F(OrderReportTest, DecimalSettingChoosesQuantityAndPriceFormats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.toStdString());
-        zemko::shell::CompanySettings.小数 = c.setting;
+        input.company.小数 = c.setting;
         const auto r = run(OrderLayoutId::HA4);
         const Page& p = r->document().page(0);
         EXPECT_EQ(texts(p, u"txt数量"_s).mid(0, 3), c.quantities + QStringList{QString()});
@@ -310,23 +311,21 @@ TEST_F(OrderReportTest, SubtotalLinePrintsLikeAnyOtherRow) {
 }
 
 TEST_F(OrderReportTest, PrintLayoutRowSetsTitleFontsAndRuleColour) {
-    using namespace zemko::shell;
-    PrnInfo[0] = {};
-    PrnInfo[0].タイトル1 = u"注文書"_s;
-    PrnInfo[0].LM = 0;
-    PrnInfo[0].TM = 0;
-    PrnInfo[0].仕入先名フォント = u"ＭＳ 明朝"_s;
-    PrnInfo[0].仕入先名サイズ = 20.0;
-    PrnInfo[0].仕入先名太字 = true;
-    PrnInfo[0].仕入先情報フォント = u"ＭＳ ゴシック"_s;
-    PrnInfo[0].仕入先情報サイズ = 9.5;
-    PrnInfo[0].自社名フォント = u""_s;
-    PrnInfo[0].自社名サイズ = 13.0;
-    PrnInfo[0].自社名太字 = true;
-    PrnInfo[0].自社情報フォント = u"ＭＳ Ｐ明朝"_s;
-    PrnInfo[0].自社情報サイズ = 8.0;
-    PrnInfo[0].白紙罫線色 = 255; // red
-    PrnInfoIndex = 0;
+    zemko::shell::PrnInfoRec& row = input.layoutRow.emplace();
+    row.タイトル1 = u"注文書"_s;
+    row.LM = 0;
+    row.TM = 0;
+    row.仕入先名フォント = u"ＭＳ 明朝"_s;
+    row.仕入先名サイズ = 20.0;
+    row.仕入先名太字 = true;
+    row.仕入先情報フォント = u"ＭＳ ゴシック"_s;
+    row.仕入先情報サイズ = 9.5;
+    row.自社名フォント = u""_s;
+    row.自社名サイズ = 13.0;
+    row.自社名太字 = true;
+    row.自社情報フォント = u"ＭＳ Ｐ明朝"_s;
+    row.自社情報サイズ = 8.0;
+    row.白紙罫線色 = 255; // red
     fillLines(45);
 
     for (OrderLayoutId id : allLayouts) {
@@ -380,20 +379,18 @@ TEST_F(OrderReportTest, PrintLayoutRowSetsTitleFontsAndRuleColour) {
 }
 
 TEST_F(OrderReportTest, PrintLayoutRowEdgeValues) {
-    using namespace zemko::shell;
     // A row as the loader gives it for empty columns: no title, no font names, sizes 12/11,
     // not bold, black rules.
-    PrnInfo[0] = {};
-    PrnInfo[0].タイトル1 = u""_s;
-    PrnInfo[0].仕入先名フォント = u""_s;
-    PrnInfo[0].仕入先名サイズ = 12.0;
-    PrnInfo[0].仕入先名太字 = false;
-    PrnInfo[0].仕入先情報サイズ = 11.0;
-    PrnInfo[0].自社名サイズ = 0.0; // 0 or less keeps the layout's size
-    PrnInfo[0].自社名太字 = false;
-    PrnInfo[0].自社情報サイズ = -3.0;
-    PrnInfo[0].白紙罫線色 = 0;
-    PrnInfoIndex = 0;
+    zemko::shell::PrnInfoRec& row = input.layoutRow.emplace();
+    row.タイトル1 = u""_s;
+    row.仕入先名フォント = u""_s;
+    row.仕入先名サイズ = 12.0;
+    row.仕入先名太字 = false;
+    row.仕入先情報サイズ = 11.0;
+    row.自社名サイズ = 0.0; // 0 or less keeps the layout's size
+    row.自社名太字 = false;
+    row.自社情報サイズ = -3.0;
+    row.白紙罫線色 = 0;
     const auto b5 = run(OrderLayoutId::HB5);
     const Page& p = b5->document().page(0);
     EXPECT_EQ(textOf(p, u"lblタイトル"_s), u"発注書"_s);
@@ -405,25 +402,24 @@ TEST_F(OrderReportTest, PrintLayoutRowEdgeValues) {
     EXPECT_EQ(p.text(u"txt仕入先情報"_s)->font.size, 11.0);
 
     // A colour that is no number leaves the rules black.
-    PrnInfo[0].白紙罫線色 = u"赤"_s;
+    row.白紙罫線色 = u"赤"_s;
     const auto a4 = run(OrderLayoutId::HA4);
     EXPECT_EQ(a4->document().page(0).lines(u"Line1"_s)[0]->color, QColor(Qt::black));
-    PrnInfo[0].白紙罫線色 = 0x00FF00; // green in the second byte
+    row.白紙罫線色 = 0x00FF00; // green in the second byte
     const auto green = run(OrderLayoutId::HA4);
     EXPECT_EQ(green->document().page(0).lines(u"Line1"_s)[0]->color, QColor(0, 255, 0));
-    PrnInfo[0].白紙罫線色 = 0xFF0000; // blue in the third byte
+    row.白紙罫線色 = 0xFF0000; // blue in the third byte
     const auto blue = run(OrderLayoutId::HA4);
     EXPECT_EQ(blue->document().page(0).frames(u"Shape2"_s)[0]->color, QColor(0, 0, 255));
 }
 
 TEST_F(OrderReportTest, PrintLayoutRowWithEmptyColumnsAsTheLoaderGivesIt) {
-    using namespace zemko::shell;
-    DataDB = zemko::db::Database::open(paths.data);
-    DataDB.execute(u"INSERT INTO 印刷情報 (型番) VALUES ('HA4')"_s);
-    PrnInfoIndex = Read印刷情報(u"HA4"_s).index;
-    ASSERT_EQ(PrnInfoIndex, 0);
+    zemko::db::Database data = zemko::db::Database::open(paths.data);
+    data.execute(u"INSERT INTO 印刷情報 (型番) VALUES ('HA4')"_s);
+    ASSERT_EQ(zemko::shell::Read印刷情報(data, u"HA4"_s).index, 0);
+    input.layoutRow = zemko::shell::PrnInfo[0];
     const auto r = run(OrderLayoutId::HA4);
-    DataDB.close();
+    data.close();
     const Page& p = r->document().page(0);
     EXPECT_EQ(textOf(p, u"Lblタイトル"_s), u"発注書"_s);
     // The layout's font names, the stored default sizes, not bold, black rules.
@@ -441,9 +437,9 @@ TEST_F(OrderReportTest, PrintLayoutRowWithEmptyColumnsAsTheLoaderGivesIt) {
 }
 
 TEST_F(OrderReportTest, LayoutWithoutPrintLayoutRowKeepsItsDesign) {
-    zemko::shell::PrnInfo[0].タイトル1 = u"他の型の題"_s;
-    zemko::shell::PrnInfo[0].白紙罫線色 = 255;
-    zemko::shell::PrnInfoIndex = -1;
+    // The print path gives no row when the layout has none (PrnInfoIndex -1), whatever PrnInfo
+    // holds of another layout.
+    input.layoutRow.reset();
     const auto r = run(OrderLayoutId::HA4);
     const Page& p = r->document().page(0);
     EXPECT_EQ(textOf(p, u"Lblタイトル"_s), u"発注書"_s);
@@ -474,8 +470,8 @@ TEST_F(OrderReportTest, DatesInEraAndWesternStyle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.screenDate + u' ' + c.年号).toStdString());
         EXPECT_EQ(orderDateText(c.screenDate, c.年号), c.printed);
-        zemko::shell::PrnData.日付 = c.screenDate;
-        zemko::shell::CompanySettings.年号 = c.年号;
+        input.data.日付 = c.screenDate;
+        input.company.年号 = c.年号;
         const auto r = run(OrderLayoutId::HA4C);
         EXPECT_EQ(textOf(r->document().page(0), u"txtCday"_s), c.printed);
     }
@@ -489,7 +485,7 @@ TEST_F(OrderReportTest, OrderAmountCarriesTheYenSign) {
     EXPECT_EQ(orderAmountText(Currency::fromInteger(-500)), yen + u"-500"_s);
     EXPECT_EQ(orderAmountText(Currency::fromInteger(1234567)), yen + u"1,234,567"_s);
     EXPECT_EQ(orderAmountText(Currency::fromUnits(5005000)), yen + u"501"_s);
-    zemko::shell::PrnData.発注金額 = zemko::Value::null();
+    input.data.発注金額 = zemko::Value::null();
     EXPECT_EQ(textOf(run(OrderLayoutId::HB5)->document().page(0), u"txt発注金額"_s), yen);
 }
 

@@ -79,11 +79,11 @@ TEST_F(OrderReportTest, PdfOfNoLinesIsNotWritten) {
 
 TEST_F(OrderReportTest, PdfPositionsOfTheTitleAndRedRules) {
     REQUIRE_POPPLER();
-    zemko::shell::PrnInfo[0].タイトル1 = u"注文書"_s;
-    zemko::shell::PrnInfo[0].LM = 200;
-    zemko::shell::PrnInfo[0].TM = 100;
-    zemko::shell::PrnInfo[0].白紙罫線色 = 255;
-    zemko::shell::PrnInfoIndex = 0;
+    zemko::shell::PrnInfoRec& row = input.layoutRow.emplace();
+    row.タイトル1 = u"注文書"_s;
+    row.LM = 200;
+    row.TM = 100;
+    row.白紙罫線色 = 255;
     const auto r = run(OrderLayoutId::HA4);
     const QString pdf = dir.file(u"title.pdf"_s);
     ASSERT_EQ(zemko::report::savePdf(r->document(), pdf), zemko::report::OutputResult::Done);
@@ -111,13 +111,12 @@ TEST_F(OrderReportTest, PdfWithoutTheCompanyBlockWhenItsPrintIsSwitchedOff) {
     const Case cases[] = {{false, false}, {true, true}, {zemko::Value::null(), true}};
     for (const OrderLayoutId id : allLayouts) {
         for (const Case& c : cases) {
-            zemko::shell::PrnInfo = {};
-            zemko::shell::PrnInfo[0].自社情報印刷 = c.print;
-            zemko::shell::PrnInfo[0].自社名サイズ = 14;
-            zemko::shell::PrnInfo[0].自社情報サイズ = 10;
-            zemko::shell::PrnInfo[0].仕入先名サイズ = 16;
-            zemko::shell::PrnInfo[0].仕入先情報サイズ = 12;
-            zemko::shell::PrnInfoIndex = 0;
+            zemko::shell::PrnInfoRec& row = input.layoutRow.emplace();
+            row.自社情報印刷 = c.print;
+            row.自社名サイズ = 14;
+            row.自社情報サイズ = 10;
+            row.仕入先名サイズ = 16;
+            row.仕入先情報サイズ = 12;
             const auto r = run(id);
             SCOPED_TRACE(r->layout().reportName.toStdString() + " 自社情報印刷 " +
                          c.print.toString().toStdString());

@@ -4,7 +4,6 @@
 #include "platform/db/database.h"
 #include "platform/report/page.h"
 #include "platform/ui/fonts.h"
-#include "shell/shared_module.h"
 #include "tests/support/delivered_databases.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,46 +20,42 @@ using namespace Qt::Literals::StringLiterals;
 inline constexpr OrderLayoutId allLayouts[] = {OrderLayoutId::HA4, OrderLayoutId::HA4B,
                                                OrderLayoutId::HA4C, OrderLayoutId::HB5};
 
-// The delivered work database as WorkDBPath with a 99-row w明細, and the print inputs of an
-// ordinary order: every switch on, no 印刷情報 row, era dates, no decimals.
+// The delivered work database with a 99-row w明細, and the report input of an ordinary order:
+// every switch on, no 印刷情報 row, era dates, no decimals.
 class OrderReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        using namespace zemko::shell;
         zemko::ui::installFontSubstitutions();
         paths = zemko::test::makeDatabases(dir);
-        WorkDBPath = paths.work;
         work = zemko::db::Database::open(paths.work);
+        input.workDBPath = paths.work;
 
-        CompanySettings = {};
-        CompanySettings.自社名 = u"株式会社ゼムコ"_s;
-        CompanySettings.自社情報 = u"〒100-0001\n東京都千代田区千代田1-1\nTEL 03-0000-0000"_s;
-        CompanySettings.年号 = u"和暦"_s;
-        CompanySettings.小数 = u"使用しない"_s;
+        input.company.自社名 = u"株式会社ゼムコ"_s;
+        input.company.自社情報 = u"〒100-0001\n東京都千代田区千代田1-1\nTEL 03-0000-0000"_s;
+        input.company.年号 = u"和暦"_s;
+        input.company.小数 = u"使用しない"_s;
 
-        PrnInfo = {};
-        PrnInfoIndex = -1;
-
-        PrnData = {};
-        PrnData.日付 = u"平成18年07月21日"_s;
-        PrnData.仕入先名 = u"山田商店"_s;
-        PrnData.仕入先情報 = u"〒150-0002\n東京都渋谷区渋谷2-2\nTEL 03-1111-2222"_s;
-        PrnData.件名 = u"事務用品"_s;
-        PrnData.メモ = u"納期厳守\n午前着"_s;
-        PrnData.敬称 = u"御中"_s;
-        PrnData.税抜計 = zemko::Currency::fromInteger(1000);
-        PrnData.消費税 = zemko::Currency::fromInteger(50);
-        PrnData.合計 = zemko::Currency::fromInteger(1050);
-        PrnData.発注金額 = zemko::Currency::fromInteger(1050);
-        PrnData.日付印刷 = true;
-        PrnData.単価印刷 = true;
-        PrnData.金額印刷 = true;
+        zemko::shell::PrnDataRec& data = input.data;
+        data.日付 = u"平成18年07月21日"_s;
+        data.仕入先名 = u"山田商店"_s;
+        data.仕入先情報 = u"〒150-0002\n東京都渋谷区渋谷2-2\nTEL 03-1111-2222"_s;
+        data.件名 = u"事務用品"_s;
+        data.メモ = u"納期厳守\n午前着"_s;
+        data.敬称 = u"御中"_s;
+        data.税抜計 = zemko::Currency::fromInteger(1000);
+        data.消費税 = zemko::Currency::fromInteger(50);
+        data.合計 = zemko::Currency::fromInteger(1050);
+        data.発注金額 = zemko::Currency::fromInteger(1050);
+        data.日付印刷 = true;
+        data.単価印刷 = true;
+        data.金額印刷 = true;
         fillLines(1);
     }
 
     void TearDown() override { work.close(); }
 
-    // w明細 as 99 rows: rows 1..filled hold "品目k", k pieces at 100; PrnLineNum = filled.
+    // w明細 as 99 rows: rows 1..filled hold "品目k", k pieces at 100; the input's line count
+    // = filled.
     void fillLines(int filled) {
         work.execute(u"DELETE FROM w明細"_s);
         for (int n = 1; n <= 99; ++n) {
@@ -74,7 +69,7 @@ protected:
             else
                 work.execute(u"INSERT INTO w明細 (行番号) VALUES (?)"_s, {n});
         }
-        zemko::shell::PrnLineNum = static_cast<std::int16_t>(filled);
+        input.lineCount = static_cast<std::int16_t>(filled);
     }
 
     // Sets fields of one row of w明細.
@@ -83,7 +78,7 @@ protected:
     }
 
     std::unique_ptr<OrderReport> run(OrderLayoutId id) {
-        auto report = createOrderReport(id);
+        auto report = createOrderReport(id, input);
         report->run();
         return report;
     }
@@ -91,6 +86,7 @@ protected:
     zemko::test::TempDir dir;
     zemko::test::DatabasePaths paths;
     zemko::db::Database work;
+    OrderReportInput input;
 };
 
 inline QStringList texts(const zemko::report::Page& page, const QString& name) {

@@ -1,0 +1,52 @@
+#include "order/print/print_inputs.h"
+
+#include "order/print/line_count.h"
+#include "shell/print_info.h"
+#include "shell/shared_module.h"
+
+namespace zemko::order {
+
+PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout,
+                              const OrderPrintValues& values) {
+    using namespace zemko::shell;
+    PrnData.日付 = values.日付;
+    PrnData.仕入先情報 = values.仕入先情報;
+    PrnData.仕入先名 = values.仕入先名;
+    PrnData.件名 = values.件名;
+    PrnData.メモ = values.メモ;
+    PrnData.敬称 = values.敬称;
+    PrnData.税抜計 = values.税抜計;
+    PrnData.消費税 = values.消費税;
+    PrnData.合計 = values.合計;
+    PrnData.発注金額 = values.発注金額;
+    PrintDataResult r;
+    const LineCount lines = GetLineNum請求明細();
+    PrnLineNum = lines.count;
+    if (!lines.error.isEmpty()) {
+        r.what << QString::fromUtf16(LinesReadFailedText);
+        r.details << lines.error;
+    }
+    const PrintInfoLoad info = Read印刷情報(DataDB, zemko::orderprint::orderLayout(layout).code);
+    PrnInfoIndex = info.index;
+    if (!info.error.isEmpty()) {
+        r.what << QString::fromUtf16(PrintInfoReadFailedText);
+        r.details << info.error;
+    }
+    return r;
+}
+
+zemko::orderprint::OrderReportInput orderReportInput() {
+    using namespace zemko::shell;
+    zemko::orderprint::OrderReportInput input;
+    input.data = PrnData;
+    input.lineCount = PrnLineNum;
+    // PrnInfo[PrnInfoIndex] belongs to the layout being printed; -1 (no row) or unset gives none.
+    const int row = PrnInfoIndex.value_or(-1);
+    if (row >= 0 && row < static_cast<int>(PrnInfo.size()))
+        input.layoutRow = PrnInfo[static_cast<std::size_t>(row)];
+    input.company = CompanySettings;
+    input.workDBPath = WorkDBPath;
+    return input;
+}
+
+} // namespace zemko::order

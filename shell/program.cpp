@@ -1,0 +1,60 @@
+#include "shell/program.h"
+
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/screen_registry.h"
+#include "shell/data_folder_lock.h"
+#include "shell/frm_title.h"
+#include "shell/start_up.h"
+#include "shell/window_routines.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::shell {
+
+using zemko::ui::ScreenRegistry;
+
+void ShutDown(QWidget* mainMenu) {
+    // 1. Close both databases and release them.
+    CloseDatabases();
+    // 2. Unload every other screen without asking, letting each one's events finish.
+    ScreenRegistry::unloadAllExcept(mainMenu);
+    QApplication::processEvents();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        QPointer<QWidget> window(w);
+        if (window && window != mainMenu && window->isVisible()) {
+            window->close();
+            QApplication::processEvents();
+        }
+    }
+    // 3. The ordinary exit with status 0.
+    KillProcess(mainMenu);
+}
+
+int RunMainMenu(const QString& programFolder) {
+    // Taken before the databases open and held until the program ends.
+    DataFolderLock lock(QDir(programFolder).filePath(u"data"_s));
+    switch (lock.take()) {
+    case DataFolderLock::Outcome::Taken:
+    case DataFolderLock::Outcome::NoFolder: // the databases' own notice says what is missing
+        break;
+    case DataFolderLock::Outcome::HeldByAnother:
+        // From another computer on a shared folder the notice says which lock and whose it is.
+        zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, lock.otherHostText());
+        return 1;
+    case DataFolderLock::Outcome::Failed:
+        zemko::ui::showFailure(u"データフォルダをロックできませんでした。"_s, lock.errorText());
+        return 1;
+    }
+    FrmTitle menu;
+    if (!menu.FormLoad(programFolder))
+        return 1;
+    menu.show();
+    return QApplication::exec();
+}
+
+} // namespace zemko::shell
