@@ -1,5 +1,6 @@
 #include "lookups/common/kana_width.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,6 +58,34 @@ QString toKatakana(QStringView text) {
     out.reserve(text.size());
     for (const QChar ch : text)
         out += QChar(katakanaOf(ch.unicode()));
+    return out;
+}
+
+QString toHiragana(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        // A half-width kana, with its sound mark when one follows: the full-width katakana whose
+        // half-width form it is (the longer form first, so ｶﾞ is ガ and not カ).
+        for (int take = i + 1 < text.size() ? 2 : 1; take >= 1; --take) {
+            const QStringView half = text.mid(i, take);
+            const auto it = std::find_if(halfWidthForms.begin(), halfWidthForms.end(),
+                                         [&](const char16_t* form) { return half == form; });
+            if (it != halfWidthForms.end()) {
+                c = char16_t(FirstKatakana + (it - halfWidthForms.begin()));
+                if (c == u'ヮ') // ﾜ is the half-width form of ヮ and of ワ; it is ワ
+                    c = u'ワ';
+                i += take - 1;
+                break;
+            }
+        }
+        if (c == u'ｰ')
+            c = u'ー';
+        if (c >= FirstKatakana && c <= LastKatakana && c - HiraganaToKatakana <= LastHiragana)
+            c = char16_t(c - HiraganaToKatakana);
+        out += QChar(c);
+    }
     return out;
 }
 

@@ -14,6 +14,11 @@ QString toHalfWidthKana(QStringView text);
 // stays as it is.
 QString toKatakana(QStringView text);
 
+// The hiragana of a typed reading: full-width and half-width katakana become hiragana (a
+// half-width kana followed by ﾞ or ﾟ as one voiced letter); katakana without a hiragana form
+// (ヷ, ヴ's neighbours) and every other character stay as they are.
+QString toHiragana(QStringView text);
+
 // A half-width reading as the type-ahead compares it: without ﾞ and ﾟ, and with small kana
 // taken as large, so that a reading can be reached by the keys of the kana keyboard alone.
 QString typeAheadKey(QStringView halfWidth);

@@ -38,12 +38,14 @@ Listing SupplierSearch::Exec仕入先検索(const SupplierFilter& filter) {
     QStringList conditions;
     db::Params params;
     if (!filter.かな.isEmpty()) {
-        // A reading is free text in hiragana, katakana or half-width katakana: the typed reading
-        // is looked for in all three forms, as the kana buttons do.
+        // A reading is free text in hiragana, katakana or half-width katakana, and so is what
+        // the user types: the reading is looked for as typed and in all three forms.
+        const QString hiragana = toHiragana(filter.かな);
         conditions << u"(ふりがな"_s + like + u" OR ふりがな"_s + like + u" OR ふりがな"_s + like +
-                          u")"_s;
-        params << db::containsPattern(filter.かな) << db::containsPattern(toKatakana(filter.かな))
-               << db::containsPattern(toHalfWidthKana(filter.かな));
+                          u" OR ふりがな"_s + like + u")"_s;
+        params << db::containsPattern(filter.かな) << db::containsPattern(hiragana)
+               << db::containsPattern(toKatakana(hiragana))
+               << db::containsPattern(toHalfWidthKana(hiragana));
     }
     const std::pair<QString, QString> fragments[] = {
         {u"電話番号"_s, filter.電話番号},

@@ -111,6 +111,24 @@ TEST(KanaWidth, TypedReadingsBecomeTheHalfWidthKanaTheDictionaryStores) {
     EXPECT_EQ(toKatakana(u"かねだ工業ｶ"_s), u"カネダ工業ｶ"_s);
 }
 
+TEST(KanaWidth, HiraganaOfKatakanaInEitherWidth) {
+    const std::pair<QString, QString> cases[] = {
+        {u"ヤマダ"_s, u"やまだ"_s},
+        {u"ﾔﾏﾀﾞ"_s, u"やまだ"_s},
+        {u"ﾊﾟｰｸ"_s, u"ぱーく"_s},
+        {u"ｷｮｳﾄ"_s, u"きょうと"_s},
+        {u"ﾜｵﾝ"_s, u"わおん"_s},
+        {u"ｳﾞｨ"_s, u"ゔぃ"_s},
+        {u"やまだ工業1a"_s, u"やまだ工業1a"_s},
+        {u"ﾞｱ"_s, u"ﾞあ"_s},
+        {QString(), QString()},
+    };
+    for (const auto& [typed, hiragana] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(toHiragana(typed), hiragana);
+    }
+}
+
 TEST(KanaWidth, TypeAheadKeysIgnoreVoicedMarksAndSmallKana) {
     const std::pair<QString, QString> cases[] = {
         {u"ｷﾞﾌｹﾝ"_s, u"ｷﾌｹﾝ"_s},  {u"ｸﾞﾝﾏｹﾝ"_s, u"ｸﾝﾏｹﾝ"_s},        {u"ﾎﾟｯﾌﾟ"_s, u"ﾎﾂﾌ"_s},

@@ -61,6 +61,11 @@ TEST_F(SupplierSearchTest, FragmentsNarrowTogether) {
         {{u"かわの"_s, QString(), QString(), QString()}, {u"ｶﾜﾉ物産"_s}},
         {{u"か"_s, QString(), QString(), QString()},
          {u"赤坂商店"_s, u"カネダ工業"_s, u"ｶﾜﾉ物産"_s}},
+        // So does a reading typed in katakana, full- or half-width, of one stored in hiragana.
+        {{u"イノウエ"_s, QString(), QString(), QString()}, {u"井上"_s}},
+        {{u"ｲﾉｳｴ"_s, QString(), QString(), QString()}, {u"井上"_s}},
+        {{u"ｶｻ"_s, QString(), QString(), QString()}, {u"赤坂商店"_s}},
+        {{u"ｶﾈﾀﾞ"_s, QString(), QString(), QString()}, {u"カネダ工業"_s}},
         // Wildcards stand for themselves.
         {{QString(), QString(), u"100%"_s, QString()}, {u"北山 100%"_s}},
         {{QString(), QString(), u"%"_s, QString()}, {u"北山 100%"_s}},
