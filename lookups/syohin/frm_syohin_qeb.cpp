@@ -130,10 +130,12 @@ void FrmSyohinQeb::build() {
         column.locked = true;
         gridColumns << column;
     }
-    gridColumns[int(ProductColumn::チェック)].tickBox = true;
-    gridColumns[int(ProductColumn::チェック)].type = db::ColumnType::Boolean;
-    gridColumns[int(ProductColumn::非課税)].tickBox = true;
-    gridColumns[int(ProductColumn::非課税)].type = db::ColumnType::Boolean;
+    // The blank last row shows no tick boxes: it is no product.
+    for (const ProductColumn c : {ProductColumn::チェック, ProductColumn::非課税}) {
+        gridColumns[int(c)].tickBox = true;
+        gridColumns[int(c)].noTickBoxWithoutValue = true;
+        gridColumns[int(c)].type = db::ColumnType::Boolean;
+    }
     gridColumns[int(ProductColumn::単価)].alignment = Qt::AlignRight | Qt::AlignVCenter;
     gridColumns[int(ProductColumn::単価)].type = db::ColumnType::Currency;
     TDBGrid->setColumns(gridColumns);
@@ -243,6 +245,8 @@ void FrmSyohinQeb::rowAction() {
         return;
     const int tick = int(ProductColumn::チェック);
     const Value current = TDBGrid->cellValue(tick);
+    if (current.isNothing())
+        return; // the blank row after the last product
     TDBGrid->setCellValue(tick, Value(!(current.kind() == Value::Kind::Bool && current.toBool())));
 }
 

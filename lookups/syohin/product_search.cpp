@@ -23,6 +23,11 @@ QList<Value> productRow() {
     return row;
 }
 
+// The row after the last product is no product: it has no tick either, so it shows no box.
+QList<Value> closingBlankRow() {
+    return QList<Value>(ProductColumns);
+}
+
 Listing refused(const db::Error& e) {
     Listing listing;
     listing.rows = ProductSearch::initialRows();
@@ -36,7 +41,7 @@ Listing refused(const db::Error& e) {
 ProductSearch::ProductSearch(db::Database db) : m_db(std::move(db)) {}
 
 GridRows ProductSearch::initialRows() {
-    return {productRow()};
+    return {closingBlankRow()};
 }
 
 QStringList ProductSearch::ReadComb() {
@@ -73,7 +78,7 @@ Listing ProductSearch::collect(db::Query& q, const QStringList& fields) {
         }
         listing.rows << std::move(row);
     }
-    listing.rows << productRow();
+    listing.rows << closingBlankRow();
     return listing;
 }
 

@@ -72,8 +72,10 @@ TEST(ProductSearch, ListsAllByNameOrByKanaInitialAndCategory) {
     ASSERT_TRUE(all.listed());
     EXPECT_EQ(all.count(), 9);
     EXPECT_EQ(all.rows.size(), 10);
-    for (const QList<Value>& row : all.rows)
+    // Every product starts unticked; the blank row after them has no tick at all.
+    for (const QList<Value>& row : all.rows.first(all.count()))
         EXPECT_EQ(row[int(ProductColumn::チェック)], Value(false));
+    EXPECT_TRUE(all.rows.last()[int(ProductColumn::チェック)].isNothing());
     QStringList sorted = names(all);
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(names(all), sorted);
@@ -109,7 +111,7 @@ TEST(ProductSearch, ListsAllByNameOrByKanaInitialAndCategory) {
             expected.sort();
         }
         EXPECT_EQ(got, expected);
-        EXPECT_EQ(l.rows.last(), (QList<Value>{false, {}, {}, {}, {}, {}, {}}));
+        EXPECT_EQ(l.rows.last(), (QList<Value>{{}, {}, {}, {}, {}, {}, {}}));
     }
 }
 

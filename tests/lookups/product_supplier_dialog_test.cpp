@@ -14,6 +14,7 @@
 #include "tests/support/delivered_databases.h"
 #include "tests/support/shared_data.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -84,6 +85,17 @@ TEST_F(Dialogs, ProductLookupListsTicksAndChooses) {
         EXPECT_EQ(d->TDBGrid->value(0, 0), Value(true));
         d->rowAction();
         EXPECT_EQ(d->TDBGrid->value(0, 0), Value(false));
+        // The blank row after the last product shows no tick boxes and takes no tick.
+        auto* view = d->TDBGrid->findChild<QAbstractItemView*>();
+        ASSERT_NE(view, nullptr);
+        for (const ProductColumn c : {ProductColumn::チェック, ProductColumn::非課税}) {
+            EXPECT_TRUE(view->model()->index(0, int(c)).data(Qt::CheckStateRole).isValid());
+            EXPECT_FALSE(view->model()->index(1, int(c)).data(Qt::CheckStateRole).isValid());
+        }
+        d->TDBGrid->setCurrentRow(1);
+        d->rowAction();
+        EXPECT_TRUE(d->TDBGrid->value(1, 0).isNothing());
+        d->TDBGrid->setCurrentRow(0);
         QTest::keyClick(d->cmb品種, Qt::Key_F5);
         EXPECT_EQ(d->TDBGrid->rowCount(), 3);
         EXPECT_EQ(d->num商品数->value().toInt(), 2);

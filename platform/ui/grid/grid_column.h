@@ -34,6 +34,9 @@ struct GridColumn {
     // Shows the value as a tick box (for yes/no values): ticked for True, empty otherwise. A
     // click in the cell or the space bar toggles it once, unless the column is locked.
     bool tickBox = false;
+    // A tick-box cell without a value (Empty or Null) shows no box at all, as in a list's blank
+    // last row; otherwise it shows an empty box.
+    bool noTickBoxWithoutValue = false;
     // The user cannot change the cells of this column; the program still can.
     bool locked = false;
     // A text column's limit in CP932 (Shift_JIS) bytes, as the database counts the bound field:

@@ -101,10 +101,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return gridvalues::displayText(d->storedValue(index.row(), index.column()), column.pattern);
     case Qt::EditRole:
         return gridvalues::editText(d->storedValue(index.row(), index.column()), column.pattern);
-    case Qt::CheckStateRole:
+    case Qt::CheckStateRole: {
         if (!column.tickBox)
             return {};
-        return d->storedValue(index.row(), index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+        const Value value = d->storedValue(index.row(), index.column());
+        if (column.noTickBoxWithoutValue && value.isNothing())
+            return {};
+        return value.toBool() ? Qt::Checked : Qt::Unchecked;
+    }
     case Qt::TextAlignmentRole:
         return (column.alignment | Qt::AlignVCenter).toInt();
     default:

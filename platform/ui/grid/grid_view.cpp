@@ -249,12 +249,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid()) // a cell shown without a box
+        return;
     QStyleOptionViewItem check = option;
     check.rect = QRect(0, 0, style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
                        style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
     check.rect.moveCenter(option.rect.center());
     check.state = option.state & ~(QStyle::State_HasFocus | QStyle::State_On | QStyle::State_Off);
-    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const bool on = state.toInt() == Qt::Checked;
     check.state |= on ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
 }
