@@ -129,10 +129,11 @@ void Zemko::setDropDownColumns(const QString& pricePattern) {
         {GridColumn(u"品名"_s, u"品　　　　名"_s), GridColumn(u"単位"_s, u"単位"_s), price,
          GridColumn(u"非課税"_s, u"非課税"_s), GridColumn(u"ふりがな"_s, u"ふりがな"_s)});
     DD商品参照->setValueColumn(0);
-    for (zemko::ui::GridDropDown* list : {DD単位参照, DD備考参照}) {
-        list->setColumns({GridColumn(u"sname"_s, u"sname"_s)});
+    // A drop-down's heading is the caption of the column it serves.
+    DD単位参照->setColumns({GridColumn(u"sname"_s, u"単位"_s)});
+    DD備考参照->setColumns({GridColumn(u"sname"_s, u"備　考"_s)});
+    for (zemko::ui::GridDropDown* list : {DD単位参照, DD備考参照})
         list->setValueColumn(0);
-    }
 }
 
 // The history list. Every column is locked: the program toggles the tick on a double click, and

@@ -436,6 +436,18 @@ TEST_F(OrderScreen, NewUnitEntersTheCodeMasterAndItsDropDown) {
     EXPECT_EQ(units->value(units->rowCount() - 1, 0), Value(u"ケース"_s));
 }
 
+// The unit and remark drop-downs are headed by the caption of the column they serve.
+TEST_F(OrderScreen, DropDownsAreHeadedByTheirColumnsCaption) {
+    open();
+    const std::pair<const char16_t*, const char16_t*> lists[] = {{u"DD単位参照", u"単位"},
+                                                                 {u"DD備考参照", u"備　考"}};
+    for (const auto& [name, heading] : lists) {
+        auto* list = screen->findChild<zemko::ui::GridDropDown*>(s(name));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), s(heading));
+    }
+}
+
 // Every stop of the window's real focus chain, walked once round from the window itself, in the
 // order Tab visits them. A stop inside one of the page's named controls is that control (a
 // control made of several widgets counts once); any other stop is named by its class and object
