@@ -573,8 +573,14 @@ const QList<ConversionStep>& ConversionSteps() {
 }
 
 QString ConversionReport::endText() const {
-    if (nothingToConvert)
-        return u"変換するデータが見つかりませんでした。"_s;
+    if (nothingToConvert) {
+        // Old tables that were there but could not be read are still named: "nothing found"
+        // alone would hide that the file holds something.
+        QString text = u"変換するデータが見つかりませんでした。"_s;
+        if (!unreadableTables.isEmpty())
+            text += u"\n読めなかった表: "_s + unreadableTables.join(u", "_s);
+        return text;
+    }
     QString text = u"コンバートが終了しました"_s;
     const auto numbers = [](const QList<qint64>& list) {
         QStringList shown;
@@ -615,8 +621,11 @@ ConversionRun RunConversion(const QString& dataPath, Database& data, const Befor
                             const zemko::db::AccessReadOptions& options) {
     ConversionRun run;
     const QString path = QDir(dataPath).filePath(QString::fromUtf16(OldDatabaseFileName));
+    // A folder of that name is no file, as a search for the old file by its name finds none;
+    // anything else of that name (a pipe, a device) is there and is refused by the reader with
+    // its reason, never opened.
     const QFileInfo info(path);
-    if (!info.isFile() || info.isHidden()) {
+    if (!info.exists() || info.isDir() || info.isHidden()) {
         run.outcome = ConversionOutcome::NotFound;
         return run;
     }

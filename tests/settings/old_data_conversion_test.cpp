@@ -517,6 +517,8 @@ TEST_F(OldDataConversion, AnOldTableWithoutItsOrderingFieldIsNamed) {
     const auto report = ConvertOldData(old.db, data);
     EXPECT_TRUE(report.nothingToConvert);
     EXPECT_EQ(report.unreadableTables, (QStringList{u"仕入先マスタ"_s}));
+    EXPECT_EQ(report.endText(),
+              u"変換するデータが見つかりませんでした。\n読めなかった表: 仕入先マスタ"_s);
     old.create商品マスタWithout単位();
     const auto second = ConvertOldData(old.db, data);
     EXPECT_FALSE(second.nothingToConvert);
@@ -548,6 +550,20 @@ TEST_F(ConversionRun, WithoutTheOldFileNothingHappens) {
     // A folder of that name is no file either.
     ASSERT_TRUE(QDir(dir.path()).mkdir(qs(zemko::settings::OldDatabaseFileName)));
     EXPECT_EQ(run().outcome, zemko::settings::ConversionOutcome::NotFound);
+}
+
+// A pipe of that name is there but is no file: it is refused with the reason, never opened (an
+// open would wait for a writer for ever).
+TEST_F(ConversionRun, APipeOfTheOldFilesNameIsRefusedWithTheReason) {
+    ASSERT_EQ(::mkfifo(oldFile().toLocal8Bit().constData(), 0600), 0);
+    const auto before = snapshot(data);
+    auto r = run();
+    EXPECT_EQ(r.outcome, zemko::settings::ConversionOutcome::Unreadable);
+    ASSERT_TRUE(r.failure);
+    EXPECT_TRUE(r.failure->detail.contains(u"通常のファイルではありません"_s))
+        << r.failure->detail.toStdString();
+    EXPECT_TRUE(stepsSeen.isEmpty());
+    EXPECT_EQ(snapshot(data), before);
 }
 
 TEST_F(ConversionRun, ADamagedFileGivesTheFailureNoticeAndConvertsNothing) {
