@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -43,14 +44,13 @@ PreviewWindow::PreviewWindow(Document document, QWidget* parent)
     m_printAction = addAction(u"previewPrint"_s, u"印刷..."_s, [this] { print(); });
     m_printAction->setEnabled(!m_document.isEmpty());
     toolBar->addSeparator();
-    addAction(u"previewFirstPage"_s, u"先頭"_s, [this] { m_preview->setCurrentPage(1); });
+    addAction(u"previewFirstPage"_s, u"先頭"_s, [this] { goToPage(1); });
     addAction(u"previewPreviousPage"_s, u"前のページ"_s,
-              [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+              [this] { goToPage(m_preview->currentPage() - 1); });
     toolBar->addWidget(m_pageLabel);
     addAction(u"previewNextPage"_s, u"次のページ"_s,
-              [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
-    addAction(u"previewLastPage"_s, u"最後"_s,
-              [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+              [this] { goToPage(m_preview->currentPage() + 1); });
+    addAction(u"previewLastPage"_s, u"最後"_s, [this] { goToPage(m_preview->pageCount()); });
     toolBar->addSeparator();
     addAction(u"previewZoomIn"_s, u"拡大"_s, [this] { m_preview->zoomIn(); });
     addAction(u"previewZoomOut"_s, u"縮小"_s, [this] { m_preview->zoomOut(); });
@@ -62,6 +62,10 @@ PreviewWindow::PreviewWindow(Document document, QWidget* parent)
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { paintPreview(printer); });
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
+    // The preview widget says nothing when its current page changes by scrolling: follow its
+    // scroll bars, so the label always names the page in view.
+    for (QScrollBar* bar : m_preview->findChildren<QScrollBar*>())
+        connect(bar, &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,6 +99,11 @@ void PreviewWindow::paintPreview(QPrinter* printer) {
     } catch (const Error& e) {
         qWarning("%s", qUtf8Printable(e.message()));
     }
+}
+
+void PreviewWindow::goToPage(int page) {
+    m_preview->setCurrentPage(page);
+    updatePageLabel();
 }
 
 void PreviewWindow::updatePageLabel() {

@@ -37,6 +37,7 @@ signals:
 
 private:
     void paintPreview(QPrinter* printer);
+    void goToPage(int page);
     void updatePageLabel();
 
     Document m_document;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -238,6 +239,14 @@ TEST_F(ReportOutputTest, PreviewShowsThePagesAndPrints) {
     EXPECT_EQ(window->windowTitle(), u"B5発注書"_s);
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_FALSE(window->isModal());
+    // The page label follows the page buttons.
+    auto* label = window->findChild<QLabel*>(u"previewPageLabel"_s);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), u" 1 / 2 "_s);
+    window->findChild<QAction*>(u"previewNextPage"_s)->trigger();
+    EXPECT_EQ(label->text(), u" 2 / 2 "_s);
+    window->findChild<QAction*>(u"previewFirstPage"_s)->trigger();
+    EXPECT_EQ(label->text(), u" 1 / 2 "_s);
 
     // Printing from the preview: a failure becomes a signal, a cancel says nothing.
     QSignalSpy failed(window, &PreviewWindow::printFailed);
