@@ -44,7 +44,7 @@ TEST(Database, RefusesWhatIsNotAnExistingDatabase) {
         try {
             Database::open(path);
             ADD_FAILURE() << "opened " << path.toStdString();
-        } catch (const Error& e) {
+        } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         }
     }
@@ -90,7 +90,7 @@ TEST(Database, RefusesPipesDevicesAndFoldersBeforeOpeningThem) {
             try {
                 open(path);
                 ADD_FAILURE() << "opened";
-            } catch (const Error& e) {
+            } catch (const db::Error& e) {
                 EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
                 EXPECT_TRUE(e.message().contains(reason)) << e.message().toStdString();
             }
@@ -178,7 +178,7 @@ TEST(Database, TransactionRollsBackUnlessCommitted) {
         db.insertRow(u"t"_s, {{u"id"_s, 1}});
         db.execute(u"INSERT INTO no_such_table VALUES (1)"_s);
         tx.commit();
-    } catch (const Error&) {
+    } catch (const db::Error&) {
     }
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 0);
     EXPECT_FALSE(db.inTransaction());
@@ -254,7 +254,7 @@ TEST(Database, AttachAndSeveralConnections) {
     work.attach(main.path(), u"maindb"_s);
     work.execute(u"INSERT INTO w SELECT id, name FROM maindb.t"_s);
     EXPECT_EQ(work.scalar(u"SELECT id FROM w"_s).toInt(), 5);
-    EXPECT_THROW(work.attach(dir.file(u"absent.db"_s), u"x"_s), Error);
+    EXPECT_THROW(work.attach(dir.file(u"absent.db"_s), u"x"_s), db::Error);
     EXPECT_FALSE(QFile::exists(dir.file(u"absent.db"_s)));
 
     // A second connection sees committed rows and can write while the first holds a reader open.
@@ -322,9 +322,9 @@ TEST(Database, OpeningTheFileAgainKeepsItsLocksAgainstOtherPrograms) {
 TEST(Database, RefusesSeveralStatementsAndWrongParameterCount) {
     test::TempDir dir;
     Database db = makeDb(dir);
-    EXPECT_THROW(db.execute(u"DELETE FROM t; DROP TABLE t"_s), Error);
+    EXPECT_THROW(db.execute(u"DELETE FROM t; DROP TABLE t"_s), db::Error);
     EXPECT_TRUE(db.hasTable(u"t"_s));
-    EXPECT_THROW(db.execute(u"DELETE FROM t WHERE id = ?"_s), Error);
+    EXPECT_THROW(db.execute(u"DELETE FROM t WHERE id = ?"_s), db::Error);
 }
 
 TEST(Database, WrittenValuesTakeTheColumnsDeclaredType) {
@@ -391,7 +391,7 @@ TEST(StatementCache, KeptStatementsGiveTheSameResultsAlsoWhenUsedTwiceAtOnce) {
     // A statement that failed is usable again with good values.
     db.executeScript(u"CREATE TABLE strict (v TEXT NOT NULL);"_s);
     const QString insert = u"INSERT INTO strict (v) VALUES (?)"_s;
-    EXPECT_THROW(db.execute(insert, {Value::null()}), Error);
+    EXPECT_THROW(db.execute(insert, {Value::null()}), db::Error);
     EXPECT_EQ(db.execute(insert, {u"ok"_s}), 1);
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM strict"_s).toInt(), 1);
 }
@@ -453,7 +453,7 @@ TEST(StatementCache, EmptiedOnSchemaChangeAndClose) {
     db.execute(insert, {2});
     Database other = Database::open(db.path());
     other.execute(u"DROP TABLE t"_s);
-    EXPECT_THROW(db.execute(insert, {3}), Error);
+    EXPECT_THROW(db.execute(insert, {3}), db::Error);
 
     // Close drops everything, also with a walk still open.
     db.executeScript(u"CREATE TABLE u (x INTEGER); INSERT INTO u VALUES (1), (2);"_s);
@@ -463,7 +463,7 @@ TEST(StatementCache, EmptiedOnSchemaChangeAndClose) {
     EXPECT_GT(db.cachedStatementCount(), 0);
     db.close();
     EXPECT_EQ(db.cachedStatementCount(), 0);
-    EXPECT_THROW(db.scalar(u"SELECT count(*) FROM u"_s), Error);
+    EXPECT_THROW(db.scalar(u"SELECT count(*) FROM u"_s), db::Error);
 }
 
 TEST(StatementCache, AKeptStatementHoldsNoSnapshot) {
@@ -517,7 +517,7 @@ TEST(StatementCache, RowInserterStoresWhatInsertRowStores) {
     }
     EXPECT_FALSE(b.next());
     EXPECT_EQ(count, 3);
-    EXPECT_THROW(inserter.insert({4}), Error);
+    EXPECT_THROW(inserter.insert({4}), db::Error);
 }
 
 TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
@@ -534,11 +534,11 @@ TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
     EXPECT_EQ(find.scalar({3}), Value(u"n3"_s));
     EXPECT_EQ(db.scalar(u"SELECT price FROM t WHERE id = 1"_s), Value(Currency::fromUnits(15000)));
     // A wrong parameter count or a refused row throws, and the statement still runs afterwards.
-    EXPECT_THROW(find.scalar({}), Error);
+    EXPECT_THROW(find.scalar({}), db::Error);
     db.execute(u"CREATE TRIGGER no4 BEFORE INSERT ON t WHEN NEW.id = 4 BEGIN "
                u"SELECT RAISE(ABORT, 'no'); END"_s);
     Statement again = db.prepare(u"INSERT INTO t (id) VALUES (?)"_s);
-    EXPECT_THROW(again.execute({4}), Error);
+    EXPECT_THROW(again.execute({4}), db::Error);
     EXPECT_EQ(again.execute({5}), 1);
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 4);
 }
