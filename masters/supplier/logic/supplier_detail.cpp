@@ -23,25 +23,25 @@ void StoreSupplierByName(Database& data, const Value& 仕入先名, const Value&
         data.updateRows(u"仕入先マスタ"_s, values, u"rowid = ?"_s, {first});
 }
 
-Outcome Entry仕入先詳細(Database& data, const SupplierFields& s) {
+StepResult Entry仕入先詳細(Database& data, const SupplierFields& s) {
     try {
         zemko::db::Transaction t(data);
         StoreSupplierByName(data, s.仕入先名, s.仕入先情報, s.ふりがな, s.敬称);
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Delete仕入先詳細(Database& data, const QString& 仕入先名) {
+StepResult Delete仕入先詳細(Database& data, const QString& 仕入先名) {
     try {
         zemko::db::Transaction t(data);
         data.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 = ? COLLATE NOCASE"_s, {仕入先名});
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 

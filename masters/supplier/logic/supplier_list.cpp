@@ -121,16 +121,16 @@ SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
     return r;
 }
 
-Outcome Clear仕入先Work(Database& work) {
+StepResult Clear仕入先Work(Database& work) {
     try {
         work.execute(u"DELETE FROM w仕入先マスタ"_s);
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Entry仕入先情報(Database& data, Database& work) {
+StepResult Entry仕入先情報(Database& data, Database& work) {
     try {
         struct Row {
             Value 仕入先名, 仕入先情報, ふりがな, 敬称;
@@ -173,11 +173,11 @@ Outcome Entry仕入先情報(Database& data, Database& work) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Delete仕入先(Database& data, Database& work) {
+StepResult Delete仕入先(Database& data, Database& work) {
     try {
         QList<Value> names;
         auto q =
@@ -198,7 +198,7 @@ Outcome Delete仕入先(Database& data, Database& work) {
         workTx.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
