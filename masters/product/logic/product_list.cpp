@@ -141,8 +141,8 @@ WriteResult Entry商品情報(Database& data, Database& work) {
         // case would scan the table for every row. A temporary table keyed by the name under
         // NOCASE holds the first master row of each name instead (it goes with the transaction).
         data.execute(u"DROP TABLE IF EXISTS temp.product_first"_s);
-        data.execute(u"CREATE TEMP TABLE product_first "
-                     u"(name TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"CREATE TEMP TABLE product_first (name TEXT COLLATE "_s +
+                     QString::fromUtf16(zemko::db::NameCollation) + u" PRIMARY KEY, id INTEGER)"_s);
         data.execute(u"INSERT OR IGNORE INTO temp.product_first (name, id) "
                      u"SELECT 品名, rowid FROM 商品マスタ WHERE 品名 IS NOT NULL ORDER BY rowid"_s);
         while (q.next()) {
@@ -190,7 +190,8 @@ DeleteTickedResult Delete商品(Database& data, Database& work) {
         zemko::db::Transaction masterRows(data);
         for (const Value& name : std::as_const(names)) {
             if (!name.isNothing())
-                data.execute(u"DELETE FROM 商品マスタ WHERE 品名 = ? COLLATE NOCASE"_s, {name});
+                data.execute(u"DELETE FROM 商品マスタ WHERE "_s + zemko::db::nameEquals(u"品名"),
+                             {name});
         }
         work.execute(u"DELETE FROM w商品マスタ WHERE チェック <> 0"_s);
         masterRows.commit();

@@ -150,8 +150,8 @@ StepResult Entry仕入先情報(Database& data, Database& work) {
         // an index instead of a scan of the whole master.
         Transaction t(data);
         data.execute(u"DROP TABLE IF EXISTS temp.zemko_first_supplier"_s);
-        data.execute(u"CREATE TEMP TABLE zemko_first_supplier "
-                     u"(仕入先名 TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"CREATE TEMP TABLE zemko_first_supplier (仕入先名 TEXT COLLATE "_s +
+                     QString::fromUtf16(zemko::db::NameCollation) + u" PRIMARY KEY, id INTEGER)"_s);
         data.execute(u"INSERT OR IGNORE INTO temp.zemko_first_supplier SELECT 仕入先名, rowid "
                      u"FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL ORDER BY rowid"_s);
         for (const Row& row : rows) {
@@ -193,7 +193,8 @@ StepResult Delete仕入先(Database& data, Database& work) {
         work.execute(u"DELETE FROM w仕入先マスタ WHERE チェック <> 0"_s);
         Transaction dataTx(data);
         for (const Value& name : names)
-            data.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 = ? COLLATE NOCASE"_s, {name});
+            data.execute(u"DELETE FROM 仕入先マスタ WHERE "_s + zemko::db::nameEquals(u"仕入先名"),
+                         {name});
         dataTx.commit();
         workTx.commit();
         return {};

@@ -245,6 +245,28 @@ TEST(Database, NamesMatchWithoutRegardToTheCaseOfAsciiLettersOnly) {
             << QString::fromUtf16(c.typed).toStdString();
 }
 
+// Names matched outside SQL under nameKey() are the same exactly when NOCASE says so.
+TEST(Database, NameKeyAgreesWithTheNameCollation) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    const char16_t* const names[] = {u"Bolt",   u"bolt", u"BOLT",   u"ＢＯＬＴ", u"ｂｏｌｔ",
+                                     u"ボルト", u"ﾎﾞﾙﾄ", u"Straße", u"STRASSE",  u"sTRAße",
+                                     u"Ä",      u"ä",    u"Bolt ",  u"[z]",      u"{Z}",
+                                     u"@`",     u"a_b",  u"A_B",    u"",         u"Ǆ"};
+    for (const char16_t* a : names) {
+        for (const char16_t* b : names) {
+            const bool same =
+                db.scalar(u"SELECT ? = ? COLLATE "_s + QString::fromUtf16(NameCollation),
+                          {Value(a), Value(b)})
+                    .toInt() != 0;
+            EXPECT_EQ(nameKey(a) == nameKey(b), same)
+                << QString::fromUtf16(a).toStdString() << " / "
+                << QString::fromUtf16(b).toStdString();
+        }
+    }
+    EXPECT_EQ(nameKey(u"Bolt ＢＯＬＴ"), u"bolt ＢＯＬＴ"_s);
+}
+
 TEST(Database, AttachAndSeveralConnections) {
     test::TempDir dir;
     Database main = makeDb(dir, u"main.db"_s);
