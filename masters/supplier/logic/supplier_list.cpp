@@ -13,38 +13,8 @@ using zemko::db::Transaction;
 
 namespace {
 
-// The main database made reachable from the work connection for one statement that copies
-// between the two files. The normal path detaches with release(), which throws like any
-// statement; when an error leaves the scope first, the guard detaches and a failure of that
-// detach is written to `cleanupError` for the caller to add to the error it reports.
-class AttachedMain {
-public:
-    static constexpr char16_t Alias[] = u"zemko_main";
-    AttachedMain(Database& work, const Database& data, QString& cleanupError)
-        : m_work(work), m_cleanupError(cleanupError) {
-        m_work.attach(data.path(), QString::fromUtf16(Alias));
-    }
-    void release() {
-        m_attached = false;
-        m_work.detach(QString::fromUtf16(Alias));
-    }
-    ~AttachedMain() {
-        if (!m_attached)
-            return;
-        try {
-            m_work.detach(QString::fromUtf16(Alias));
-        } catch (const zemko::db::Error& e) {
-            m_cleanupError = e.message();
-        }
-    }
-    AttachedMain(const AttachedMain&) = delete;
-    AttachedMain& operator=(const AttachedMain&) = delete;
-
-private:
-    Database& m_work;
-    QString& m_cleanupError;
-    bool m_attached = true;
-};
+// The alias under which the work connection sees the main database while a search copies from it.
+constexpr char16_t MainAlias[] = u"zemko_main";
 
 std::int64_t namedRows(Database& db, const QString& table) {
     return db.scalar(u"SELECT count(仕入先名) FROM "_s + table).toInt();
@@ -88,12 +58,13 @@ SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
                    ? u" ORDER BY ふりがな, rowid"_s
                    : u" ORDER BY 仕入先名, rowid"_s;
 
-        AttachedMain attached(work, data, detachError);
+        zemko::db::AttachedDatabase attached(work, data.path(), QString::fromUtf16(MainAlias),
+                                             detachError);
         Transaction t(work);
         work.execute(u"DELETE FROM w仕入先マスタ"_s);
         work.execute(sql, params);
         t.commit();
-        attached.release();
+        attached.detach();
     } catch (const zemko::db::Error& e) {
         r.ok = false;
         // The first error leads; what the clean-up could not do follows it.

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -289,6 +290,67 @@ TEST(Database, AttachAndSeveralConnections) {
     EXPECT_EQ(main.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
 }
 
+namespace {
+
+bool isAttached(Database& db, const QString& alias) {
+    return db.scalar(u"SELECT count(*) FROM pragma_database_list WHERE name = ?"_s, {alias})
+               .toInt() > 0;
+}
+
+} // namespace
+
+// The guard detaches on every way out of its scope; a detach that fails after an earlier error
+// leaves that error as the one thrown and hands its own text over beside it.
+TEST(AttachedDatabase, DetachesOnEveryWayOutAndKeepsTheFirstError) {
+    test::TempDir dir;
+    Database main = makeDb(dir, u"main.db"_s);
+    main.insertRow(u"t"_s, {{u"id"_s, 5}});
+    Database work = Database::create(dir.file(u"work.db"_s));
+    work.executeScript(u"CREATE TABLE w (id INTEGER);"_s);
+
+    // The normal path: detach() ends it, nothing is left for the destructor.
+    {
+        QString detachError;
+        AttachedDatabase attached(work, main.path(), u"m"_s, detachError);
+        EXPECT_TRUE(isAttached(work, u"m"_s));
+        work.execute(u"INSERT INTO w SELECT id FROM m.t"_s);
+        attached.detach();
+        EXPECT_FALSE(isAttached(work, u"m"_s));
+        EXPECT_TRUE(detachError.isEmpty());
+    }
+    EXPECT_EQ(work.scalar(u"SELECT id FROM w"_s).toInt(), 5);
+
+    // An error leaves the scope: the destructor detaches.
+    QString detachError;
+    try {
+        AttachedDatabase attached(work, main.path(), u"m"_s, detachError);
+        work.execute(u"INSERT INTO w SELECT nothing FROM m.t"_s);
+        ADD_FAILURE() << "the statement should have failed";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(u"nothing"_s)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(isAttached(work, u"m"_s));
+    EXPECT_TRUE(detachError.isEmpty());
+
+    // The detach fails too (a statement still reads the attached file): the first error is the
+    // one thrown, the detach's text comes beside it.
+    std::optional<Query> reading;
+    try {
+        AttachedDatabase attached(work, main.path(), u"m"_s, detachError);
+        reading.emplace(work.query(u"SELECT id FROM m.t"_s));
+        ASSERT_TRUE(reading->next());
+        work.execute(u"INSERT INTO w SELECT nothing FROM m.t"_s);
+        ADD_FAILURE() << "the statement should have failed";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(u"nothing"_s)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(detachError.isEmpty());
+    EXPECT_FALSE(detachError.contains(u"nothing"_s)) << detachError.toStdString();
+    reading.reset();
+    work.detach(u"m"_s);
+    EXPECT_FALSE(isAttached(work, u"m"_s));
+}
+
 // The other program of the next test: this test program run again, reading the database whose
 // path it is given and closing it, as a backup tool or the sqlite3 shell would.
 TEST(OtherProgram, ReadsTheDatabaseAndClosesIt) {
@@ -319,9 +381,12 @@ TEST(Database, OpeningTheFileAgainKeepsItsLocksAgainstOtherPrograms) {
     Database reader = Database::openReadOnly(held.path());
     Database other = Database::create(dir.file(u"other.db"_s));
     other.executeScript(u"CREATE TABLE w (id INTEGER);"_s);
-    other.attach(held.path(), u"m"_s);
-    other.execute(u"INSERT INTO w SELECT id FROM m.t"_s);
-    other.detach(u"m"_s);
+    {
+        QString detachError;
+        AttachedDatabase attached(other, held.path(), u"m"_s, detachError);
+        other.execute(u"INSERT INTO w SELECT id FROM m.t"_s);
+        attached.detach();
+    }
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
