@@ -47,7 +47,8 @@ struct Fixture {
 
 void BM_BareCopy(benchmark::State& state) {
     Fixture& f = Fixture::get();
-    f.work.attach(f.data.path(), u"m"_s);
+    QString detachError;
+    db::AttachedDatabase attached(f.work, f.data.path(), u"m"_s, detachError);
     for (auto _ : state) {
         db::Transaction t(f.work);
         f.work.execute(u"DELETE FROM w仕入先マスタ"_s);
@@ -56,7 +57,7 @@ void BM_BareCopy(benchmark::State& state) {
             u"仕入先名, 仕入先情報, ふりがな, 敬称 FROM m.仕入先マスタ ORDER BY 仕入先名"_s);
         t.commit();
     }
-    f.work.detach(u"m"_s);
+    attached.detach();
 }
 BENCHMARK(BM_BareCopy)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// What a window-free operation hands its screen to show: a catalogue message, or the failure
-// notice of an operation that did not happen. Shared by every subsystem's logic.
+// What a window-free operation hands its screen to show: a catalogue message, the failure notice
+// of an operation that did not happen, or the outcome of a step whose failure the screen words.
+// Shared by every subsystem's logic.
 
 #include <QString>
 
@@ -23,6 +24,16 @@ struct FailureNotice {
     QString detail;
 
     bool operator==(const FailureNotice&) const = default;
+};
+
+// The outcome of a step that happened whole or not at all and shows nothing itself: on failure
+// `error` holds the failure's own text (most often the database's), which the caller shows under
+// its failure notice or passes on.
+struct [[nodiscard]] StepResult {
+    bool ok = true;
+    QString error;
+
+    static StepResult failed(const QString& error) { return {false, error}; }
 };
 
 } // namespace zemko::shell

@@ -2,8 +2,7 @@
 
 #include "masters/reports/product_list_report.h"
 #include "masters/reports/supplier_list_report.h"
-#include "platform/db/error.h"
-#include "platform/report/error.h"
+#include "platform/error/error.h"
 #include "platform/report/preview_window.h"
 #include "platform/ui/message_presenter.h"
 #include "shell/shared_module.h"
@@ -36,9 +35,7 @@ void preview(zemko::report::Report& report) {
                          [](const QString& message) {
                              zemko::ui::showFailure(QString::fromUtf16(PrintFailedText), message);
                          });
-    } catch (const zemko::report::Error& e) {
-        failure = e.message();
-    } catch (const zemko::db::Error& e) {
+    } catch (const zemko::Error& e) {
         failure = e.message();
     }
     if (failure)

@@ -20,16 +20,6 @@ bool present(const Value& v) {
     return !v.isNothing() && !(v.kind() == Value::Kind::Text && v.toString().isEmpty());
 }
 
-// The key under which master names are the same (nameEquals): ASCII letters folded to lower
-// case, every other character as it is, as SQLite's NOCASE collation compares.
-QString nameKey(const QString& name) {
-    QString key = name;
-    for (QChar& c : key)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return key;
-}
-
 // The number of "?" for a set of `count` names, rounded up to a multiple of eight so that sets of
 // any size share a few kept statements; the places beyond the names are bound to Null, which no
 // name equals.
@@ -100,7 +90,7 @@ void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
                        params);
         while (q.next()) {
             // The rows come in no particular order: keep the first by rowid of each name.
-            const QString key = nameKey(q.value(1).toString());
+            const QString key = zemko::db::nameKey(q.value(1).toString());
             const Value rowId = q.value(0);
             auto it = found.find(key);
             if (it != found.end() && it->rowId.toInt() < rowId.toInt())
@@ -118,7 +108,7 @@ void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
     zemko::db::RowInserter insert(data, table, columns);
     for (const Entry& e : entries) {
         const 明細Line& line = *e.line;
-        const QString key = nameKey(e.name);
+        const QString key = zemko::db::nameKey(e.name);
         auto it = found.find(key);
         if (it == found.end()) {
             const QList<Value> values{e.name, line.単位, line.単価, line.非課税.toBool(),

@@ -5,8 +5,6 @@
 
 #include "shell/screen_outcome.h"
 
-#include <QString>
-
 namespace zemko::order {
 
 using zemko::shell::FailureNotice;
@@ -14,9 +12,6 @@ using zemko::shell::ScreenMessage;
 
 // The outcome of a step that passes over its own failure: the step shows nothing, and the
 // database's error text goes to the caller, which shows it or passes it on.
-struct [[nodiscard]] StepResult {
-    bool ok = true;
-    QString error;
-};
+using zemko::shell::StepResult;
 
 } // namespace zemko::order

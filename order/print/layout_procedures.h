@@ -30,8 +30,8 @@ struct OrderPrintResult {
 
 // fillPrintData, then a new report of the layout, run, then shown in a modeless preview window
 // (preview true) or printed through the printer dialog with `parent` as its owner. A failure (the
-// work table cannot be read, the printer fails) is thrown: a zemko::report::Error, a
-// zemko::db::Error or another std::exception.
+// work table cannot be read, the printer fails) is thrown: a zemko::Error (of the report or the
+// database layer) or another std::exception.
 OrderPrintResult SetPrnData(zemko::orderprint::OrderLayoutId layout, const OrderPrintValues& values,
                             bool preview, QWidget* parent = nullptr);
 

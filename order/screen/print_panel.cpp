@@ -1,7 +1,6 @@
 #include "order/screen/print_panel.h"
 
-#include "platform/db/error.h"
-#include "platform/report/error.h"
+#include "platform/error/error.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/message_presenter.h"
 #include "shell/shared_module.h"
@@ -106,9 +105,7 @@ void Cn印刷選択::printOrPreview(bool preview) {
         try {
             const OrderPrintValues values = m_values ? m_values() : OrderPrintValues{};
             m_last = SetPrnData(layout, values, preview, window());
-        } catch (const zemko::report::Error& e) {
-            failure = e.message();
-        } catch (const zemko::db::Error& e) {
+        } catch (const zemko::Error& e) {
             failure = e.message();
         } catch (const std::exception& e) {
             failure = QString::fromLocal8Bit(e.what());

@@ -75,6 +75,7 @@ public:
     void addColumn(const QString& table, const QString& name, ColumnType type, int size = 0);
 
     // Makes another database file reachable as alias.table in this connection's statements.
+    // AttachedDatabase (attached_database.h) does both for one scope.
     void attach(const QString& path, const QString& alias);
     void detach(const QString& alias);
 
@@ -99,6 +100,7 @@ private:
 } // namespace zemko::db
 
 // The rest of the database layer, for the many callers that include only this header.
+#include "attached_database.h"
 #include "row_inserter.h"
 #include "text_match.h"
 #include "transaction.h"

@@ -24,4 +24,13 @@ QString nameEquals(QStringView column) {
     return column.toString() + u" = ? COLLATE " + QString::fromUtf16(NameCollation);
 }
 
+QString nameKey(QStringView name) {
+    QString key = name.toString();
+    for (QChar& c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return key;
+}
+
 } // namespace zemko::db

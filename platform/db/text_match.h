@@ -21,5 +21,9 @@ inline constexpr char16_t NameCollation[] = u"NOCASE";
 // "column = ? COLLATE NOCASE": the condition that finds a master row by its name, the name bound
 // to the one placeholder. The column is written as given (a fixed name of ours, never user text).
 QString nameEquals(QStringView column);
+// The key under which two master names are the same, for matching names outside SQL (sets and
+// maps of names) as the queries match them: ASCII letters folded to lower case, every other
+// character as it is, exactly what NOCASE compares.
+QString nameKey(QStringView name);
 
 } // namespace zemko::db

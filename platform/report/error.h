@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/error/error.h"
 
 namespace zemko::report {
 
 // A report that cannot be run, shown, printed or saved. The message is meant for the user as it
 // stands (it names the file or printer involved).
-class Error : public std::runtime_error {
+class Error : public zemko::Error {
 public:
-    explicit Error(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using zemko::Error::Error;
 };
 
 } // namespace zemko::report

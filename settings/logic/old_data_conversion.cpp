@@ -222,12 +222,7 @@ private:
 QString masterNameKey(const Value& name) {
     if (name.isNothing())
         return u"\x01"_s;
-    QString key = u"\x02"_s + name.toString();
-    for (QChar& c : key) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return key;
+    return u"\x02"_s + zemko::db::nameKey(name.toString());
 }
 
 // What identifies a slip beside its number: its supplier and its date at whole seconds.
@@ -403,7 +398,9 @@ private:
             switch (key.kind) {
             case KeyKind::Text:
                 conditions << q(key.field) + u" IS ?"_s +
-                                  (key.masterName ? u" COLLATE NOCASE"_s : QString());
+                                  (key.masterName ? u" COLLATE "_s +
+                                                        QString::fromUtf16(zemko::db::NameCollation)
+                                                  : QString());
                 break;
             case KeyKind::Number:
                 conditions << q(key.field) + u" = ?"_s;

@@ -69,7 +69,7 @@ QList<CodeWorkRow> ReadCodeWork(Database& work) {
     return rows;
 }
 
-Outcome Readコード表(Database& data, Database& work, const QString& kind) {
+StepResult Readコード表(Database& data, Database& work, const QString& kind) {
     try {
         QList<Value> names(CodeSlotCount, Value::null());
         auto q = data.query(
@@ -88,11 +88,11 @@ Outcome Readコード表(Database& data, Database& work, const QString& kind) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Clearコード表(Database& work) {
+StepResult Clearコード表(Database& work) {
     try {
         Transaction t(work);
         work.execute(u"DELETE FROM wコードマスタ"_s);
@@ -101,13 +101,13 @@ Outcome Clearコード表(Database& work) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Entryコード表(Database& data, Database& work, const QString& kind) {
+StepResult Entryコード表(Database& data, Database& work, const QString& kind) {
     if (!IsCodeKind(kind))
-        return Outcome::failed(u"「%1」はコード表の区分ではありません。"_s.arg(kind));
+        return StepResult::failed(u"「%1」はコード表の区分ではありません。"_s.arg(kind));
     try {
         const QList<CodeWorkRow> rows = ReadCodeWork(work);
         Transaction t(data);
@@ -118,13 +118,13 @@ Outcome Entryコード表(Database& data, Database& work, const QString& kind) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Deleteコードマスタ(Database& data, Database& work, const QString& kind) {
+StepResult Deleteコードマスタ(Database& data, Database& work, const QString& kind) {
     if (!IsCodeKind(kind))
-        return Outcome::failed(u"「%1」はコード表の区分ではありません。"_s.arg(kind));
+        return StepResult::failed(u"「%1」はコード表の区分ではありません。"_s.arg(kind));
     try {
         // The unticked rows in code order give their names to slots "01", "02", ...
         QList<CodeWorkRow> kept;
@@ -160,7 +160,7 @@ Outcome Deleteコードマスタ(Database& data, Database& work, const QString& 
         workTx.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 

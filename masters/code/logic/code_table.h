@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masters/code/logic/master_outcome.h"
 #include "platform/db/database.h"
 #include "platform/db/value.h"
+#include "shell/screen_outcome.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +10,9 @@
 #include <QStringView>
 
 namespace zemko::masters {
+
+// What an operation on a master hands its screen: done, or the failure's text.
+using zemko::shell::StepResult;
 
 // The four code lists of コードマスタ, each 30 slots "01".."30"; a Null name is a free slot.
 inline constexpr int CodeSlotCount = 30;
@@ -50,22 +53,22 @@ QList<CodeWorkRow> ReadCodeWork(zemko::db::Database& work);
 // Readコード表: wコードマスタ becomes the 30 slots of the kind, unticked; slot n holds the stored
 // name of code n (Null where the kind has none). Stored rows with another code are left aside;
 // of two stored rows with one code the later one fills the slot. All or nothing.
-Outcome Readコード表(zemko::db::Database& data, zemko::db::Database& work, const QString& kind);
+StepResult Readコード表(zemko::db::Database& data, zemko::db::Database& work, const QString& kind);
 
 // Clearコード表: wコードマスタ becomes 98 blank rows with the codes "1".."98". コードマスタ is not
 // touched.
-Outcome Clearコード表(zemko::db::Database& work);
+StepResult Clearコード表(zemko::db::Database& work);
 
 // Entryコード表: in one transaction the kind's stored rows are replaced by the rows of
 // wコードマスタ in 行番号 order (kcode, code, sname; an emptied name is stored as Null so its slot
 // is free again). On failure nothing changes. Refuses a text that is no kind.
-Outcome Entryコード表(zemko::db::Database& data, zemko::db::Database& work, const QString& kind);
+StepResult Entryコード表(zemko::db::Database& data, zemko::db::Database& work, const QString& kind);
 
 // Deleteコードマスタ: removes the ticked rows of wコードマスタ, moves the remaining names up into
 // slots "01".. in their code order, writes those names into the kind's stored rows (walked in
 // code order, at most 30) and makes wコードマスタ and wコードマスタソート the 30 compacted,
 // unticked slots. Both databases change together or not at all. Refuses a text that is no kind.
-Outcome Deleteコードマスタ(zemko::db::Database& data, zemko::db::Database& work,
-                           const QString& kind);
+StepResult Deleteコードマスタ(zemko::db::Database& data, zemko::db::Database& work,
+                              const QString& kind);
 
 } // namespace zemko::masters

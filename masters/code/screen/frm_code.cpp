@@ -155,13 +155,13 @@ void FrmCode::refreshGrid() {
 
 void FrmCode::Clearコード表() {
     cmb区分->setText(QString());
-    if (const Outcome r = zemko::masters::Clearコード表(zemko::shell::WorkDB); !r.ok)
+    if (const StepResult r = zemko::masters::Clearコード表(zemko::shell::WorkDB); !r.ok)
         zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.error);
     refreshGrid();
 }
 
 void FrmCode::Readコード表(const QString& kind) {
-    const Outcome r =
+    const StepResult r =
         zemko::masters::Readコード表(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
     if (!r.ok)
         zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.error);
@@ -173,7 +173,7 @@ void FrmCode::Entryコード表(const QString& kind) {
     Gridコードマスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", kind))
         return;
-    const Outcome r =
+    const StepResult r =
         zemko::masters::Entryコード表(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
     if (!r.ok) {
         zemko::ui::showFailure(QString::fromUtf16(CodeStoreFailedText), r.error);
@@ -186,7 +186,7 @@ void FrmCode::Deleteコードマスタ(const QString& kind) {
     Gridコードマスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"削除", u"伝票確認2", u"指定されたデータ"))
         return;
-    const Outcome r =
+    const StepResult r =
         zemko::masters::Deleteコードマスタ(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
     if (!r.ok) {
         zemko::ui::showFailure(QString::fromUtf16(CodeDeleteFailedText), r.error);

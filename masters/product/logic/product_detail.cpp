@@ -33,9 +33,10 @@ WriteResult Entry商品詳細(Database& data, const ProductDetail& p) {
                                             {u"非課税"_s, p.非課税},
                                             {u"ふりがな"_s, p.ふりがな},
                                             {u"商品区分"_s, p.商品区分}};
-        const Value key = data.scalar(u"SELECT rowid FROM 商品マスタ WHERE 品名 = ? "
-                                      u"COLLATE NOCASE ORDER BY rowid LIMIT 1"_s,
-                                      {p.品名});
+        const Value key =
+            data.scalar(u"SELECT rowid FROM 商品マスタ WHERE "_s + zemko::db::nameEquals(u"品名") +
+                            u" ORDER BY rowid LIMIT 1"_s,
+                        {p.品名});
         if (key.isNothing())
             data.insertRow(u"商品マスタ"_s, fields);
         else
@@ -52,7 +53,8 @@ WriteResult Delete商品詳細(Database& data, QStringView 品名) {
     WriteResult r;
     try {
         zemko::db::Transaction t(data);
-        data.execute(u"DELETE FROM 商品マスタ WHERE 品名 = ? COLLATE NOCASE"_s, {品名.toString()});
+        data.execute(u"DELETE FROM 商品マスタ WHERE "_s + zemko::db::nameEquals(u"品名"),
+                     {品名.toString()});
         t.commit();
         r.done = true;
     } catch (const zemko::db::Error& e) {

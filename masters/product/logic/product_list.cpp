@@ -22,7 +22,8 @@ int countNamed(Database& db, const QString& table) {
     return n.isNothing() ? 0 : static_cast<int>(n.toDouble());
 }
 
-void fillFromMaster(Database& data, Database& work, const ProductSearch& s) {
+// A detach that fails after an earlier error goes to `detachError` (the earlier error is thrown).
+void fillFromMaster(Database& data, Database& work, const ProductSearch& s, QString& detachError) {
     QStringList where;
     zemko::db::Params params;
     const QString escape = QString::fromUtf16(zemko::db::LikeEscapeClause);
@@ -46,17 +47,12 @@ void fillFromMaster(Database& data, Database& work, const ProductSearch& s) {
     sql += s.表示順 == u"品名順" ? u" ORDER BY 品名, rowid"_s : u" ORDER BY ふりがな, rowid"_s;
 
     // ATTACH cannot run inside a transaction: attach first, then empty and fill in one.
-    work.attach(data.path(), SourceAlias);
-    try {
-        zemko::db::Transaction t(work);
-        work.execute(u"DELETE FROM w商品マスタ"_s);
-        work.execute(sql, params);
-        t.commit();
-    } catch (const zemko::db::Error&) {
-        work.detach(SourceAlias);
-        throw;
-    }
-    work.detach(SourceAlias);
+    zemko::db::AttachedDatabase source(work, data.path(), SourceAlias, detachError);
+    zemko::db::Transaction t(work);
+    work.execute(u"DELETE FROM w商品マスタ"_s);
+    work.execute(sql, params);
+    t.commit();
+    source.detach();
 }
 
 CodeListResult readCodeList(Database& data, Database& work, const char16_t* kind,
@@ -95,8 +91,9 @@ QString CountText(int listed, int total) {
 
 SearchResult Read商品マスタ(Database& data, Database& work, const ProductSearch& search) {
     SearchResult r;
+    QString detachError;
     try {
-        fillFromMaster(data, work, search);
+        fillFromMaster(data, work, search, detachError);
         r.listed = countNamed(work, u"w商品マスタ"_s);
         r.total = countNamed(data, u"商品マスタ"_s);
         r.countText = CountText(r.listed, r.total);
@@ -104,6 +101,9 @@ SearchResult Read商品マスタ(Database& data, Database& work, const ProductSe
     } catch (const zemko::db::Error& e) {
         r = SearchResult{};
         r.failure = notice(SearchFailedText, e);
+        // The first error leads; what the clean-up could not do follows it.
+        if (!detachError.isEmpty())
+            r.failure->detail += u'\n' + detachError;
         // The list shows nothing rather than rows of another search.
         QString ignored;
         if (!Clear商品ワーク(work, &ignored))
@@ -141,8 +141,8 @@ WriteResult Entry商品情報(Database& data, Database& work) {
         // case would scan the table for every row. A temporary table keyed by the name under
         // NOCASE holds the first master row of each name instead (it goes with the transaction).
         data.execute(u"DROP TABLE IF EXISTS temp.product_first"_s);
-        data.execute(u"CREATE TEMP TABLE product_first "
-                     u"(name TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"CREATE TEMP TABLE product_first (name TEXT COLLATE "_s +
+                     QString::fromUtf16(zemko::db::NameCollation) + u" PRIMARY KEY, id INTEGER)"_s);
         data.execute(u"INSERT OR IGNORE INTO temp.product_first (name, id) "
                      u"SELECT 品名, rowid FROM 商品マスタ WHERE 品名 IS NOT NULL ORDER BY rowid"_s);
         while (q.next()) {
@@ -190,7 +190,8 @@ DeleteTickedResult Delete商品(Database& data, Database& work) {
         zemko::db::Transaction masterRows(data);
         for (const Value& name : std::as_const(names)) {
             if (!name.isNothing())
-                data.execute(u"DELETE FROM 商品マスタ WHERE 品名 = ? COLLATE NOCASE"_s, {name});
+                data.execute(u"DELETE FROM 商品マスタ WHERE "_s + zemko::db::nameEquals(u"品名"),
+                             {name});
         }
         work.execute(u"DELETE FROM w商品マスタ WHERE チェック <> 0"_s);
         masterRows.commit();

@@ -10,9 +10,10 @@ using zemko::db::Database;
 
 void StoreSupplierByName(Database& data, const Value& 仕入先名, const Value& 仕入先情報,
                          const Value& ふりがな, const Value& 敬称) {
-    const Value first = data.scalar(u"SELECT rowid FROM 仕入先マスタ WHERE 仕入先名 = ? "
-                                    u"COLLATE NOCASE ORDER BY rowid LIMIT 1"_s,
-                                    {仕入先名});
+    const Value first =
+        data.scalar(u"SELECT rowid FROM 仕入先マスタ WHERE "_s +
+                        zemko::db::nameEquals(u"仕入先名") + u" ORDER BY rowid LIMIT 1"_s,
+                    {仕入先名});
     const zemko::db::Assignments values{{u"仕入先名"_s, 仕入先名},
                                         {u"仕入先情報"_s, 仕入先情報},
                                         {u"ふりがな"_s, ふりがな},
@@ -23,25 +24,26 @@ void StoreSupplierByName(Database& data, const Value& 仕入先名, const Value&
         data.updateRows(u"仕入先マスタ"_s, values, u"rowid = ?"_s, {first});
 }
 
-Outcome Entry仕入先詳細(Database& data, const SupplierFields& s) {
+StepResult Entry仕入先詳細(Database& data, const SupplierFields& s) {
     try {
         zemko::db::Transaction t(data);
         StoreSupplierByName(data, s.仕入先名, s.仕入先情報, s.ふりがな, s.敬称);
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Delete仕入先詳細(Database& data, const QString& 仕入先名) {
+StepResult Delete仕入先詳細(Database& data, const QString& 仕入先名) {
     try {
         zemko::db::Transaction t(data);
-        data.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 = ? COLLATE NOCASE"_s, {仕入先名});
+        data.execute(u"DELETE FROM 仕入先マスタ WHERE "_s + zemko::db::nameEquals(u"仕入先名"),
+                     {仕入先名});
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 

@@ -13,38 +13,8 @@ using zemko::db::Transaction;
 
 namespace {
 
-// The main database made reachable from the work connection for one statement that copies
-// between the two files. The normal path detaches with release(), which throws like any
-// statement; when an error leaves the scope first, the guard detaches and a failure of that
-// detach is written to `cleanupError` for the caller to add to the error it reports.
-class AttachedMain {
-public:
-    static constexpr char16_t Alias[] = u"zemko_main";
-    AttachedMain(Database& work, const Database& data, QString& cleanupError)
-        : m_work(work), m_cleanupError(cleanupError) {
-        m_work.attach(data.path(), QString::fromUtf16(Alias));
-    }
-    void release() {
-        m_attached = false;
-        m_work.detach(QString::fromUtf16(Alias));
-    }
-    ~AttachedMain() {
-        if (!m_attached)
-            return;
-        try {
-            m_work.detach(QString::fromUtf16(Alias));
-        } catch (const zemko::db::Error& e) {
-            m_cleanupError = e.message();
-        }
-    }
-    AttachedMain(const AttachedMain&) = delete;
-    AttachedMain& operator=(const AttachedMain&) = delete;
-
-private:
-    Database& m_work;
-    QString& m_cleanupError;
-    bool m_attached = true;
-};
+// The alias under which the work connection sees the main database while a search copies from it.
+constexpr char16_t MainAlias[] = u"zemko_main";
 
 std::int64_t namedRows(Database& db, const QString& table) {
     return db.scalar(u"SELECT count(仕入先名) FROM "_s + table).toInt();
@@ -88,12 +58,13 @@ SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
                    ? u" ORDER BY ふりがな, rowid"_s
                    : u" ORDER BY 仕入先名, rowid"_s;
 
-        AttachedMain attached(work, data, detachError);
+        zemko::db::AttachedDatabase attached(work, data.path(), QString::fromUtf16(MainAlias),
+                                             detachError);
         Transaction t(work);
         work.execute(u"DELETE FROM w仕入先マスタ"_s);
         work.execute(sql, params);
         t.commit();
-        attached.release();
+        attached.detach();
     } catch (const zemko::db::Error& e) {
         r.ok = false;
         // The first error leads; what the clean-up could not do follows it.
@@ -121,16 +92,16 @@ SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
     return r;
 }
 
-Outcome Clear仕入先Work(Database& work) {
+StepResult Clear仕入先Work(Database& work) {
     try {
         work.execute(u"DELETE FROM w仕入先マスタ"_s);
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Entry仕入先情報(Database& data, Database& work) {
+StepResult Entry仕入先情報(Database& data, Database& work) {
     try {
         struct Row {
             Value 仕入先名, 仕入先情報, ふりがな, 敬称;
@@ -150,8 +121,8 @@ Outcome Entry仕入先情報(Database& data, Database& work) {
         // an index instead of a scan of the whole master.
         Transaction t(data);
         data.execute(u"DROP TABLE IF EXISTS temp.zemko_first_supplier"_s);
-        data.execute(u"CREATE TEMP TABLE zemko_first_supplier "
-                     u"(仕入先名 TEXT COLLATE NOCASE PRIMARY KEY, id INTEGER)"_s);
+        data.execute(u"CREATE TEMP TABLE zemko_first_supplier (仕入先名 TEXT COLLATE "_s +
+                     QString::fromUtf16(zemko::db::NameCollation) + u" PRIMARY KEY, id INTEGER)"_s);
         data.execute(u"INSERT OR IGNORE INTO temp.zemko_first_supplier SELECT 仕入先名, rowid "
                      u"FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL ORDER BY rowid"_s);
         for (const Row& row : rows) {
@@ -173,11 +144,11 @@ Outcome Entry仕入先情報(Database& data, Database& work) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 
-Outcome Delete仕入先(Database& data, Database& work) {
+StepResult Delete仕入先(Database& data, Database& work) {
     try {
         QList<Value> names;
         auto q =
@@ -193,12 +164,13 @@ Outcome Delete仕入先(Database& data, Database& work) {
         work.execute(u"DELETE FROM w仕入先マスタ WHERE チェック <> 0"_s);
         Transaction dataTx(data);
         for (const Value& name : names)
-            data.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 = ? COLLATE NOCASE"_s, {name});
+            data.execute(u"DELETE FROM 仕入先マスタ WHERE "_s + zemko::db::nameEquals(u"仕入先名"),
+                         {name});
         dataTx.commit();
         workTx.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return Outcome::failed(e.message());
+        return StepResult::failed(e.message());
     }
 }
 

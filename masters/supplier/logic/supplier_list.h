@@ -1,12 +1,15 @@
 #pragma once
 
-#include "masters/code/logic/master_outcome.h"
 #include "platform/db/database.h"
+#include "shell/screen_outcome.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace zemko::masters {
+
+// What an operation on a master hands its screen: done, or the failure's text.
+using zemko::shell::StepResult;
 
 inline constexpr char16_t SupplierStoreFailedText[] = u"発注先情報を登録できませんでした。";
 inline constexpr char16_t SupplierDeleteFailedText[] = u"発注先情報を削除できませんでした。";
@@ -54,16 +57,16 @@ SupplierSearchResult Read仕入先マスタ(zemko::db::Database& data, zemko::db
                                       const SupplierSearch& search);
 
 // Clear仕入先情報's table step: empties w仕入先マスタ.
-Outcome Clear仕入先Work(zemko::db::Database& work);
+StepResult Clear仕入先Work(zemko::db::Database& work);
 
 // Entry仕入先情報: writes every named row of w仕入先マスタ, in list order, into 仕入先マスタ by
 // name: the first stored supplier of that name takes the row's four fields, or a supplier is
 // added. Rows without a name are not stored. One transaction: all rows or none.
-Outcome Entry仕入先情報(zemko::db::Database& data, zemko::db::Database& work);
+StepResult Entry仕入先情報(zemko::db::Database& data, zemko::db::Database& work);
 
 // Delete仕入先: deletes every supplier whose name is that of a ticked row, and the ticked rows
 // from w仕入先マスタ. Both databases change together or not at all; nothing ticked changes
 // nothing.
-Outcome Delete仕入先(zemko::db::Database& data, zemko::db::Database& work);
+StepResult Delete仕入先(zemko::db::Database& data, zemko::db::Database& work);
 
 } // namespace zemko::masters

@@ -191,7 +191,7 @@ void FrmSupplier::Clear仕入先情報() {
     cmb表示順->addItem(QString::fromUtf16(SupplierOrderByReading));
     cmb表示順->setText(
         SupplierOrderShown(zemko::shell::CompanySettings.仕入先情報表示順.toString()));
-    if (const Outcome r = Clear仕入先Work(zemko::shell::WorkDB); !r.ok)
+    if (const StepResult r = Clear仕入先Work(zemko::shell::WorkDB); !r.ok)
         zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.error);
     refreshList();
 }
@@ -210,7 +210,7 @@ void FrmSupplier::Entry仕入先情報() {
     Grid仕入先マスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", u"仕入先情報"))
         return;
-    Outcome r;
+    StepResult r;
     {
         // Painted at once and hidden again without running the event loop: no click reaches
         // the screen while the rows are written.
@@ -226,7 +226,7 @@ void FrmSupplier::Delete仕入先() {
     Grid仕入先マスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"削除", u"指定確認", u"発注先情報"))
         return;
-    const Outcome r = zemko::masters::Delete仕入先(zemko::shell::DataDB, zemko::shell::WorkDB);
+    const StepResult r = zemko::masters::Delete仕入先(zemko::shell::DataDB, zemko::shell::WorkDB);
     if (!r.ok) {
         zemko::ui::showFailure(QString::fromUtf16(SupplierDeleteFailedText), r.error);
         return;

@@ -128,7 +128,7 @@ void FrmSupplier::Entry仕入先詳細() {
     const QString name = txt仕入先名詳細->text();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", name))
         return;
-    const Outcome r = zemko::masters::Entry仕入先詳細(
+    const StepResult r = zemko::masters::Entry仕入先詳細(
         zemko::shell::DataDB,
         {name, txt仕入先情報詳細->text(), txtふりがな詳細->text(), cmb敬称->text()});
     if (!r.ok) {
@@ -157,7 +157,7 @@ void FrmSupplier::Delete仕入先詳細() {
     const QString name = txt仕入先名詳細->text();
     if (!zemko::shell::ShowMsg(u"削除", u"伝票確認2", name))
         return;
-    const Outcome r = zemko::masters::Delete仕入先詳細(zemko::shell::DataDB, name);
+    const StepResult r = zemko::masters::Delete仕入先詳細(zemko::shell::DataDB, name);
     if (!r.ok) {
         zemko::ui::showFailure(QString::fromUtf16(SupplierDeleteFailedText), r.error);
         return;

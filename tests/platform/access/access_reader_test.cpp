@@ -34,7 +34,7 @@ void expectRefused(const QString& path) {
     try {
         openAccess(path);
         ADD_FAILURE() << "read " << path.toStdString();
-    } catch (const Error& e) {
+    } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
     }
     EXPECT_LT(clock.elapsed(), QuickMs);
@@ -115,7 +115,7 @@ TEST(AccessReader, ReadsEveryTableOfNwindWithTypedValues) {
               u"QuantityPerUnit TEXT, UnitPrice CURRENCY, UnitsInStock INTEGER, "
               u"UnitsOnOrder INTEGER, ReorderLevel INTEGER, Discontinued BOOLEAN"_s);
 
-    EXPECT_THROW(db.execute(u"DELETE FROM Orders"_s), Error);
+    EXPECT_THROW(db.execute(u"DELETE FROM Orders"_s), db::Error);
 }
 
 TEST(AccessReader, ReadsDatesOutsideTheRangeLibmdbFormats) {
@@ -209,7 +209,7 @@ TEST(AccessReader, RefusesTableWithFewerRowsThanItsHeaderCounts) {
     try {
         openAccess(damaged);
         ADD_FAILURE() << "read a table partly";
-    } catch (const Error& e) {
+    } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().startsWith(damaged)) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(u"\"Orders\"")) << e.message().toStdString();
     }

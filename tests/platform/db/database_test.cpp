@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -44,7 +45,7 @@ TEST(Database, RefusesWhatIsNotAnExistingDatabase) {
         try {
             Database::open(path);
             ADD_FAILURE() << "opened " << path.toStdString();
-        } catch (const Error& e) {
+        } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         }
     }
@@ -90,7 +91,7 @@ TEST(Database, RefusesPipesDevicesAndFoldersBeforeOpeningThem) {
             try {
                 open(path);
                 ADD_FAILURE() << "opened";
-            } catch (const Error& e) {
+            } catch (const db::Error& e) {
                 EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
                 EXPECT_TRUE(e.message().contains(reason)) << e.message().toStdString();
             }
@@ -178,7 +179,7 @@ TEST(Database, TransactionRollsBackUnlessCommitted) {
         db.insertRow(u"t"_s, {{u"id"_s, 1}});
         db.execute(u"INSERT INTO no_such_table VALUES (1)"_s);
         tx.commit();
-    } catch (const Error&) {
+    } catch (const db::Error&) {
     }
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 0);
     EXPECT_FALSE(db.inTransaction());
@@ -245,6 +246,28 @@ TEST(Database, NamesMatchWithoutRegardToTheCaseOfAsciiLettersOnly) {
             << QString::fromUtf16(c.typed).toStdString();
 }
 
+// Names matched outside SQL under nameKey() are the same exactly when NOCASE says so.
+TEST(Database, NameKeyAgreesWithTheNameCollation) {
+    test::TempDir dir;
+    Database db = makeDb(dir);
+    const char16_t* const names[] = {u"Bolt",   u"bolt", u"BOLT",   u"ＢＯＬＴ", u"ｂｏｌｔ",
+                                     u"ボルト", u"ﾎﾞﾙﾄ", u"Straße", u"STRASSE",  u"sTRAße",
+                                     u"Ä",      u"ä",    u"Bolt ",  u"[z]",      u"{Z}",
+                                     u"@`",     u"a_b",  u"A_B",    u"",         u"Ǆ"};
+    for (const char16_t* a : names) {
+        for (const char16_t* b : names) {
+            const bool same =
+                db.scalar(u"SELECT ? = ? COLLATE "_s + QString::fromUtf16(NameCollation),
+                          {Value(a), Value(b)})
+                    .toInt() != 0;
+            EXPECT_EQ(nameKey(a) == nameKey(b), same)
+                << QString::fromUtf16(a).toStdString() << " / "
+                << QString::fromUtf16(b).toStdString();
+        }
+    }
+    EXPECT_EQ(nameKey(u"Bolt ＢＯＬＴ"), u"bolt ＢＯＬＴ"_s);
+}
+
 TEST(Database, AttachAndSeveralConnections) {
     test::TempDir dir;
     Database main = makeDb(dir, u"main.db"_s);
@@ -254,7 +277,7 @@ TEST(Database, AttachAndSeveralConnections) {
     work.attach(main.path(), u"maindb"_s);
     work.execute(u"INSERT INTO w SELECT id, name FROM maindb.t"_s);
     EXPECT_EQ(work.scalar(u"SELECT id FROM w"_s).toInt(), 5);
-    EXPECT_THROW(work.attach(dir.file(u"absent.db"_s), u"x"_s), Error);
+    EXPECT_THROW(work.attach(dir.file(u"absent.db"_s), u"x"_s), db::Error);
     EXPECT_FALSE(QFile::exists(dir.file(u"absent.db"_s)));
 
     // A second connection sees committed rows and can write while the first holds a reader open.
@@ -265,6 +288,67 @@ TEST(Database, AttachAndSeveralConnections) {
         again.insertRow(u"t"_s, {{u"id"_s, 6}});
     }
     EXPECT_EQ(main.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
+}
+
+namespace {
+
+bool isAttached(Database& db, const QString& alias) {
+    return db.scalar(u"SELECT count(*) FROM pragma_database_list WHERE name = ?"_s, {alias})
+               .toInt() > 0;
+}
+
+} // namespace
+
+// The guard detaches on every way out of its scope; a detach that fails after an earlier error
+// leaves that error as the one thrown and hands its own text over beside it.
+TEST(AttachedDatabase, DetachesOnEveryWayOutAndKeepsTheFirstError) {
+    test::TempDir dir;
+    Database main = makeDb(dir, u"main.db"_s);
+    main.insertRow(u"t"_s, {{u"id"_s, 5}});
+    Database work = Database::create(dir.file(u"work.db"_s));
+    work.executeScript(u"CREATE TABLE w (id INTEGER);"_s);
+
+    // The normal path: detach() ends it, nothing is left for the destructor.
+    {
+        QString detachError;
+        AttachedDatabase attached(work, main.path(), u"m"_s, detachError);
+        EXPECT_TRUE(isAttached(work, u"m"_s));
+        work.execute(u"INSERT INTO w SELECT id FROM m.t"_s);
+        attached.detach();
+        EXPECT_FALSE(isAttached(work, u"m"_s));
+        EXPECT_TRUE(detachError.isEmpty());
+    }
+    EXPECT_EQ(work.scalar(u"SELECT id FROM w"_s).toInt(), 5);
+
+    // An error leaves the scope: the destructor detaches.
+    QString detachError;
+    try {
+        AttachedDatabase attached(work, main.path(), u"m"_s, detachError);
+        work.execute(u"INSERT INTO w SELECT nothing FROM m.t"_s);
+        ADD_FAILURE() << "the statement should have failed";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(u"nothing"_s)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(isAttached(work, u"m"_s));
+    EXPECT_TRUE(detachError.isEmpty());
+
+    // The detach fails too (a statement still reads the attached file): the first error is the
+    // one thrown, the detach's text comes beside it.
+    std::optional<Query> reading;
+    try {
+        AttachedDatabase attached(work, main.path(), u"m"_s, detachError);
+        reading.emplace(work.query(u"SELECT id FROM m.t"_s));
+        ASSERT_TRUE(reading->next());
+        work.execute(u"INSERT INTO w SELECT nothing FROM m.t"_s);
+        ADD_FAILURE() << "the statement should have failed";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(u"nothing"_s)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(detachError.isEmpty());
+    EXPECT_FALSE(detachError.contains(u"nothing"_s)) << detachError.toStdString();
+    reading.reset();
+    work.detach(u"m"_s);
+    EXPECT_FALSE(isAttached(work, u"m"_s));
 }
 
 // The other program of the next test: this test program run again, reading the database whose
@@ -297,9 +381,12 @@ TEST(Database, OpeningTheFileAgainKeepsItsLocksAgainstOtherPrograms) {
     Database reader = Database::openReadOnly(held.path());
     Database other = Database::create(dir.file(u"other.db"_s));
     other.executeScript(u"CREATE TABLE w (id INTEGER);"_s);
-    other.attach(held.path(), u"m"_s);
-    other.execute(u"INSERT INTO w SELECT id FROM m.t"_s);
-    other.detach(u"m"_s);
+    {
+        QString detachError;
+        AttachedDatabase attached(other, held.path(), u"m"_s, detachError);
+        other.execute(u"INSERT INTO w SELECT id FROM m.t"_s);
+        attached.detach();
+    }
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -322,9 +409,9 @@ TEST(Database, OpeningTheFileAgainKeepsItsLocksAgainstOtherPrograms) {
 TEST(Database, RefusesSeveralStatementsAndWrongParameterCount) {
     test::TempDir dir;
     Database db = makeDb(dir);
-    EXPECT_THROW(db.execute(u"DELETE FROM t; DROP TABLE t"_s), Error);
+    EXPECT_THROW(db.execute(u"DELETE FROM t; DROP TABLE t"_s), db::Error);
     EXPECT_TRUE(db.hasTable(u"t"_s));
-    EXPECT_THROW(db.execute(u"DELETE FROM t WHERE id = ?"_s), Error);
+    EXPECT_THROW(db.execute(u"DELETE FROM t WHERE id = ?"_s), db::Error);
 }
 
 TEST(Database, WrittenValuesTakeTheColumnsDeclaredType) {
@@ -391,7 +478,7 @@ TEST(StatementCache, KeptStatementsGiveTheSameResultsAlsoWhenUsedTwiceAtOnce) {
     // A statement that failed is usable again with good values.
     db.executeScript(u"CREATE TABLE strict (v TEXT NOT NULL);"_s);
     const QString insert = u"INSERT INTO strict (v) VALUES (?)"_s;
-    EXPECT_THROW(db.execute(insert, {Value::null()}), Error);
+    EXPECT_THROW(db.execute(insert, {Value::null()}), db::Error);
     EXPECT_EQ(db.execute(insert, {u"ok"_s}), 1);
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM strict"_s).toInt(), 1);
 }
@@ -453,7 +540,7 @@ TEST(StatementCache, EmptiedOnSchemaChangeAndClose) {
     db.execute(insert, {2});
     Database other = Database::open(db.path());
     other.execute(u"DROP TABLE t"_s);
-    EXPECT_THROW(db.execute(insert, {3}), Error);
+    EXPECT_THROW(db.execute(insert, {3}), db::Error);
 
     // Close drops everything, also with a walk still open.
     db.executeScript(u"CREATE TABLE u (x INTEGER); INSERT INTO u VALUES (1), (2);"_s);
@@ -463,7 +550,7 @@ TEST(StatementCache, EmptiedOnSchemaChangeAndClose) {
     EXPECT_GT(db.cachedStatementCount(), 0);
     db.close();
     EXPECT_EQ(db.cachedStatementCount(), 0);
-    EXPECT_THROW(db.scalar(u"SELECT count(*) FROM u"_s), Error);
+    EXPECT_THROW(db.scalar(u"SELECT count(*) FROM u"_s), db::Error);
 }
 
 TEST(StatementCache, AKeptStatementHoldsNoSnapshot) {
@@ -517,7 +604,7 @@ TEST(StatementCache, RowInserterStoresWhatInsertRowStores) {
     }
     EXPECT_FALSE(b.next());
     EXPECT_EQ(count, 3);
-    EXPECT_THROW(inserter.insert({4}), Error);
+    EXPECT_THROW(inserter.insert({4}), db::Error);
 }
 
 TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
@@ -534,11 +621,11 @@ TEST(Database, PreparedStatementRunsAgainWithNewParameters) {
     EXPECT_EQ(find.scalar({3}), Value(u"n3"_s));
     EXPECT_EQ(db.scalar(u"SELECT price FROM t WHERE id = 1"_s), Value(Currency::fromUnits(15000)));
     // A wrong parameter count or a refused row throws, and the statement still runs afterwards.
-    EXPECT_THROW(find.scalar({}), Error);
+    EXPECT_THROW(find.scalar({}), db::Error);
     db.execute(u"CREATE TRIGGER no4 BEFORE INSERT ON t WHEN NEW.id = 4 BEGIN "
                u"SELECT RAISE(ABORT, 'no'); END"_s);
     Statement again = db.prepare(u"INSERT INTO t (id) VALUES (?)"_s);
-    EXPECT_THROW(again.execute({4}), Error);
+    EXPECT_THROW(again.execute({4}), db::Error);
     EXPECT_EQ(again.execute({5}), 1);
     EXPECT_EQ(db.scalar(u"SELECT count(*) FROM t"_s).toInt(), 4);
 }
