@@ -2,36 +2,31 @@
 
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace zemko::printsettings {
 
 using namespace Qt::Literals::StringLiterals;
 using zemko::Value;
+using zemko::shell::printInfoColumn;
 
 namespace {
 
-// One font row: its columns of 印刷情報 and the size each operation falls back on. The three
-// defaults differ on purpose; stored rows and the printed orders depend on them.
+// One font row and its columns of 印刷情報. What each operation falls back on is the table's
+// description; the clear, the read and the store of a size each have their own default there.
 struct FontRowInfo {
     FontRow row;
     const char16_t* label;
     const char16_t* fontColumn;
     const char16_t* sizeColumn;
     const char16_t* boldColumn; // nullptr: the row has no bold switch
-    double clearSize;           // what the clear operation proposes
-    double storeSize;           // what an empty size box stores
-    double readSize;            // what a stored Null or 0 reads back as
 };
 
 constexpr FontRowInfo fontRows[] = {
-    {FontRow::SupplierName, u"発注先名", u"仕入先名フォント", u"仕入先名サイズ", u"仕入先名太字",
-     14, 14, 14},
-    {FontRow::CompanyName, u"自社名", u"自社名フォント", u"自社名サイズ", u"自社名太字", 16, 14,
-     14},
-    {FontRow::SupplierInfo, u"発注先情報", u"仕入先情報フォント", u"仕入先情報サイズ", nullptr, 11,
-     11, 12},
-    {FontRow::CompanyInfo, u"自社情報", u"自社情報フォント", u"自社情報サイズ", nullptr, 11, 12,
-     12},
+    {FontRow::SupplierName, u"発注先名", u"仕入先名フォント", u"仕入先名サイズ", u"仕入先名太字"},
+    {FontRow::CompanyName, u"自社名", u"自社名フォント", u"自社名サイズ", u"自社名太字"},
+    {FontRow::SupplierInfo, u"発注先情報", u"仕入先情報フォント", u"仕入先情報サイズ", nullptr},
+    {FontRow::CompanyInfo, u"自社情報", u"自社情報フォント", u"自社情報サイズ", nullptr},
 };
 
 const FontRowInfo& rowInfo(FontRow row) {
@@ -46,12 +41,28 @@ QString str(const char16_t* text) {
 const QString SelectRow = u"SELECT * FROM 印刷情報 WHERE 型番 = ? "
                           u"ORDER BY rowid LIMIT 1"_s;
 
-// Reads one column into a control; a column the row lacks leaves the control as it was.
+// The screen's defaults of a column.
+const Value& clears(const char16_t* column) {
+    return printInfoColumn(column).screenClears;
+}
+const Value& storesForEmpty(const char16_t* column) {
+    return printInfoColumn(column).screenStoresForEmpty;
+}
+
+// Reads one column into a control: the stored value, or for Null the column's default for
+// Null. A column the row lacks, and a Null column without such a default, leave the control as
+// it was.
 template <typename Apply>
-void readColumn(const zemko::db::Query& q, QStringView column, Apply apply) {
+void readColumn(const zemko::db::Query& q, const char16_t* name, Apply apply) {
+    const QStringView column(name);
     if (q.columnIndex(column) < 0)
         return;
-    apply(q.value(column));
+    const Value v = q.value(column);
+    const Value& showsForNull = printInfoColumn(column).screenShowsForNull;
+    if (!v.isNothing())
+        apply(v);
+    else if (!showsForNull.isEmpty())
+        apply(showsForNull);
 }
 
 } // namespace
@@ -118,28 +129,35 @@ const bool* PrintLayoutControls::bold(FontRow row) const {
 }
 
 const QList<TextBoxSize>& textBoxSizes() {
-    static const QList<TextBoxSize> sizes = {
-        {u"txtタイトル1"_s, u"タイトル1"_s, 255},
-        {u"txt発注先名フォント"_s, u"仕入先名フォント"_s, 255},
-        {u"txt自社名フォント"_s, u"自社名フォント"_s, 255},
-        {u"txt発注先情報フォント"_s, u"仕入先情報フォント"_s, 255},
-        {u"txt自社情報フォント"_s, u"自社情報フォント"_s, 255},
-    };
+    static const QList<TextBoxSize> sizes = [] {
+        const std::pair<const char16_t*, const char16_t*> boxes[] = {
+            {u"txtタイトル1", u"タイトル1"},
+            {u"txt発注先名フォント", u"仕入先名フォント"},
+            {u"txt自社名フォント", u"自社名フォント"},
+            {u"txt発注先情報フォント", u"仕入先情報フォント"},
+            {u"txt自社情報フォント", u"自社情報フォント"},
+        };
+        QList<TextBoxSize> list;
+        for (const auto& [control, column] : boxes)
+            list.append({str(control), str(column), printInfoColumn(column).textSize});
+        return list;
+    }();
     return sizes;
 }
 
 void Clear印刷設定(PrintLayoutControls& c) {
-    c.タイトル1 = str(DefaultTitle);
-    c.T1 = 0;
-    c.TM = 0;
-    c.LM = 0;
+    c.タイトル1 = clears(u"タイトル1").toString();
+    c.T1 = clears(u"T1");
+    c.TM = clears(u"TM");
+    c.LM = clears(u"LM");
     for (FontRow row : allFontRows) {
-        c.size(row) = sizeToText(rowInfo(row).clearSize);
-        c.font(row) = str(DefaultFontName);
+        const FontRowInfo& s = rowInfo(row);
+        c.size(row) = sizeToText(clears(s.sizeColumn).toDouble());
+        c.font(row) = clears(s.fontColumn).toString();
         if (bool* bold = c.bold(row))
-            *bold = false;
+            *bold = clears(s.boldColumn).toBool();
     }
-    c.自社情報印刷 = true;
+    c.自社情報印刷 = clears(u"自社情報印刷").toBool();
     // The colour box keeps its value: only the colour dialog and the read set it.
 }
 
@@ -152,37 +170,28 @@ ReadOutcome Read印刷設定(zemko::db::Database& data, const QString& code, Pri
         outcome.found = true;
         // Everything is read into a copy first, so a failure half-way shows nothing half-read.
         PrintLayoutControls r = c;
-        readColumn(q, u"タイトル1", [&](const Value& v) {
-            r.タイトル1 = v.isNothing() ? str(DefaultTitle) : v.toString();
-        });
-        const auto whole = [](const Value& v) {
-            return v.isNothing() ? Value(0) : v;
-        };
-        readColumn(q, u"LM", [&](const Value& v) { r.LM = whole(v); });
-        readColumn(q, u"TM", [&](const Value& v) { r.TM = whole(v); });
-        readColumn(q, u"T1", [&](const Value& v) { r.T1 = whole(v); });
+        readColumn(q, u"タイトル1", [&](const Value& v) { r.タイトル1 = v.toString(); });
+        readColumn(q, u"LM", [&](const Value& v) { r.LM = v; });
+        readColumn(q, u"TM", [&](const Value& v) { r.TM = v; });
+        readColumn(q, u"T1", [&](const Value& v) { r.T1 = v; });
         for (FontRow row : allFontRows) {
             const FontRowInfo& s = rowInfo(row);
-            readColumn(q, s.fontColumn, [&](const Value& v) {
-                r.font(row) = v.isNothing() ? QString() : v.toString();
-            });
+            readColumn(q, s.fontColumn, [&](const Value& v) { r.font(row) = v.toString(); });
             readColumn(q, s.sizeColumn, [&](const Value& v) {
-                const double points = v.isNothing() ? 0 : v.toDouble();
-                r.size(row) = sizeToText(points == 0 ? s.readSize : points);
+                // A stored 0 is a size never set, as Null is.
+                const double points = v.toDouble();
+                r.size(row) = sizeToText(
+                    points == 0 ? printInfoColumn(s.sizeColumn).screenShowsForNull.toDouble()
+                                : points);
             });
-            if (s.boldColumn) {
-                // A Null switch leaves the box as it is.
-                readColumn(q, s.boldColumn, [&](const Value& v) {
-                    if (!v.isNothing())
-                        *r.bold(row) = v.toBool();
-                });
-            }
+            // A Null switch leaves the box as it is.
+            if (s.boldColumn)
+                readColumn(q, s.boldColumn, [&](const Value& v) { *r.bold(row) = v.toBool(); });
         }
-        readColumn(q, u"自社情報印刷",
-                   [&](const Value& v) { r.自社情報印刷 = v.isNothing() || v.toBool(); });
+        readColumn(q, u"自社情報印刷", [&](const Value& v) { r.自社情報印刷 = v.toBool(); });
+        // A Null colour leaves the box as it is.
         readColumn(q, u"白紙罫線色", [&](const Value& v) {
-            if (!v.isNothing())
-                r.白紙罫線色 = Value(static_cast<long long>(v.toInt()));
+            r.白紙罫線色 = Value(static_cast<long long>(v.toInt()));
         });
         c = r;
     } catch (const zemko::db::Error& e) {
@@ -221,10 +230,13 @@ EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
 
     const auto sizeValue = [&](FontRow row) {
         const SizeText s = readSizeText(c.size(row));
-        return Value(s.kind == SizeText::Kind::Number ? s.points : rowInfo(row).storeSize);
+        return Value(s.kind == SizeText::Kind::Number
+                         ? s.points
+                         : storesForEmpty(rowInfo(row).sizeColumn).toDouble());
     };
     const auto fontValue = [&](FontRow row) {
-        return c.font(row).isEmpty() ? Value::null() : Value(c.font(row));
+        const char16_t* column = rowInfo(row).fontColumn;
+        return c.font(row).isEmpty() ? storesForEmpty(column) : Value(c.font(row));
     };
     const auto column = [](const char16_t* name) {
         return QString::fromUtf16(name);
@@ -244,7 +256,7 @@ EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
         {column(rowInfo(FontRow::SupplierInfo).fontColumn), fontValue(FontRow::SupplierInfo)},
         {column(rowInfo(FontRow::CompanyInfo).fontColumn), fontValue(FontRow::CompanyInfo)},
         {column(rowInfo(FontRow::CompanyInfo).sizeColumn), sizeValue(FontRow::CompanyInfo)},
-        {u"T1"_s, c.T1.isNothing() ? Value(0) : c.T1},
+        {u"T1"_s, c.T1.isNothing() ? storesForEmpty(u"T1") : c.T1},
         {u"自社情報印刷"_s, c.自社情報印刷},
         {u"白紙罫線色"_s, c.白紙罫線色},
     };

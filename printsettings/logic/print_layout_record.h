@@ -2,10 +2,12 @@
 
 // The print-layout record of one layout code (one row of 印刷情報) as the settings screen holds
 // it in its controls, and the screen's three operations on it: clear, read and store. Each
-// operation has defaults of its own; they are not the same values (see the tables in the .cpp).
+// operation has defaults of its own; they are not the same values (see the description of
+// 印刷情報 in shell/settings_tables.cpp, which holds them beside the loader's).
 
 #include "platform/db/database.h"
 #include "platform/db/value.h"
+#include "shell/settings_tables.h"
 
 #include <QList>
 #include <QString>
@@ -15,9 +17,7 @@
 namespace zemko::printsettings {
 
 // The font name that the clear operation and the font dialogs propose.
-inline constexpr char16_t DefaultFontName[] = u"ＭＳ Ｐ明朝";
-// The title that the clear operation proposes and a Null title reads back as.
-inline constexpr char16_t DefaultTitle[] = u"発注書";
+using zemko::shell::DefaultFontName;
 // The failure notices of the screen.
 inline constexpr char16_t StoreFailedText[] = u"印刷設定を登録できませんでした。";
 inline constexpr char16_t ReadFailedText[] = u"印刷設定を読み込めませんでした。";

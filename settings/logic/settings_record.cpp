@@ -4,6 +4,8 @@
 
 #include <QLocale>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace zemko::settings {
@@ -16,68 +18,65 @@ namespace {
 
 const QString Table = u"自社情報"_s;
 
-// A text field with its three defaults: what Clear設定 puts, what Read設定 shows for Null and
-// what an empty control stores (Null: the field is stored Null).
-struct TextField {
-    const char16_t* name;
-    QString SettingsForm::*member;
-    QString cleared;
-    QString nullShows;
-    Value emptyStores;
+using zemko::shell::ColumnKind;
+using zemko::shell::settingsColumn;
+using zemko::shell::SettingsColumn;
+
+// Where the form holds each settings column, in the order Entry設定 writes them. What a column
+// is cleared to, read back as and stored for an empty control is the table's description.
+struct FormField {
+    const char16_t* column;
+    QString SettingsForm::*text = nullptr; // text and size columns
+    Value SettingsForm::*colour = nullptr; // colour columns
 };
 
-// In the order Entry設定 writes them; the sizes and colours are handled apart.
-const std::vector<TextField>& textFields() {
+const std::vector<FormField>& formFields() {
     using F = SettingsForm;
-    const Value null = Value::null();
-    static const std::vector<TextField> fields = {
-        {u"自社名", &F::自社名, {}, {}, u""_s},
-        {u"自社情報", &F::自社情報, {}, {}, u""_s},
-        {u"年号", &F::年号, u"和暦"_s, u"和暦"_s, u"和暦"_s},
-        {u"税端数", &F::税端数, u"四捨五入"_s, u"四捨五入"_s, u"四捨五入"_s},
-        {u"税区分", &F::税区分, u"内税"_s, u"内税"_s, u"内税"_s},
-        {u"印刷用紙", &F::印刷用紙, u"A4白紙"_s, u"A4白紙"_s, u"A4白紙"_s},
-        {u"小数", &F::小数, u"使用しない"_s, u"使用しない"_s, u"使用しない"_s},
-        {u"商品表示順", &F::商品表示順, {}, u"品名順"_s, u"品名順"_s},
-        {u"仕入先情報表示順", &F::仕入先情報表示順, {}, u"名称順"_s, u"名称順"_s},
-        {u"行端数", &F::行端数, u"四捨五入"_s, {}, u"四捨五入"_s},
-        {u"仕入先リンクアプリ", &F::仕入先リンクアプリ, {}, {}, null},
-        {u"仕入先リンクパス", &F::仕入先リンクパス, {}, {}, null},
-        {u"商品リンクアプリ", &F::商品リンクアプリ, {}, {}, null},
-        {u"商品リンクパス", &F::商品リンクパス, {}, {}, null},
-        {u"自社名画面フォント", &F::自社名画面フォント, QString::fromUtf16(DefaultFontName),
-         QString::fromUtf16(DefaultFontName), QString::fromUtf16(DefaultFontName)},
-        {u"自社情報画面フォント", &F::自社情報画面フォント, QString::fromUtf16(DefaultFontName),
-         QString::fromUtf16(DefaultFontName), QString::fromUtf16(DefaultFontName)},
+    static const std::vector<FormField> fields = {
+        {u"自社名", &F::自社名},
+        {u"自社情報", &F::自社情報},
+        {u"年号", &F::年号},
+        {u"税端数", &F::税端数},
+        {u"税区分", &F::税区分},
+        {u"印刷用紙", &F::印刷用紙},
+        {u"小数", &F::小数},
+        {u"商品表示順", &F::商品表示順},
+        {u"仕入先情報表示順", &F::仕入先情報表示順},
+        {u"行端数", &F::行端数},
+        {u"仕入先リンクアプリ", &F::仕入先リンクアプリ},
+        {u"仕入先リンクパス", &F::仕入先リンクパス},
+        {u"商品リンクアプリ", &F::商品リンクアプリ},
+        {u"商品リンクパス", &F::商品リンクパス},
+        {u"自社名画面サイズ", &F::自社名画面サイズ},
+        {u"自社名画面フォント", &F::自社名画面フォント},
+        {u"自社名画面文字色", nullptr, &F::自社名画面文字色},
+        {u"自社情報画面サイズ", &F::自社情報画面サイズ},
+        {u"自社情報画面フォント", &F::自社情報画面フォント},
+        {u"自社情報画面文字色", nullptr, &F::自社情報画面文字色},
     };
     return fields;
 }
 
-// A font size box: what Clear設定 and Read設定 (for Null and 0) show, what an empty box stores.
-struct SizeField {
-    const char16_t* name;
+// A font size box with the row label that the input message names, top to bottom.
+struct SizeBox {
+    const char16_t* column;
     QString SettingsForm::*member;
     const char16_t* control;
     const char16_t* label;
-    int shown;
-    int emptyStores;
 };
 
-const SizeField SizeFields[] = {
-    {u"自社名画面サイズ", &SettingsForm::自社名画面サイズ, u"txt自社名サイズ", u"自社名", 16, 14},
-    {u"自社情報画面サイズ", &SettingsForm::自社情報画面サイズ, u"txt自社情報サイズ", u"自社情報",
-     12, 12},
+const SizeBox SizeBoxes[] = {
+    {u"自社名画面サイズ", &SettingsForm::自社名画面サイズ, u"txt自社名サイズ", u"自社名"},
+    {u"自社情報画面サイズ", &SettingsForm::自社情報画面サイズ, u"txt自社情報サイズ", u"自社情報"},
 };
 
-struct ColourField {
-    const char16_t* name;
-    Value SettingsForm::*member;
-};
-
-const ColourField ColourFields[] = {
-    {u"自社名画面文字色", &SettingsForm::自社名画面文字色},
-    {u"自社情報画面文字色", &SettingsForm::自社情報画面文字色},
-};
+const SizeBox& sizeBox(QStringView column) {
+    for (const SizeBox& box : SizeBoxes) {
+        if (QStringView(box.column) == column)
+            return box;
+    }
+    throw std::out_of_range("自社情報: no size box for " + column.toString().toStdString());
+}
 
 // The number a size box holds; nothing for text that is no number. Blanks around it are allowed,
 // as the old engine allowed them when it converted the text, and full-width digits, signs and
@@ -125,24 +124,39 @@ const QList<ChoiceList>& ChoiceLists() {
 }
 
 const QList<TextBoxSize>& TextBoxSizes() {
-    static const QList<TextBoxSize> sizes = {
-        {u"txt自社名"_s, u"自社名"_s, 255},
-        {u"txt仕入先リンクパス"_s, u"仕入先リンクパス"_s, 255},
-        {u"txt商品リンクパス"_s, u"商品リンクパス"_s, 255},
-        {u"txt自社名フォント"_s, u"自社名画面フォント"_s, 255},
-        {u"txt自社情報フォント"_s, u"自社情報画面フォント"_s, 255},
-    };
+    static const QList<TextBoxSize> sizes = [] {
+        const std::pair<const char16_t*, const char16_t*> boxes[] = {
+            {u"txt自社名", u"自社名"},
+            {u"txt仕入先リンクパス", u"仕入先リンクパス"},
+            {u"txt商品リンクパス", u"商品リンクパス"},
+            {u"txt自社名フォント", u"自社名画面フォント"},
+            {u"txt自社情報フォント", u"自社情報画面フォント"},
+        };
+        QList<TextBoxSize> list;
+        for (const auto& [control, field] : boxes)
+            list.append({QString::fromUtf16(control), QString::fromUtf16(field),
+                         settingsColumn(field).textSize});
+        return list;
+    }();
     return sizes;
 }
 
 SettingsForm ClearedSettings() {
     SettingsForm form;
-    for (const TextField& f : textFields())
-        form.*f.member = f.cleared;
-    for (const SizeField& f : SizeFields)
-        form.*f.member = QString::number(f.shown);
-    for (const ColourField& f : ColourFields)
-        form.*f.member = Value(0);
+    for (const FormField& f : formFields()) {
+        const SettingsColumn& column = settingsColumn(f.column);
+        switch (column.kind) {
+        case ColumnKind::Size:
+            form.*f.text = sizeText(column.screenClears);
+            break;
+        case ColumnKind::Colour:
+            form.*f.colour = column.screenClears;
+            break;
+        default:
+            form.*f.text = column.screenClears.toString();
+            break;
+        }
+    }
     return form;
 }
 
@@ -160,20 +174,27 @@ ReadResult Read設定(Database& data, const SettingsForm& shown) {
                 return std::nullopt;
             return q.value(i);
         };
-        for (const TextField& f : textFields()) {
-            if (const auto v = field(f.name))
-                r.form.*f.member = v->isNothing() ? f.nullShows : v->toString();
-        }
-        for (const SizeField& f : SizeFields) {
-            if (const auto v = field(f.name)) {
+        for (const FormField& f : formFields()) {
+            const std::optional<Value> v = field(f.column);
+            if (!v)
+                continue;
+            const SettingsColumn& column = settingsColumn(f.column);
+            switch (column.kind) {
+            case ColumnKind::Size: {
+                // A stored 0 is a size never set.
                 const bool unset =
                     v->isNothing() || (v->kind() != Value::Kind::Text && v->toDouble() == 0.0);
-                r.form.*f.member = unset ? QString::number(f.shown) : sizeText(*v);
+                r.form.*f.text = sizeText(unset ? column.screenShowsForNull : *v);
+                break;
             }
-        }
-        for (const ColourField& f : ColourFields) {
-            if (const auto v = field(f.name))
-                r.form.*f.member = v->isNothing() ? Value(0) : Value(v->toInt());
+            case ColumnKind::Colour:
+                r.form.*f.colour = v->isNothing() ? column.screenShowsForNull : Value(v->toInt());
+                break;
+            default:
+                r.form.*f.text =
+                    v->isNothing() ? column.screenShowsForNull.toString() : v->toString();
+                break;
+            }
         }
     } catch (const zemko::db::Error& e) {
         r = ReadResult{shown, false, e.message()};
@@ -182,10 +203,10 @@ ReadResult Read設定(Database& data, const SettingsForm& shown) {
 }
 
 std::optional<SizeProblem> CheckSizes(const SettingsForm& form) {
-    for (const SizeField& f : SizeFields) {
-        const QString& text = form.*f.member;
+    for (const SizeBox& box : SizeBoxes) {
+        const QString& text = form.*box.member;
         if (!text.isEmpty() && !sizeNumber(text))
-            return SizeProblem{QString::fromUtf16(f.control), QString::fromUtf16(f.label)};
+            return SizeProblem{QString::fromUtf16(box.control), QString::fromUtf16(box.label)};
     }
     return std::nullopt;
 }
@@ -211,23 +232,26 @@ StoreResult Store設定(Database& data, const SettingsForm& form) {
     StoreResult r;
     try {
         zemko::db::Assignments values;
-        for (const TextField& f : textFields()) {
-            const QString& text = form.*f.member;
-            values.append({QString::fromUtf16(f.name), text.isEmpty() ? f.emptyStores : text});
-        }
-        for (const SizeField& f : SizeFields) {
-            const QString& text = form.*f.member;
-            const std::optional<double> size = sizeNumber(text);
-            if (!text.isEmpty() && !size)
-                throw zemko::db::Error(QString::fromUtf16(f.label) +
-                                       u" のサイズが数字ではありません。");
-            values.append({QString::fromUtf16(f.name),
-                           text.isEmpty() ? Value(f.emptyStores) : sizeValue(*size)});
-        }
-        for (const ColourField& f : ColourFields) {
-            const Value& colour = form.*f.member;
-            values.append({QString::fromUtf16(f.name),
-                           colour.isNothing() ? Value::null() : Value(colour.toInt())});
+        for (const FormField& f : formFields()) {
+            const SettingsColumn& column = settingsColumn(f.column);
+            const QString name = QString::fromUtf16(f.column);
+            if (column.kind == ColumnKind::Colour) {
+                // The box's number as it gives it; an empty box stores Null.
+                const Value& colour = form.*f.colour;
+                values.append({name, colour.isNothing() ? Value::null() : Value(colour.toInt())});
+                continue;
+            }
+            const QString& text = form.*f.text;
+            if (column.kind == ColumnKind::Size) {
+                const std::optional<double> size = sizeNumber(text);
+                if (!text.isEmpty() && !size)
+                    throw zemko::db::Error(QString::fromUtf16(sizeBox(f.column).label) +
+                                           u" のサイズが数字ではありません。");
+                values.append(
+                    {name, text.isEmpty() ? column.screenStoresForEmpty : sizeValue(*size)});
+                continue;
+            }
+            values.append({name, text.isEmpty() ? column.screenStoresForEmpty : Value(text)});
         }
         zemko::db::Transaction t(data);
         const Value rowId = data.scalar(u"SELECT rowid FROM 自社情報 ORDER BY rowid LIMIT 1"_s);

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/value.h"
 #include "settings/logic/outcome.h"
+#include "shell/settings_tables.h"
 
 #include <QList>
 #include <QString>
@@ -39,8 +40,8 @@ struct SettingsForm {
     bool operator==(const SettingsForm&) const = default;
 };
 
-// The font the screen and its font boxes propose: full-width letters, one half-width blank.
-inline constexpr char16_t DefaultFontName[] = u"ＭＳ Ｐ明朝";
+// The font the screen and its font boxes propose.
+using zemko::shell::DefaultFontName;
 
 // A combo box of the screen with the items Clear設定 puts into it, in the order they are filled.
 struct ChoiceList {
