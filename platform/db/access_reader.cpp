@@ -91,16 +91,22 @@ bool processGone(qint64 pid) {
 }
 
 // A reading folder whose process is dead. The owner's lock tells (QLockFile knows a dead holder);
-// a folder without one (the process died before taking it) is judged by the pid in its name.
+// a folder without one, or with a lock file its process died before writing its holder into
+// (QLockFile creates the file first and fills it after), is judged by the pid in its name.
 bool leftBehind(const QFileInfo& folder) {
     const QString lockPath = QDir(folder.absoluteFilePath()).filePath(OwnerLockName);
     if (QFileInfo::exists(lockPath)) {
         QLockFile probe(lockPath);
         probe.setStaleLockTime(0); // stale only when its process is gone
-        if (!probe.tryLock(0))
-            return false;
-        probe.unlock();
-        return true;
+        qint64 holder = 0;
+        QString host;
+        QString application;
+        if (probe.getLockInfo(&holder, &host, &application)) {
+            if (!probe.tryLock(0))
+                return false;
+            probe.unlock();
+            return true;
+        }
     }
     const QString pid = folder.fileName().mid(ReadFolderPrefix.size()).section(u'-', 0, 0);
     bool ok = false;

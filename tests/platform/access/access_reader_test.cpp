@@ -270,17 +270,31 @@ TEST(AccessReader, LeftoverCopiesOfDeadProcessesAreRemoved) {
     const QString liveBare = readFolder(temp, running.pid(), false);
     const QString other = temp.file(u"zemko-other"_s);
     ASSERT_TRUE(QDir().mkpath(other));
+    // A process killed while taking its lock leaves the lock file empty: judged by the pid in the
+    // folder's name.
+    const auto emptyLock = [&](qint64 pid) {
+        const QString folder = temp.file(u"zemko-read-"_s + QString::number(pid) + u"-eM9tY0"_s);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile lock(QDir(folder).filePath(u"owner.lock"_s));
+        EXPECT_TRUE(lock.open(QIODevice::WriteOnly));
+        return folder;
+    };
+    const QString deadEmpty = emptyLock(deadPid);
+    const QString liveEmpty = emptyLock(running.pid());
 
-    EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 2);
+    EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 3);
     EXPECT_FALSE(QFileInfo::exists(deadLocked));
     EXPECT_FALSE(QFileInfo::exists(deadBare));
+    EXPECT_FALSE(QFileInfo::exists(deadEmpty));
     EXPECT_TRUE(QFileInfo::exists(liveLocked));
     EXPECT_TRUE(QFileInfo::exists(liveBare));
+    EXPECT_TRUE(QFileInfo::exists(liveEmpty));
     EXPECT_TRUE(QFileInfo::exists(other));
 
     running.stop();
-    EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 2);
+    EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 3);
     EXPECT_FALSE(QFileInfo::exists(liveLocked));
+    EXPECT_FALSE(QFileInfo::exists(liveEmpty));
 }
 
 TEST(AccessReader, AKillDuringAReadLeavesACopyThatTheNextReadRemoves) {
