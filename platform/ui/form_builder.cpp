@@ -78,7 +78,8 @@ FormControls buildForm(QWidget* parent, std::span<const FormRow> rows, const For
         if (look.focusPolicy)
             widget->setFocusPolicy(*look.focusPolicy);
         placeTwips(widget, row.place.left, row.place.top, row.place.width, row.place.height);
-        controls.m_byName.insert(name, widget);
+        if (!name.isEmpty())
+            controls.m_byName.insert(name, widget);
         controls.m_order.append(widget);
     }
     return controls;

@@ -30,7 +30,8 @@ struct TwipsPlace {
     int height;
 };
 
-// One control of a block. A null caption or tool tip leaves it empty.
+// One control of a block. A null caption or tool tip leaves it empty; a control without an
+// objectName is reached only through FormControls::inOrder().
 struct FormRow {
     ControlKind kind;
     const char16_t* objectName;

@@ -122,6 +122,18 @@ TEST(FormBuilder, AppliesTheBlocksLookOnlyWhereGiven) {
     EXPECT_TRUE(plain.get<QToolButton>(u"cmdHint")->icon().isNull());
 }
 
+TEST(FormBuilder, LeavesARowWithoutNameUnnamed) {
+    const FormRow unnamed[] = {
+        {ControlKind::Label, nullptr, u"年号", {240, 2790, 600, 270}},
+        {ControlKind::Label, nullptr, u"税区分", {2280, 2790, 840, 270}},
+    };
+    QWidget parent;
+    const auto form = buildForm(&parent, unnamed);
+    ASSERT_EQ(form.inOrder().size(), 2);
+    EXPECT_TRUE(form.inOrder()[0]->objectName().isEmpty());
+    EXPECT_EQ(qobject_cast<QLabel*>(form.inOrder()[1])->text(), u"税区分"_s);
+}
+
 TEST(FormBuilderDeathTest, AskingForAnotherKindStopsTheProgram) {
     QWidget parent;
     const auto form = buildForm(&parent, rows);
