@@ -1,5 +1,6 @@
 #include "shell/frm_title.h"
 
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/screen_registry.h"
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::shell {
@@ -24,26 +27,29 @@ using zemko::ui::ScreenRegistry;
 
 namespace {
 
-struct MenuButton {
-    const char16_t* name;
-    const char16_t* caption;
-    int left;
-    int width;
-    QStyle::StandardPixmap icon;
-    const char16_t* screen; // nullptr: not a screen button
-};
+constexpr auto Picture = zemko::ui::ControlKind::ToolButton;
 
 // In tab order, left to right. The lefts are the design's; widths keep neighbours from
 // overlapping.
-const MenuButton menuButtons[] = {
-    {u"cmd発注書", u"発注書", 300, 795, QStyle::SP_FileDialogDetailedView, u"Zemko"},
-    {u"cmd商品", u"商品", 1140, 780, QStyle::SP_DriveHDIcon, u"Frm商品情報"},
-    {u"cmd仕入先マスタ", u"発注先", 1920, 795, QStyle::SP_DirHomeIcon, u"Frm仕入先情報"},
-    {u"cmd単位", u"コード", 2760, 780, QStyle::SP_FileDialogListView, u"Frmコード"},
-    {u"cmd設定", u"設定", 3540, 795, QStyle::SP_ComputerIcon, u"Frm設定"},
-    {u"cmd情報", u"情報", 4380, 660, QStyle::SP_MessageBoxInformation, u"FrmInfo"},
-    {u"cmdHint", u" ヒント", 5040, 660, QStyle::SP_DialogHelpButton, nullptr},
-    {u"cmd閉じる", u"閉じる", 5700, 795, QStyle::SP_DialogCloseButton, nullptr},
+const zemko::ui::FormRow menuButtons[] = {
+    {Picture, u"cmd発注書", u"発注書", {300, 900, 795, 915}, {}, QStyle::SP_FileDialogDetailedView},
+    {Picture, u"cmd商品", u"商品", {1140, 900, 780, 915}, {}, QStyle::SP_DriveHDIcon},
+    {Picture, u"cmd仕入先マスタ", u"発注先", {1920, 900, 795, 915}, {}, QStyle::SP_DirHomeIcon},
+    {Picture, u"cmd単位", u"コード", {2760, 900, 780, 915}, {}, QStyle::SP_FileDialogListView},
+    {Picture, u"cmd設定", u"設定", {3540, 900, 795, 915}, {}, QStyle::SP_ComputerIcon},
+    {Picture, u"cmd情報", u"情報", {4380, 900, 660, 915}, {}, QStyle::SP_MessageBoxInformation},
+    {Picture, u"cmdHint", u" ヒント", {5040, 900, 660, 915}, {}, QStyle::SP_DialogHelpButton},
+    {Picture, u"cmd閉じる", u"閉じる", {5700, 900, 795, 915}, {}, QStyle::SP_DialogCloseButton},
+};
+
+// The screen each menu button shows.
+const std::pair<const char16_t*, const char16_t*> menuScreens[] = {
+    {u"cmd発注書", u"Zemko"},
+    {u"cmd商品", u"Frm商品情報"},
+    {u"cmd仕入先マスタ", u"Frm仕入先情報"},
+    {u"cmd単位", u"Frmコード"},
+    {u"cmd設定", u"Frm設定"},
+    {u"cmd情報", u"FrmInfo"},
 };
 
 } // namespace
@@ -70,30 +76,27 @@ FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent) {
     LabelVersion->setFont(QFont(u"ＭＳ Ｐゴシック"_s));
     placeTwips(LabelVersion, 5280, 460, 1215, 255);
 
-    QToolButton* buttons[std::size(menuButtons)];
-    int i = 0;
-    for (const MenuButton& b : menuButtons) {
-        QToolButton* button =
-            makeButton(QString::fromUtf16(b.name), QString::fromUtf16(b.caption), b.left, b.width);
-        button->setIcon(style()->standardIcon(b.icon));
-        if (b.screen) {
-            const QString screen = QString::fromUtf16(b.screen);
-            button->setEnabled(ScreenRegistry::canShow(screen));
-            connect(button, &QToolButton::clicked, this,
-                    [screen] { ScreenRegistry::show(screen); });
-        }
-        buttons[i++] = button;
+    zemko::ui::FormLook look;
+    look.font = QFont(u"ＭＳ Ｐゴシック"_s);
+    look.focusPolicy = Qt::StrongFocus;
+    look.iconSize = QSize(24, 24);
+    const zemko::ui::FormControls menu = zemko::ui::buildForm(imContainer3D2, menuButtons, look);
+    for (const auto& [name, screenName] : menuScreens) {
+        const QString screen = QString::fromUtf16(screenName);
+        auto* button = menu.get<QToolButton>(name);
+        button->setEnabled(ScreenRegistry::canShow(screen));
+        connect(button, &QToolButton::clicked, this, [screen] { ScreenRegistry::show(screen); });
     }
-    cmd発注書 = buttons[0];
-    cmd商品 = buttons[1];
-    cmd仕入先マスタ = buttons[2];
-    cmd単位 = buttons[3];
-    cmd設定 = buttons[4];
-    cmd情報 = buttons[5];
-    cmdHint = buttons[6];
-    cmd閉じる = buttons[7];
-    for (int k = 0; k + 1 < i; ++k)
-        QWidget::setTabOrder(buttons[k], buttons[k + 1]);
+    cmd発注書 = menu.get<QToolButton>(u"cmd発注書");
+    cmd商品 = menu.get<QToolButton>(u"cmd商品");
+    cmd仕入先マスタ = menu.get<QToolButton>(u"cmd仕入先マスタ");
+    cmd単位 = menu.get<QToolButton>(u"cmd単位");
+    cmd設定 = menu.get<QToolButton>(u"cmd設定");
+    cmd情報 = menu.get<QToolButton>(u"cmd情報");
+    cmdHint = menu.get<QToolButton>(u"cmdHint");
+    cmd閉じる = menu.get<QToolButton>(u"cmd閉じる");
+    for (qsizetype k = 0; k + 1 < menu.inOrder().size(); ++k)
+        QWidget::setTabOrder(menu.inOrder()[k], menu.inOrder()[k + 1]);
 
     ConnectHintButton(cmdHint, this);
     connect(cmd閉じる, &QToolButton::clicked, this, &FrmTitle::cmd閉じるClick);
@@ -113,23 +116,10 @@ FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent) {
     }
 }
 
-QToolButton* FrmTitle::makeButton(const QString& name, const QString& caption, int left,
-                                  int width) {
-    auto* button = new QToolButton(imContainer3D2);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(24, 24));
-    button->setFont(QFont(u"ＭＳ Ｐゴシック"_s));
-    button->setFocusPolicy(Qt::StrongFocus);
-    placeTwips(button, left, 900, width, 915);
-    return button;
-}
-
 QString FrmTitle::screenOf(const QString& buttonName) {
-    for (const MenuButton& b : menuButtons) {
-        if (b.screen && buttonName == b.name)
-            return QString::fromUtf16(b.screen);
+    for (const auto& [name, screen] : menuScreens) {
+        if (buttonName == name)
+            return QString::fromUtf16(screen);
     }
     return {};
 }

@@ -39,8 +39,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QToolButton* makeButton(const QString& name, const QString& caption, int left, int width);
-
     zemko::ui::FramedPanel* imContainer3D1;
     zemko::ui::FramedPanel* imContainer3D2;
     QLabel* Image6;

@@ -1,6 +1,7 @@
 #include "shell/hint.h"
 
 #include "platform/db/error.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/screen_registry.h"
@@ -28,6 +29,24 @@ void setBackColor(QPushButton* button, const QColor& color) {
     button->setPalette(p);
 }
 
+using zemko::ui::ControlKind;
+
+// The button strip, left to right.
+const zemko::ui::FormRow buttonRows[] = {
+    {ControlKind::PushButton, u"cmd編集", u"編集", {60, 60, 675, 840}},
+    {ControlKind::PushButton, u"cmd登録", u"登録", {735, 60, 675, 840}},
+    {ControlKind::PushButton, u"cmd削除", u"削除", {1410, 60, 675, 840}},
+    {ControlKind::PushButton, u"cmdクリア", u"クリア", {2085, 60, 675, 840}},
+    {ControlKind::PushButton, u"cmd閉じる", u"閉じる", {2760, 60, 675, 840}},
+};
+
+// The pair the hint belongs to, with the screen's caption.
+const zemko::ui::FormRow pairRows[] = {
+    {ControlKind::Label, u"lblFormTitle", nullptr, {90, 90, 2700, 360}},
+    {ControlKind::Label, u"lblFormName", nullptr, {90, 510, 1320, 360}},
+    {ControlKind::Label, u"lblCtlName", nullptr, {1470, 510, 1320, 360}},
+};
+
 } // namespace
 
 Hint::Hint(QWidget* parent) : QWidget(parent) {
@@ -42,26 +61,24 @@ Hint::Hint(QWidget* parent) : QWidget(parent) {
     ImFrame3D6 = new zemko::ui::FramedPanel(ImFrame3D1);
     ImFrame3D6->setObjectName(u"ImFrame3D6"_s);
     placeTwips(ImFrame3D6, 60, 60, 3470, 960);
-    cmd編集 = makeButton(u"cmd編集"_s, u"編集"_s, 0);
-    cmd登録 = makeButton(u"cmd登録"_s, u"登録"_s, 1);
-    cmd削除 = makeButton(u"cmd削除"_s, u"削除"_s, 2);
-    cmdクリア = makeButton(u"cmdクリア"_s, u"クリア"_s, 3);
-    cmd閉じる = makeButton(u"cmd閉じる"_s, u"閉じる"_s, 4);
+    const zemko::ui::FormControls buttons = zemko::ui::buildForm(ImFrame3D6, buttonRows);
+    for (QWidget* button : buttons.inOrder())
+        setBackColor(static_cast<QPushButton*>(button), readOnlyColor());
+    cmd編集 = buttons.get<QPushButton>(u"cmd編集");
+    cmd登録 = buttons.get<QPushButton>(u"cmd登録");
+    cmd削除 = buttons.get<QPushButton>(u"cmd削除");
+    cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
+    cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
 
     ImFrame3D2 = new zemko::ui::FramedPanel(ImFrame3D1);
     ImFrame3D2->setObjectName(u"ImFrame3D2"_s);
     placeTwips(ImFrame3D2, 8100, 60, 2880, 975);
-    lblFormTitle = new QLabel(ImFrame3D2);
-    lblFormTitle->setObjectName(u"lblFormTitle"_s);
-    placeTwips(lblFormTitle, 90, 90, 2700, 360);
-    lblFormName = new QLabel(ImFrame3D2);
-    lblFormName->setObjectName(u"lblFormName"_s);
-    placeTwips(lblFormName, 90, 510, 1320, 360);
-    lblCtlName = new QLabel(ImFrame3D2);
-    lblCtlName->setObjectName(u"lblCtlName"_s);
-    placeTwips(lblCtlName, 1470, 510, 1320, 360);
-    for (QLabel* label : {lblFormTitle, lblFormName, lblCtlName})
-        label->setTextFormat(Qt::PlainText);
+    zemko::ui::FormLook plain;
+    plain.textFormat = Qt::PlainText;
+    const zemko::ui::FormControls labels = zemko::ui::buildForm(ImFrame3D2, pairRows, plain);
+    lblFormTitle = labels.get<QLabel>(u"lblFormTitle");
+    lblFormName = labels.get<QLabel>(u"lblFormName");
+    lblCtlName = labels.get<QLabel>(u"lblCtlName");
 
     txtContents = new QPlainTextEdit(ImFrame3D1);
     txtContents->setObjectName(u"txtContents"_s);
@@ -81,14 +98,6 @@ Hint::Hint(QWidget* parent) : QWidget(parent) {
     lblCtlName->setText(HintCtlName);
     ReadHint();
     txtContents->setFocus();
-}
-
-QPushButton* Hint::makeButton(const QString& name, const QString& caption, int index) {
-    auto* button = new QPushButton(caption, ImFrame3D6);
-    button->setObjectName(name);
-    placeTwips(button, 60 + index * 675, 60, 675, 840);
-    setBackColor(button, readOnlyColor());
-    return button;
 }
 
 bool Hint::hasPair() const {

@@ -44,7 +44,6 @@ private:
     void cmd登録Click();
     void cmd削除Click();
     void cmd編集Click();
-    QPushButton* makeButton(const QString& name, const QString& caption, int index);
     bool hasPair() const;
     HintPair pair() const;
 

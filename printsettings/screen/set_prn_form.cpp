@@ -1,6 +1,7 @@
 #include "printsettings/screen/set_prn_form.h"
 
 #include "platform/ui/colour_swatch.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
@@ -125,17 +126,47 @@ SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
     buildPanel(g.panelHeight);
     placeTwips(imContainer3D46, g.panelLeft, 180, g.panelWidth, g.panelHeight);
 
-    cmd読込 = makeButton(u"cmd読込"_s, u"読込"_s, u"伝票設定を読込みます。"_s, g.buttonLeft,
-                         g.buttonTop, QStyle::SP_DialogOpenButton);
-    cmd登録 = makeButton(u"cmd登録"_s, u"登録"_s, u"伝票設定を登録します。"_s, g.buttonLeft + 780,
-                         g.buttonTop, QStyle::SP_DialogSaveButton);
-    cmdクリア = makeButton(u"cmdクリア"_s, u"クリア"_s,
-                           u"伝票設定画面を消去します。登録済みデータは削除されません。"_s,
-                           g.buttonLeft + 1560, g.buttonTop, QStyle::SP_DialogResetButton);
-    cmd閉じる = makeButton(u"cmd閉じる"_s, u"閉じる"_s, u"伝票フォーム登録画面を終了します。"_s,
-                           g.buttonLeft + 2340, g.buttonTop, QStyle::SP_DialogCloseButton);
-    cmdHint = makeButton(u"cmdHint"_s, u"ヒント"_s, QString(), g.hintLeft, g.hintTop,
-                         QStyle::SP_DialogHelpButton);
+    constexpr auto Picture = zemko::ui::ControlKind::ToolButton;
+    const zemko::ui::FormRow buttonRows[] = {
+        {Picture,
+         u"cmd読込",
+         u"読込",
+         {g.buttonLeft, g.buttonTop, 795, 855},
+         u"伝票設定を読込みます。",
+         QStyle::SP_DialogOpenButton},
+        {Picture,
+         u"cmd登録",
+         u"登録",
+         {g.buttonLeft + 780, g.buttonTop, 795, 855},
+         u"伝票設定を登録します。",
+         QStyle::SP_DialogSaveButton},
+        {Picture,
+         u"cmdクリア",
+         u"クリア",
+         {g.buttonLeft + 1560, g.buttonTop, 795, 855},
+         u"伝票設定画面を消去します。登録済みデータは削除されません。",
+         QStyle::SP_DialogResetButton},
+        {Picture,
+         u"cmd閉じる",
+         u"閉じる",
+         {g.buttonLeft + 2340, g.buttonTop, 795, 855},
+         u"伝票フォーム登録画面を終了します。",
+         QStyle::SP_DialogCloseButton},
+        {Picture,
+         u"cmdHint",
+         u"ヒント",
+         {g.hintLeft, g.hintTop, 795, 855},
+         nullptr,
+         QStyle::SP_DialogHelpButton},
+    };
+    zemko::ui::FormLook look;
+    look.iconSize = QSize(32, 32);
+    const zemko::ui::FormControls buttons = zemko::ui::buildForm(imContainer3D1, buttonRows, look);
+    cmd読込 = buttons.get<QToolButton>(u"cmd読込");
+    cmd登録 = buttons.get<QToolButton>(u"cmd登録");
+    cmdクリア = buttons.get<QToolButton>(u"cmdクリア");
+    cmd閉じる = buttons.get<QToolButton>(u"cmd閉じる");
+    cmdHint = buttons.get<QToolButton>(u"cmdHint");
 
     for (const TextBoxSize& limit : textBoxSizes())
         findChild<zemko::ui::TextBox*>(limit.control)->setMaxBytes(limit.size);
@@ -290,19 +321,6 @@ void SetPrnForm::buildPanel(int panelHeight) {
     Chk自社情報印刷 = new QCheckBox(panel);
     Chk自社情報印刷->setObjectName(u"Chk自社情報印刷"_s);
     placeTwips(Chk自社情報印刷, 5070, panelHeight - 510, 300, 315);
-}
-
-QToolButton* SetPrnForm::makeButton(const QString& name, const QString& caption,
-                                    const QString& toolTip, int left, int top, int iconKind) {
-    auto* button = new QToolButton(imContainer3D1);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(toolTip);
-    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(iconKind)));
-    button->setIconSize(QSize(32, 32));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    placeTwips(button, left, top, 795, 855);
-    return button;
 }
 
 zemko::ui::TextBox* SetPrnForm::sizeBox(FontRow row) const {

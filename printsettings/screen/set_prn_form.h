@@ -54,8 +54,6 @@ public:
 private:
     void buildPanel(int panelHeight);
     void buildPicture(int width, int height);
-    QToolButton* makeButton(const QString& name, const QString& caption, const QString& toolTip,
-                            int left, int top, int iconKind);
     zemko::ui::TextBox* sizeBox(FontRow row) const;
     zemko::ui::TextBox* fontBox(FontRow row) const;
     QCheckBox* boldBox(FontRow row) const;

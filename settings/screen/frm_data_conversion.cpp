@@ -1,5 +1,6 @@
 #include "settings/screen/frm_data_conversion.h"
 
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/twips.h"
@@ -69,9 +70,20 @@ FrmDataConversion::FrmDataConversion(QWidget* parent) : QWidget(parent) {
     Lbl説明->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(Lbl説明, 360, 840, 6375, 1455);
 
-    cmd閉じる =
-        makeButton(u"cmd閉じる"_s, u"閉じる"_s, u"データ変換フォームを閉じます。"_s, 6000, 795);
-    cmd実行 = makeButton(u"cmd実行"_s, u"実　行"_s, QString(), 4080, 1035);
+    const zemko::ui::FormRow buttonRows[] = {
+        {zemko::ui::ControlKind::PushButton,
+         u"cmd閉じる",
+         u"閉じる",
+         {6000, 2340, 795, 945},
+         u"データ変換フォームを閉じます。"},
+        {zemko::ui::ControlKind::PushButton, u"cmd実行", u"実　行", {4080, 2340, 1035, 945}},
+    };
+    zemko::ui::FormLook look;
+    look.font = QFont(u"ＭＳ Ｐゴシック"_s, 11);
+    look.autoDefault = false;
+    const zemko::ui::FormControls buttons = zemko::ui::buildForm(imContainer3D1, buttonRows, look);
+    cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
+    cmd実行 = buttons.get<QPushButton>(u"cmd実行");
     QWidget::setTabOrder(cmd閉じる, cmd実行);
 
     connect(cmd実行, &QPushButton::clicked, this, &FrmDataConversion::ExecChg97to2000);
@@ -79,17 +91,6 @@ FrmDataConversion::FrmDataConversion(QWidget* parent) : QWidget(parent) {
 
     // Loading.
     setFittingText(Lbl説明, explanation());
-}
-
-QPushButton* FrmDataConversion::makeButton(const QString& name, const QString& caption,
-                                           const QString& toolTip, int left, int width) {
-    auto* button = new QPushButton(caption, imContainer3D1);
-    button->setObjectName(name);
-    button->setToolTip(toolTip);
-    button->setFont(QFont(u"ＭＳ Ｐゴシック"_s, 11));
-    button->setAutoDefault(false);
-    placeTwips(button, left, 2340, width, 945);
-    return button;
 }
 
 QString FrmDataConversion::explanation() {

@@ -34,9 +34,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPushButton* makeButton(const QString& name, const QString& caption, const QString& toolTip,
-                            int left, int width);
-
     zemko::ui::FramedPanel* imContainer3D1;
     zemko::ui::FramedPanel* imContainer3D2;
     QLabel* Label1;

@@ -67,13 +67,6 @@ private:
     // frm_settings.cpp: the controls.
     void buildSettingsTab(QWidget* page);
     void buildScreenTab(QWidget* page);
-    QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, int width);
-    zemko::ui::ComboBox* makeCombo(QWidget* parent, const QString& name, int left, int top,
-                                   int width);
-    zemko::ui::TextBox* makeText(QWidget* parent, const QString& name, int left, int top, int width,
-                                 int height = 330);
-    QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                            const QString& toolTip, int left, int top, int width, int height);
     zemko::ui::ColourSwatch* makeSwatch(QWidget* parent, const QString& name, int left, int top);
     zemko::ui::NumberBox* makeColourNumber(QWidget* parent, const QString& name, int left, int top);
     void connectOpener(QPushButton* button, const QString& screen);

@@ -2,6 +2,7 @@
 
 #include "masters/code/logic/code_table.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_presenter.h"
@@ -27,19 +28,40 @@ constexpr int FormHeight = 6375;
 
 const QString ScreenFont = u"ＭＳ Ｐゴシック"_s;
 
-// A picture button: the picture above the caption.
-QToolButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QString& toolTip, QStyle::StandardPixmap icon) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(toolTip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
-                                                 : Qt::ToolButtonTextUnderIcon);
-    button->setFont(QFont(ScreenFont, 9));
-    return button;
+constexpr auto Picture = zemko::ui::ControlKind::ToolButton;
+
+// The button column, top to bottom.
+const zemko::ui::FormRow buttonRows[] = {
+    {Picture,
+     u"cmd閉じる",
+     u"閉じる",
+     {60, 60, 795, 945},
+     u"コード登録画面を終了します。",
+     QStyle::SP_DialogCloseButton},
+    {Picture,
+     u"cmd登録",
+     u"登録",
+     {60, 1035, 795, 855},
+     u"左明細のコードを登録します。",
+     QStyle::SP_DialogSaveButton},
+    {Picture, u"cmd行削除", u"行削除", {60, 1920, 795, 915}, nullptr, QStyle::SP_TrashIcon},
+    {Picture,
+     u"cmdクリア",
+     u"クリア",
+     {60, 2865, 795, 915},
+     u"コード情報を画面上から消去します。登録済みの伝票は無くなりません。",
+     QStyle::SP_DialogResetButton},
+};
+
+const zemko::ui::FormRow hintRow[] = {
+    {Picture, u"cmdHint", nullptr, {4200, 4740, 675, 585}, nullptr, QStyle::SP_DialogHelpButton},
+};
+
+zemko::ui::FormLook pictureLook() {
+    zemko::ui::FormLook look;
+    look.font = QFont(ScreenFont, 9);
+    look.iconSize = QSize(24, 24);
+    return look;
 }
 
 } // namespace
@@ -97,22 +119,14 @@ void FrmCode::build() {
     imContainer3D3 = new zemko::ui::FramedPanel(imContainer3D1);
     imContainer3D3->setObjectName(u"imContainer3D3"_s);
     placeTwips(imContainer3D3, 4020, 780, 915, 3855);
-    cmd閉じる = makeButton(imContainer3D3, u"cmd閉じる"_s, u"閉じる"_s,
-                           u"コード登録画面を終了します。"_s, QStyle::SP_DialogCloseButton);
-    placeTwips(cmd閉じる, 60, 60, 795, 945);
-    cmd登録 = makeButton(imContainer3D3, u"cmd登録"_s, u"登録"_s, u"左明細のコードを登録します。"_s,
-                         QStyle::SP_DialogSaveButton);
-    placeTwips(cmd登録, 60, 1035, 795, 855);
-    cmd行削除 =
-        makeButton(imContainer3D3, u"cmd行削除"_s, u"行削除"_s, QString(), QStyle::SP_TrashIcon);
-    placeTwips(cmd行削除, 60, 1920, 795, 915);
-    cmdクリア = makeButton(imContainer3D3, u"cmdクリア"_s, u"クリア"_s,
-                           u"コード情報を画面上から消去します。登録済みの伝票は無くなりません。"_s,
-                           QStyle::SP_DialogResetButton);
-    placeTwips(cmdクリア, 60, 2865, 795, 915);
+    const zemko::ui::FormControls buttons =
+        zemko::ui::buildForm(imContainer3D3, buttonRows, pictureLook());
+    cmd閉じる = buttons.get<QToolButton>(u"cmd閉じる");
+    cmd登録 = buttons.get<QToolButton>(u"cmd登録");
+    cmd行削除 = buttons.get<QToolButton>(u"cmd行削除");
+    cmdクリア = buttons.get<QToolButton>(u"cmdクリア");
     cmdHint =
-        makeButton(imContainer3D1, u"cmdHint"_s, QString(), QString(), QStyle::SP_DialogHelpButton);
-    placeTwips(cmdHint, 4200, 4740, 675, 585);
+        zemko::ui::buildForm(imContainer3D1, hintRow, pictureLook()).get<QToolButton>(u"cmdHint");
 
     setTabOrder(cmb区分, Gridコードマスタ);
     setTabOrder(Gridコードマスタ, cmd閉じる);

@@ -3,6 +3,7 @@
 #include "masters/product/screen/product_detail_panel.h"
 
 #include "platform/ui/combo_box.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/number_box.h"
@@ -23,23 +24,62 @@ using zemko::ui::placeTwips;
 
 namespace {
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top,
-                int width) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    placeTwips(l, left, top, width, 315);
-    return l;
-}
+using zemko::ui::ControlKind;
 
-QPushButton* listButton(QWidget* parent, const char16_t* name, const char16_t* text,
-                        const char16_t* tip, int index) {
-    auto* b = new QPushButton(QString::fromUtf16(text), parent);
-    b->setObjectName(QString::fromUtf16(name));
-    if (tip)
-        b->setToolTip(QString::fromUtf16(tip));
-    placeTwips(b, 10140, 120 + index * 720, 915, 660);
-    return b;
-}
+// The search strip.
+const zemko::ui::FormRow searchRows[] = {
+    {ControlKind::Label, u"Label品名", u"品　名", {120, 150, 780, 315}},
+    {ControlKind::TextBox, u"txt品名", nullptr, {900, 120, 2400, 375}},
+    {ControlKind::Label, u"Labelかな", u"か　な", {120, 570, 780, 315}},
+    {ControlKind::TextBox, u"txtかな", nullptr, {900, 540, 2400, 375}},
+    {ControlKind::Label, u"Label商品区分", u"商品区分", {3480, 150, 900, 315}},
+    {ControlKind::ComboBox, u"cmb商品区分", nullptr, {4380, 120, 2100, 360}},
+    {ControlKind::Label, u"Label表示順", u"表 示 順", {3480, 570, 900, 315}},
+    {ControlKind::ComboBox, u"cmb表示順", nullptr, {4380, 540, 2100, 360}},
+    {ControlKind::Label, u"Label登録数", u"登録数", {6660, 570, 720, 315}},
+};
+
+// The buttons, top to bottom, and the hint button at the foot.
+const zemko::ui::FormRow buttonRows[] = {
+    {ControlKind::PushButton,
+     u"cmd閉じる",
+     u"閉じる",
+     {10140, 120, 915, 660},
+     u"商品情報画面を閉じます。"},
+    {ControlKind::PushButton,
+     u"cmd読込",
+     u"読込",
+     {10140, 840, 915, 660},
+     u"商品情報を明細に読込みます。品名や「かな」の一部でも絞り込めます。"},
+    {ControlKind::PushButton,
+     u"cmd登録",
+     u"登録",
+     {10140, 1560, 915, 660},
+     u"商品情報を登録します。"},
+    {ControlKind::PushButton,
+     u"cmd削除",
+     u"削除",
+     {10140, 2280, 915, 660},
+     u"チェックマークのある行の商品データを削除します。"},
+    {ControlKind::PushButton,
+     u"cmdクリア",
+     u"クリア",
+     {10140, 3000, 915, 660},
+     u"商品情報画面を消去します。登録済みデータは削除されません。"},
+    {ControlKind::PushButton, u"cmd詳細", u"詳細", {10140, 3720, 915, 660}, u"商品詳細を表示する"},
+    {ControlKind::PushButton, u"cmd新規", u"新規", {10140, 4440, 915, 660}, u"新規商品の追加"},
+    {ControlKind::PushButton,
+     u"cmd印刷",
+     u"印刷",
+     {10140, 5160, 915, 660},
+     u"商品情報の一覧を印刷します。"},
+    {ControlKind::PushButton,
+     u"cmdHint",
+     nullptr,
+     {10260, 6840, 675, 585},
+     u"ヒントを表示します。",
+     QStyle::SP_DialogHelpButton},
+};
 
 } // namespace
 
@@ -49,23 +89,11 @@ void Frm商品情報::buildLayout() {
     setFixedSize(zemko::ui::twipsSize(11175, 7575));
 
     // The search strip.
-    caption(this, u"Label品名"_s, u"品　名"_s, 120, 150, 780);
-    txt品名 = new zemko::ui::TextBox(this);
-    txt品名->setObjectName(u"txt品名"_s);
-    placeTwips(txt品名, 900, 120, 2400, 375);
-    caption(this, u"Labelかな"_s, u"か　な"_s, 120, 570, 780);
-    txtかな = new zemko::ui::TextBox(this);
-    txtかな->setObjectName(u"txtかな"_s);
-    placeTwips(txtかな, 900, 540, 2400, 375);
-    caption(this, u"Label商品区分"_s, u"商品区分"_s, 3480, 150, 900);
-    cmb商品区分 = new zemko::ui::ComboBox(this);
-    cmb商品区分->setObjectName(u"cmb商品区分"_s);
-    placeTwips(cmb商品区分, 4380, 120, 2100, 360);
-    caption(this, u"Label表示順"_s, u"表 示 順"_s, 3480, 570, 900);
-    cmb表示順 = new zemko::ui::ComboBox(this);
-    cmb表示順->setObjectName(u"cmb表示順"_s);
-    placeTwips(cmb表示順, 4380, 540, 2100, 360);
-    caption(this, u"Label登録数"_s, u"登録数"_s, 6660, 570, 720);
+    const zemko::ui::FormControls search = zemko::ui::buildForm(this, searchRows);
+    txt品名 = search.get<zemko::ui::TextBox>(u"txt品名");
+    txtかな = search.get<zemko::ui::TextBox>(u"txtかな");
+    cmb商品区分 = search.get<zemko::ui::ComboBox>(u"cmb商品区分");
+    cmb表示順 = search.get<zemko::ui::ComboBox>(u"cmb表示順");
     // The count shows whole however many products there are.
     Lbl商品数 = new zemko::ui::FittingLabel(this);
     Lbl商品数->setObjectName(u"Lbl商品数"_s);
@@ -81,22 +109,16 @@ void Frm商品情報::buildLayout() {
     DD商品区分->setObjectName(u"DD商品区分"_s);
 
     // The buttons, top to bottom.
-    cmd閉じる = listButton(this, u"cmd閉じる", u"閉じる", u"商品情報画面を閉じます。", 0);
-    cmd読込 = listButton(this, u"cmd読込", u"読込",
-                         u"商品情報を明細に読込みます。品名や「かな」の一部でも絞り込めます。", 1);
-    cmd登録 = listButton(this, u"cmd登録", u"登録", u"商品情報を登録します。", 2);
-    cmd削除 = listButton(this, u"cmd削除", u"削除",
-                         u"チェックマークのある行の商品データを削除します。", 3);
-    cmdクリア = listButton(this, u"cmdクリア", u"クリア",
-                           u"商品情報画面を消去します。登録済みデータは削除されません。", 4);
-    cmd詳細 = listButton(this, u"cmd詳細", u"詳細", u"商品詳細を表示する", 5);
-    cmd新規 = listButton(this, u"cmd新規", u"新規", u"新規商品の追加", 6);
-    cmd印刷 = listButton(this, u"cmd印刷", u"印刷", u"商品情報の一覧を印刷します。", 7);
-    cmdHint = new QPushButton(this);
-    cmdHint->setObjectName(u"cmdHint"_s);
-    cmdHint->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdHint->setToolTip(u"ヒントを表示します。"_s);
-    placeTwips(cmdHint, 10260, 6840, 675, 585);
+    const zemko::ui::FormControls buttons = zemko::ui::buildForm(this, buttonRows);
+    cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
+    cmd読込 = buttons.get<QPushButton>(u"cmd読込");
+    cmd登録 = buttons.get<QPushButton>(u"cmd登録");
+    cmd削除 = buttons.get<QPushButton>(u"cmd削除");
+    cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
+    cmd詳細 = buttons.get<QPushButton>(u"cmd詳細");
+    cmd新規 = buttons.get<QPushButton>(u"cmd新規");
+    cmd印刷 = buttons.get<QPushButton>(u"cmd印刷");
+    cmdHint = buttons.get<QPushButton>(u"cmdHint");
 
     // The busy notice and the detail panel lie over the middle of the list.
     CnSyohinMsg = new zemko::ui::WaitPanel(this);

@@ -2,6 +2,7 @@
 
 #include "masters/product/logic/product_list_rules.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
@@ -18,21 +19,29 @@ using zemko::ui::placeTwips;
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-              int width, int height) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    placeTwips(l, left, top, width, height);
-    return l;
-}
+using zemko::ui::ControlKind;
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left,
-                    int top) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    placeTwips(b, left, top, 1035, 540);
-    return b;
-}
+// Above the price and the tax box.
+const zemko::ui::FormRow upperRows[] = {
+    {ControlKind::Label, u"Label商品詳細", u"商品詳細", {30, 30, 7035, 360}},
+    {ControlKind::Label, u"Label品名", u"品　名", {180, 630, 1000, 315}},
+    {ControlKind::TextBox, u"txt品名詳細", nullptr, {1200, 600, 4500, 375}},
+    {ControlKind::Label, u"Label単位", u"単　位", {180, 1170, 1000, 315}},
+    {ControlKind::ComboBox, u"cmb単位", nullptr, {1200, 1140, 1200, 360}},
+    {ControlKind::Label, u"Label単価", u"単価", {2580, 1170, 540, 315}},
+};
+
+// Below them, then the buttons.
+const zemko::ui::FormRow lowerRows[] = {
+    {ControlKind::Label, u"Labelふりがな", u"ふりがな", {180, 1710, 1000, 315}},
+    {ControlKind::TextBox, u"txtふりがな詳細", nullptr, {1200, 1680, 3300, 375}},
+    {ControlKind::Label, u"Label商品区分", u"商品区分", {180, 2250, 1000, 315}},
+    {ControlKind::ComboBox, u"cmb商品区分詳細", nullptr, {1200, 2220, 2400, 360}},
+    {ControlKind::PushButton, u"cmd閉じる詳細", u"閉じる", {5880, 540, 1035, 540}},
+    {ControlKind::PushButton, u"cmd登録詳細", u"登録", {5880, 1620, 1035, 540}},
+    {ControlKind::PushButton, u"cmd削除詳細", u"削除", {5880, 2700, 1035, 540}},
+    {ControlKind::PushButton, u"cmdクリア詳細", u"クリア", {4740, 2700, 1035, 540}},
+};
 
 } // namespace
 
@@ -40,23 +49,15 @@ Cn商品詳細::Cn商品詳細(QWidget* parent) : zemko::ui::FramedPanel(parent)
     setObjectName(u"Cn商品詳細"_s);
     setAutoFillBackground(true);
 
-    QLabel* heading = label(this, u"Label商品詳細"_s, u"商品詳細"_s, 30, 30, 7035, 360);
+    const zemko::ui::FormControls upper = zemko::ui::buildForm(this, upperRows);
+    QLabel* heading = upper.get<QLabel>(u"Label商品詳細");
     heading->setAutoFillBackground(true);
     heading->setBackgroundRole(QPalette::Highlight);
     heading->setForegroundRole(QPalette::HighlightedText);
     heading->setIndent(6);
-
-    label(this, u"Label品名"_s, u"品　名"_s, 180, 630, 1000, 315);
-    txt品名詳細 = new zemko::ui::TextBox(this);
-    txt品名詳細->setObjectName(u"txt品名詳細"_s);
+    txt品名詳細 = upper.get<zemko::ui::TextBox>(u"txt品名詳細");
     txt品名詳細->setMaxBytes(TextMaxBytes(col品名));
-    placeTwips(txt品名詳細, 1200, 600, 4500, 375);
-
-    label(this, u"Label単位"_s, u"単　位"_s, 180, 1170, 1000, 315);
-    cmb単位 = new zemko::ui::ComboBox(this);
-    cmb単位->setObjectName(u"cmb単位"_s);
-    placeTwips(cmb単位, 1200, 1140, 1200, 360);
-    label(this, u"Label単価"_s, u"単価"_s, 2580, 1170, 540, 315);
+    cmb単位 = upper.get<zemko::ui::ComboBox>(u"cmb単位");
     num単価 = new zemko::ui::NumberBox(this);
     num単価->setObjectName(u"num単価"_s);
     num単価->setRange(-99999, 99999);
@@ -68,21 +69,14 @@ Cn商品詳細::Cn商品詳細(QWidget* parent) : zemko::ui::FramedPanel(parent)
     Chk非課税->setObjectName(u"Chk非課税"_s);
     placeTwips(Chk非課税, 4680, 1170, 1020, 315);
 
-    label(this, u"Labelふりがな"_s, u"ふりがな"_s, 180, 1710, 1000, 315);
-    txtふりがな詳細 = new zemko::ui::TextBox(this);
-    txtふりがな詳細->setObjectName(u"txtふりがな詳細"_s);
+    const zemko::ui::FormControls lower = zemko::ui::buildForm(this, lowerRows);
+    txtふりがな詳細 = lower.get<zemko::ui::TextBox>(u"txtふりがな詳細");
     txtふりがな詳細->setMaxBytes(TextMaxBytes(colふりがな));
-    placeTwips(txtふりがな詳細, 1200, 1680, 3300, 375);
-
-    label(this, u"Label商品区分"_s, u"商品区分"_s, 180, 2250, 1000, 315);
-    cmb商品区分詳細 = new zemko::ui::ComboBox(this);
-    cmb商品区分詳細->setObjectName(u"cmb商品区分詳細"_s);
-    placeTwips(cmb商品区分詳細, 1200, 2220, 2400, 360);
-
-    cmd閉じる詳細 = button(this, u"cmd閉じる詳細"_s, u"閉じる"_s, 5880, 540);
-    cmd登録詳細 = button(this, u"cmd登録詳細"_s, u"登録"_s, 5880, 1620);
-    cmd削除詳細 = button(this, u"cmd削除詳細"_s, u"削除"_s, 5880, 2700);
-    cmdクリア詳細 = button(this, u"cmdクリア詳細"_s, u"クリア"_s, 4740, 2700);
+    cmb商品区分詳細 = lower.get<zemko::ui::ComboBox>(u"cmb商品区分詳細");
+    cmd閉じる詳細 = lower.get<QPushButton>(u"cmd閉じる詳細");
+    cmd登録詳細 = lower.get<QPushButton>(u"cmd登録詳細");
+    cmd削除詳細 = lower.get<QPushButton>(u"cmd削除詳細");
+    cmdクリア詳細 = lower.get<QPushButton>(u"cmdクリア詳細");
 
     QWidget* order[] = {txt品名詳細, cmb単位,       num単価,     txtふりがな詳細, cmb商品区分詳細,
                         Chk非課税,   cmd閉じる詳細, cmd登録詳細, cmd削除詳細,     cmdクリア詳細};

@@ -5,6 +5,7 @@
 #include "masters/supplier/logic/supplier_list.h"
 #include "masters/supplier/screen/screen_parts.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_presenter.h"
@@ -24,19 +25,71 @@
 namespace zemko::masters {
 
 using namespace Qt::Literals::StringLiterals;
-using detail::makeButton;
-using detail::makeLabel;
 using zemko::ui::placeTwips;
 
 namespace {
 
 constexpr int FormWidth = 11175;
 constexpr int FormHeight = 7575;
-// The button column at the right edge.
-constexpr int ButtonLeft = 10080;
-constexpr int ButtonWidth = 975;
-constexpr int ButtonHeight = 690;
-constexpr int ButtonStep = 750;
+
+using zemko::ui::ControlKind;
+
+// The search strip, left to right.
+const zemko::ui::FormRow searchRows[] = {
+    {ControlKind::Label, u"Label1", u"発注先名", {240, 180, 900, 255}},
+    {ControlKind::TextBox, u"txt仕入先名", nullptr, {1200, 120, 2235, 375}},
+    {ControlKind::Label, u"Label2", u"かな", {3600, 180, 480, 255}},
+    {ControlKind::TextBox, u"txtかな", nullptr, {4140, 120, 1755, 375}},
+    {ControlKind::Label, u"Label3", u"表示順", {6240, 180, 720, 255}},
+    {ControlKind::ComboBox, u"cmb表示順", nullptr, {7020, 120, 1455, 345}},
+    {ControlKind::Label, u"Label4", u"発注先数", {8700, 180, 960, 255}},
+};
+
+// The button column at the right edge, top to bottom, then the hint button below it.
+const zemko::ui::FormRow buttonRows[] = {
+    {ControlKind::PushButton,
+     u"cmd閉じる",
+     u"閉じる",
+     {10080, 600, 975, 690},
+     u"発注先情報画面を閉じます。"},
+    {ControlKind::PushButton,
+     u"cmd読込",
+     u"読込",
+     {10080, 1350, 975, 690},
+     u"発注先情報を明細に読込みます。顧客名や「かな」の一部でも絞り込めます。"},
+    {ControlKind::PushButton,
+     u"cmd登録",
+     u"登録",
+     {10080, 2100, 975, 690},
+     u"発注先情報を登録します。"},
+    {ControlKind::PushButton,
+     u"cmd削除",
+     u"削除",
+     {10080, 2850, 975, 690},
+     u"チェックマークのある行の発注先データを削除します。"},
+    {ControlKind::PushButton,
+     u"cmdクリア",
+     u"クリア",
+     {10080, 3600, 975, 690},
+     u"発注先情報画面を消去します。登録済みデータは削除されません。"},
+    {ControlKind::PushButton,
+     u"cmd詳細",
+     u"詳細",
+     {10080, 4350, 975, 690},
+     u"発注先詳細を表示する"},
+    {ControlKind::PushButton, u"cmd新規", u"新規", {10080, 5100, 975, 690}, u"新規発注先の追加"},
+    {ControlKind::PushButton,
+     u"cmd印刷",
+     u"印刷",
+     {10080, 5850, 975, 690},
+     u"発注先情報の一覧を印刷します。"},
+    {ControlKind::PushButton,
+     u"cmdHint",
+     nullptr,
+     {10230, 6900, 675, 585},
+     u"この画面のヒントを表示します。",
+     QStyle::SP_DialogHelpButton},
+};
 
 } // namespace
 
@@ -62,20 +115,16 @@ void FrmSupplier::buildList() {
     placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
     QWidget* body = imContainer3D1;
 
-    Label1 = makeLabel(body, u"Label1"_s, u"発注先名"_s, 240, 180, 900, 255);
-    txt仕入先名 = new zemko::ui::TextBox(body);
-    txt仕入先名->setObjectName(u"txt仕入先名"_s);
-    placeTwips(txt仕入先名, 1200, 120, 2235, 375);
-    Label2 = makeLabel(body, u"Label2"_s, u"かな"_s, 3600, 180, 480, 255);
-    txtかな = new zemko::ui::TextBox(body);
-    txtかな->setObjectName(u"txtかな"_s);
-    placeTwips(txtかな, 4140, 120, 1755, 375);
-    Label3 = makeLabel(body, u"Label3"_s, u"表示順"_s, 6240, 180, 720, 255);
-    cmb表示順 = new zemko::ui::ComboBox(body);
-    cmb表示順->setObjectName(u"cmb表示順"_s);
+    const zemko::ui::FormControls search =
+        zemko::ui::buildForm(body, searchRows, detail::screenLook());
+    Label1 = search.get<QLabel>(u"Label1");
+    txt仕入先名 = search.get<zemko::ui::TextBox>(u"txt仕入先名");
+    Label2 = search.get<QLabel>(u"Label2");
+    txtかな = search.get<zemko::ui::TextBox>(u"txtかな");
+    Label3 = search.get<QLabel>(u"Label3");
+    cmb表示順 = search.get<zemko::ui::ComboBox>(u"cmb表示順");
     cmb表示順->setTypingIgnored(true);
-    placeTwips(cmb表示順, 7020, 120, 1455, 345);
-    Label4 = makeLabel(body, u"Label4"_s, u"発注先数"_s, 8700, 180, 960, 255);
+    Label4 = search.get<QLabel>(u"Label4");
     // The count shows whole however many suppliers there are.
     Lbl仕入先数 = new zemko::ui::FittingLabel(body);
     Lbl仕入先数->setObjectName(u"Lbl仕入先数"_s);
@@ -108,34 +157,17 @@ void FrmSupplier::buildList() {
     placeTwips(CnKokyakuMsg, 4200, 1680, 3180, 525);
     CnKokyakuMsg->hide();
 
-    struct ButtonSpec {
-        QPushButton** button;
-        const char16_t* name;
-        const char16_t* caption;
-        const char16_t* tip;
-    };
-    const ButtonSpec buttons[] = {
-        {&cmd閉じる, u"cmd閉じる", u"閉じる", u"発注先情報画面を閉じます。"},
-        {&cmd読込, u"cmd読込", u"読込",
-         u"発注先情報を明細に読込みます。顧客名や「かな」の一部でも絞り込めます。"},
-        {&cmd登録, u"cmd登録", u"登録", u"発注先情報を登録します。"},
-        {&cmd削除, u"cmd削除", u"削除", u"チェックマークのある行の発注先データを削除します。"},
-        {&cmdクリア, u"cmdクリア", u"クリア",
-         u"発注先情報画面を消去します。登録済みデータは削除されません。"},
-        {&cmd詳細, u"cmd詳細", u"詳細", u"発注先詳細を表示する"},
-        {&cmd新規, u"cmd新規", u"新規", u"新規発注先の追加"},
-        {&cmd印刷, u"cmd印刷", u"印刷", u"発注先情報の一覧を印刷します。"},
-    };
-    int top = 600;
-    for (const ButtonSpec& b : buttons) {
-        *b.button =
-            makeButton(body, QString::fromUtf16(b.name), QString::fromUtf16(b.caption),
-                       QString::fromUtf16(b.tip), ButtonLeft, top, ButtonWidth, ButtonHeight);
-        top += ButtonStep;
-    }
-    cmdHint = makeButton(body, u"cmdHint"_s, QString(), u"この画面のヒントを表示します。"_s, 10230,
-                         6900, 675, 585);
-    cmdHint->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const zemko::ui::FormControls buttons =
+        zemko::ui::buildForm(body, buttonRows, detail::screenLook());
+    cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
+    cmd読込 = buttons.get<QPushButton>(u"cmd読込");
+    cmd登録 = buttons.get<QPushButton>(u"cmd登録");
+    cmd削除 = buttons.get<QPushButton>(u"cmd削除");
+    cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
+    cmd詳細 = buttons.get<QPushButton>(u"cmd詳細");
+    cmd新規 = buttons.get<QPushButton>(u"cmd新規");
+    cmd印刷 = buttons.get<QPushButton>(u"cmd印刷");
+    cmdHint = buttons.get<QPushButton>(u"cmdHint");
 }
 
 void FrmSupplier::setTabOrders() {

@@ -5,21 +5,65 @@
 #include "masters/supplier/screen/frm_supplier.h"
 #include "masters/supplier/screen/screen_parts.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
 #include "shell/shared_module.h"
 #include "shell/show_msg.h"
 
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
+#include <QStyle>
 
 namespace zemko::masters {
 
 using namespace Qt::Literals::StringLiterals;
-using detail::makeButton;
-using detail::makeLabel;
 using zemko::ui::placeTwips;
+
+namespace {
+
+using zemko::ui::ControlKind;
+
+// The panel's controls, the buttons in a column at the right.
+const zemko::ui::FormRow detailRows[] = {
+    {ControlKind::Label, u"Label7", u"発注先詳細", {30, 30, 7035, 330}},
+    {ControlKind::Label, u"Label8", u"発注先名", {120, 660, 1080, 255}},
+    {ControlKind::TextBox, u"txt仕入先名詳細", nullptr, {1260, 600, 4395, 375}},
+    {ControlKind::Label, u"Label9", u"発注先情報", {120, 1410, 1080, 255}},
+    {ControlKind::TextBox, u"txt仕入先情報詳細", nullptr, {1260, 1380, 4695, 1095}},
+    {ControlKind::PushButton,
+     u"cmd郵便",
+     nullptr,
+     {360, 1740, 480, 420},
+     u"郵便番号検索フォームを開きます",
+     QStyle::SP_FileDialogContentsView},
+    {ControlKind::Label, u"Label10", u"ふりがな", {120, 2760, 1080, 255}},
+    {ControlKind::TextBox, u"txtふりがな詳細", nullptr, {1260, 2700, 3075, 375}},
+    {ControlKind::Label, u"Label11", u"敬称", {4500, 2760, 480, 255}},
+    {ControlKind::ComboBox, u"cmb敬称", nullptr, {5040, 2700, 915, 360}},
+    {ControlKind::PushButton,
+     u"cmd閉じる詳細",
+     u"閉じる",
+     {6090, 480, 915, 660},
+     u"発注先詳細を閉じます。"},
+    {ControlKind::PushButton, u"cmd登録詳細", u"登録", {6090, 1230, 915, 660}, u"発注先詳細の登録"},
+    {ControlKind::PushButton,
+     u"cmd削除詳細",
+     u"削除",
+     {6090, 1980, 915, 660},
+     u"発注先詳細に表示されている発注先を削除します。"},
+    {ControlKind::PushButton,
+     u"cmdクリア詳細",
+     u"クリア",
+     {6090, 2730, 915, 660},
+     u"発注先詳細画面を消去します"},
+};
+
+} // namespace
 
 void FrmSupplier::buildDetailPanel() {
     Cn仕入先詳細 = new zemko::ui::FramedPanel(imContainer3D1);
@@ -29,7 +73,9 @@ void FrmSupplier::buildDetailPanel() {
     QWidget* panel = Cn仕入先詳細;
 
     // The title band across the top.
-    Label7 = makeLabel(panel, u"Label7"_s, u"発注先詳細"_s, 30, 30, 7035, 330);
+    const zemko::ui::FormControls controls =
+        zemko::ui::buildForm(panel, detailRows, detail::screenLook());
+    Label7 = controls.get<QLabel>(u"Label7");
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label7->setIndent(6);
     Label7->setAutoFillBackground(true);
@@ -38,42 +84,22 @@ void FrmSupplier::buildDetailPanel() {
     band.setColor(QPalette::WindowText, band.color(QPalette::HighlightedText));
     Label7->setPalette(band);
 
-    Label8 = makeLabel(panel, u"Label8"_s, u"発注先名"_s, 120, 660, 1080, 255);
-    txt仕入先名詳細 = new zemko::ui::TextBox(panel);
-    txt仕入先名詳細->setObjectName(u"txt仕入先名詳細"_s);
+    Label8 = controls.get<QLabel>(u"Label8");
+    txt仕入先名詳細 = controls.get<zemko::ui::TextBox>(u"txt仕入先名詳細");
     txt仕入先名詳細->setMaxBytes(SupplierNameMaxBytes);
-    placeTwips(txt仕入先名詳細, 1260, 600, 4395, 375);
-
-    Label9 = makeLabel(panel, u"Label9"_s, u"発注先情報"_s, 120, 1410, 1080, 255);
-    txt仕入先情報詳細 = new zemko::ui::TextBox(panel);
-    txt仕入先情報詳細->setObjectName(u"txt仕入先情報詳細"_s);
+    Label9 = controls.get<QLabel>(u"Label9");
+    txt仕入先情報詳細 = controls.get<zemko::ui::TextBox>(u"txt仕入先情報詳細");
     txt仕入先情報詳細->setMultiLine(true);
-    placeTwips(txt仕入先情報詳細, 1260, 1380, 4695, 1095);
-    cmd郵便 = makeButton(panel, u"cmd郵便"_s, QString(), u"郵便番号検索フォームを開きます"_s, 360,
-                         1740, 480, 420);
-    cmd郵便->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-
-    Label10 = makeLabel(panel, u"Label10"_s, u"ふりがな"_s, 120, 2760, 1080, 255);
-    txtふりがな詳細 = new zemko::ui::TextBox(panel);
+    cmd郵便 = controls.get<QPushButton>(u"cmd郵便");
+    Label10 = controls.get<QLabel>(u"Label10");
+    txtふりがな詳細 = controls.get<zemko::ui::TextBox>(u"txtふりがな詳細");
     txtふりがな詳細->setMaxBytes(SupplierReadingMaxBytes);
-    txtふりがな詳細->setObjectName(u"txtふりがな詳細"_s);
-    placeTwips(txtふりがな詳細, 1260, 2700, 3075, 375);
-    Label11 = makeLabel(panel, u"Label11"_s, u"敬称"_s, 4500, 2760, 480, 255);
-    cmb敬称 = new zemko::ui::ComboBox(panel);
-    cmb敬称->setObjectName(u"cmb敬称"_s);
-    placeTwips(cmb敬称, 5040, 2700, 915, 360);
-
-    constexpr int left = 6090, width = 915, height = 660, step = 750;
-    cmd閉じる詳細 = makeButton(panel, u"cmd閉じる詳細"_s, u"閉じる"_s, u"発注先詳細を閉じます。"_s,
-                               left, 480, width, height);
-    cmd登録詳細 = makeButton(panel, u"cmd登録詳細"_s, u"登録"_s, u"発注先詳細の登録"_s, left,
-                             480 + step, width, height);
-    cmd削除詳細 = makeButton(panel, u"cmd削除詳細"_s, u"削除"_s,
-                             u"発注先詳細に表示されている発注先を削除します。"_s, left,
-                             480 + 2 * step, width, height);
-    cmdクリア詳細 =
-        makeButton(panel, u"cmdクリア詳細"_s, u"クリア"_s, u"発注先詳細画面を消去します"_s, left,
-                   480 + 3 * step, width, height);
+    Label11 = controls.get<QLabel>(u"Label11");
+    cmb敬称 = controls.get<zemko::ui::ComboBox>(u"cmb敬称");
+    cmd閉じる詳細 = controls.get<QPushButton>(u"cmd閉じる詳細");
+    cmd登録詳細 = controls.get<QPushButton>(u"cmd登録詳細");
+    cmd削除詳細 = controls.get<QPushButton>(u"cmd削除詳細");
+    cmdクリア詳細 = controls.get<QPushButton>(u"cmdクリア詳細");
     Cn仕入先詳細->hide();
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "platform/ui/twips.h"
+#include "platform/ui/form_builder.h"
 
 #include <QFont>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
 
 namespace zemko::masters::detail {
 
@@ -15,23 +12,12 @@ inline QString screenFontName() {
     return u"ＭＳ Ｐゴシック"_s;
 }
 
-inline QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                               const QString& toolTip, int left, int top, int width, int height) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(toolTip);
-    button->setAutoDefault(false);
-    zemko::ui::placeTwips(button, left, top, width, height);
-    return button;
-}
-
-inline QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left,
-                         int top, int width, int height) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    zemko::ui::placeTwips(label, left, top, width, height);
-    return label;
+// What the supplier screen's labels and buttons share.
+inline zemko::ui::FormLook screenLook() {
+    zemko::ui::FormLook look;
+    look.textFormat = Qt::PlainText;
+    look.autoDefault = false;
+    return look;
 }
 
 } // namespace zemko::masters::detail
