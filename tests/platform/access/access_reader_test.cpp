@@ -317,6 +317,7 @@ TEST(AccessReader, AKillDuringAReadLeavesACopyThatTheNextReadRemoves) {
         try {
             openAccess(nwind, {hanging, 600000});
         } catch (...) {
+            _exit(1); // the parent kills this reader before it could fail
         }
         _exit(0);
     }
