@@ -14,7 +14,11 @@
 #include "shell/company_settings.h"
 #include "shell/print_info.h"
 
+#include <QList>
+#include <QString>
 #include <QStringView>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace zemko::shell {
@@ -60,5 +64,26 @@ using PrintInfoColumn = TableColumn<PrnInfoRec>;
 const std::vector<PrintInfoColumn>& PrintInfoColumns();
 // As settingsColumn, for 印刷情報.
 const PrintInfoColumn& printInfoColumn(QStringView name);
+
+// A text box of a settings screen with the declared size of the column it edits: what the user
+// types or pastes is cut to it (counted as the text boxes count, in Shift_JIS bytes).
+struct TextBoxSize {
+    QString control; // objectName of the text box
+    QString column;  // the column it edits
+    int size;
+};
+
+// The sizes of the given boxes, each named with the column it edits; `column` finds the column's
+// description (settingsColumn or printInfoColumn).
+template <typename Record>
+QList<TextBoxSize>
+textBoxSizesOf(std::initializer_list<std::pair<const char16_t*, const char16_t*>> boxes,
+               const TableColumn<Record>& (*column)(QStringView)) {
+    QList<TextBoxSize> sizes;
+    for (const auto& [control, name] : boxes)
+        sizes.append(
+            {QString::fromUtf16(control), QString::fromUtf16(name), column(name).textSize});
+    return sizes;
+}
 
 } // namespace zemko::shell

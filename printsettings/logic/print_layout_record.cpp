@@ -129,19 +129,15 @@ const bool* PrintLayoutControls::bold(FontRow row) const {
 }
 
 const QList<TextBoxSize>& textBoxSizes() {
-    static const QList<TextBoxSize> sizes = [] {
-        const std::pair<const char16_t*, const char16_t*> boxes[] = {
+    static const QList<TextBoxSize> sizes = zemko::shell::textBoxSizesOf(
+        {
             {u"txtタイトル1", u"タイトル1"},
             {u"txt発注先名フォント", u"仕入先名フォント"},
             {u"txt自社名フォント", u"自社名フォント"},
             {u"txt発注先情報フォント", u"仕入先情報フォント"},
             {u"txt自社情報フォント", u"自社情報フォント"},
-        };
-        QList<TextBoxSize> list;
-        for (const auto& [control, column] : boxes)
-            list.append({str(control), str(column), printInfoColumn(column).textSize});
-        return list;
-    }();
+        },
+        &zemko::shell::printInfoColumn);
     return sizes;
 }
 

@@ -64,13 +64,8 @@ struct PrintLayoutControls {
     bool operator==(const PrintLayoutControls&) const = default;
 };
 
-// A text box of the screen with the declared size of its column of 印刷情報: what the user types
-// or pastes is cut to it (counted as the text boxes count, in Shift_JIS bytes).
-struct TextBoxSize {
-    QString control; // objectName of the text box
-    QString column;
-    int size;
-};
+// The text boxes of the screen with the declared sizes of their columns of 印刷情報.
+using zemko::shell::TextBoxSize;
 const QList<TextBoxSize>& textBoxSizes();
 
 // Puts the screen's defaults into the controls; the colour box is left as it is.

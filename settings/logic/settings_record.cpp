@@ -124,20 +124,15 @@ const QList<ChoiceList>& ChoiceLists() {
 }
 
 const QList<TextBoxSize>& TextBoxSizes() {
-    static const QList<TextBoxSize> sizes = [] {
-        const std::pair<const char16_t*, const char16_t*> boxes[] = {
+    static const QList<TextBoxSize> sizes = zemko::shell::textBoxSizesOf(
+        {
             {u"txt自社名", u"自社名"},
             {u"txt仕入先リンクパス", u"仕入先リンクパス"},
             {u"txt商品リンクパス", u"商品リンクパス"},
             {u"txt自社名フォント", u"自社名画面フォント"},
             {u"txt自社情報フォント", u"自社情報画面フォント"},
-        };
-        QList<TextBoxSize> list;
-        for (const auto& [control, field] : boxes)
-            list.append({QString::fromUtf16(control), QString::fromUtf16(field),
-                         settingsColumn(field).textSize});
-        return list;
-    }();
+        },
+        &zemko::shell::settingsColumn);
     return sizes;
 }
 

@@ -50,14 +50,9 @@ struct ChoiceList {
 };
 const QList<ChoiceList>& ChoiceLists();
 
-// A text box of the screen whose field has a declared size, with that size: what the user types
-// or pastes is cut to it (counted as the text boxes count, in Shift_JIS bytes). 自社情報 is a
+// The text boxes of the screen whose field has a declared size, with that size. 自社情報 is a
 // memo field without a size.
-struct TextBoxSize {
-    QString control; // objectName of the text box
-    QString field;   // the field of 自社情報 it edits
-    int size;
-};
+using zemko::shell::TextBoxSize;
 const QList<TextBoxSize>& TextBoxSizes();
 
 // Clear設定: what every settings control shows after the screen was cleared (no database).

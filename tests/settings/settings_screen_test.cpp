@@ -454,10 +454,10 @@ TEST_F(SettingsScreen, TextBoxesTakeTheSizeOfTheirField) {
     for (const zemko::settings::TextBoxSize& limit : zemko::settings::TextBoxSizes()) {
         EXPECT_EQ(zemko::shell::DataDB
                       .scalar(u"SELECT type FROM pragma_table_info('自社情報') WHERE name = ?"_s,
-                              {limit.field})
+                              {limit.column})
                       .toString(),
                   u"TEXT("_s + QString::number(limit.size) + u')')
-            << limit.field.toStdString();
+            << limit.column.toStdString();
     }
     open<FrmSettings>();
     for (const char16_t* name : {u"txt自社名", u"txt自社名フォント"}) {
