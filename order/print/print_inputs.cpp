@@ -26,11 +26,12 @@ PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout,
         r.what << QString::fromUtf16(LinesReadFailedText);
         r.details << lines.error;
     }
-    const PrintInfoLoad info = Read印刷情報(DataDB, zemko::orderprint::orderLayout(layout).code);
-    PrnInfoIndex = info.index;
-    if (!info.error.isEmpty()) {
-        r.what << QString::fromUtf16(PrintInfoReadFailedText);
-        r.details << info.error;
+    const zemko::Outcome<int> info =
+        Read印刷情報(DataDB, zemko::orderprint::orderLayout(layout).code);
+    PrnInfoIndex = *info;
+    if (!info) {
+        r.what << info.failure()->what;
+        r.details << info.failure()->detail;
     }
     return r;
 }
