@@ -17,10 +17,9 @@ QString ProductListPriceFormat(QStringView 小数) {
     return 小数 == u"数量+単価" || 小数 == u"単価" ? u"#,###.00"_s : u"#,###"_s;
 }
 
-ProductListReport::ProductListReport(ListReportInputs inputs) : m_in(std::move(inputs)) {
+ProductListReport::ProductListReport(ListReportInputs inputs)
+    : MasterListReport(std::move(inputs), u"w商品マスタ"_s, 700) {
     caption = u"商品情報"_s;
-    pageSettings.leftMargin = pageSettings.topMargin = pageSettings.rightMargin =
-        pageSettings.bottomMargin = 1440;
 
     auto& h = pageHeader();
     h.height = 1095;
@@ -53,22 +52,8 @@ ProductListReport::ProductListReport(ListReportInputs inputs) : m_in(std::move(i
 }
 
 void ProductListReport::reportStart() {
-    dataSource().setDatabase(m_in.work);
-    dataSource().setTable(u"w商品マスタ"_s);
-    pageSettings.paperSize = QPageSize::A4;
-    pageSettings.orientation = QPageLayout::Portrait;
-    pageSettings.leftMargin = 700;
-    pageSettings.topMargin = 600;
-    pageSettings.bottomMargin = 300;
-    pageSettings.rightMargin = 100;
-    pageHeader().height = 1065;
-    detail().height = 350;
-    detail().field(u"txt単価")->outputFormat = ProductListPriceFormat(m_in.小数);
-}
-
-void ProductListReport::pageHeaderFormat() {
-    pageHeader().label(u"Lbl印刷日")->text = PrintDateText(m_in.today, m_in.年号);
-    pageHeader().label(u"Lbl登録数")->text = CountLabelText(m_in.count);
+    MasterListReport::reportStart();
+    detail().field(u"txt単価")->outputFormat = ProductListPriceFormat(inputs().小数);
 }
 
 void ProductListReport::detailBeforePrint() {

@@ -1,24 +1,19 @@
 #pragma once
 
-#include "masters/reports/list_report_inputs.h"
-#include "platform/report/report.h"
+#include "masters/reports/master_list_report.h"
 
 namespace zemko::masters {
 
 // rpt商品情報: every row of w商品マスタ under a page header with the title "商品情報", the
 // column headings, the print date and the count text. Prices print by 小数, zero as nothing;
 // a tax-exempt product shows "○".
-class ProductListReport : public zemko::report::Report {
+class ProductListReport : public MasterListReport {
 public:
     explicit ProductListReport(ListReportInputs inputs);
 
 protected:
     void reportStart() override;
-    void pageHeaderFormat() override;
     void detailBeforePrint() override;
-
-private:
-    ListReportInputs m_in;
 };
 
 // The price format of the product list: "#,###.00" when 小数 is "数量+単価" or "単価", else

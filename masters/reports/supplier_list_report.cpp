@@ -9,10 +9,9 @@ constexpr Qt::Alignment leftTop = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
 } // namespace
 
-SupplierListReport::SupplierListReport(ListReportInputs inputs) : m_in(std::move(inputs)) {
+SupplierListReport::SupplierListReport(ListReportInputs inputs)
+    : MasterListReport(std::move(inputs), u"w仕入先マスタ"_s, 900) {
     caption = u"発注先情報"_s;
-    pageSettings.leftMargin = pageSettings.topMargin = pageSettings.rightMargin =
-        pageSettings.bottomMargin = 1440;
 
     auto& h = pageHeader();
     h.height = 1065;
@@ -40,24 +39,6 @@ SupplierListReport::SupplierListReport(ListReportInputs inputs) : m_in(std::move
     addRule(d, u"Line1"_s, 80, 330, 10270, 330, 1, Qt::DotLine);
 
     pageFooter().height = 0;
-}
-
-void SupplierListReport::reportStart() {
-    dataSource().setDatabase(m_in.work);
-    dataSource().setTable(u"w仕入先マスタ"_s);
-    pageSettings.paperSize = QPageSize::A4;
-    pageSettings.orientation = QPageLayout::Portrait;
-    pageSettings.leftMargin = 900;
-    pageSettings.topMargin = 600;
-    pageSettings.bottomMargin = 300;
-    pageSettings.rightMargin = 100;
-    pageHeader().height = 1065;
-    detail().height = 350;
-}
-
-void SupplierListReport::pageHeaderFormat() {
-    pageHeader().label(u"Lbl印刷日")->text = PrintDateText(m_in.today, m_in.年号);
-    pageHeader().label(u"Lbl登録数")->text = CountLabelText(m_in.count);
 }
 
 } // namespace zemko::masters

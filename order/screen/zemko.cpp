@@ -1,144 +1,81 @@
-// The order screen as a whole: its construction and opening, the connection of its controls to
-// their handlers, and the keys and focus moves it watches. The controls are made in
-// zemko_layout.cpp and set up by the settings in zemko_form_init.cpp.
+// The order screen's window: the frame and the tab control with its two pages, the opening, and
+// what passes between the pages.
 
 #include "order/screen/zemko.h"
 
-#include "order/screen/print_panel.h"
-#include "platform/ui/combo_box.h"
-#include "platform/ui/grid/data_grid.h"
-#include "platform/ui/screen_registry.h"
-#include "platform/ui/text_box.h"
-#include "shell/hint.h"
+#include "order/screen/history_page.h"
+#include "order/screen/slip_page.h"
+#include "platform/ui/framed_panel.h"
+#include "platform/ui/tab_control.h"
+#include "platform/ui/twips.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
 
+using zemko::ui::placeTwips;
+
+namespace {
+
+// The screen's size in twips.
+constexpr int FormWidth = 12000;
+constexpr int FormHeight = 9900;
+
+const QString ScreenFont = u"ＭＳ Ｐゴシック"_s;
+
+} // namespace
+
 Zemko::Zemko(QWidget* parent) : QWidget(parent) {
-    buildControls();
-    connectHandlers();
+    buildFrame();
+    connectPages();
 
     // The opening.
-    FormInit();
-    Clear発注書(true);
-    cmd履歴クリアClick();
+    m_slipPage->FormInit();
+    m_historyPage->FormInit();
+    m_slipPage->Clear発注書(true);
+    m_historyPage->cmd履歴クリアClick();
 }
 
 Zemko::~Zemko() {
     // Focus moves while the controls are destroyed are none of the screen's business.
-    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, m_slipPage, nullptr);
 }
 
-void Zemko::connectHandlers() {
-    using zemko::ui::DataGrid;
-    using zemko::ui::Grid;
+void Zemko::buildFrame() {
+    setObjectName(QString::fromUtf16(Name));
+    setWindowTitle(QString::fromUtf16(Caption));
+    setFont(QFont(ScreenFont, 9));
+    setFixedSize(zemko::ui::twipsSize(FormWidth, FormHeight));
 
-    // Buttons of this screen.
-    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear発注書(true); });
-    connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmd履歴閉じる, &QPushButton::clicked, this, &QWidget::close);
-    zemko::shell::ConnectHintButton(cmdHint, this);
-    zemko::shell::ConnectHintButton(cmdHint1, this);
-    const std::pair<QPushButton*, QString> masters[] = {
-        {cmd仕入先マスタ, u"Frm仕入先情報"_s},
-        {cmd商品, u"Frm商品情報"_s},
-        {cmd単位, u"Frmコード"_s},
-    };
-    for (const auto& [button, screen] : masters) {
-        button->setEnabled(zemko::ui::ScreenRegistry::canShow(screen));
-        connect(button, &QPushButton::clicked, this,
-                [screen] { zemko::ui::ScreenRegistry::show(screen); });
-    }
-    connectLookups();
-    // Printing.
-    printPanel->setValuesProvider([this] { return printValues(); });
-    printPanel->setFocusAfterPrint(cmb仕入先名);
-    printPanel->setFocusAfterCancel(Grid明細);
-    connect(cmd印刷, &QPushButton::clicked, this, [this] {
-        printPanel->open();
-        printPanel->raise();
-    });
+    imContainer3D1 = new zemko::ui::FramedPanel(this);
+    imContainer3D1->setObjectName(u"imContainer3D1"_s);
+    placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
 
-    // Slips.
-    connect(cmd登録, &QPushButton::clicked, this, &Zemko::cmd登録Click);
-    connect(cmd削除, &QPushButton::clicked, this, &Zemko::Delete発注書);
-    connect(cmd次伝票, &QPushButton::clicked, this, &Zemko::cmd次伝票Click);
-    connect(cmd前伝票, &QPushButton::clicked, this, &Zemko::cmd前伝票Click);
-    txtNo->lineEdit()->installEventFilter(this);
-    connect(cmb仕入先名, &zemko::ui::ComboBox::keyDown, this, [this](zemko::ui::KeyDownArgs& key) {
-        if (key.key != Qt::Key_Return && key.key != Qt::Key_Enter)
-            return;
-        key.discard = true;
-        supplierEnter();
-    });
-    connect(qApp, &QApplication::focusChanged, this, &Zemko::onFocusChanged);
-
-    // Lines.
-    connect(cmd行削除, &QPushButton::clicked, this, &Zemko::LineDelete);
-    connect(cmd小計, &QPushButton::clicked, this, &Zemko::Create小計);
-    connect(Grid明細, &Grid::beforeCellAccept, this, &Zemko::gridBeforeCellAccept);
-    connect(Grid明細, &Grid::cellAccepted, this, &Zemko::gridCellAccepted);
-    connect(Grid明細, &Grid::beforeRowWrite, this, &Zemko::gridBeforeRowWrite);
-    connect(Grid明細, &Grid::dropDownPicked, this, &Zemko::gridDropDownPicked);
-    connect(Grid明細, &Grid::keyDown, this, &Zemko::gridKeyDown);
-    connect(Grid明細, &Grid::currentCellChanged, this, &Zemko::gridCurrentCellChanged);
-    connect(Grid明細, &Grid::focusLeft, this, &Zemko::gridFocusLeft);
-    connect(Grid明細, &Grid::dataError, this, &Zemko::gridDataError);
-
-    // History.
-    connect(cmd読込, &QPushButton::clicked, this, &Zemko::Read発注履歴);
-    connect(cmd履歴削除, &QPushButton::clicked, this, &Zemko::Delete履歴);
-    connect(cmd履歴クリア, &QPushButton::clicked, this, &Zemko::cmd履歴クリアClick);
-    connect(cmd発注書, &QPushButton::clicked, this, &Zemko::cmd発注書Click);
-    connect(Grid履歴リスト, &Grid::doubleClicked, this, &Zemko::historyDoubleClicked);
+    SSTab1 = new zemko::ui::TabControl(imContainer3D1);
+    SSTab1->setObjectName(u"SSTab1"_s);
+    placeTwips(SSTab1, 45, 45, FormWidth - 90, FormHeight - 90);
+    // Each page is made inside the window, so that its controls take their places in the
+    // window's tab chain as they are made.
+    m_slipPage = new SlipPage(SSTab1, this);
+    m_historyPage = new HistoryPage(SSTab1, this);
+    SSTab1->addTab(m_slipPage, u"発注書"_s);
+    SSTab1->addTab(m_historyPage, u"履歴"_s);
 }
 
-bool Zemko::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && watched == txtNo->lineEdit()) {
-            // Enter leads on to the supplier; leaving the number may load a slip.
-            cmb仕入先名->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+void Zemko::connectPages() {
+    connect(m_slipPage, &SlipPage::closeRequested, this, &QWidget::close);
+    connect(m_historyPage, &HistoryPage::closeRequested, this, &QWidget::close);
+    connect(m_slipPage, &SlipPage::fullReset, m_historyPage, &HistoryPage::showFullReset);
+    connect(m_slipPage, &SlipPage::supplierNamesRead, m_historyPage,
+            &HistoryPage::refillSupplierNames);
+    connect(m_historyPage, &HistoryPage::openSlipRequested, this, &Zemko::openSlip);
 }
 
-// Enter in the supplier box leads to 品名 of the grid's current line; the fill-in runs as the
-// focus leaves the box.
-void Zemko::supplierEnter() {
-    Grid明細->setFocus(Qt::OtherFocusReason);
-    Grid明細->setCurrentColumn(int(明細列::品名));
-}
-
-namespace {
-
-// True when the widget is the container or lies inside it, also in a popup window of it.
-bool within(const QWidget* widget, const QWidget* container) {
-    for (; widget; widget = widget->parentWidget()) {
-        if (widget == container)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-void Zemko::onFocusChanged(QWidget* old, QWidget* now) {
-    if (now == nullptr)
-        return; // the application lost the focus; nothing inside the screen moved
-    if (within(old, txtNo) && !within(now, txtNo))
-        txtNoLeft();
-    if (within(old, cmb仕入先名) && !within(now, cmb仕入先名))
-        supplierLeft();
+void Zemko::openSlip(const QString& number) {
+    SSTab1->setCurrentIndex(0);
+    m_slipPage->openSlip(number);
 }
 
 } // namespace zemko::order

@@ -1,45 +1,23 @@
 #pragma once
 
-#include "order/logic/line_work_table.h"
-#include "order/logic/order_settings.h"
-#include "order/logic/step_result.h"
-#include "order/logic/totals.h"
-#include "platform/db/value.h"
-
-#include <QString>
 #include <QWidget>
-#include <cstdint>
-#include <optional>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
 class QTabWidget;
 
 namespace zemko::ui {
-class ComboBox;
-class DataGrid;
-class DateBox;
 class FramedPanel;
-class GridDropDown;
-class NumberBox;
-class TextBox;
-class WaitPanel;
-struct GridKey;
 } // namespace zemko::ui
 
 namespace zemko::order {
 
-class Cn印刷選択;
-struct OrderPrintValues;
+class HistoryPage;
+class SlipPage;
 
-// The order screen: one purchase order (a slip) on the page "発注書" with its header, its 99
-// lines over the work table w明細 and its totals, and the order history on the page "履歴".
-//
-// The screen is thin: every database step is an operation of order/logic; the screen reads its
-// controls, calls the operation and shows what it returns. Constructing the screen runs its
-// opening (FormInit, the full reset, the history reset); it needs the shell's open DataDB and
-// WorkDB and its CompanySettings.
+// The order screen: a window with the tab control SSTab1 holding the page "発注書" (one slip,
+// SlipPage) and the page "履歴" (the order history, HistoryPage). The window makes the frame,
+// runs the opening (the pages' set-up by the settings, the slip's full reset, the history's
+// clear) and passes between the pages what one asks of the other. It needs the shell's open
+// DataDB and WorkDB and its CompanySettings.
 class Zemko : public QWidget {
     Q_OBJECT
 public:
@@ -50,217 +28,19 @@ public:
     explicit Zemko(QWidget* parent = nullptr);
     ~Zemko() override;
 
-    // --- Set-up and reset --------------------------------------------------------------------
-    // Bindings, date and number formats and the columns of the line grid by the settings.
-    void FormInit();
-    // The reset: header, totals and lines emptied, today's date, the company labels; the full
-    // reset also rebuilds the drop-downs, refills the supplier and item lists, empties the
-    // history list and proposes the next slip number.
-    void Clear発注書(bool full);
-
-    // --- Lines and totals --------------------------------------------------------------------
-    // Recomputes the four totals from w明細.
-    void Calc明細();
-    // Deletes the grid's current line; the lines below move up.
-    void LineDelete();
-    // Inserts a subtotal line at the grid's current line.
-    void Create小計();
-
-    // --- Supplier ----------------------------------------------------------------------------
-    void AddCmb仕入先名();
-
-    // --- Slips -------------------------------------------------------------------------------
-    // The checks before a store; on false the message was shown and the focus moved.
-    bool EntryCheck();
-    // Stores the slip shown (after the register button's check and confirmation).
-    void Entry発注書();
-    // Loads the slip whose number is in txtNo.
-    void Read発注書();
-    // Deletes the stored slip of the number in txtNo after the confirmation.
-    void Delete発注書();
-
-    // --- History -----------------------------------------------------------------------------
-    void Read発注履歴();
-    void Clear履歴();
-    void AddCmb履歴品名();
-    void Delete履歴();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    SlipPage& slipPage() const { return *m_slipPage; }
+    HistoryPage& historyPage() const { return *m_historyPage; }
 
 private:
-    // zemko.cpp
-    void connectHandlers();
+    void buildFrame();
+    void connectPages();
+    // A slip chosen on the history page: the slip page is shown and opens it.
+    void openSlip(const QString& number);
 
-    // zemko_layout.cpp: the controls, block by block.
-    void buildControls();
-    QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                            const QString& toolTip);
-    void buildSlipPage(QWidget* page);
-    void buildSlipNumberRow(QWidget* body);
-    void buildSupplierBlock(QWidget* body);
-    void buildSubjectRow(QWidget* body);
-    // Returns the grid's bottom in twips.
-    int buildLineGrid(QWidget* body);
-    void buildMemoAndTotals(QWidget* body, int top);
-    void buildButtonBar(QWidget* page);
-    void buildSlipOverlays();
-    void setSlipTabOrder();
-    void setLineGridGeometry(int left, int top);
-    void buildHistoryPage(QWidget* page);
-    void buildHistoryConditions(QWidget* body);
-    void buildHistoryButtons(QWidget* body);
-    void buildHistoryList(QWidget* body);
-
-    // zemko_form_init.cpp: FormInit's steps.
-    void bindLists();
-    void setSlipDateStyle(bool wareki);
-    void setHistoryDateStyle(bool wareki);
-    void setLineColumns(const QString& quantityPattern, const QString& pricePattern);
-    void setDropDownColumns(const QString& pricePattern);
-    void setHistoryColumns(bool wareki);
-
-    // zemko_reset.cpp
-    void applyCompanyLabels();
-    // The reset; false when a step failed (the notice was shown and txtNo emptied).
-    bool resetScreen(bool full);
-    // Re-read a list from its work table; the database's text when that failed, else "".
-    [[nodiscard]] QString refreshLineGrid();
-    [[nodiscard]] QString refreshHistoryGrid();
-    [[nodiscard]] QString refreshDropDown(zemko::ui::GridDropDown* dropDown);
-    OrderSettings settings() const;
-    void showTotals(const Totals& totals);
-    // Shows the totals, and the failure notice when they could not be computed.
-    void showTotals(const TotalsResult& totals);
-
-    // zemko_lines.cpp: the line grid's notices.
-    明細Line currentLine() const;
-    void writeLine(const 明細Line& line);
-    void gridBeforeCellAccept(int column, const zemko::Value& oldValue, bool* cancel);
-    void gridCellAccepted(int column);
-    void gridBeforeRowWrite(bool* cancel);
-    void gridDropDownPicked(int column, int listRow);
-    void gridKeyDown(zemko::ui::GridKey* key);
-    void gridCurrentCellChanged();
-    void gridFocusLeft();
-    void gridDataError(const QString& text, bool* showMessage);
-    // The current line's 行番号, or nullopt when the grid has no current line.
-    std::optional<int> currentLineNumber() const;
-    // What the page restore needs: the top row, the visible position of the current row, and
-    // the column the cursor stands in (品名 when that column is hidden).
-    struct GridPage {
-        int top = 0;
-        int position = 0;
-        int column = 1;
-    };
-    GridPage gridPage() const;
-    [[nodiscard]] QString restoreGridPage(const GridPage& page);
-
-    // zemko_slip.cpp
-    void txtNoLeft();
-    void cmd登録Click();
-    void cmd次伝票Click();
-    void cmd前伝票Click();
-    void stepSlip(std::optional<std::int32_t> number);
-    void supplierLeft();
-    void supplierEnter();
-    void showMessage(const ScreenMessage& message);
-    OrderPrintValues printValues() const;
-    bool ask(const ScreenMessage& message);
-
-    // zemko_lookups.cpp: the lookup buttons.
-    void connectLookups();
-    void cmd顧客参照Click();
-    void cmd商品リンク参照Click();
-    void productLookup(const QString& path);
-
-    // zemko_history.cpp
-    void cmd履歴クリアClick();
-    void cmd発注書Click();
-    void historyDoubleClicked();
-
-    void onFocusChanged(QWidget* old, QWidget* now);
-
-    // --- Controls, each with its name as objectName --------------------------------------------
     zemko::ui::FramedPanel* imContainer3D1 = nullptr;
     QTabWidget* SSTab1 = nullptr;
-    zemko::ui::FramedPanel* imContainer3D2 = nullptr;
-    zemko::ui::FramedPanel* imContainer3D3 = nullptr;
-    zemko::ui::FramedPanel* imContainer3D4 = nullptr;
-
-    QLabel* lbl自社名 = nullptr;
-    QLabel* lbl自社情報 = nullptr;
-    QLabel* Label13 = nullptr;
-    zemko::ui::TextBox* txtNo = nullptr;
-    zemko::ui::DateBox* dt日付 = nullptr;
-    zemko::ui::ComboBox* cmb仕入先名 = nullptr;
-    QPushButton* cmd顧客参照 = nullptr;
-    QPushButton* cmd郵便 = nullptr;
-    zemko::ui::ComboBox* cmb敬称 = nullptr;
-    zemko::ui::TextBox* txt仕入先情報 = nullptr;
-    QLabel* Label16 = nullptr;
-    zemko::ui::TextBox* txt件名 = nullptr;
-    QLabel* Label11 = nullptr;
-    zemko::ui::TextBox* txtメモ = nullptr;
-    QPushButton* cmd前伝票 = nullptr;
-    QPushButton* cmd次伝票 = nullptr;
-    QPushButton* cmdHint = nullptr;
-
-    zemko::ui::DataGrid* Grid明細 = nullptr;
-    zemko::ui::GridDropDown* DD商品参照 = nullptr;
-    zemko::ui::GridDropDown* DD単位参照 = nullptr;
-    zemko::ui::GridDropDown* DD備考参照 = nullptr;
-    QPushButton* cmd商品参照 = nullptr;
-    QPushButton* cmd商品リンク参照 = nullptr;
-    QPushButton* cmd小計 = nullptr;
-
-    QLabel* Label9 = nullptr;
-    zemko::ui::NumberBox* num税抜計 = nullptr;
-    QLabel* Label10 = nullptr;
-    zemko::ui::NumberBox* num消費税 = nullptr;
-    QLabel* Label12 = nullptr;
-    zemko::ui::NumberBox* num合計 = nullptr;
-    QLabel* lbl合計 = nullptr;
-    zemko::ui::NumberBox* num発注金額 = nullptr;
-
-    QPushButton* cmd閉じる = nullptr;
-    QPushButton* cmd登録 = nullptr;
-    QPushButton* cmd削除 = nullptr;
-    QPushButton* cmdクリア = nullptr;
-    QPushButton* cmd印刷 = nullptr;
-    QPushButton* cmd仕入先マスタ = nullptr;
-    QPushButton* cmd商品 = nullptr;
-    QPushButton* cmd単位 = nullptr;
-    QPushButton* cmd行削除 = nullptr;
-
-    zemko::ui::WaitPanel* CnEntryMsg = nullptr;
-    // The print panel (objectName "Cn印刷選択").
-    Cn印刷選択* printPanel = nullptr;
-
-    zemko::ui::ComboBox* cmb履歴仕入先名 = nullptr;
-    zemko::ui::ComboBox* cmb履歴品名 = nullptr;
-    zemko::ui::DateBox* txt開始 = nullptr;
-    QLabel* Label28 = nullptr;
-    zemko::ui::DateBox* txt終了 = nullptr;
-    QCheckBox* chk未納品 = nullptr;
-    zemko::ui::DataGrid* Grid履歴リスト = nullptr;
-    zemko::ui::NumberBox* num登録件数 = nullptr;
-    zemko::ui::WaitPanel* CnRirekiMsg = nullptr;
-    QPushButton* cmd読込 = nullptr;
-    QPushButton* cmd履歴削除 = nullptr;
-    QPushButton* cmd履歴クリア = nullptr;
-    QPushButton* cmd発注書 = nullptr;
-    QPushButton* cmd履歴閉じる = nullptr;
-    QPushButton* cmdHint1 = nullptr;
-
-    // A cellAccepted handler sent the cursor back to an out-of-range entry.
-    bool m_returnedToCell = false;
-    // The line grid's current column before the focus left it and parked the cursor in the
-    // hidden 行番号 column (a line button takes the focus); -1 once the cursor moved again.
-    int m_columnBeforeLeaving = -1;
-    bool m_inTxtNoLeave = false;
-    // How often the number box's leave handler has run (opening a listed slip checks it).
-    int m_txtNoLeaves = 0;
+    SlipPage* m_slipPage = nullptr;
+    HistoryPage* m_historyPage = nullptr;
 };
 
 } // namespace zemko::order

@@ -1,9 +1,12 @@
 #include "platform/ui/form_builder.h"
 
 #include "platform/ui/combo_box.h"
+#include "platform/ui/date_box.h"
+#include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -49,6 +52,17 @@ QWidget* create(QWidget* parent, const FormRow& row, const FormLook& look) {
         return new TextBox(parent);
     case ControlKind::ComboBox:
         return new ComboBox(parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(caption, parent);
+    case ControlKind::DateBox:
+        return new DateBox(parent);
+    case ControlKind::NumberBox:
+        return new NumberBox(parent);
+    case ControlKind::MultiLineTextBox: {
+        auto* box = new TextBox(parent);
+        box->setMultiLine(true);
+        return box;
+    }
     }
     Q_UNREACHABLE();
     return nullptr;

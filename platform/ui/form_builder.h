@@ -20,6 +20,12 @@ enum class ControlKind {
     ToolButton, // QToolButton: a picture button, the picture above the caption
     TextBox,    // zemko::ui::TextBox
     ComboBox,   // zemko::ui::ComboBox
+    CheckBox,   // QCheckBox, the caption beside the tick
+    DateBox,    // zemko::ui::DateBox
+    NumberBox,  // zemko::ui::NumberBox
+    // zemko::ui::TextBox made multi-line as it is made, so that its editor takes the row's place
+    // in the tab chain
+    MultiLineTextBox,
 };
 
 // A place in twips within the parent (twips.h).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order/logic/line_work_table.h"
 #include "order/logic/order_history.h"
 #include "order/screen/zemko.h"
 #include "platform/db/database.h"

@@ -1,8 +1,11 @@
 #include "platform/ui/form_builder.h"
 
 #include "platform/ui/combo_box.h"
+#include "platform/ui/date_box.h"
+#include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -120,6 +123,38 @@ TEST(FormBuilder, AppliesTheBlocksLookOnlyWhereGiven) {
     EXPECT_EQ(plain.get<QLabel>(u"Label1")->font(), reference.font());
     EXPECT_EQ(plain.get<QToolButton>(u"cmd登録")->focusPolicy(), QToolButton().focusPolicy());
     EXPECT_TRUE(plain.get<QToolButton>(u"cmdHint")->icon().isNull());
+}
+
+TEST(FormBuilder, GivesTheInputKindsAsTheirControlsWithTheTicksCaption) {
+    const FormRow inputs[] = {
+        {ControlKind::CheckBox, u"chk未納品", u"未納品", {5040, 960, 1200, 360}, u"未納品だけ"},
+        {ControlKind::DateBox, u"txt開始", nullptr, {945, 540, 2370, 360}},
+        {ControlKind::NumberBox, u"num登録件数", nullptr, {7260, 960, 1320, 360}},
+        {ControlKind::MultiLineTextBox, u"txtメモ", nullptr, {1080, 4500, 4800, 1500}},
+        {ControlKind::TextBox, u"txt件名", nullptr, {1080, 2080, 4800, 360}},
+    };
+    QWidget parent;
+    const auto form = buildForm(&parent, inputs);
+    ASSERT_EQ(form.inOrder().size(), 5);
+    auto* tick = form.get<QCheckBox>(u"chk未納品");
+    EXPECT_EQ(tick, form.inOrder()[0]);
+    EXPECT_EQ(tick->text(), u"未納品"_s);
+    EXPECT_EQ(tick->toolTip(), u"未納品だけ"_s);
+    EXPECT_FALSE(tick->isChecked());
+    EXPECT_EQ(form.get<zemko::ui::DateBox>(u"txt開始"), form.inOrder()[1]);
+    EXPECT_EQ(form.get<zemko::ui::NumberBox>(u"num登録件数"), form.inOrder()[2]);
+    EXPECT_EQ(form.inOrder()[2]->geometry(), QRect(484, 64, 88, 24));
+    auto* memo = form.get<zemko::ui::TextBox>(u"txtメモ");
+    EXPECT_TRUE(memo->isMultiLine());
+    EXPECT_FALSE(form.get<zemko::ui::TextBox>(u"txt件名")->isMultiLine());
+    // The multi-line editor stands in the chain before the next row, as the table orders them.
+    QList<QWidget*> chain;
+    for (QWidget* w = memo->nextInFocusChain(); w != &parent; w = w->nextInFocusChain())
+        chain << w;
+    const qsizetype nextRow = chain.indexOf(form.inOrder()[4]);
+    ASSERT_GE(nextRow, 0);
+    for (qsizetype i = nextRow; i < chain.size(); ++i)
+        EXPECT_FALSE(memo->isAncestorOf(chain[i])) << "the memo's editor comes after the next row";
 }
 
 TEST(FormBuilder, LeavesARowWithoutNameUnnamed) {

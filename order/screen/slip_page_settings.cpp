@@ -1,17 +1,13 @@
-// The order screen's set-up by the settings (FormInit): the work tables its lists read, the date
-// formats by the date style, and the columns of the line grid, its drop-downs and the history
-// list.
+// The slip page's set-up by the settings (FormInit): the work tables its lists read, the date
+// format by the date style, and the columns of the line grid and its drop-downs.
 
 #include "order/logic/line_editing.h"
-#include "order/logic/order_history.h"
-#include "order/screen/zemko.h"
+#include "order/screen/slip_page.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/twips.h"
 #include "shell/shared_module.h"
-
-#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,31 +25,28 @@ QString s(const char16_t* text) {
 
 } // namespace
 
-void Zemko::FormInit() {
+void SlipPage::FormInit() {
     const zemko::shell::CompanySettingsRec& cs = zemko::shell::CompanySettings;
     const bool wareki = cs.年号.kind() == zemko::Value::Kind::Text && cs.年号.toString() == u"和暦";
     const QString pricePattern = 単価Pattern(cs.小数);
 
     bindLists();
-    setSlipDateStyle(wareki);
-    setHistoryDateStyle(wareki);
+    setDateStyle(wareki);
     setLineColumns(数量Pattern(cs.小数), pricePattern);
     setDropDownColumns(pricePattern);
-    setHistoryColumns(wareki);
 }
 
 // Every list reads a table of the work database.
-void Zemko::bindLists() {
+void SlipPage::bindLists() {
     zemko::db::Database& work = zemko::shell::WorkDB;
     Grid明細->setSource(work, u"w明細"_s);
-    Grid履歴リスト->setSource(work, u"w履歴リスト"_s);
     DD商品参照->setSource(work, u"w商品参照"_s);
     DD単位参照->setSource(work, u"w単位参照"_s);
     DD備考参照->setSource(work, u"w備考参照"_s);
 }
 
 // The slip's date box: its patterns and, as wide as they need, its place.
-void Zemko::setSlipDateStyle(bool wareki) {
+void SlipPage::setDateStyle(bool wareki) {
     const QString slipDate = wareki ? u"gggee年mm月dd日"_s : u"yyyy年mm月dd日"_s;
     dt日付->setPattern(slipDate);
     dt日付->setEditPattern(slipDate);
@@ -65,29 +58,8 @@ void Zemko::setSlipDateStyle(bool wareki) {
         placeTwips(dt日付, 8820, zemko::ui::pixelsToTwips(dateRect.y()), 1950, 360);
 }
 
-// The history page's period: the two date boxes' patterns and places, and the "～" between.
-void Zemko::setHistoryDateStyle(bool wareki) {
-    const QString historyDate = wareki ? u"ggg ee年mm月dd日"_s : u"yyyy/mm/dd"_s;
-    const QString historyHeading = wareki ? u"ggg ee年 mm月"_s : u"yyyy年 mm月"_s;
-    for (zemko::ui::DateBox* box : {txt開始, txt終了}) {
-        box->setPattern(historyDate);
-        box->setEditPattern(historyDate);
-        box->setCalendarHeadingPattern(historyHeading);
-    }
-    const int historyTop = zemko::ui::pixelsToTwips(txt開始->y());
-    if (wareki) {
-        placeTwips(txt開始, 945, historyTop, 2370, 360);
-        placeTwips(txt終了, 3780, historyTop, 2370, 360);
-        placeTwips(Label28, 3450, historyTop + 35, 300, 330);
-    } else {
-        placeTwips(txt開始, 945, historyTop, 1590, 360);
-        placeTwips(txt終了, 3000, historyTop, 1590, 360);
-        placeTwips(Label28, 2670, historyTop + 35, 300, 330);
-    }
-}
-
 // The columns of the line grid, with the number formats by the 小数 setting.
-void Zemko::setLineColumns(const QString& quantityPattern, const QString& pricePattern) {
+void SlipPage::setLineColumns(const QString& quantityPattern, const QString& pricePattern) {
     auto column = [](const char16_t* field, const char16_t* caption, bool visible,
                      double widthTwips, Qt::Alignment alignment) {
         GridColumn c(s(field), s(caption));
@@ -121,7 +93,7 @@ void Zemko::setLineColumns(const QString& quantityPattern, const QString& priceP
 }
 
 // The lists of the product, unit and remark drop-downs.
-void Zemko::setDropDownColumns(const QString& pricePattern) {
+void SlipPage::setDropDownColumns(const QString& pricePattern) {
     GridColumn price(u"単価"_s, u"単価"_s);
     price.pattern = pricePattern;
     price.alignment = Qt::AlignRight;
@@ -134,43 +106,6 @@ void Zemko::setDropDownColumns(const QString& pricePattern) {
     DD備考参照->setColumns({GridColumn(u"sname"_s, u"備　考"_s)});
     for (zemko::ui::GridDropDown* list : {DD単位参照, DD備考参照})
         list->setValueColumn(0);
-}
-
-// The history list. Every column is locked: the program toggles the tick on a double click, and
-// nothing else of the list is the user's to change.
-void Zemko::setHistoryColumns(bool wareki) {
-    auto column = [](const char16_t* field, const char16_t* caption, bool visible) {
-        GridColumn c(s(field), s(caption));
-        c.visible = visible;
-        c.locked = true;
-        return c;
-    };
-    QList<GridColumn> history = {
-        column(u"チェック", u"", true),
-        column(u"伝票番号", u"伝票番号", false),
-        column(u"表示伝票番号", u"伝票番号", true),
-        column(u"日付", u"日付", false),
-        column(u"表示日付", u"日　付", true),
-        column(u"仕入先名", u"仕入先名", false),
-        column(u"表示仕入先名", u"仕入先名", true),
-        column(u"品名", u"品　　　名", true),
-        column(u"済", u"済", true),
-    };
-    GridColumn& tick = history[int(履歴列::チェック)];
-    tick.tickBox = true;
-    tick.width = twipsToPixels(390);
-    GridColumn& number = history[int(履歴列::表示伝票番号)];
-    number.alignment = Qt::AlignRight;
-    number.width = twipsToPixels(1000);
-    GridColumn& date = history[int(履歴列::表示日付)];
-    date.pattern = wareki ? u"gee/mm/dd"_s : u"yyyy/mm/dd"_s;
-    date.width = twipsToPixels(1300);
-    history[int(履歴列::表示仕入先名)].width = twipsToPixels(3400);
-    history[int(履歴列::品名)].width = twipsToPixels(4400);
-    GridColumn& delivered = history[int(履歴列::済)];
-    delivered.tickBox = true;
-    delivered.width = twipsToPixels(390);
-    Grid履歴リスト->setColumns(history);
 }
 
 } // namespace zemko::order

@@ -1,7 +1,9 @@
-// The order screen's history page: search, tick column, delete and opening a listed slip.
+// The history page's handlers: search, tick column, delete and opening a listed slip.
+#include "order/screen/history_page.h"
+
 #include "order/logic/order_history.h"
 #include "order/logic/slip_reset.h"
-#include "order/screen/zemko.h"
+#include "order/screen/combo_refill.h"
 #include "platform/db/error.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
@@ -10,10 +12,12 @@
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/wait_panel.h"
+#include "shell/hint.h"
 #include "shell/shared_module.h"
+#include "shell/show_msg.h"
 
 #include <QCheckBox>
-#include <QTabWidget>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,7 +33,51 @@ constexpr int col(履歴列 c) {
 
 } // namespace
 
-void Zemko::Read発注履歴() {
+HistoryPage::HistoryPage(QWidget* parent, QWidget* window) : QWidget(parent) {
+    buildControls();
+    connectHandlers(window);
+}
+
+void HistoryPage::connectHandlers(QWidget* window) {
+    using zemko::ui::Grid;
+    connect(cmd履歴閉じる, &QPushButton::clicked, this, &HistoryPage::closeRequested);
+    zemko::shell::ConnectHintButton(cmdHint1, window);
+    connect(cmd読込, &QPushButton::clicked, this, &HistoryPage::Read発注履歴);
+    connect(cmd履歴削除, &QPushButton::clicked, this, &HistoryPage::Delete履歴);
+    connect(cmd履歴クリア, &QPushButton::clicked, this, &HistoryPage::cmd履歴クリアClick);
+    connect(cmd発注書, &QPushButton::clicked, this, &HistoryPage::cmd発注書Click);
+    connect(Grid履歴リスト, &Grid::doubleClicked, this, &HistoryPage::historyDoubleClicked);
+}
+
+// A list that cannot be re-read keeps the rows it showed; the caller shows the error.
+QString HistoryPage::refreshHistoryGrid() {
+    try {
+        Grid履歴リスト->refresh();
+        return {};
+    } catch (const zemko::db::Error& e) {
+        return e.message();
+    }
+}
+
+bool HistoryPage::ask(const ScreenMessage& message) {
+    return zemko::shell::ShowMsg(message.group, message.kind, message.text);
+}
+
+void HistoryPage::showFullReset(const std::optional<QStringList>& supplierNames,
+                                const std::optional<QStringList>& itemNames,
+                                QString* refreshError) {
+    *refreshError = refreshHistoryGrid();
+    if (supplierNames)
+        refill(cmb履歴仕入先名, *supplierNames);
+    if (itemNames)
+        refill(cmb履歴品名, *itemNames);
+}
+
+void HistoryPage::refillSupplierNames(const QStringList& names) {
+    refill(cmb履歴仕入先名, names);
+}
+
+void HistoryPage::Read発注履歴() {
     HistoryConditions conditions;
     conditions.仕入先名 = cmb履歴仕入先名->text();
     conditions.開始 = txt開始->date();
@@ -50,7 +98,7 @@ void Zemko::Read発注履歴() {
         zemko::ui::showFailure(u"履歴を検索できませんでした。"_s, error);
 }
 
-void Zemko::Clear履歴() {
+void HistoryPage::Clear履歴() {
     const StepResult cleared = zemko::order::Clear履歴(zemko::shell::WorkDB);
     const QString refreshError = refreshHistoryGrid();
     const QString error = cleared.ok ? refreshError : cleared.error;
@@ -58,7 +106,7 @@ void Zemko::Clear履歴() {
         zemko::ui::showFailure(u"履歴を消去できませんでした。"_s, error);
 }
 
-void Zemko::AddCmb履歴品名() {
+void HistoryPage::AddCmb履歴品名() {
     std::optional<QStringList> names;
     try {
         names = zemko::order::AddCmb履歴品名(zemko::shell::DataDB,
@@ -75,7 +123,7 @@ void Zemko::AddCmb履歴品名() {
     cmb履歴品名->setText(text);
 }
 
-void Zemko::Delete履歴() {
+void HistoryPage::Delete履歴() {
     if (!ask(Confirm履歴削除Message()))
         return;
     // A tick not yet written reaches w履歴リスト first.
@@ -97,7 +145,7 @@ void Zemko::Delete履歴() {
         zemko::ui::showFailure(u"履歴を表示できませんでした。"_s, details.join(u'\n'));
 }
 
-void Zemko::cmd履歴クリアClick() {
+void HistoryPage::cmd履歴クリアClick() {
     cmb履歴仕入先名->setText(QString());
     txt開始->clear();
     txt終了->clear();
@@ -107,7 +155,7 @@ void Zemko::cmd履歴クリアClick() {
     Clear履歴();
 }
 
-void Zemko::historyDoubleClicked() {
+void HistoryPage::historyDoubleClicked() {
     if (Grid履歴リスト->currentColumn() == col(履歴列::チェック)) {
         const Value tick = Grid履歴リスト->cellValue(col(履歴列::チェック));
         const bool isFalse = tick.kind() == Value::Kind::Bool && !tick.toBool();
@@ -118,21 +166,11 @@ void Zemko::historyDoubleClicked() {
         cmd発注書Click();
 }
 
-void Zemko::cmd発注書Click() {
+void HistoryPage::cmd発注書Click() {
     const QString number = Grid履歴リスト->cellText(col(履歴列::伝票番号));
     if (number.isEmpty())
         return;
-    SSTab1->setCurrentIndex(0);
-    // The number goes into txtNo and the focus passes through it on to the supplier, so that
-    // leaving the number box loads the slip, once: the page switch may already have put the
-    // focus into txtNo.
-    txtNo->setText(number);
-    const int leaves = m_txtNoLeaves;
-    txtNo->setFocus(Qt::OtherFocusReason);
-    cmb仕入先名->setFocus(Qt::OtherFocusReason);
-    // An inactive window raises no focus changes: the leave handler runs here instead.
-    if (m_txtNoLeaves == leaves)
-        txtNoLeft();
+    emit openSlipRequested(number);
 }
 
 } // namespace zemko::order

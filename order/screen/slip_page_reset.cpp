@@ -1,7 +1,8 @@
-// The order screen's reset, its refreshes and the totals display.
+// The slip page's reset, its refreshes and the totals display.
 #include "order/logic/slip_reset.h"
 #include "order/logic/supplier_entry.h"
-#include "order/screen/zemko.h"
+#include "order/screen/combo_refill.h"
+#include "order/screen/slip_page.h"
 #include "platform/db/error.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
@@ -21,14 +22,6 @@ namespace zemko::order {
 using zemko::Value;
 
 namespace {
-
-// Refills a combo's list and keeps the text it shows.
-void refill(zemko::ui::ComboBox* combo, const QStringList& items) {
-    const QString text = combo->text();
-    combo->clear();
-    combo->addItems(items);
-    combo->setText(text);
-}
 
 // An RGB number as the settings store it: red in the lowest byte, then green, then blue.
 QColor rgbColor(std::int64_t rgb) {
@@ -54,11 +47,11 @@ void applyLabel(QLabel* label, const Value& caption, const Value& fontName, cons
 
 } // namespace
 
-OrderSettings Zemko::settings() const {
+OrderSettings SlipPage::settings() const {
     return OrderSettings::from(zemko::shell::CompanySettings);
 }
 
-void Zemko::applyCompanyLabels() {
+void SlipPage::applyCompanyLabels() {
     const zemko::shell::CompanySettingsRec& cs = zemko::shell::CompanySettings;
     applyLabel(lbl自社名, cs.自社名, cs.自社名画面フォント, cs.自社名画面サイズ,
                cs.自社名画面文字色);
@@ -67,7 +60,7 @@ void Zemko::applyCompanyLabels() {
 }
 
 // A list that cannot be re-read keeps the rows it showed; the caller shows the error.
-QString Zemko::refreshLineGrid() {
+QString SlipPage::refreshLineGrid() {
     try {
         Grid明細->refresh();
         return {};
@@ -76,16 +69,7 @@ QString Zemko::refreshLineGrid() {
     }
 }
 
-QString Zemko::refreshHistoryGrid() {
-    try {
-        Grid履歴リスト->refresh();
-        return {};
-    } catch (const zemko::db::Error& e) {
-        return e.message();
-    }
-}
-
-QString Zemko::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
+QString SlipPage::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
     try {
         dropDown->refresh();
         return {};
@@ -94,11 +78,11 @@ QString Zemko::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
     }
 }
 
-void Zemko::Clear発注書(bool full) {
+void SlipPage::Clear発注書(bool full) {
     resetScreen(full);
 }
 
-bool Zemko::resetScreen(bool full) {
+bool SlipPage::resetScreen(bool full) {
     // The controls.
     cmb敬称->clear();
     cmb敬称->addItems({u"様"_s, u"御中"_s, u"殿"_s});
@@ -127,17 +111,16 @@ bool Zemko::resetScreen(bool full) {
     keep(refreshLineGrid());
     if (full) {
         keep(refreshDropDown(DD商品参照));
-        keep(refreshHistoryGrid());
+        // The history list, emptied with the work tables, and its lists.
+        QString historyError;
+        emit fullReset(done.仕入先名List, done.履歴品名List, &historyError);
+        keep(historyError);
         if (done.dd.単位)
             keep(refreshDropDown(DD単位参照));
         if (done.dd.備考)
             keep(refreshDropDown(DD備考参照));
-        if (done.仕入先名List) {
+        if (done.仕入先名List)
             refill(cmb仕入先名, *done.仕入先名List);
-            refill(cmb履歴仕入先名, *done.仕入先名List);
-        }
-        if (done.履歴品名List)
-            refill(cmb履歴品名, *done.履歴品名List);
         txtNo->setText(done.txtNo);
     }
     if (!failed)
@@ -149,31 +132,31 @@ bool Zemko::resetScreen(bool full) {
     return false;
 }
 
-void Zemko::AddCmb仕入先名() {
+void SlipPage::AddCmb仕入先名() {
     try {
         if (const auto names = zemko::order::AddCmb仕入先名(zemko::shell::DataDB)) {
             refill(cmb仕入先名, *names);
-            refill(cmb履歴仕入先名, *names);
+            emit supplierNamesRead(*names);
         }
     } catch (const zemko::db::Error& e) {
         zemko::ui::showFailure(QString::fromUtf16(ResetFailedText), e.message());
     }
 }
 
-void Zemko::showTotals(const Totals& totals) {
+void SlipPage::showTotals(const Totals& totals) {
     num合計->setValue(totals.合計);
     num税抜計->setValue(totals.税抜計);
     num消費税->setValue(totals.消費税);
     num発注金額->setValue(totals.発注金額);
 }
 
-void Zemko::showTotals(const TotalsResult& totals) {
+void SlipPage::showTotals(const TotalsResult& totals) {
     showTotals(totals.totals);
     if (!totals.error.isEmpty())
         zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), totals.error);
 }
 
-void Zemko::Calc明細() {
+void SlipPage::Calc明細() {
     showTotals(zemko::order::Calc明細(zemko::shell::WorkDB, settings(), zemko::shell::LinesEdited,
                                       num発注金額->value()));
 }

@@ -1,8 +1,8 @@
-// The order screen's lookup buttons: the supplier, product, linked product and postal lookups.
+// The slip page's lookup buttons: the supplier, product, linked product and postal lookups.
 // Each click runs one lookup of a component and puts the choice into the screen; a component
 // that cannot be created changes nothing and shows nothing.
 #include "lookups/client/lookup_client.h"
-#include "order/screen/zemko.h"
+#include "order/screen/slip_page.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/text_box.h"
@@ -16,11 +16,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
 
-void Zemko::connectLookups() {
-    connect(cmd顧客参照, &QPushButton::clicked, this, &Zemko::cmd顧客参照Click);
+void SlipPage::connectLookups() {
+    connect(cmd顧客参照, &QPushButton::clicked, this, &SlipPage::cmd顧客参照Click);
     connect(cmd商品参照, &QPushButton::clicked, this,
             [this] { productLookup(zemko::shell::DataDBPath); });
-    connect(cmd商品リンク参照, &QPushButton::clicked, this, &Zemko::cmd商品リンク参照Click);
+    connect(cmd商品リンク参照, &QPushButton::clicked, this, &SlipPage::cmd商品リンク参照Click);
     connect(cmd郵便, &QPushButton::clicked, this,
             [this] { (void)zemko::lookups::FillPostalAddress(txt仕入先情報); });
     for (QPushButton* lookup : {cmd顧客参照, cmd商品参照, cmd商品リンク参照, cmd郵便})
@@ -28,13 +28,13 @@ void Zemko::connectLookups() {
 }
 
 // The chosen name goes into the supplier box; its details follow when the focus leaves it.
-void Zemko::cmd顧客参照Click() {
+void SlipPage::cmd顧客参照Click() {
     if (const auto name = zemko::lookups::SupplierLookup(zemko::shell::DataDBPath))
         cmb仕入先名->setText(*name);
     cmb仕入先名->setFocus(Qt::OtherFocusReason);
 }
 
-void Zemko::cmd商品リンク参照Click() {
+void SlipPage::cmd商品リンク参照Click() {
     const QString path = zemko::shell::CompanySettings.商品リンクパス.toString();
     if (path.isEmpty()) {
         zemko::shell::ShowMsg(u"その他", u"メッセージ", u"商品リンクパスが設定されていません。");
@@ -49,7 +49,7 @@ void Zemko::cmd商品リンク参照Click() {
 
 // The chosen product replaces six fields of the current line as an edit of it (the amount is
 // not recomputed); the cursor goes on to 数量.
-void Zemko::productLookup(const QString& path) {
+void SlipPage::productLookup(const QString& path) {
     const QString decimals = zemko::shell::CompanySettings.小数.toString();
     const bool withDecimals = decimals == u"数量+単価"_s || decimals == u"単価"_s;
     if (const auto pick = zemko::lookups::ProductLookup(path, withDecimals)) {

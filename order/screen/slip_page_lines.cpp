@@ -1,7 +1,7 @@
-// The order screen's line grid: the notices of cell editing, line deletion and subtotal lines.
+// The slip page's line grid: the notices of cell editing, line deletion and subtotal lines.
 #include "order/logic/line_editing.h"
 #include "order/logic/line_operations.h"
-#include "order/screen/zemko.h"
+#include "order/screen/slip_page.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
@@ -29,14 +29,14 @@ bool isColumn(int column, 明細列 c) {
 
 } // namespace
 
-明細Line Zemko::currentLine() const {
+明細Line SlipPage::currentLine() const {
     明細Line line;
     for (int c = 0; c < 明細列Count; ++c)
         line.field(static_cast<明細列>(c)) = Grid明細->cellValue(c);
     return line;
 }
 
-void Zemko::writeLine(const 明細Line& line) {
+void SlipPage::writeLine(const 明細Line& line) {
     for (int c = 0; c < 明細列Count; ++c) {
         const Value& v = line.field(static_cast<明細列>(c));
         if (!(Grid明細->cellValue(c) == v))
@@ -46,7 +46,7 @@ void Zemko::writeLine(const 明細Line& line) {
 
 // Before a cell's new value is accepted: a non-numeric entry in 数量, 単価 or 金額 is refused
 // (the cell shows its previous value again); a product name is cut to 50 bytes.
-void Zemko::gridBeforeCellAccept(int column, const Value&, bool* cancel) {
+void SlipPage::gridBeforeCellAccept(int column, const Value&, bool* cancel) {
     if (column < 0 || column >= 明細列Count)
         return;
     const auto c = static_cast<明細列>(column);
@@ -64,7 +64,7 @@ void Zemko::gridBeforeCellAccept(int column, const Value&, bool* cancel) {
 
 // After a cell's new value is accepted: the line's own follow-ups, then the line is written and
 // the totals recomputed.
-void Zemko::gridCellAccepted(int) {
+void SlipPage::gridCellAccepted(int) {
     const int column = Grid明細->currentColumn();
     if (column >= 0 && column < 明細列Count) {
         const LineEditResult r =
@@ -94,7 +94,7 @@ void Zemko::gridCellAccepted(int) {
 // Before the edited line is written: a cell that shows nothing reaches w明細 as Null. That
 // includes a number the column's pattern shows as empty (0 under "#,###"), so a line that shows
 // no price never passes a price of 0 on to the product master when the slip is stored.
-void Zemko::gridBeforeRowWrite(bool*) {
+void SlipPage::gridBeforeRowWrite(bool*) {
     for (int c = 0; c < 明細列Count; ++c) {
         if (Grid明細->cellText(c).isEmpty() && !Grid明細->cellValue(c).isNothing())
             Grid明細->setCellValue(c, Value::null());
@@ -102,7 +102,7 @@ void Zemko::gridBeforeRowWrite(bool*) {
 }
 
 // A product picked from the drop-down fills the line; the cursor goes on to 数量.
-void Zemko::gridDropDownPicked(int column, int listRow) {
+void SlipPage::gridDropDownPicked(int column, int listRow) {
     if (!isColumn(column, 明細列::品名))
         return;
     const 明細列 copied[] = {明細列::品名, 明細列::単位, 明細列::単価, 明細列::非課税,
@@ -113,7 +113,7 @@ void Zemko::gridDropDownPicked(int column, int listRow) {
 }
 
 // Enter in 金額 leads to 品名 of the next line (line 99 stays on line 99).
-void Zemko::gridKeyDown(zemko::ui::GridKey* key) {
+void SlipPage::gridKeyDown(zemko::ui::GridKey* key) {
     if (key->key != Qt::Key_Return && key->key != Qt::Key_Enter)
         return;
     if (!isColumn(Grid明細->currentColumn(), 明細列::金額) || Grid明細->isPastLastRow())
@@ -129,7 +129,7 @@ void Zemko::gridKeyDown(zemko::ui::GridKey* key) {
 }
 
 // Japanese input is on in 品名, 単位 and 備考 and off elsewhere.
-void Zemko::gridCurrentCellChanged() {
+void SlipPage::gridCurrentCellChanged() {
     m_columnBeforeLeaving = -1; // the cursor moved since the grid was left
     const int c = Grid明細->currentColumn();
     const bool japanese =
@@ -138,21 +138,21 @@ void Zemko::gridCurrentCellChanged() {
 }
 
 // Leaving the grid parks the cursor in the hidden 行番号 column.
-void Zemko::gridFocusLeft() {
+void SlipPage::gridFocusLeft() {
     const int column = Grid明細->currentColumn();
     Grid明細->setCurrentColumn(col(明細列::行番号));
     m_columnBeforeLeaving = column; // after the parking, whose change notice clears it
 }
 
 // The grid's own error text, in a plain box under the application's title.
-void Zemko::gridDataError(const QString& text, bool* showMessage) {
+void SlipPage::gridDataError(const QString& text, bool* showMessage) {
     *showMessage = false;
     zemko::ui::showMessage(zemko::ui::MessageBox{QString(), text, zemko::ui::MessageIcon::None,
                                                  zemko::ui::MessageButtons::Ok,
                                                  zemko::ui::MessageAnswer::Ok});
 }
 
-std::optional<int> Zemko::currentLineNumber() const {
+std::optional<int> SlipPage::currentLineNumber() const {
     if (Grid明細->isPastLastRow())
         return std::nullopt;
     const Value n = Grid明細->cellValue(col(明細列::行番号));
@@ -161,7 +161,7 @@ std::optional<int> Zemko::currentLineNumber() const {
     return static_cast<int>(n.toInt());
 }
 
-Zemko::GridPage Zemko::gridPage() const {
+SlipPage::GridPage SlipPage::gridPage() const {
     const auto shown = [this](int column) {
         const auto& columns = Grid明細->columns();
         return column >= 0 && column < columns.size() && columns.at(column).visible;
@@ -176,7 +176,7 @@ Zemko::GridPage Zemko::gridPage() const {
 }
 
 // The rebuilt lines in view as before, the cursor on the same screen row and in the same column.
-QString Zemko::restoreGridPage(const GridPage& page) {
+QString SlipPage::restoreGridPage(const GridPage& page) {
     const QString error = refreshLineGrid();
     const int rows = Grid明細->rowCount();
     if (rows == 0)
@@ -187,7 +187,7 @@ QString Zemko::restoreGridPage(const GridPage& page) {
     return error;
 }
 
-void Zemko::LineDelete() {
+void SlipPage::LineDelete() {
     const std::optional<int> n = currentLineNumber();
     if (!n)
         return;
@@ -208,7 +208,7 @@ void Zemko::LineDelete() {
         zemko::ui::showFailure(QString::fromUtf16(LinesNotShownText), error);
 }
 
-void Zemko::Create小計() {
+void SlipPage::Create小計() {
     const std::optional<int> n = currentLineNumber();
     if (!n)
         return;

@@ -1,10 +1,10 @@
-// The order screen's slips: the supplier fill-in, storing, loading and deleting a slip.
+// The slip page's slips: the supplier fill-in, storing, loading and deleting a slip.
 #include "order/logic/slip_number.h"
 #include "order/logic/slip_read.h"
 #include "order/logic/slip_store.h"
 #include "order/logic/supplier_entry.h"
 #include "order/print/print_inputs.h"
-#include "order/screen/zemko.h"
+#include "order/screen/slip_page.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/grid/data_grid.h"
@@ -30,17 +30,17 @@ const QString Loading = u"読込中です･･･"_s;
 
 } // namespace
 
-void Zemko::showMessage(const ScreenMessage& message) {
+void SlipPage::showMessage(const ScreenMessage& message) {
     zemko::shell::ShowMsg(message.group, message.kind, message.text);
 }
 
-bool Zemko::ask(const ScreenMessage& message) {
+bool SlipPage::ask(const ScreenMessage& message) {
     return zemko::shell::ShowMsg(message.group, message.kind, message.text);
 }
 
 // The values the print data takes from the screen: the texts as shown, and an amount only when
 // its box shows one.
-OrderPrintValues Zemko::printValues() const {
+OrderPrintValues SlipPage::printValues() const {
     OrderPrintValues v;
     v.日付 = dt日付->isNull() ? QString() : dt日付->text();
     v.仕入先名 = cmb仕入先名->text();
@@ -60,7 +60,7 @@ OrderPrintValues Zemko::printValues() const {
 
 // --- Supplier ------------------------------------------------------------------------------
 
-void Zemko::supplierLeft() {
+void SlipPage::supplierLeft() {
     const SupplierFill fill = FillIn仕入先(zemko::shell::DataDB, cmb仕入先名->text());
     if (!fill.error.isEmpty())
         zemko::ui::showFailure(QString::fromUtf16(SupplierReadFailedText), fill.error);
@@ -72,7 +72,7 @@ void Zemko::supplierLeft() {
 
 // --- Storing -------------------------------------------------------------------------------
 
-bool Zemko::EntryCheck() {
+bool SlipPage::EntryCheck() {
     const EntryCheckResult r =
         zemko::order::EntryCheck(txtNo->text(), !dt日付->isNull(), cmb仕入先名->text());
     if (r.ok)
@@ -94,7 +94,7 @@ bool Zemko::EntryCheck() {
     return false;
 }
 
-void Zemko::cmd登録Click() {
+void SlipPage::cmd登録Click() {
     if (!EntryCheck()) {
         CnEntryMsg->hideNotice();
         return;
@@ -106,7 +106,7 @@ void Zemko::cmd登録Click() {
     Entry発注書();
 }
 
-void Zemko::Entry発注書() {
+void SlipPage::Entry発注書() {
     const SlipNumberCheck number = Check伝票番号(txtNo->text());
     if (number.kind != SlipNumberCheck::Kind::Valid)
         return;
@@ -140,7 +140,7 @@ void Zemko::Entry発注書() {
 
 // --- Loading -------------------------------------------------------------------------------
 
-void Zemko::txtNoLeft() {
+void SlipPage::txtNoLeft() {
     if (m_inTxtNoLeave)
         return;
     QScopedValueRollback guard(m_inTxtNoLeave, true);
@@ -160,7 +160,7 @@ void Zemko::txtNoLeft() {
     }
 }
 
-void Zemko::Read発注書() {
+void SlipPage::Read発注書() {
     const SlipNumberCheck number = Check伝票番号(txtNo->text());
     if (number.kind != SlipNumberCheck::Kind::Valid)
         return;
@@ -202,7 +202,19 @@ void Zemko::Read発注書() {
         zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), r.totalsError);
 }
 
-void Zemko::stepSlip(std::optional<std::int32_t> number) {
+void SlipPage::openSlip(const QString& number) {
+    // The page switch that shows this page may already have put the focus into txtNo: the focus
+    // passes through it anyway, and the leave handler runs once.
+    txtNo->setText(number);
+    const int leaves = m_txtNoLeaves;
+    txtNo->setFocus(Qt::OtherFocusReason);
+    cmb仕入先名->setFocus(Qt::OtherFocusReason);
+    // An inactive window raises no focus changes: the leave handler runs here instead.
+    if (m_txtNoLeaves == leaves)
+        txtNoLeft();
+}
+
+void SlipPage::stepSlip(std::optional<std::int32_t> number) {
     if (!number)
         return;
     txtNo->setText(QString::number(*number));
@@ -210,17 +222,17 @@ void Zemko::stepSlip(std::optional<std::int32_t> number) {
     cmb仕入先名->setFocus(Qt::OtherFocusReason);
 }
 
-void Zemko::cmd次伝票Click() {
+void SlipPage::cmd次伝票Click() {
     stepSlip(Next伝票番号(txtNo->text()));
 }
 
-void Zemko::cmd前伝票Click() {
+void SlipPage::cmd前伝票Click() {
     stepSlip(Previous伝票番号(txtNo->text()));
 }
 
 // --- Deleting ------------------------------------------------------------------------------
 
-void Zemko::Delete発注書() {
+void SlipPage::Delete発注書() {
     const QString text = txtNo->text();
     if (text.isEmpty())
         return;
