@@ -1,9 +1,11 @@
 #include "platform/ui/form_builder.h"
 
 #include "platform/ui/combo_box.h"
+#include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -24,6 +26,8 @@ QWidget* create(QWidget* parent, const FormRow& row, const FormLook& look) {
         auto* label = new QLabel(caption, parent);
         if (look.textFormat)
             label->setTextFormat(*look.textFormat);
+        if (look.alignment)
+            label->setAlignment(*look.alignment);
         return label;
     }
     case ControlKind::PushButton: {
@@ -49,6 +53,10 @@ QWidget* create(QWidget* parent, const FormRow& row, const FormLook& look) {
         return new TextBox(parent);
     case ControlKind::ComboBox:
         return new ComboBox(parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(caption, parent);
+    case ControlKind::NumberBox:
+        return new NumberBox(parent);
     }
     Q_UNREACHABLE();
     return nullptr;

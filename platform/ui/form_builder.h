@@ -20,6 +20,8 @@ enum class ControlKind {
     ToolButton, // QToolButton: a picture button, the picture above the caption
     TextBox,    // zemko::ui::TextBox
     ComboBox,   // zemko::ui::ComboBox
+    CheckBox,   // QCheckBox, the caption beside the box
+    NumberBox,  // zemko::ui::NumberBox; its type, range and patterns are the screen's to set
 };
 
 // A place in twips within the parent (twips.h).
@@ -48,6 +50,7 @@ struct FormLook {
     std::optional<Qt::FocusPolicy> focusPolicy;
     // Labels.
     std::optional<Qt::TextFormat> textFormat;
+    std::optional<Qt::Alignment> alignment;
     // Push buttons.
     std::optional<bool> autoDefault;
     // Tool buttons: the picture's size. A tool button with a caption shows it under the
