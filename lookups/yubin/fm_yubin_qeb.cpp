@@ -133,6 +133,30 @@ void FmYubinQeb::build() {
 
     imContainer3D1 = framedPanel(this, u"imContainer3D1"_s, 0, 0, 8535, 6375);
 
+    buildAddressBlock();
+    buildButtonBlock();
+    buildReadingBlock();
+    buildGrid();
+
+    Msg検索 = new ui::WaitPanel(imContainer3D1);
+    Msg検索->setObjectName(u"Msg検索"_s);
+    placeTwips(Msg検索, 2460, 3420, 3435, 1155);
+    Msg検索->label()->setObjectName(u"CSCmdBtn1"_s);
+    Msg検索->hide();
+
+    for (ui::TextBox* box : {TXT郵便番号, TXT番地, TXT市町村かな, TXT町名かな})
+        box->setFont(gothic(11));
+    for (ui::ComboBox* box : {cmb都道府県, cmb市町村, cmb町名})
+        box->setFont(gothic(11));
+
+    // The tab order: the address fields, the grid, the reading boxes, then the buttons.
+    QWidget* order[] = {TXT郵便番号,   cmb都道府県, cmb市町村, cmb町名,   TXT番地, Grid,
+                        TXT市町村かな, TXT町名かな, cmd検索,   cmdクリア, cmd選択, cmd閉じる};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FmYubinQeb::buildAddressBlock() {
     ImFrame3D2 = framedPanel(imContainer3D1, u"ImFrame3D2"_s, 135, 120, 4350, 2235);
     const ui::FormControls address = ui::buildForm(ImFrame3D2, addressRows, centred());
     Label1 = address.get<QLabel>(u"Label1");
@@ -147,7 +171,12 @@ void FmYubinQeb::build() {
     cmb町名 = address.get<ui::ComboBox>(u"cmb町名");
     Label5 = address.get<QLabel>(u"Label5");
     TXT番地 = address.get<ui::TextBox>(u"TXT番地");
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        styleLabel(l);
+}
 
+// The buttons and, under them, the keys that press them.
+void FmYubinQeb::buildButtonBlock() {
     ImFrame3D1 = framedPanel(imContainer3D1, u"ImFrame3D1"_s, 4605, 135, 3750, 1170);
     ui::FormLook buttonLook;
     buttonLook.autoDefault = false;
@@ -161,25 +190,29 @@ void FmYubinQeb::build() {
     lblキーセット =
         ui::buildForm(conキーセット, keyRows, centred(gothic(8))).get<QLabel>(u"lblキーセット");
     lblキーセット->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    styleLabel(lblキーセット, 8);
     lblキーセット->hide();
+}
 
+// The search by the readings of the city and the town.
+void FmYubinQeb::buildReadingBlock() {
     ImFrame3D3 = framedPanel(imContainer3D1, u"ImFrame3D3"_s, 4605, 1365, 3750, 990);
     const ui::FormControls reading = ui::buildForm(ImFrame3D3, readingRows, centred());
     Label6 = reading.get<QLabel>(u"Label6");
     TXT市町村かな = reading.get<ui::TextBox>(u"TXT市町村かな");
     Label7 = reading.get<QLabel>(u"Label7");
     TXT町名かな = reading.get<ui::TextBox>(u"TXT町名かな");
-    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label7})
-        styleLabel(l);
     styleLabel(Label6, 11.25);
-    styleLabel(lblキーセット, 8);
+    styleLabel(Label7);
     for (QLabel* l : {Label6, Label7}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, Qt::white);
         l->setPalette(p);
     }
+}
 
+void FmYubinQeb::buildGrid() {
     Grid = new ui::ArrayGrid(imContainer3D1);
     Grid->setObjectName(u"Grid"_s);
     placeTwips(Grid, 135, 2430, 8205, 3800);
@@ -199,23 +232,6 @@ void FmYubinQeb::build() {
         gridColumns << column;
     }
     Grid->setColumns(gridColumns);
-
-    Msg検索 = new ui::WaitPanel(imContainer3D1);
-    Msg検索->setObjectName(u"Msg検索"_s);
-    placeTwips(Msg検索, 2460, 3420, 3435, 1155);
-    Msg検索->label()->setObjectName(u"CSCmdBtn1"_s);
-    Msg検索->hide();
-
-    for (ui::TextBox* box : {TXT郵便番号, TXT番地, TXT市町村かな, TXT町名かな})
-        box->setFont(gothic(11));
-    for (ui::ComboBox* box : {cmb都道府県, cmb市町村, cmb町名})
-        box->setFont(gothic(11));
-
-    // The tab order: the address fields, the grid, the reading boxes, then the buttons.
-    QWidget* order[] = {TXT郵便番号,   cmb都道府県, cmb市町村, cmb町名,   TXT番地, Grid,
-                        TXT市町村かな, TXT町名かな, cmd検索,   cmdクリア, cmd選択, cmd閉じる};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 void FmYubinQeb::connectHandlers() {
