@@ -110,6 +110,24 @@ void FrmSyohinQeb::build() {
     placeTwips(nameFrame, 4620, 1935, 4410, 495);
     txt品名 = ui::buildForm(nameFrame, nameRows, lookupLook()).get<ui::TextBox>(u"txt品名");
 
+    buildGrid();
+
+    Msg検索中 = new ui::WaitPanel(imContainer3D1);
+    Msg検索中->setObjectName(u"Msg検索中"_s);
+    placeTwips(Msg検索中, 3780, 3480, 2340, 435);
+    Msg検索中->hide();
+
+    connect(cmd商品検索, &QPushButton::clicked, this, [this] {
+        ReadData商品参照();
+        TDBGrid->setFocus(Qt::OtherFocusReason);
+    });
+    connect(cmdクリア, &QPushButton::clicked, this, &FrmSyohinQeb::Clear商品検索);
+    connect(cmd選択, &QPushButton::clicked, this, &FrmSyohinQeb::selectAction);
+    connect(cmd閉じる, &QPushButton::clicked, this, &FrmSyohinQeb::reject);
+    connect(TDBGrid, &ui::Grid::doubleClicked, this, &FrmSyohinQeb::rowAction);
+}
+
+void FrmSyohinQeb::buildGrid() {
     TDBGrid = new ui::ArrayGrid(imContainer3D1);
     TDBGrid->setObjectName(u"TDBGrid"_s);
     placeTwips(TDBGrid, 120, 2460, 8940, 4125);
@@ -136,20 +154,6 @@ void FrmSyohinQeb::build() {
     gridColumns[int(ProductColumn::単価)].alignment = Qt::AlignRight | Qt::AlignVCenter;
     gridColumns[int(ProductColumn::単価)].type = db::ColumnType::Currency;
     TDBGrid->setColumns(gridColumns);
-
-    Msg検索中 = new ui::WaitPanel(imContainer3D1);
-    Msg検索中->setObjectName(u"Msg検索中"_s);
-    placeTwips(Msg検索中, 3780, 3480, 2340, 435);
-    Msg検索中->hide();
-
-    connect(cmd商品検索, &QPushButton::clicked, this, [this] {
-        ReadData商品参照();
-        TDBGrid->setFocus(Qt::OtherFocusReason);
-    });
-    connect(cmdクリア, &QPushButton::clicked, this, &FrmSyohinQeb::Clear商品検索);
-    connect(cmd選択, &QPushButton::clicked, this, &FrmSyohinQeb::selectAction);
-    connect(cmd閉じる, &QPushButton::clicked, this, &FrmSyohinQeb::reject);
-    connect(TDBGrid, &ui::Grid::doubleClicked, this, &FrmSyohinQeb::rowAction);
 }
 
 CallResult FrmSyohinQeb::load() {
