@@ -44,13 +44,6 @@ const zemko::ui::FormRow contactRows[] = {
     {ControlKind::Label, u"lblDrovik1", nullptr, {120, 120, 8055, 1560}},
 };
 
-zemko::ui::FormLook plainText(std::optional<Qt::Alignment> alignment = std::nullopt) {
-    zemko::ui::FormLook look;
-    look.textFormat = Qt::PlainText;
-    look.alignment = alignment;
-    return look;
-}
-
 } // namespace
 
 FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
@@ -71,16 +64,18 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     CnVersion = new zemko::ui::FramedPanel(imContainer3D1);
     CnVersion->setObjectName(u"CnVersion"_s);
     placeTwips(CnVersion, 120, 1260, 8295, 900);
-    LblVersion =
-        zemko::ui::buildForm(CnVersion, versionRows, plainText()).get<QLabel>(u"LblVersion");
+    zemko::ui::FormLook plainText;
+    plainText.textFormat = Qt::PlainText;
+    LblVersion = zemko::ui::buildForm(CnVersion, versionRows, plainText).get<QLabel>(u"LblVersion");
 
     CnDrovik = new zemko::ui::FramedPanel(imContainer3D1);
     CnDrovik->setObjectName(u"CnDrovik"_s);
     placeTwips(CnDrovik, 120, 2280, 8295, 1800);
     CnDrovik->setVisible(false);
+    zemko::ui::FormLook contactLook = plainText;
+    contactLook.alignment = Qt::AlignLeft | Qt::AlignTop;
     lblDrovik1 =
-        zemko::ui::buildForm(CnDrovik, contactRows, plainText(Qt::AlignLeft | Qt::AlignTop))
-            .get<QLabel>(u"lblDrovik1");
+        zemko::ui::buildForm(CnDrovik, contactRows, contactLook).get<QLabel>(u"lblDrovik1");
 
     SetDinfo();
 }
