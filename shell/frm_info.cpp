@@ -1,5 +1,6 @@
 #include "shell/frm_info.h"
 
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/twips.h"
 #include "shell/about_info.h"
@@ -18,6 +19,33 @@ namespace zemko::shell {
 
 using zemko::ui::placeTwips;
 
+namespace {
+
+using zemko::ui::ControlKind;
+using zemko::ui::pixelsToTwips;
+
+// The banner's picture is drawn for its size in pixels.
+constexpr int BannerWidth = 553;
+constexpr int BannerHeight = 67;
+
+const zemko::ui::FormRow bannerRows[] = {
+    {ControlKind::Label,
+     u"Image2",
+     nullptr,
+     {120, 120, pixelsToTwips(BannerWidth), pixelsToTwips(BannerHeight)},
+     AboutWebAddress},
+};
+
+const zemko::ui::FormRow versionRows[] = {
+    {ControlKind::Label, u"LblVersion", nullptr, {120, 90, 8055, 720}},
+};
+
+const zemko::ui::FormRow contactRows[] = {
+    {ControlKind::Label, u"lblDrovik1", nullptr, {120, 120, 8055, 1560}},
+};
+
+} // namespace
+
 FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromUtf16(Name));
     setWindowTitle(u"情報"_s);
@@ -27,34 +55,27 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     imContainer3D1->setObjectName(u"imContainer3D1"_s);
     placeTwips(imContainer3D1, 0, 0, 8580, 4200);
 
-    // The banner, 553 × 67 pixels.
-    Image2 = new QLabel(imContainer3D1);
-    Image2->setObjectName(u"Image2"_s);
-    Image2->setGeometry(QRect(QPoint(zemko::ui::twipsToPixels(120), zemko::ui::twipsToPixels(120)),
-                              QSize(553, 67)));
-    Image2->setPixmap(
-        drawBanner(QSize(553, 67), u"Zemko 発注書 Pro"_s, QString::fromUtf16(AboutWebAddress)));
+    Image2 = zemko::ui::buildForm(imContainer3D1, bannerRows).get<QLabel>(u"Image2");
+    Image2->setPixmap(drawBanner(QSize(BannerWidth, BannerHeight), u"Zemko 発注書 Pro"_s,
+                                 QString::fromUtf16(AboutWebAddress)));
     Image2->setCursor(Qt::PointingHandCursor);
-    Image2->setToolTip(QString::fromUtf16(AboutWebAddress));
     Image2->installEventFilter(this);
 
     CnVersion = new zemko::ui::FramedPanel(imContainer3D1);
     CnVersion->setObjectName(u"CnVersion"_s);
     placeTwips(CnVersion, 120, 1260, 8295, 900);
-    LblVersion = new QLabel(CnVersion);
-    LblVersion->setObjectName(u"LblVersion"_s);
-    LblVersion->setTextFormat(Qt::PlainText);
-    placeTwips(LblVersion, 120, 90, 8055, 720);
+    zemko::ui::FormLook plainText;
+    plainText.textFormat = Qt::PlainText;
+    LblVersion = zemko::ui::buildForm(CnVersion, versionRows, plainText).get<QLabel>(u"LblVersion");
 
     CnDrovik = new zemko::ui::FramedPanel(imContainer3D1);
     CnDrovik->setObjectName(u"CnDrovik"_s);
     placeTwips(CnDrovik, 120, 2280, 8295, 1800);
     CnDrovik->setVisible(false);
-    lblDrovik1 = new QLabel(CnDrovik);
-    lblDrovik1->setObjectName(u"lblDrovik1"_s);
-    lblDrovik1->setTextFormat(Qt::PlainText);
-    lblDrovik1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(lblDrovik1, 120, 120, 8055, 1560);
+    zemko::ui::FormLook contactLook = plainText;
+    contactLook.alignment = Qt::AlignLeft | Qt::AlignTop;
+    lblDrovik1 =
+        zemko::ui::buildForm(CnDrovik, contactRows, contactLook).get<QLabel>(u"lblDrovik1");
 
     SetDinfo();
 }

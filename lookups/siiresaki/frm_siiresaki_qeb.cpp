@@ -1,6 +1,7 @@
 #include "lookups/siiresaki/frm_siiresaki_qeb.h"
 
 #include "lookups/common/lookup_database.h"
+#include "lookups/common/lookup_form.h"
 #include "lookups/siiresaki/siiresaki_module.h"
 #include "lookups/siiresaki/supplier_search.h"
 #include "platform/db/error.h"
@@ -20,37 +21,37 @@ namespace zemko::lookups {
 
 namespace {
 
+using ui::ControlKind;
 using ui::placeTwips;
 
-template <class T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* button = named(new QPushButton(caption, parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Ten rows of five; row 8 repeats い and え, and the last button is a full-width space.
-const QString& kanaCaptions() {
-    static const QString captions = u"あいうえおかきくけこさしすせそたちつてとなにぬねの"_s +
-                                    u"はひふへほまみむめもやいゆえよらりるれろわゐゑを　"_s;
-    return captions;
+constexpr char16_t KanaCaptions[] = u"あいうえおかきくけこさしすせそたちつてとなにぬねの"
+                                    u"はひふへほまみむめもやいゆえよらりるれろわゐゑを　";
+
+ui::TwipsPlace kanaPlace(int i) {
+    return {60 + (i % 5) * 450, 60 + (i / 5) * 420, 435, 410};
 }
+
+const ui::FormRow buttonRows[] = {
+    {ControlKind::PushButton, u"cmd閉じる", u"閉じる", {60, 60, 735, 915}},
+    {ControlKind::PushButton, u"cmd選択", u"選択", {825, 60, 735, 915}},
+    {ControlKind::PushButton, u"cmd検索", u"検索", {1590, 60, 735, 915}},
+};
+
+const ui::FormRow clearRows[] = {
+    {ControlKind::PushButton, u"cmdクリア", u"クリア", {7440, 5700, 735, 1035}},
+};
 
 // A framed search box with its label on the left.
-ui::TextBox* searchBox(QWidget* parent, const QString& name, const QString& label, int left,
+ui::TextBox* searchBox(QWidget* parent, const char16_t* name, const char16_t* label, int left,
                        int top, int width) {
     auto* frame = new ui::FramedPanel(parent);
     placeTwips(frame, left, top, width, 495);
-    auto* caption = new QLabel(label, frame);
-    caption->setAlignment(Qt::AlignCenter);
-    placeTwips(caption, 60, 90, 1000, 300);
-    auto* box = named(new ui::TextBox(frame), name);
-    placeTwips(box, 1100, 60, width - 1180, 375);
-    return box;
+    const ui::FormRow rows[] = {
+        {ControlKind::Label, nullptr, label, {60, 90, 1000, 300}},
+        {ControlKind::TextBox, name, nullptr, {1100, 60, width - 1180, 375}},
+    };
+    return ui::buildForm(frame, rows, lookupLook()).get<ui::TextBox>(name);
 }
 
 } // namespace
@@ -64,27 +65,17 @@ FrmSiiresakiQeb::~FrmSiiresakiQeb() {
 }
 
 void FrmSiiresakiQeb::build() {
-    setObjectName(u"FrmSiiresakiQeb"_s);
-    setWindowTitle(u"仕入先参照"_s);
-    setFixedSize(ui::twipsSize(8385, 6915));
-
-    imContainer3D1 = named(new ui::FramedPanel(this), u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, 8385, 6915);
+    imContainer3D1 = frameLookup(this, u"FrmSiiresakiQeb"_s, u"仕入先参照"_s, 8385, 6915);
 
     auto* kanaFrame = new ui::FramedPanel(imContainer3D1);
     placeTwips(kanaFrame, 120, 180, 2370, 4320);
-    for (int i = 0; i < 50; ++i) {
-        const QString caption = kanaCaptions().mid(i, 1);
-        QPushButton* button =
-            makeButton(kanaFrame, u"cmd50("_s + QString::number(i) + u")"_s, caption);
-        placeTwips(button, 60 + (i % 5) * 450, 60 + (i / 5) * 420, 435, 410);
-        connect(button, &QPushButton::clicked, this, [this, caption] { ReadSansyo(caption); });
-        cmd50 << button;
-    }
+    cmd50 = kanaButtons(kanaFrame, QString::fromUtf16(KanaCaptions), kanaPlace,
+                        [this](const QString& caption) { ReadSansyo(caption); });
 
     auto* gridFrame = new ui::FramedPanel(imContainer3D1);
     placeTwips(gridFrame, 2640, 180, 5535, 5415);
-    Grid参照 = named(new ui::ArrayGrid(gridFrame), u"Grid参照"_s);
+    Grid参照 = new ui::ArrayGrid(gridFrame);
+    Grid参照->setObjectName(u"Grid参照"_s);
     placeTwips(Grid参照, 60, 60, 5400, 5290);
     ui::GridColumn name(u"仕入先名"_s, u"名称"_s);
     name.width = ui::twipsToPixels(2200);
@@ -96,21 +87,20 @@ void FrmSiiresakiQeb::build() {
 
     auto* buttonFrame = new ui::FramedPanel(imContainer3D1);
     placeTwips(buttonFrame, 120, 4560, 2385, 1035);
-    cmd閉じる = makeButton(buttonFrame, u"cmd閉じる"_s, u"閉じる"_s);
-    cmd選択 = makeButton(buttonFrame, u"cmd選択"_s, u"選択"_s);
-    cmd検索 = makeButton(buttonFrame, u"cmd検索"_s, u"検索"_s);
-    placeTwips(cmd閉じる, 60, 60, 735, 915);
-    placeTwips(cmd選択, 825, 60, 735, 915);
-    placeTwips(cmd検索, 1590, 60, 735, 915);
+    const ui::FormControls buttons = ui::buildForm(buttonFrame, buttonRows, lookupLook());
+    cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
+    cmd選択 = buttons.get<QPushButton>(u"cmd選択");
+    cmd検索 = buttons.get<QPushButton>(u"cmd検索");
 
-    txt電話番号 = searchBox(imContainer3D1, u"txt電話番号"_s, u"電話番号"_s, 120, 5700, 2940);
-    txtかな = searchBox(imContainer3D1, u"txtかな"_s, u"ふりがな"_s, 120, 6240, 2940);
-    txt仕入先名 = searchBox(imContainer3D1, u"txt仕入先名"_s, u"仕入先名"_s, 3120, 5700, 4200);
-    txt住所1 = searchBox(imContainer3D1, u"txt住所1"_s, u"住 　 　所"_s, 3120, 6240, 4200);
-    cmdクリア = makeButton(imContainer3D1, u"cmdクリア"_s, u"クリア"_s);
-    placeTwips(cmdクリア, 7440, 5700, 735, 1035);
+    txt電話番号 = searchBox(imContainer3D1, u"txt電話番号", u"電話番号", 120, 5700, 2940);
+    txtかな = searchBox(imContainer3D1, u"txtかな", u"ふりがな", 120, 6240, 2940);
+    txt仕入先名 = searchBox(imContainer3D1, u"txt仕入先名", u"仕入先名", 3120, 5700, 4200);
+    txt住所1 = searchBox(imContainer3D1, u"txt住所1", u"住 　 　所", 3120, 6240, 4200);
+    cmdクリア =
+        ui::buildForm(imContainer3D1, clearRows, lookupLook()).get<QPushButton>(u"cmdクリア");
 
-    Msg検索中 = named(new ui::WaitPanel(imContainer3D1), u"Msg検索中"_s);
+    Msg検索中 = new ui::WaitPanel(imContainer3D1);
+    Msg検索中->setObjectName(u"Msg検索中"_s);
     placeTwips(Msg検索中, 4140, 2010, 2160, 435);
     Msg検索中->hide();
 

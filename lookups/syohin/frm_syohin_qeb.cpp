@@ -1,6 +1,7 @@
 #include "lookups/syohin/frm_syohin_qeb.h"
 
 #include "lookups/common/lookup_database.h"
+#include "lookups/common/lookup_form.h"
 #include "lookups/syohin/product_search.h"
 #include "lookups/syohin/syohin_module.h"
 #include "platform/db/error.h"
@@ -22,32 +23,45 @@ namespace zemko::lookups {
 
 namespace {
 
+using ui::ControlKind;
 using ui::placeTwips;
 
-template <class T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* button = named(new QPushButton(caption, parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
-
 // The kana buttons' captions: two blocks of five rows, the last button without a caption.
-const QString& kanaCaptions() {
-    static const QString captions = u"あいうえおかきくけこさしすせそたちつてとなにぬねの"_s +
-                                    u"はひふへほまみむめもやゐゆゑよらりるれろわをん　"_s;
-    return captions;
+constexpr char16_t KanaCaptions[] = u"あいうえおかきくけこさしすせそたちつてとなにぬねの"
+                                    u"はひふへほまみむめもやゐゆゑよらりるれろわをん　";
+
+// Two blocks of five rows of five, side by side.
+ui::TwipsPlace kanaPlace(int i) {
+    const int block = i / 25;
+    const int row = (i % 25) / 5;
+    const int column = i % 5;
+    return {(block == 0 ? 60 : 2220) + column * 420, 60 + row * 420, 435, 435};
 }
+
+// The buttons and, under them, the keys that press them.
+const ui::FormRow buttonRows[] = {
+    {ControlKind::PushButton, u"cmd商品検索", u"検索", {60, 60, 795, 855}},
+    {ControlKind::PushButton, u"cmdクリア", u"クリア", {870, 60, 795, 855}},
+    {ControlKind::PushButton, u"cmd選択", u"選択", {1680, 60, 795, 855}},
+    {ControlKind::PushButton, u"cmd閉じる", u"閉じる", {2490, 60, 840, 855}},
+    {ControlKind::Label,
+     u"Label8",
+     u"  F5          F9         F10       ESC",
+     {60, 930, 3225, 240}},
+};
+
+const ui::FormRow countRows[] = {
+    {ControlKind::NumberBox, u"num商品数", nullptr, {4620, 1020, 975, 300}},
+};
+
+const ui::FormRow categoryRows[] = {
+    {ControlKind::Label, nullptr, u"商品区分", {60, 100, 1100, 330}},
+};
+
+const ui::FormRow nameRows[] = {
+    {ControlKind::Label, nullptr, u"品　　　名", {60, 90, 1100, 300}},
+    {ControlKind::TextBox, u"txt品名", nullptr, {1200, 60, 3120, 360}},
+};
 
 } // namespace
 
@@ -60,61 +74,62 @@ FrmSyohinQeb::~FrmSyohinQeb() {
 }
 
 void FrmSyohinQeb::build() {
-    setObjectName(u"FrmSyohinQeb"_s);
-    setWindowTitle(u"商品検索"_s);
-    setFixedSize(ui::twipsSize(9240, 6720));
+    imContainer3D1 = frameLookup(this, u"FrmSyohinQeb"_s, u"商品検索"_s, 9240, 6720);
 
-    imContainer3D1 = named(new ui::FramedPanel(this), u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, 9240, 6720);
-
-    Frame50 = named(new ui::FramedPanel(imContainer3D1), u"Frame50"_s);
+    Frame50 = new ui::FramedPanel(imContainer3D1);
+    Frame50->setObjectName(u"Frame50"_s);
     placeTwips(Frame50, 120, 180, 4395, 2235);
-    for (int i = 0; i < 50; ++i) {
-        const QString caption = i < kanaCaptions().size() ? kanaCaptions().mid(i, 1) : QString();
-        QPushButton* button =
-            makeButton(Frame50, u"cmd50("_s + QString::number(i) + u")"_s, caption);
-        const int block = i / 25;
-        const int row = (i % 25) / 5;
-        const int column = i % 5;
-        placeTwips(button, (block == 0 ? 60 : 2220) + column * 420, 60 + row * 420, 435, 435);
-        connect(button, &QPushButton::clicked, this, [this, caption] { ReadSansyo(caption); });
-        cmd50 << button;
-    }
+    cmd50 = kanaButtons(Frame50, QString::fromUtf16(KanaCaptions), kanaPlace,
+                        [this](const QString& caption) { ReadSansyo(caption); });
 
-    FrameButtons = named(new ui::FramedPanel(imContainer3D1), u"FrameButtons"_s);
+    FrameButtons = new ui::FramedPanel(imContainer3D1);
+    FrameButtons->setObjectName(u"FrameButtons"_s);
     placeTwips(FrameButtons, 5700, 120, 3330, 1215);
-    cmd商品検索 = makeButton(FrameButtons, u"cmd商品検索"_s, u"検索"_s);
-    cmdクリア = makeButton(FrameButtons, u"cmdクリア"_s, u"クリア"_s);
-    cmd選択 = makeButton(FrameButtons, u"cmd選択"_s, u"選択"_s);
-    cmd閉じる = makeButton(FrameButtons, u"cmd閉じる"_s, u"閉じる"_s);
-    placeTwips(cmd商品検索, 60, 60, 795, 855);
-    placeTwips(cmdクリア, 870, 60, 795, 855);
-    placeTwips(cmd選択, 1680, 60, 795, 855);
-    placeTwips(cmd閉じる, 2490, 60, 840, 855);
-    Label8 = named(
-        makeLabel(FrameButtons, u"  F5          F9         F10       ESC"_s, 60, 930, 3225, 240),
-        u"Label8"_s);
+    const ui::FormControls buttons = ui::buildForm(FrameButtons, buttonRows, lookupLook());
+    cmd商品検索 = buttons.get<QPushButton>(u"cmd商品検索");
+    cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
+    cmd選択 = buttons.get<QPushButton>(u"cmd選択");
+    cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
+    Label8 = buttons.get<QLabel>(u"Label8");
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    num商品数 = named(new ui::NumberBox(imContainer3D1), u"num商品数"_s);
-    placeTwips(num商品数, 4620, 1020, 975, 300);
+    num商品数 = ui::buildForm(imContainer3D1, countRows).get<ui::NumberBox>(u"num商品数");
     num商品数->setValueType(ui::NumberBox::ValueType::Double);
     num商品数->setDisplayPattern(u"#,##0"_s);
     num商品数->setFocusPolicy(Qt::NoFocus);
 
+    // The category is chosen from the list or typed: a plain drop-down, built by hand.
     auto* categoryFrame = new ui::FramedPanel(imContainer3D1);
     placeTwips(categoryFrame, 4620, 1380, 4410, 525);
-    makeLabel(categoryFrame, u"商品区分"_s, 60, 100, 1100, 330);
-    cmb品種 = named(new QComboBox(categoryFrame), u"cmb品種"_s);
+    ui::buildForm(categoryFrame, categoryRows, lookupLook());
+    cmb品種 = new QComboBox(categoryFrame);
+    cmb品種->setObjectName(u"cmb品種"_s);
     placeTwips(cmb品種, 1200, 80, 3120, 360);
 
     auto* nameFrame = new ui::FramedPanel(imContainer3D1);
     placeTwips(nameFrame, 4620, 1935, 4410, 495);
-    makeLabel(nameFrame, u"品　　　名"_s, 60, 90, 1100, 300);
-    txt品名 = named(new ui::TextBox(nameFrame), u"txt品名"_s);
-    placeTwips(txt品名, 1200, 60, 3120, 360);
+    txt品名 = ui::buildForm(nameFrame, nameRows, lookupLook()).get<ui::TextBox>(u"txt品名");
 
-    TDBGrid = named(new ui::ArrayGrid(imContainer3D1), u"TDBGrid"_s);
+    buildGrid();
+
+    Msg検索中 = new ui::WaitPanel(imContainer3D1);
+    Msg検索中->setObjectName(u"Msg検索中"_s);
+    placeTwips(Msg検索中, 3780, 3480, 2340, 435);
+    Msg検索中->hide();
+
+    connect(cmd商品検索, &QPushButton::clicked, this, [this] {
+        ReadData商品参照();
+        TDBGrid->setFocus(Qt::OtherFocusReason);
+    });
+    connect(cmdクリア, &QPushButton::clicked, this, &FrmSyohinQeb::Clear商品検索);
+    connect(cmd選択, &QPushButton::clicked, this, &FrmSyohinQeb::selectAction);
+    connect(cmd閉じる, &QPushButton::clicked, this, &FrmSyohinQeb::reject);
+    connect(TDBGrid, &ui::Grid::doubleClicked, this, &FrmSyohinQeb::rowAction);
+}
+
+void FrmSyohinQeb::buildGrid() {
+    TDBGrid = new ui::ArrayGrid(imContainer3D1);
+    TDBGrid->setObjectName(u"TDBGrid"_s);
     placeTwips(TDBGrid, 120, 2460, 8940, 4125);
     const std::pair<QString, QString> columns[] = {
         {u"チェック"_s, u"チェック"_s}, {u"品名"_s, u"品　　　名"_s},   {u"単位"_s, u"単位"_s},
@@ -139,19 +154,6 @@ void FrmSyohinQeb::build() {
     gridColumns[int(ProductColumn::単価)].alignment = Qt::AlignRight | Qt::AlignVCenter;
     gridColumns[int(ProductColumn::単価)].type = db::ColumnType::Currency;
     TDBGrid->setColumns(gridColumns);
-
-    Msg検索中 = named(new ui::WaitPanel(imContainer3D1), u"Msg検索中"_s);
-    placeTwips(Msg検索中, 3780, 3480, 2340, 435);
-    Msg検索中->hide();
-
-    connect(cmd商品検索, &QPushButton::clicked, this, [this] {
-        ReadData商品参照();
-        TDBGrid->setFocus(Qt::OtherFocusReason);
-    });
-    connect(cmdクリア, &QPushButton::clicked, this, &FrmSyohinQeb::Clear商品検索);
-    connect(cmd選択, &QPushButton::clicked, this, &FrmSyohinQeb::selectAction);
-    connect(cmd閉じる, &QPushButton::clicked, this, &FrmSyohinQeb::reject);
-    connect(TDBGrid, &ui::Grid::doubleClicked, this, &FrmSyohinQeb::rowAction);
 }
 
 CallResult FrmSyohinQeb::load() {

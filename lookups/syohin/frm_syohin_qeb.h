@@ -53,6 +53,7 @@ protected:
 
 private:
     void build();
+    void buildGrid();
     void showListing(const Listing& listing);
 
     std::unique_ptr<ProductSearch> m_search;

@@ -6,6 +6,7 @@
 #include "lookups/yubin/yubin_module.h"
 #include "platform/db/error.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/array_grid.h"
 #include "platform/ui/ime.h"
@@ -36,22 +37,70 @@ QFont gothic(double points) {
     return f;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
-                  int width, int height, double points = 12) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
+// The labels' dark blue on white, in the size given.
+void styleLabel(QLabel* label, double points = 12) {
     label->setFont(gothic(points));
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 64));
     label->setPalette(p);
-    placeTwips(label, left, top, width, height);
-    return label;
 }
 
-template <class T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
+using ui::ControlKind;
+
+// The address boxes, top to bottom, each with its label.
+const ui::FormRow addressRows[] = {
+    {ControlKind::Label, u"Label1", u"郵便番号", {15, 225, 1320, 285}},
+    {ControlKind::TextBox, u"TXT郵便番号", nullptr, {1305, 110, 1440, 390}},
+    {ControlKind::Label, u"Label2", u"都道府県", {15, 630, 1320, 285}},
+    {ControlKind::ComboBox, u"cmb都道府県", nullptr, {1305, 560, 2835, 360}},
+    {ControlKind::Label, u"Label3", u"区市町村", {120, 1050, 1155, 285}},
+    {ControlKind::ComboBox, u"cmb市町村", nullptr, {1305, 960, 2835, 360}},
+    {ControlKind::Label, u"Label4", u"町　　　名", {60, 1455, 1260, 285}},
+    {ControlKind::ComboBox, u"cmb町名", nullptr, {1305, 1380, 2835, 360}},
+    {ControlKind::Label, u"Label5", u"番       地", {165, 1845, 1050, 270}},
+    {ControlKind::TextBox, u"TXT番地", nullptr, {1305, 1785, 2835, 330}},
+};
+
+const ui::FormRow buttonRows[] = {
+    {ControlKind::PushButton, u"cmd検索", u"検索", {80, 60, 855, 795}},
+    {ControlKind::PushButton, u"cmdクリア", u"クリア", {980, 60, 855, 795}},
+    {ControlKind::PushButton, u"cmd選択", u"選択", {1880, 60, 855, 795}},
+    {ControlKind::PushButton, u"cmd閉じる", u"閉じる", {2780, 60, 855, 795}},
+};
+
+// The strip under the buttons. The key names stand each centred under its button; the one
+// label of them all stays hidden.
+const ui::FormRow keyRows[] = {
+    {ControlKind::Label,
+     u"lblキーセット",
+     u"F5            F9           F10          ESC",
+     {330, 30, 3045, 165}},
+    {ControlKind::Label, nullptr, u"F5", {-10, 0, 855, 240}},
+    {ControlKind::Label, nullptr, u"F9", {890, 0, 855, 240}},
+    {ControlKind::Label, nullptr, u"F10", {1790, 0, 855, 240}},
+    {ControlKind::Label, nullptr, u"ESC", {2690, 0, 855, 240}},
+};
+
+const ui::FormRow readingRows[] = {
+    {ControlKind::Label, u"Label6", u"区市町村かな", {195, 180, 1440, 285}},
+    {ControlKind::TextBox, u"TXT市町村かな", nullptr, {1740, 120, 1755, 345}},
+    {ControlKind::Label, u"Label7", u"町名かな", {195, 585, 1440, 285}},
+    {ControlKind::TextBox, u"TXT町名かな", nullptr, {1740, 525, 1755, 345}},
+};
+
+ui::FormLook centred(std::optional<QFont> font = std::nullopt) {
+    ui::FormLook look;
+    look.alignment = Qt::AlignCenter;
+    look.font = std::move(font);
+    return look;
+}
+
+ui::FramedPanel* framedPanel(QWidget* parent, const QString& name, int left, int top, int width,
+                             int height) {
+    auto* panel = new ui::FramedPanel(parent);
+    panel->setObjectName(name);
+    placeTwips(panel, left, top, width, height);
+    return panel;
 }
 
 int cellColumn(PostalColumn c) {
@@ -82,77 +131,90 @@ void FmYubinQeb::build() {
     setPalette(white);
     setAutoFillBackground(true);
 
-    imContainer3D1 = named(new ui::FramedPanel(this), u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, 8535, 6375);
+    imContainer3D1 = framedPanel(this, u"imContainer3D1"_s, 0, 0, 8535, 6375);
 
-    ImFrame3D2 = named(new ui::FramedPanel(imContainer3D1), u"ImFrame3D2"_s);
-    placeTwips(ImFrame3D2, 135, 120, 4350, 2235);
-    Label1 = makeLabel(ImFrame3D2, u"Label1"_s, u"郵便番号"_s, 15, 225, 1320, 285);
-    TXT郵便番号 = named(new ui::TextBox(ImFrame3D2), u"TXT郵便番号"_s);
-    placeTwips(TXT郵便番号, 1305, 110, 1440, 390);
+    buildAddressBlock();
+    buildButtonBlock();
+    buildReadingBlock();
+    buildGrid();
+
+    Msg検索 = new ui::WaitPanel(imContainer3D1);
+    Msg検索->setObjectName(u"Msg検索"_s);
+    placeTwips(Msg検索, 2460, 3420, 3435, 1155);
+    Msg検索->label()->setObjectName(u"CSCmdBtn1"_s);
+    Msg検索->hide();
+
+    for (ui::TextBox* box : {TXT郵便番号, TXT番地, TXT市町村かな, TXT町名かな})
+        box->setFont(gothic(11));
+    for (ui::ComboBox* box : {cmb都道府県, cmb市町村, cmb町名})
+        box->setFont(gothic(11));
+
+    // The tab order: the address fields, the grid, the reading boxes, then the buttons.
+    QWidget* order[] = {TXT郵便番号,   cmb都道府県, cmb市町村, cmb町名,   TXT番地, Grid,
+                        TXT市町村かな, TXT町名かな, cmd検索,   cmdクリア, cmd選択, cmd閉じる};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FmYubinQeb::buildAddressBlock() {
+    ImFrame3D2 = framedPanel(imContainer3D1, u"ImFrame3D2"_s, 135, 120, 4350, 2235);
+    const ui::FormControls address = ui::buildForm(ImFrame3D2, addressRows, centred());
+    Label1 = address.get<QLabel>(u"Label1");
+    TXT郵便番号 = address.get<ui::TextBox>(u"TXT郵便番号");
     TXT郵便番号->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), TXT郵便番号));
-    Label2 = makeLabel(ImFrame3D2, u"Label2"_s, u"都道府県"_s, 15, 630, 1320, 285);
-    cmb都道府県 = named(new ui::ComboBox(ImFrame3D2), u"cmb都道府県"_s);
-    placeTwips(cmb都道府県, 1305, 560, 2835, 360);
-    Label3 = makeLabel(ImFrame3D2, u"Label3"_s, u"区市町村"_s, 120, 1050, 1155, 285);
-    cmb市町村 = named(new ui::ComboBox(ImFrame3D2), u"cmb市町村"_s);
-    placeTwips(cmb市町村, 1305, 960, 2835, 360);
-    Label4 = makeLabel(ImFrame3D2, u"Label4"_s, u"町　　　名"_s, 60, 1455, 1260, 285);
-    cmb町名 = named(new ui::ComboBox(ImFrame3D2), u"cmb町名"_s);
-    placeTwips(cmb町名, 1305, 1380, 2835, 360);
-    Label5 = makeLabel(ImFrame3D2, u"Label5"_s, u"番       地"_s, 165, 1845, 1050, 270);
-    TXT番地 = named(new ui::TextBox(ImFrame3D2), u"TXT番地"_s);
-    placeTwips(TXT番地, 1305, 1785, 2835, 330);
+    Label2 = address.get<QLabel>(u"Label2");
+    cmb都道府県 = address.get<ui::ComboBox>(u"cmb都道府県");
+    Label3 = address.get<QLabel>(u"Label3");
+    cmb市町村 = address.get<ui::ComboBox>(u"cmb市町村");
+    Label4 = address.get<QLabel>(u"Label4");
+    cmb町名 = address.get<ui::ComboBox>(u"cmb町名");
+    Label5 = address.get<QLabel>(u"Label5");
+    TXT番地 = address.get<ui::TextBox>(u"TXT番地");
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        styleLabel(l);
+}
 
-    ImFrame3D1 = named(new ui::FramedPanel(imContainer3D1), u"ImFrame3D1"_s);
-    placeTwips(ImFrame3D1, 4605, 135, 3750, 1170);
-    const std::pair<QPushButton**, std::pair<QString, QString>> buttons[] = {
-        {&cmd検索, {u"cmd検索"_s, u"検索"_s}},
-        {&cmdクリア, {u"cmdクリア"_s, u"クリア"_s}},
-        {&cmd選択, {u"cmd選択"_s, u"選択"_s}},
-        {&cmd閉じる, {u"cmd閉じる"_s, u"閉じる"_s}},
-    };
-    int left = 80;
-    for (const auto& [button, text] : buttons) {
-        *button = named(new QPushButton(text.second, ImFrame3D1), text.first);
-        (*button)->setAutoDefault(false);
-        (*button)->setFont(gothic(11));
-        placeTwips(*button, left, 60, 855, 795);
-        left += 900;
-    }
-    conキーセット = named(new ui::FramedPanel(ImFrame3D1), u"conキーセット"_s);
-    placeTwips(conキーセット, 90, 870, 3555, 240);
+// The buttons and, under them, the keys that press them.
+void FmYubinQeb::buildButtonBlock() {
+    ImFrame3D1 = framedPanel(imContainer3D1, u"ImFrame3D1"_s, 4605, 135, 3750, 1170);
+    ui::FormLook buttonLook;
+    buttonLook.autoDefault = false;
+    buttonLook.font = gothic(11);
+    const ui::FormControls buttons = ui::buildForm(ImFrame3D1, buttonRows, buttonLook);
+    cmd検索 = buttons.get<QPushButton>(u"cmd検索");
+    cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
+    cmd選択 = buttons.get<QPushButton>(u"cmd選択");
+    cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
+    conキーセット = framedPanel(ImFrame3D1, u"conキーセット"_s, 90, 870, 3555, 240);
     lblキーセット =
-        makeLabel(conキーセット, u"lblキーセット"_s,
-                  u"F5            F9           F10          ESC"_s, 330, 30, 3045, 165, 8);
+        ui::buildForm(conキーセット, keyRows, centred(gothic(8))).get<QLabel>(u"lblキーセット");
     lblキーセット->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Each key name stands under its button, so the strip is placed by the buttons' centres.
+    styleLabel(lblキーセット, 8);
     lblキーセット->hide();
-    const QString keyNames[] = {u"F5"_s, u"F9"_s, u"F10"_s, u"ESC"_s};
-    for (int i = 0; i < 4; ++i) {
-        auto* key = new QLabel(keyNames[i], conキーセット);
-        key->setAlignment(Qt::AlignCenter);
-        key->setFont(gothic(8));
-        placeTwips(key, 80 + i * 900 - 90, 0, 855, 240);
-    }
+}
 
-    ImFrame3D3 = named(new ui::FramedPanel(imContainer3D1), u"ImFrame3D3"_s);
-    placeTwips(ImFrame3D3, 4605, 1365, 3750, 990);
-    Label6 = makeLabel(ImFrame3D3, u"Label6"_s, u"区市町村かな"_s, 195, 180, 1440, 285, 11.25);
-    TXT市町村かな = named(new ui::TextBox(ImFrame3D3), u"TXT市町村かな"_s);
-    placeTwips(TXT市町村かな, 1740, 120, 1755, 345);
-    Label7 = makeLabel(ImFrame3D3, u"Label7"_s, u"町名かな"_s, 195, 585, 1440, 285);
-    TXT町名かな = named(new ui::TextBox(ImFrame3D3), u"TXT町名かな"_s);
-    placeTwips(TXT町名かな, 1740, 525, 1755, 345);
+// The search by the readings of the city and the town.
+void FmYubinQeb::buildReadingBlock() {
+    ImFrame3D3 = framedPanel(imContainer3D1, u"ImFrame3D3"_s, 4605, 1365, 3750, 990);
+    const ui::FormControls reading = ui::buildForm(ImFrame3D3, readingRows, centred());
+    Label6 = reading.get<QLabel>(u"Label6");
+    TXT市町村かな = reading.get<ui::TextBox>(u"TXT市町村かな");
+    Label7 = reading.get<QLabel>(u"Label7");
+    TXT町名かな = reading.get<ui::TextBox>(u"TXT町名かな");
+    styleLabel(Label6, 11.25);
+    styleLabel(Label7);
     for (QLabel* l : {Label6, Label7}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, Qt::white);
         l->setPalette(p);
     }
+}
 
-    Grid = named(new ui::ArrayGrid(imContainer3D1), u"Grid"_s);
+void FmYubinQeb::buildGrid() {
+    Grid = new ui::ArrayGrid(imContainer3D1);
+    Grid->setObjectName(u"Grid"_s);
     placeTwips(Grid, 135, 2430, 8205, 3800);
     // Widths that keep all seven columns in view; long readings and names are cut with "…".
     const std::pair<QString, int> columns[] = {
@@ -170,22 +232,6 @@ void FmYubinQeb::build() {
         gridColumns << column;
     }
     Grid->setColumns(gridColumns);
-
-    Msg検索 = named(new ui::WaitPanel(imContainer3D1), u"Msg検索"_s);
-    placeTwips(Msg検索, 2460, 3420, 3435, 1155);
-    Msg検索->label()->setObjectName(u"CSCmdBtn1"_s);
-    Msg検索->hide();
-
-    for (ui::TextBox* box : {TXT郵便番号, TXT番地, TXT市町村かな, TXT町名かな})
-        box->setFont(gothic(11));
-    for (ui::ComboBox* box : {cmb都道府県, cmb市町村, cmb町名})
-        box->setFont(gothic(11));
-
-    // The tab order: the address fields, the grid, the reading boxes, then the buttons.
-    QWidget* order[] = {TXT郵便番号,   cmb都道府県, cmb市町村, cmb町名,   TXT番地, Grid,
-                        TXT市町村かな, TXT町名かな, cmd検索,   cmdクリア, cmd選択, cmd閉じる};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 void FmYubinQeb::connectHandlers() {

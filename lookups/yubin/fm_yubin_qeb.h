@@ -62,6 +62,10 @@ protected:
 
 private:
     void build();
+    void buildAddressBlock();
+    void buildButtonBlock();
+    void buildReadingBlock();
+    void buildGrid();
     void connectHandlers();
     // Hands a listing to the grid.
     void showListing(const Listing& listing);

@@ -27,6 +27,8 @@ QWidget* create(QWidget* parent, const FormRow& row, const FormLook& look) {
         auto* label = new QLabel(caption, parent);
         if (look.textFormat)
             label->setTextFormat(*look.textFormat);
+        if (look.alignment)
+            label->setAlignment(*look.alignment);
         return label;
     }
     case ControlKind::PushButton: {

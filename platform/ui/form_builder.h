@@ -22,7 +22,7 @@ enum class ControlKind {
     ComboBox,   // zemko::ui::ComboBox
     CheckBox,   // QCheckBox, the caption beside the tick
     DateBox,    // zemko::ui::DateBox
-    NumberBox,  // zemko::ui::NumberBox
+    NumberBox,  // zemko::ui::NumberBox; its type, range and patterns are the screen's to set
     // zemko::ui::TextBox made multi-line as it is made, so that its editor takes the row's place
     // in the tab chain
     MultiLineTextBox,
@@ -54,6 +54,7 @@ struct FormLook {
     std::optional<Qt::FocusPolicy> focusPolicy;
     // Labels.
     std::optional<Qt::TextFormat> textFormat;
+    std::optional<Qt::Alignment> alignment;
     // Push buttons.
     std::optional<bool> autoDefault;
     // Tool buttons: the picture's size. A tool button with a caption shows it under the

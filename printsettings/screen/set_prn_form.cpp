@@ -56,9 +56,6 @@ const QColor FontBoxColour(204, 240, 249);
 // The margin boxes' width in twips.
 constexpr int MarginBoxWidth = 1020;
 
-// The rows of the font boxes, top to bottom, in twips within the panel.
-constexpr int FontRowTop[] = {2160, 2520, 2880, 3240};
-
 // The colour number of the row: red + 256 × green + 65536 × blue.
 QColor colourOfNumber(const Value& number) {
     const auto rgb = number.isNothing() ? 0 : number.toInt();
@@ -70,35 +67,66 @@ long long numberOfColour(const QColor& colour) {
     return colour.red() + 256LL * colour.green() + 65536LL * colour.blue();
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& caption, int left, int top, int width,
-                  int height) {
-    auto* label = new QLabel(caption, parent);
-    label->setTextFormat(Qt::PlainText);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
-
-zemko::ui::NumberBox* makeWholeNumberBox(QWidget* parent, const QString& name, double minimum,
-                                         double maximum, const QString& pattern) {
-    auto* box = new zemko::ui::NumberBox(parent);
-    box->setObjectName(name);
+// The boxes the user never types into whole numbers of up to five digits.
+void wholeNumberBox(zemko::ui::NumberBox* box, double minimum, double maximum,
+                    const QString& pattern) {
     box->setValueType(zemko::ui::NumberBox::ValueType::Double);
     box->setDecimals(0);
     box->setRange(minimum, maximum);
     box->setDisplayPattern(pattern);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return box;
 }
 
-zemko::ui::TextBox* makeTextBox(QWidget* parent, const QString& name, const QColor& back) {
-    auto* box = new zemko::ui::TextBox(parent);
-    box->setObjectName(name);
-    if (back.isValid()) {
-        QPalette p = box->editor()->palette();
-        p.setColor(QPalette::Base, back);
-        box->editor()->setPalette(p);
-    }
-    return box;
+using zemko::ui::ControlKind;
+
+// The title, the margins, the hidden T1 and colour-number boxes and the colour's label.
+const zemko::ui::FormRow marginRows[] = {
+    {ControlKind::Label, nullptr, u"タイトル", {180, 180, 1020, 345}},
+    {ControlKind::TextBox, u"txtタイトル1", nullptr, {1260, 180, 2355, 345}},
+    {ControlKind::Label, u"lblT1", u"Ｔ1", {3720, 180, 330, 345}},
+    {ControlKind::NumberBox, u"numT1", nullptr, {4080, 180, 600, 345}},
+    {ControlKind::Label, nullptr, u"レフトマージン(LM)", {180, 660, 2100, 345}},
+    // Wide enough for "-99999": the stand-in fonts draw digits wider than the original ones.
+    {ControlKind::NumberBox, u"numLM", nullptr, {2295, 660, MarginBoxWidth, 345}},
+    {ControlKind::Label, nullptr, u"トップマージン(TM)", {180, 1020, 2100, 345}},
+    {ControlKind::NumberBox, u"numTM", nullptr, {2295, 1020, MarginBoxWidth, 345}},
+    {ControlKind::NumberBox, u"num白紙罫線色", nullptr, {3420, 660, 1335, 345}},
+    {ControlKind::Label, nullptr, u"白紙用紙の罫線の色", {180, 1470, 2300, 315}},
+};
+
+// The heads of the size and font columns.
+const zemko::ui::FormRow fontHeadRows[] = {
+    {ControlKind::Label, nullptr, u"サイズ", {1500, 1860, 615, 300}},
+    {ControlKind::Label, nullptr, u"フォント", {2145, 1860, 2355, 300}},
+};
+
+// The font rows, top to bottom; the labels are the ones the input messages name
+// (fontRowLabel), and only the names have a bold switch.
+const zemko::ui::FormRow fontRows[] = {
+    {ControlKind::Label, nullptr, u"発注先名", {180, 2160, 1300, 315}},
+    {ControlKind::TextBox, u"txt発注先名サイズ", nullptr, {1500, 2160, 615, 315}},
+    {ControlKind::TextBox, u"txt発注先名フォント", nullptr, {2145, 2160, 2355, 315}},
+    {ControlKind::Label, nullptr, u"太字", {4590, 2160, 480, 315}},
+    {ControlKind::CheckBox, u"chk発注先名太字", nullptr, {5070, 2160, 300, 315}},
+    {ControlKind::Label, nullptr, u"自社名", {180, 2520, 1300, 315}},
+    {ControlKind::TextBox, u"txt自社名サイズ", nullptr, {1500, 2520, 615, 315}},
+    {ControlKind::TextBox, u"txt自社名フォント", nullptr, {2145, 2520, 2355, 315}},
+    {ControlKind::Label, nullptr, u"太字", {4590, 2520, 480, 315}},
+    {ControlKind::CheckBox, u"chk自社名太字", nullptr, {5070, 2520, 300, 315}},
+    {ControlKind::Label, nullptr, u"発注先情報", {180, 2880, 1300, 315}},
+    {ControlKind::TextBox, u"txt発注先情報サイズ", nullptr, {1500, 2880, 615, 315}},
+    {ControlKind::TextBox, u"txt発注先情報フォント", nullptr, {2145, 2880, 2355, 315}},
+    {ControlKind::Label, nullptr, u"自社情報", {180, 3240, 1300, 315}},
+    {ControlKind::TextBox, u"txt自社情報サイズ", nullptr, {1500, 3240, 615, 315}},
+    {ControlKind::TextBox, u"txt自社情報フォント", nullptr, {2145, 3240, 2355, 315}},
+};
+
+// The labels of the panel show their captions as plain text.
+zemko::ui::FormLook panelLook(std::optional<Qt::Alignment> alignment = std::nullopt) {
+    zemko::ui::FormLook look;
+    look.textFormat = Qt::PlainText;
+    look.alignment = alignment;
+    return look;
 }
 
 } // namespace
@@ -249,30 +277,23 @@ void SetPrnForm::buildPanel(int panelHeight) {
     imContainer3D46->setObjectName(u"imContainer3D46"_s);
     QWidget* panel = imContainer3D46;
 
-    makeLabel(panel, u"タイトル"_s, 180, 180, 1020, 345);
-    txtタイトル1 = makeTextBox(panel, u"txtタイトル1"_s, QColor());
-    placeTwips(txtタイトル1, 1260, 180, 2355, 345);
-    lblT1 = makeLabel(panel, u"Ｔ1"_s, 3720, 180, 330, 345);
-    lblT1->setObjectName(u"lblT1"_s);
-    numT1 = makeWholeNumberBox(panel, u"numT1"_s, -99999, 99999, u"####0"_s);
-    placeTwips(numT1, 4080, 180, 600, 345);
-
-    makeLabel(panel, u"レフトマージン(LM)"_s, 180, 660, 2100, 345);
-    numLM = makeWholeNumberBox(panel, u"numLM"_s, -99999, 99999, u"####0"_s);
-    // Wide enough for "-99999": the stand-in fonts draw digits wider than the original ones.
-    placeTwips(numLM, 2295, 660, MarginBoxWidth, 345);
-    makeLabel(panel, u"トップマージン(TM)"_s, 180, 1020, 2100, 345);
-    numTM = makeWholeNumberBox(panel, u"numTM"_s, -99999, 99999, u"####0"_s);
-    placeTwips(numTM, 2295, 1020, MarginBoxWidth, 345);
-    num白紙罫線色 = makeWholeNumberBox(panel, u"num白紙罫線色"_s, 0, 999999999, u"#########"_s);
-    placeTwips(num白紙罫線色, 3420, 660, 1335, 345);
+    using zemko::ui::NumberBox;
+    const zemko::ui::FormControls margins = zemko::ui::buildForm(panel, marginRows, panelLook());
+    txtタイトル1 = margins.get<zemko::ui::TextBox>(u"txtタイトル1");
+    lblT1 = margins.get<QLabel>(u"lblT1");
+    numT1 = margins.get<NumberBox>(u"numT1");
+    numLM = margins.get<NumberBox>(u"numLM");
+    numTM = margins.get<NumberBox>(u"numTM");
+    num白紙罫線色 = margins.get<NumberBox>(u"num白紙罫線色");
+    for (NumberBox* box : {numT1, numLM, numTM})
+        wholeNumberBox(box, -99999, 99999, u"####0"_s);
+    wholeNumberBox(num白紙罫線色, 0, 999999999, u"#########"_s);
     num白紙罫線色->setValue(0);
     // The user never types T1 or the colour number: the colour changes through its dialog.
     lblT1->setVisible(false);
     numT1->setVisible(false);
     num白紙罫線色->setVisible(false);
 
-    makeLabel(panel, u"白紙用紙の罫線の色"_s, 180, 1470, 2300, 315);
     // Reached by Tab after the margins; Enter, Space or a double click opens the colour dialog.
     Pic罫線色 = new zemko::ui::ColourSwatch(panel);
     Pic罫線色->setObjectName(u"Pic罫線色"_s);
@@ -280,47 +301,35 @@ void SetPrnForm::buildPanel(int panelHeight) {
     placeTwips(Pic罫線色, 2520, 1470, 1335, 315);
     showColour(num白紙罫線色->value());
 
-    makeLabel(panel, u"サイズ"_s, 1500, 1860, 615, 300)->setAlignment(Qt::AlignCenter);
-    makeLabel(panel, u"フォント"_s, 2145, 1860, 2355, 300)->setAlignment(Qt::AlignCenter);
-
-    struct RowControls {
-        FontRow row;
-        zemko::ui::TextBox** size;
-        const char16_t* sizeName;
-        zemko::ui::TextBox** font;
-        const char16_t* fontName;
-        QCheckBox** bold;
-        const char16_t* boldName;
-    };
-    const RowControls rows[] = {
-        {FontRow::SupplierName, &txt発注先名サイズ, u"txt発注先名サイズ", &txt発注先名フォント,
-         u"txt発注先名フォント", &chk発注先名太字, u"chk発注先名太字"},
-        {FontRow::CompanyName, &txt自社名サイズ, u"txt自社名サイズ", &txt自社名フォント,
-         u"txt自社名フォント", &chk自社名太字, u"chk自社名太字"},
-        {FontRow::SupplierInfo, &txt発注先情報サイズ, u"txt発注先情報サイズ",
-         &txt発注先情報フォント, u"txt発注先情報フォント", nullptr, nullptr},
-        {FontRow::CompanyInfo, &txt自社情報サイズ, u"txt自社情報サイズ", &txt自社情報フォント,
-         u"txt自社情報フォント", nullptr, nullptr},
-    };
-    for (const RowControls& r : rows) {
-        const int top = FontRowTop[static_cast<std::size_t>(r.row)];
-        makeLabel(panel, fontRowLabel(r.row), 180, top, 1300, 315);
-        *r.size = makeTextBox(panel, QString::fromUtf16(r.sizeName), FontBoxColour);
-        placeTwips(*r.size, 1500, top, 615, 315);
-        *r.font = makeTextBox(panel, QString::fromUtf16(r.fontName), FontBoxColour);
-        placeTwips(*r.font, 2145, top, 2355, 315);
-        if (r.bold) {
-            makeLabel(panel, u"太字"_s, 4590, top, 480, 315);
-            *r.bold = new QCheckBox(panel);
-            (*r.bold)->setObjectName(QString::fromUtf16(r.boldName));
-            placeTwips(*r.bold, 5070, top, 300, 315);
+    zemko::ui::buildForm(panel, fontHeadRows, panelLook(Qt::AlignCenter));
+    const zemko::ui::FormControls fonts = zemko::ui::buildForm(panel, fontRows, panelLook());
+    using zemko::ui::TextBox;
+    txt発注先名サイズ = fonts.get<TextBox>(u"txt発注先名サイズ");
+    txt発注先名フォント = fonts.get<TextBox>(u"txt発注先名フォント");
+    chk発注先名太字 = fonts.get<QCheckBox>(u"chk発注先名太字");
+    txt自社名サイズ = fonts.get<TextBox>(u"txt自社名サイズ");
+    txt自社名フォント = fonts.get<TextBox>(u"txt自社名フォント");
+    chk自社名太字 = fonts.get<QCheckBox>(u"chk自社名太字");
+    txt発注先情報サイズ = fonts.get<TextBox>(u"txt発注先情報サイズ");
+    txt発注先情報フォント = fonts.get<TextBox>(u"txt発注先情報フォント");
+    txt自社情報サイズ = fonts.get<TextBox>(u"txt自社情報サイズ");
+    txt自社情報フォント = fonts.get<TextBox>(u"txt自社情報フォント");
+    for (FontRow row : allFontRows) {
+        for (TextBox* box : {sizeBox(row), fontBox(row)}) {
+            QPalette p = box->editor()->palette();
+            p.setColor(QPalette::Base, FontBoxColour);
+            box->editor()->setPalette(p);
         }
     }
-    makeLabel(panel, u"自社情報印刷"_s, 3450, panelHeight - 510, 1560, 315)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Chk自社情報印刷 = new QCheckBox(panel);
-    Chk自社情報印刷->setObjectName(u"Chk自社情報印刷"_s);
-    placeTwips(Chk自社情報印刷, 5070, panelHeight - 510, 300, 315);
+
+    // At the foot of the panel, whose height is the layout's.
+    const zemko::ui::FormRow printRows[] = {
+        {ControlKind::Label, nullptr, u"自社情報印刷", {3450, panelHeight - 510, 1560, 315}},
+        {ControlKind::CheckBox, u"Chk自社情報印刷", nullptr, {5070, panelHeight - 510, 300, 315}},
+    };
+    const zemko::ui::FormControls print =
+        zemko::ui::buildForm(panel, printRows, panelLook(Qt::AlignRight | Qt::AlignVCenter));
+    Chk自社情報印刷 = print.get<QCheckBox>(u"Chk自社情報印刷");
 }
 
 zemko::ui::TextBox* SetPrnForm::sizeBox(FontRow row) const {

@@ -169,6 +169,44 @@ TEST(FormBuilder, LeavesARowWithoutNameUnnamed) {
     EXPECT_EQ(qobject_cast<QLabel*>(form.inOrder()[1])->text(), u"税区分"_s);
 }
 
+TEST(FormBuilder, CreatesCheckAndNumberBoxes) {
+    const FormRow boxes[] = {
+        {ControlKind::CheckBox, u"chk太字", nullptr, {5070, 2160, 300, 315}},
+        {ControlKind::CheckBox, u"chk印刷", u"印刷する", {180, 600, 1500, 315}, u"印刷します"},
+        {ControlKind::NumberBox, u"numLM", nullptr, {2295, 660, 1020, 345}},
+    };
+    QWidget parent;
+    const auto form = buildForm(&parent, boxes);
+    auto* bold = form.get<QCheckBox>(u"chk太字");
+    EXPECT_EQ(bold, form.inOrder()[0]);
+    EXPECT_EQ(bold->geometry(), QRect(338, 144, 20, 21));
+    EXPECT_TRUE(bold->text().isEmpty());
+    EXPECT_FALSE(bold->isChecked());
+    auto* print = form.get<QCheckBox>(u"chk印刷");
+    EXPECT_EQ(print->text(), u"印刷する"_s);
+    EXPECT_EQ(print->toolTip(), u"印刷します"_s);
+    auto* margin = form.get<zemko::ui::NumberBox>(u"numLM");
+    EXPECT_EQ(margin, form.inOrder()[2]);
+    EXPECT_EQ(margin->geometry(), QRect(153, 44, 68, 23));
+    EXPECT_EQ(margin->parentWidget(), &parent);
+}
+
+TEST(FormBuilder, AlignsTheLabelsOfABlockWhereGiven) {
+    const FormRow mixed[] = {
+        {ControlKind::Label, nullptr, u"サイズ", {1500, 1860, 615, 300}},
+        {ControlKind::TextBox, u"txtサイズ", nullptr, {1500, 2160, 615, 315}},
+    };
+    QWidget parent;
+    FormLook centred;
+    centred.alignment = Qt::AlignCenter;
+    const auto form = buildForm(&parent, mixed, centred);
+    EXPECT_EQ(qobject_cast<QLabel*>(form.inOrder()[0])->alignment(), Qt::AlignCenter);
+
+    QWidget plainParent;
+    const auto plain = buildForm(&plainParent, mixed);
+    EXPECT_EQ(qobject_cast<QLabel*>(plain.inOrder()[0])->alignment(), QLabel().alignment());
+}
+
 TEST(FormBuilderDeathTest, AskingForAnotherKindStopsTheProgram) {
     QWidget parent;
     const auto form = buildForm(&parent, rows);
