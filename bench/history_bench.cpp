@@ -108,9 +108,9 @@ void BM_HistoryBySupplierAndDates(benchmark::State& state) {
         state,
         [&] {
             const auto r = order::Read発注履歴(f.data, f.work, c);
-            if (!r.ok)
+            if (!r.ok())
                 state.SkipWithError("search failed");
-            listed = r.件数;
+            listed = r.value();
         },
         [&] {
             bareRows = bareQuery(f.data.handle(),
@@ -135,9 +135,9 @@ void BM_HistoryByItemText(benchmark::State& state) {
         state,
         [&] {
             const auto r = order::Read発注履歴(f.data, f.work, c);
-            if (!r.ok)
+            if (!r.ok())
                 state.SkipWithError("search failed");
-            listed = r.件数;
+            listed = r.value();
         },
         [&] {
             bareRows =

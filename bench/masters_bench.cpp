@@ -65,7 +65,7 @@ void BM_Search(benchmark::State& state) {
     Fixture& f = Fixture::get();
     for (auto _ : state) {
         auto r = masters::Read仕入先マスタ(f.data, f.work, {});
-        benchmark::DoNotOptimize(r.listed);
+        benchmark::DoNotOptimize(r->listed);
     }
 }
 BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
@@ -87,10 +87,10 @@ BENCHMARK(BM_ScreenRead)->Unit(benchmark::kMillisecond);
 void BM_SaveList(benchmark::State& state) {
     Fixture& f = Fixture::get();
     auto r = masters::Read仕入先マスタ(f.data, f.work, {});
-    benchmark::DoNotOptimize(r.listed);
+    benchmark::DoNotOptimize(r->listed);
     for (auto _ : state) {
         auto stored = masters::Entry仕入先情報(f.data, f.work);
-        benchmark::DoNotOptimize(stored.ok);
+        benchmark::DoNotOptimize(stored.ok());
     }
 }
 BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -40,47 +40,47 @@ struct Search {
 const Search searches[] = {
     {"read市町村/東京都",
      [](auto& d) {
-         return d.read市町村(u"東京都"_s).count();
+         return d.read市町村(u"東京都"_s)->count();
      }},
     {"read市町村/北海道",
      [](auto& d) {
-         return d.read市町村(u"北海道"_s).count();
+         return d.read市町村(u"北海道"_s)->count();
      }},
     {"read町名/東京都千代田区",
      [](auto& d) {
-         return d.read町名(u"東京都"_s, u"千代田区"_s).count();
+         return d.read町名(u"東京都"_s, u"千代田区"_s)->count();
      }},
     {"ReadGrid町名/皇居外苑",
      [](auto& d) {
-         return d.ReadGrid町名(u"東京都"_s, u"千代田区"_s, u"皇居外苑"_s).count();
+         return d.ReadGrid町名(u"東京都"_s, u"千代田区"_s, u"皇居外苑"_s)->count();
      }},
     {"Seek郵便番号/1000001",
      [](auto& d) {
-         return d.Seek郵便番号(u"1000001"_s).count();
+         return d.Seek郵便番号(u"1000001"_s)->count();
      }},
     {"Seek郵便番号/100",
      [](auto& d) {
-         return d.Seek郵便番号(u"100"_s).count();
+         return d.Seek郵便番号(u"100"_s)->count();
      }},
     {"Seek郵便番号/0",
      [](auto& d) {
-         return d.Seek郵便番号(u"0"_s).count();
+         return d.Seek郵便番号(u"0"_s)->count();
      }},
     {"Seek市町村かな/ｼﾌﾞﾔ",
      [](auto& d) {
-         return d.Seek市町村かな(false, u"ｼﾌﾞﾔ"_s).count();
+         return d.Seek市町村かな(false, u"ｼﾌﾞﾔ"_s)->count();
      }},
     {"Seek市町村かな町名/ﾎﾝﾁｮｳ",
      [](auto& d) {
-         return d.Seek市町村かな(true, u"ﾎﾝﾁｮｳ"_s).count();
+         return d.Seek市町村かな(true, u"ﾎﾝﾁｮｳ"_s)->count();
      }},
     {"Seek市町村かな町名/ｳ(too many)",
      [](auto& d) {
-         return d.Seek市町村かな(true, u"ｳ"_s).count();
+         return d.Seek市町村かな(true, u"ｳ"_s)->count();
      }},
     {"Get都道府県名/ﾄｳ",
      [](auto& d) {
-         return d.Get都道府県名(u"ﾄｳ"_s).name.size();
+         return d.Get都道府県名(u"ﾄｳ"_s)->size();
      }},
 };
 

@@ -20,8 +20,8 @@ struct StoreFixture : bench::DeliveredDatabases {
 
     StoreFixture() {
         const QString units[] = {u"個"_s, u"箱"_s, u"本"_s, u"枚"_s};
-        if (const order::StepResult cleared = order::Clear明細ワーク(work); !cleared.ok)
-            throw db::Error(cleared.error);
+        if (const Outcome<> cleared = order::Clear明細ワーク(work); !cleared)
+            throw db::Error(cleared.failure()->detail);
         db::Transaction tx(work);
         for (int i = 1; i <= Lines; ++i) {
             const QString unit = units[i % 4];
@@ -197,11 +197,9 @@ void BM_Store99Lines(benchmark::State& state) {
         state,
         [&] {
             const auto result = order::Entry発注書(f.data, f.work, header);
-            if (!result.stored)
-                state.SkipWithError(QString(u"store failed: "_s +
-                                            (result.failure ? result.failure->detail : QString()))
-                                        .toStdString()
-                                        .c_str());
+            if (!result)
+                state.SkipWithError(
+                    QString(u"store failed: "_s + result.failure()->detail).toStdString().c_str());
         },
         [&] { bare.store(f.lines, header); });
     // Both really stored the slip.

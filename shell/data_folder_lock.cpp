@@ -16,12 +16,15 @@ DataFolderLock::DataFolderLock(const QString& dataFolder)
     m_file.setStaleLockTime(0);
 }
 
-DataFolderLock::Outcome DataFolderLock::take() {
+zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
     if (!QFileInfo(m_folder).isDir())
-        return Outcome::NoFolder;
+        return Hold::NoFolder;
     if (m_file.tryLock(0))
-        return Outcome::Taken;
-    return m_file.error() == QLockFile::LockFailedError ? Outcome::HeldByAnother : Outcome::Failed;
+        return Hold::Taken;
+    if (m_file.error() == QLockFile::LockFailedError)
+        return Hold::HeldByAnother;
+    return zemko::Outcome<Hold>::failed(
+        {u"データフォルダをロックできませんでした。"_s, errorText()});
 }
 
 QString DataFolderLock::errorText() const {

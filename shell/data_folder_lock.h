@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/outcome.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -19,15 +21,15 @@ public:
 
     explicit DataFolderLock(const QString& dataFolder);
 
-    enum class Outcome {
+    enum class Hold {
         Taken,         // this process holds the folder until the object goes
         HeldByAnother, // a running copy holds it
         NoFolder,      // there is no data folder: nothing to share, nothing locked
-        Failed,        // the lock file cannot be made (see errorText())
     };
-    [[nodiscard]] Outcome take();
+    // Fails when the lock file cannot be made: the notice and errorText().
+    zemko::Outcome<Hold> take();
 
-    // For Failed: the lock file's path and why it cannot be made.
+    // When take() failed: the lock file's path and why it cannot be made.
     QString errorText() const;
     // For HeldByAnother: the computer whose copy holds the folder, when that is another computer
     // than this one (a folder shared between computers); empty when it is this computer or the

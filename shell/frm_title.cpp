@@ -125,12 +125,15 @@ QString FrmTitle::screenOf(const QString& buttonName) {
 }
 
 bool FrmTitle::FormLoad(const QString& programFolder) {
-    const StartUpResult started = StartUp(programFolder);
-    if (started.opened)
-        LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
-    if (started.notice)
-        zemko::ui::showFailure(started.notice->what, started.notice->detail);
-    return started.opened;
+    const zemko::Outcome<PassedOver> started = StartUp(programFolder);
+    if (!started) {
+        zemko::ui::showFailure(*started.failure());
+        return false;
+    }
+    LabelVersion->setText(u"Ver " + QString::fromUtf16(ProgramVersion));
+    if (!started->isEmpty())
+        zemko::ui::showFailure(started->notice());
+    return true;
 }
 
 void FrmTitle::cmd閉じるClick() {

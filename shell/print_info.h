@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/outcome.h"
+
 #include "platform/db/database.h"
 #include "platform/db/value.h"
 
@@ -39,20 +41,15 @@ struct PrnInfoRec {
     bool operator==(const PrnInfoRec&) const = default;
 };
 
-// What a load of a 印刷情報 row gives: index 0 when the row was loaded, -1 when the table holds
-// no row for the code or cannot be read; error holds the database's texts (one a line) of what
-// could not be read, the table or single columns.
-struct [[nodiscard]] PrintInfoLoad {
-    int index = -1;
-    QString error;
-};
 inline constexpr char16_t PrintInfoReadFailedText[] = u"印刷設定を読み込めませんでした。";
 
 // Loads the 印刷情報 row of a layout code ("HA4", "HA4B", "HA4C", "HB5") of the main database
 // `data` into PrnInfo[0], an
 // empty column taking its default. Index 0 when the row was loaded, -1 when the table holds no
 // row for the code (or cannot be read); PrnInfo[0] then keeps what it held, as does a member
-// whose column cannot be read. Does not touch PrnInfoIndex; shows nothing, never throws.
-PrintInfoLoad Read印刷情報(zemko::db::Database& data, const QString& 型番);
+// whose column cannot be read. Does not touch PrnInfoIndex; shows nothing, never throws. Fails
+// (with PrintInfoReadFailedText and the database's texts, one a line) when the table or single
+// columns could not be read; the index is then handed back as well.
+zemko::Outcome<int> Read印刷情報(zemko::db::Database& data, const QString& 型番);
 
 } // namespace zemko::shell

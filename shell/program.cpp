@@ -38,16 +38,18 @@ void ShutDown(QWidget* mainMenu) {
 int RunMainMenu(const QString& programFolder) {
     // Taken before the databases open and held until the program ends.
     DataFolderLock lock(QDir(programFolder).filePath(u"data"_s));
-    switch (lock.take()) {
-    case DataFolderLock::Outcome::Taken:
-    case DataFolderLock::Outcome::NoFolder: // the databases' own notice says what is missing
+    const zemko::Outcome<DataFolderLock::Hold> taken = lock.take();
+    if (!taken) {
+        zemko::ui::showFailure(*taken.failure());
+        return 1;
+    }
+    switch (*taken) {
+    case DataFolderLock::Hold::Taken:
+    case DataFolderLock::Hold::NoFolder: // the databases' own notice says what is missing
         break;
-    case DataFolderLock::Outcome::HeldByAnother:
+    case DataFolderLock::Hold::HeldByAnother:
         // From another computer on a shared folder the notice says which lock and whose it is.
         zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, lock.otherHostText());
-        return 1;
-    case DataFolderLock::Outcome::Failed:
-        zemko::ui::showFailure(u"データフォルダをロックできませんでした。"_s, lock.errorText());
         return 1;
     }
     FrmTitle menu;

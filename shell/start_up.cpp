@@ -13,46 +13,43 @@ namespace zemko::shell {
 namespace {
 
 // Opens a database by its path; on failure the notice names the file.
-std::optional<FailureNotice> openDatabase(zemko::db::Database& db, const QString& path) {
+zemko::Outcome<> openDatabase(zemko::db::Database& db, const QString& path) {
     try {
         db = zemko::db::Database::open(path);
-        return std::nullopt;
+        return {};
     } catch (const zemko::db::Error& e) {
         const QString detail =
             e.message().contains(path) ? e.message() : path + u'\n' + e.message();
-        return FailureNotice{QString::fromUtf16(DatabaseOpenFailedText), detail};
+        return zemko::Outcome<>::failed({QString::fromUtf16(DatabaseOpenFailedText), detail});
     }
 }
 
 } // namespace
 
-StartUpResult StartUp(const QString& programFolder) {
-    StartUpResult result;
+zemko::Outcome<PassedOver> StartUp(const QString& programFolder) {
     DataPath = QDir(programFolder).filePath(u"data"_s) + u'/';
     YubinDBPath = DataPath + u"yubin2000.db";
     DataDBPath = DataPath + u"ZemkoData2K.db";
     WorkDBPath = DataPath + u"ZemkoWork2K.db";
-    if ((result.notice = openDatabase(DataDB, DataDBPath)))
-        return result;
-    if ((result.notice = openDatabase(WorkDB, WorkDBPath))) {
+    if (const zemko::Outcome<> opened = openDatabase(DataDB, DataDBPath); !opened)
+        return zemko::Outcome<PassedOver>::failed(*opened.failure());
+    if (const zemko::Outcome<> opened = openDatabase(WorkDB, WorkDBPath); !opened) {
         DataDB.close();
         DataDB = {};
-        return result;
+        return zemko::Outcome<PassedOver>::failed(*opened.failure());
     }
-    result.opened = true;
     SkippedSteps upgrade = CreateNewTable(DataDB, WorkDB);
     upgrade.errors += CreateMissingIndexes(DataDB).errors;
     const SkippedSteps settings = Read自社情報(DataDB);
     // The start goes on past what was passed over; one notice lists it.
-    QStringList what;
+    PassedOver passedOver;
     if (!upgrade.ok())
-        what << QString::fromUtf16(UpgradeFailedText);
+        passedOver.steps << QString::fromUtf16(UpgradeFailedText);
     if (!settings.ok())
-        what << QString::fromUtf16(SettingsReadFailedText);
-    if (!what.isEmpty())
-        result.notice =
-            FailureNotice{what.join(u'\n'), (upgrade.errors + settings.errors).join(u'\n')};
-    return result;
+        passedOver.steps << QString::fromUtf16(SettingsReadFailedText);
+    if (!passedOver.isEmpty())
+        passedOver.errors = upgrade.errors + settings.errors;
+    return passedOver;
 }
 
 void CloseDatabases() {

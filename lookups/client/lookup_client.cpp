@@ -33,9 +33,9 @@ component::ComponentPtr<T> createLookup(const char16_t* library, std::string_vie
 // A show that failed before its dialog appeared: the component could not open its database.
 // The reason is the reader's or the database's own text.
 bool shown(const CallResult& result) {
-    if (!result.ok)
-        ui::showFailure(QString::fromUtf16(OpenFailedText), result.error);
-    return result.ok;
+    if (!result)
+        ui::showFailure(QString::fromUtf16(OpenFailedText), result.failure()->detail);
+    return result.ok();
 }
 
 } // namespace

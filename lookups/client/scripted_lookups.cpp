@@ -45,7 +45,7 @@ public:
 
     CallResult FormShow() override {
         if (m_script.m_failShow)
-            return CallResult::failed(u"scripted failure"_s);
+            return CallResult::failed({{}, u"scripted failure"_s});
         takeNext(m_script.m_postal, m_choice);
         return {};
     }
@@ -80,7 +80,7 @@ public:
     }
     CallResult FormShow() override {
         if (m_script.m_failShow)
-            return CallResult::failed(u"scripted failure"_s);
+            return CallResult::failed({{}, u"scripted failure"_s});
         takeNext(m_script.m_supplier, m_choice);
         return {};
     }
@@ -130,7 +130,7 @@ public:
 
     CallResult show() override {
         if (m_script.m_failShow)
-            return CallResult::failed(u"scripted failure"_s);
+            return CallResult::failed({{}, u"scripted failure"_s});
         m_inputs[6] = QString();
         takeNext(m_script.m_product, m_choice);
         return {};

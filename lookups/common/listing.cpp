@@ -6,11 +6,10 @@ QList<Value> blankRow(int columns) {
     return QList<Value>(columns);
 }
 
-Listing Listing::failed(Outcome why, int columns, const QString& error) {
+Listing Listing::blank(int columns, bool tooMany) {
     Listing listing;
     listing.rows = {blankRow(columns)};
-    listing.outcome = why;
-    listing.error = error;
+    listing.tooMany = tooMany;
     return listing;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/value.h"
+#include "platform/error/outcome.h"
 
 #include <QList>
 #include <QString>
@@ -10,27 +11,23 @@ namespace zemko::lookups {
 using GridRows = QList<QList<Value>>;
 
 // The rows a search hands to its dialog's grid: the records found and, always last, one blank
-// row. A search that failed hands over the blank row alone and says why, so the dialog never
-// shows a stale or a cut list as if it were the answer.
-struct [[nodiscard]] Listing {
-    enum class Outcome {
-        Listed,  // every record found is in rows
-        TooMany, // more records than the search may list: nothing is listed
-        Refused, // the database refused the query; error holds its text
-    };
-
+// row. A search that listed nothing (too many records, or a query the database refused: the
+// search's outcome then fails with its text) hands over the blank row alone and says why, so the
+// dialog never shows a stale or a cut list as if it were the answer.
+struct Listing {
     GridRows rows;
-    Outcome outcome = Outcome::Listed;
-    QString error;
+    // More records than the search may list: nothing is listed.
+    bool tooMany = false;
     // Listed, but the search found more records than it may list: rows hold the first ones.
     bool cut = false;
 
-    bool listed() const { return outcome == Outcome::Listed; }
+    // Every record found (or the first ones, when cut) is in rows.
+    bool listed() const { return !tooMany; }
     // The records, without the blank row.
     int count() const { return rows.isEmpty() ? 0 : int(rows.size()) - 1; }
 
-    // The blank row alone, for a search that failed.
-    static Listing failed(Outcome why, int columns, const QString& error = {});
+    // The blank row alone, for a search that listed nothing.
+    static Listing blank(int columns, bool tooMany = false);
 };
 
 // One row of `columns` empty cells.

@@ -104,10 +104,11 @@ bool LookupDialog::previewDelivery(QObject* receiver, QKeyEvent* e) {
     return previewKey(e);
 }
 
-void LookupDialog::reportListing(const Listing& listing) {
-    if (listing.outcome == Listing::Outcome::Refused) {
-        ui::showFailure(QString::fromUtf16(SearchFailedText), listing.error);
-    } else if (listing.outcome == Listing::Outcome::TooMany || listing.cut) {
+void LookupDialog::reportListing(const Listing& listing,
+                                 const std::optional<zemko::Failure>& failure) {
+    if (failure) {
+        ui::showFailure(QString::fromUtf16(SearchFailedText), failure->detail);
+    } else if (listing.tooMany || listing.cut) {
         ui::showMessage(u"注意"_s, QString::fromUtf16(TooManyText), ui::MessageIcon::Exclamation,
                         ui::MessageButtons::Ok, ui::MessageAnswer::Ok);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/outcome.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -55,7 +57,10 @@ protected:
     // Says what a listing could not show: the failure notice of a search the database refused,
     // or the notice that the search found more records than it may list. Called after the
     // wait panel is gone.
-    static void reportListing(const Listing& listing);
+    template <class L> static void reportListing(const zemko::Outcome<L>& listing) {
+        reportListing(listing.value(), listing.failure());
+    }
+    static void reportListing(const Listing& listing, const std::optional<zemko::Failure>& failure);
 
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;

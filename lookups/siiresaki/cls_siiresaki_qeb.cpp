@@ -12,7 +12,7 @@ CallResult ClsSiiresakiQeb::FormShow() {
 
     FrmSiiresakiQeb dialog;
     const CallResult loaded = dialog.load();
-    if (!loaded.ok)
+    if (!loaded)
         return loaded;
     dialog.exec();
     dialog.unload();

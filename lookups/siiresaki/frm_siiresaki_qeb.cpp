@@ -120,7 +120,7 @@ CallResult FrmSiiresakiQeb::load() {
         m.MainDB = openForReading(m.DataFile.toString());
     } catch (const db::Error& e) {
         unload();
-        return CallResult::failed(e.message());
+        return CallResult::failed({{}, e.message()});
     }
     m_search = std::make_unique<SupplierSearch>(m.MainDB);
     Clear仕入先参照(true);
@@ -151,12 +151,12 @@ void FrmSiiresakiQeb::showListing(const Listing& listing) {
 void FrmSiiresakiQeb::Exec仕入先検索() {
     if (!m_search)
         return;
-    Listing listing;
+    zemko::Outcome<Listing> listing;
     {
         Searching busy(*this, nullptr);
         listing = m_search->Exec仕入先検索(SupplierFilter{txtかな->text(), txt電話番号->text(),
                                                           txt仕入先名->text(), txt住所1->text()});
-        showListing(listing);
+        showListing(*listing);
     }
     reportListing(listing);
 }
@@ -164,11 +164,11 @@ void FrmSiiresakiQeb::Exec仕入先検索() {
 void FrmSiiresakiQeb::ReadSansyo(const QString& caption) {
     if (!m_search)
         return;
-    Listing listing;
+    zemko::Outcome<Listing> listing;
     {
         Searching busy(*this, Msg検索中);
         listing = m_search->ReadSansyo(caption);
-        showListing(listing);
+        showListing(*listing);
     }
     reportListing(listing);
 }

@@ -12,7 +12,7 @@ namespace zemko::lookups {
 
 SupplierSearch::SupplierSearch(db::Database db) : m_db(std::move(db)) {}
 
-Listing SupplierSearch::run(const QString& where, const db::Params& params) {
+zemko::Outcome<Listing> SupplierSearch::run(const QString& where, const db::Params& params) {
     try {
         // One row past the limit tells that the list was cut.
         db::Query q = m_db.query(u"SELECT 仕入先名, 仕入先情報 FROM 仕入先マスタ"_s + where +
@@ -29,11 +29,11 @@ Listing SupplierSearch::run(const QString& where, const db::Params& params) {
         listing.rows << blankRow(SupplierColumns);
         return listing;
     } catch (const db::Error& e) {
-        return Listing::failed(Listing::Outcome::Refused, SupplierColumns, e.message());
+        return zemko::Outcome<Listing>::failed({{}, e.message()}, Listing::blank(SupplierColumns));
     }
 }
 
-Listing SupplierSearch::Exec仕入先検索(const SupplierFilter& filter) {
+zemko::Outcome<Listing> SupplierSearch::Exec仕入先検索(const SupplierFilter& filter) {
     const QString like = u" LIKE ?"_s + QString::fromUtf16(db::LikeEscapeClause);
     QStringList conditions;
     db::Params params;
@@ -63,7 +63,7 @@ Listing SupplierSearch::Exec仕入先検索(const SupplierFilter& filter) {
     return run(where, params);
 }
 
-Listing SupplierSearch::ReadSansyo(const QString& caption) {
+zemko::Outcome<Listing> SupplierSearch::ReadSansyo(const QString& caption) {
     db::Params params;
     const QString condition =
         kanaCondition(u"ふりがな"_s, caption, GetKanaStr(caption, Value()), params);

@@ -29,16 +29,16 @@ public:
     explicit SupplierSearch(db::Database db);
 
     // Exec仕入先検索: the suppliers matching every filled fragment.
-    Listing Exec仕入先検索(const SupplierFilter& filter);
+    zemko::Outcome<Listing> Exec仕入先検索(const SupplierFilter& filter);
     // ReadSansyo: the suppliers whose reading begins with the button's initial in hiragana,
     // katakana or half-width katakana; for a caption outside the conversion table every supplier
     // with a reading.
-    Listing ReadSansyo(const QString& caption);
+    zemko::Outcome<Listing> ReadSansyo(const QString& caption);
 
     db::Database& database() { return m_db; }
 
 private:
-    Listing run(const QString& where, const db::Params& params);
+    zemko::Outcome<Listing> run(const QString& where, const db::Params& params);
 
     db::Database m_db;
 };

@@ -17,7 +17,7 @@ CallResult ClsSyohinQeb::show() {
 
     FrmSyohinQeb dialog;
     const CallResult loaded = dialog.load();
-    if (!loaded.ok)
+    if (!loaded)
         return loaded;
     dialog.exec();
     // The product database is closed with the dialog, so no connection outlives a lookup.

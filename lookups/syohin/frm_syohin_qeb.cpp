@@ -163,7 +163,7 @@ CallResult FrmSyohinQeb::load() {
         m.ProductDB = openForReading(m.DataFileName.toString());
     } catch (const db::Error& e) {
         unload();
-        return CallResult::failed(e.message());
+        return CallResult::failed({{}, e.message()});
     }
     m_search = std::make_unique<ProductSearch>(m.ProductDB);
     Clear商品検索();
@@ -189,7 +189,7 @@ void FrmSyohinQeb::FormInit() {
 }
 
 void FrmSyohinQeb::InitGrid() {
-    showListing(Listing{ProductSearch::initialRows(), Listing::Outcome::Listed, {}});
+    showListing(Listing{ProductSearch::initialRows()});
     num商品数->clear();
 }
 
@@ -214,13 +214,13 @@ void FrmSyohinQeb::showListing(const Listing& listing) {
 void FrmSyohinQeb::ReadData商品参照() {
     if (!m_search)
         return;
-    Listing listing;
+    zemko::Outcome<Listing> listing;
     {
         Searching busy(*this, nullptr);
         InitGrid();
         listing = m_search->ReadData商品参照(cmb品種->currentText());
-        num商品数->setValue(double(listing.count()));
-        showListing(listing);
+        num商品数->setValue(double(listing->count()));
+        showListing(*listing);
     }
     reportListing(listing);
 }
@@ -228,13 +228,13 @@ void FrmSyohinQeb::ReadData商品参照() {
 void FrmSyohinQeb::ReadSansyo(const QString& caption) {
     if (!m_search)
         return;
-    Listing listing;
+    zemko::Outcome<Listing> listing;
     {
         Searching busy(*this, Msg検索中);
         InitGrid();
         listing = m_search->ReadSansyo(caption, cmb品種->currentText());
-        num商品数->setValue(double(listing.count()));
-        showListing(listing);
+        num商品数->setValue(double(listing->count()));
+        showListing(*listing);
     }
     reportListing(listing);
 }

@@ -28,12 +28,10 @@ QList<Value> closingBlankRow() {
     return QList<Value>(ProductColumns);
 }
 
-Listing refused(const db::Error& e) {
+zemko::Outcome<Listing> refused(const db::Error& e) {
     Listing listing;
     listing.rows = ProductSearch::initialRows();
-    listing.outcome = Listing::Outcome::Refused;
-    listing.error = e.message();
-    return listing;
+    return zemko::Outcome<Listing>::failed({{}, e.message()}, listing);
 }
 
 } // namespace
@@ -82,7 +80,7 @@ Listing ProductSearch::collect(db::Query& q, const QStringList& fields) {
     return listing;
 }
 
-Listing ProductSearch::ReadData商品参照(const QString& category) {
+zemko::Outcome<Listing> ProductSearch::ReadData商品参照(const QString& category) {
     try {
         QString sql = u"SELECT 品名, 単位, 単価, 商品区分, 非課税, ふりがな FROM 商品マスタ"_s;
         db::Params params;
@@ -98,7 +96,7 @@ Listing ProductSearch::ReadData商品参照(const QString& category) {
     }
 }
 
-Listing ProductSearch::ReadSansyo(const QString& caption, const QString& category) {
+zemko::Outcome<Listing> ProductSearch::ReadSansyo(const QString& caption, const QString& category) {
     try {
         QString sql = u"SELECT * FROM 商品マスタ WHERE "_s;
         db::Params params;

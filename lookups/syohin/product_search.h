@@ -37,11 +37,11 @@ public:
     // read.
     QStringList ReadComb();
     // ReadData商品参照: every product of the category (all when `category` is empty), by 品名.
-    Listing ReadData商品参照(const QString& category);
+    zemko::Outcome<Listing> ReadData商品参照(const QString& category);
     // ReadSansyo: the products whose reading begins with the button's initial (in hiragana,
     // katakana or half-width katakana), or without a reading for the empty button; by reading.
     // A master that lacks one of the six fields lists that column empty.
-    Listing ReadSansyo(const QString& caption, const QString& category);
+    zemko::Outcome<Listing> ReadSansyo(const QString& caption, const QString& category);
 
     // The list after the load and after クリア: the blank row alone.
     static GridRows initialRows();

@@ -16,7 +16,7 @@ CallResult ClsYubinQeb::FormShow() {
 
     FmYubinQeb dialog;
     const CallResult loaded = dialog.load();
-    if (!loaded.ok)
+    if (!loaded)
         return loaded;
     dialog.exec();
     dialog.unload();

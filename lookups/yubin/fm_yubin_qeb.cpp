@@ -288,7 +288,7 @@ CallResult FmYubinQeb::load() {
         ChkLocalEria();
     } catch (const db::Error& e) {
         unload();
-        return CallResult::failed(e.message());
+        return CallResult::failed({{}, e.message()});
     }
     TXT郵便番号->setFocus(Qt::OtherFocusReason);
     return {};
@@ -359,14 +359,14 @@ void replaceItems(ui::ComboBox* box, const QStringList& names) {
 void FmYubinQeb::read市町村() {
     if (!m_dictionary)
         return;
-    NameListing listing;
+    zemko::Outcome<NameListing> listing;
     {
         Searching busy(*this, Msg検索);
         listing = m_dictionary->read市町村(cmb都道府県->text());
-        if (listing.hadRows)
-            replaceItems(cmb市町村, listing.names);
-        showListing(listing);
-        if (listing.listed())
+        if (listing->hadRows)
+            replaceItems(cmb市町村, listing->names);
+        showListing(*listing);
+        if (listing && listing->listed())
             replaceItems(cmb町名, {});
     }
     TXT郵便番号->setText(currentCode());
@@ -376,13 +376,13 @@ void FmYubinQeb::read市町村() {
 void FmYubinQeb::read町名() {
     if (!m_dictionary)
         return;
-    NameListing listing;
+    zemko::Outcome<NameListing> listing;
     {
         Searching busy(*this, Msg検索);
         listing = m_dictionary->read町名(cmb都道府県->text(), cmb市町村->text());
-        if (listing.hadRows)
-            replaceItems(cmb町名, listing.names);
-        showListing(listing);
+        if (listing->hadRows)
+            replaceItems(cmb町名, listing->names);
+        showListing(*listing);
     }
     TXT郵便番号->setText(currentCode());
     reportListing(listing);
@@ -391,12 +391,12 @@ void FmYubinQeb::read町名() {
 void FmYubinQeb::ReadGrid町名() {
     if (!m_dictionary)
         return;
-    Listing listing;
+    zemko::Outcome<Listing> listing;
     {
         Searching busy(*this, Msg検索);
         listing =
             m_dictionary->ReadGrid町名(cmb都道府県->text(), cmb市町村->text(), cmb町名->text());
-        showListing(listing);
+        showListing(*listing);
     }
     TXT郵便番号->setText(currentCode());
     reportListing(listing);
@@ -405,19 +405,19 @@ void FmYubinQeb::ReadGrid町名() {
 void FmYubinQeb::Seek郵便番号() {
     if (!m_dictionary)
         return;
-    CodeListing listing;
+    zemko::Outcome<CodeListing> listing;
     {
         Searching busy(*this, Msg検索);
         listing = m_dictionary->Seek郵便番号(TXT郵便番号->text());
-        if (listing.preset) {
-            cmb都道府県->setText(listing.preset->prefecture);
-            cmb市町村->setText(listing.preset->city);
-            cmb町名->setText(listing.preset->town);
+        if (listing->preset) {
+            cmb都道府県->setText(listing->preset->prefecture);
+            cmb市町村->setText(listing->preset->city);
+            cmb町名->setText(listing->preset->town);
         }
-        showListing(listing);
+        showListing(*listing);
     }
     // A code that found nothing to list stays for the user to correct.
-    if (listing.count() > 0)
+    if (listing->count() > 0)
         TXT郵便番号->setText(currentCode());
     reportListing(listing);
 }
@@ -425,15 +425,15 @@ void FmYubinQeb::Seek郵便番号() {
 void FmYubinQeb::Seek市町村かな(int sw) {
     if (!m_dictionary)
         return;
-    Listing listing;
+    zemko::Outcome<Listing> listing;
     {
         Searching busy(*this, Msg検索);
         listing = m_dictionary->Seek市町村かな(sw != 0, sw == 0 ? TXT市町村かな->text()
                                                                 : TXT町名かな->text());
-        showListing(listing);
+        showListing(*listing);
     }
     TXT郵便番号->setText(currentCode());
-    if (listing.listed())
+    if (listing && listing->listed())
         Grid->setFocus(Qt::OtherFocusReason);
     reportListing(listing);
 }
@@ -526,7 +526,7 @@ void FmYubinQeb::typeAhead(int box, ui::KeyPressArgs& key) {
     }
     QString& buffer = m_kana[box];
     buffer += GetKanaKey(key.text);
-    PostalDictionary::NameLookup found;
+    zemko::Outcome<QString> found;
     if (!buffer.isEmpty() && m_dictionary) {
         if (box == Prefecture)
             found = m_dictionary->Get都道府県名(buffer);
@@ -535,9 +535,9 @@ void FmYubinQeb::typeAhead(int box, ui::KeyPressArgs& key) {
         else
             found = m_dictionary->Get町名(buffer);
     }
-    const QString name = found.name;
-    if (!found.error.isEmpty())
-        ui::showFailure(QString::fromUtf16(SearchFailedText), found.error);
+    const QString name = *found;
+    if (!found)
+        ui::showFailure(QString::fromUtf16(SearchFailedText), found.failure()->detail);
     ui::ComboBox* boxes[] = {cmb都道府県, cmb市町村, cmb町名};
     boxes[box]->setText(name);
     if (name.isEmpty()) {

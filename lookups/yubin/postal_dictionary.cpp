@@ -53,21 +53,20 @@ bool passesLimit(db::Database& db, const QString& where, const db::Params& param
                .toInt() > PostalDictionary::RowLimit;
 }
 
-template <class L> L finish(L listing, bool withinLimit) {
+template <class L> zemko::Outcome<L> finish(L listing, bool withinLimit) {
     if (!withinLimit) {
-        L failed;
-        static_cast<Listing&>(failed) = Listing::failed(Listing::Outcome::TooMany, PostalColumns);
-        return failed;
+        L tooMany;
+        static_cast<Listing&>(tooMany) = Listing::blank(PostalColumns, true);
+        return tooMany;
     }
     listing.rows << blankRow(PostalColumns);
     return listing;
 }
 
-template <class L> L refused(const db::Error& e) {
-    L failed;
-    static_cast<Listing&>(failed) =
-        Listing::failed(Listing::Outcome::Refused, PostalColumns, e.message());
-    return failed;
+template <class L> zemko::Outcome<L> refused(const db::Error& e) {
+    L blank;
+    static_cast<Listing&>(blank) = Listing::blank(PostalColumns);
+    return zemko::Outcome<L>::failed({{}, e.message()}, blank);
 }
 
 // Adds the name when it differs from the last one added; a Null name never differs.
@@ -94,8 +93,8 @@ QStringList PostalDictionary::readPrefectures() {
     return names;
 }
 
-PostalDictionary::NameLookup PostalDictionary::firstName(db::Database& db, const QString& sql,
-                                                         const QString& reading) {
+zemko::Outcome<QString> PostalDictionary::firstName(db::Database& db, const QString& sql,
+                                                    const QString& reading) {
     // The keys never give ﾞ, ﾟ or small kana, so a reading is also found by its letters without
     // them; one that begins with exactly what was typed comes first (ﾁﾖ finds ﾁﾖﾀﾞｸ before
     // ﾁｮｳﾌｼ). The tables are small: the prefectures, the cities of one prefecture, the towns
@@ -107,41 +106,41 @@ PostalDictionary::NameLookup PostalDictionary::firstName(db::Database& db, const
         while (q.next()) {
             const QString stored = q.value(1).toString();
             if (stored.startsWith(reading))
-                return {q.value(0).toString(), {}};
+                return q.value(0).toString();
             if (!folded && typeAheadKey(stored).startsWith(key))
                 folded = q.value(0).toString();
         }
         if (folded)
-            return {*folded, {}};
+            return *folded;
     } catch (const db::Error& e) {
         // A type-ahead that cannot look up finds nothing, as the box shows by emptying; the
         // caller shows why.
-        return {{}, e.message()};
+        return zemko::Outcome<QString>::failed({{}, e.message()});
     }
     return {};
 }
 
-PostalDictionary::NameLookup PostalDictionary::Get都道府県名(const QString& reading) {
+zemko::Outcome<QString> PostalDictionary::Get都道府県名(const QString& reading) {
     return firstName(m_main,
                      u"SELECT 都道府県, かな FROM 都道府県 WHERE かな IS NOT NULL ORDER BY かな"_s,
                      reading);
 }
 
-PostalDictionary::NameLookup PostalDictionary::Get市町村名(const QString& reading) {
+zemko::Outcome<QString> PostalDictionary::Get市町村名(const QString& reading) {
     return firstName(m_yubin,
                      u"SELECT 市町村漢字, 市町村かな FROM 市町村名 WHERE 市町村かな IS NOT NULL "
                      u"ORDER BY 市町村かな"_s,
                      reading);
 }
 
-PostalDictionary::NameLookup PostalDictionary::Get町名(const QString& reading) {
+zemko::Outcome<QString> PostalDictionary::Get町名(const QString& reading) {
     return firstName(m_yubin,
                      u"SELECT 町名漢字, 町名かな FROM 町名 WHERE 町名かな IS NOT NULL "
                      u"ORDER BY 町名かな"_s,
                      reading);
 }
 
-NameListing PostalDictionary::read市町村(const QString& prefecture) {
+zemko::Outcome<NameListing> PostalDictionary::read市町村(const QString& prefecture) {
     try {
         db::Transaction tx(m_yubin);
         m_yubin.execute(u"DELETE FROM 市町村名"_s);
@@ -170,7 +169,8 @@ NameListing PostalDictionary::read市町村(const QString& prefecture) {
     }
 }
 
-NameListing PostalDictionary::read町名(const QString& prefecture, const QString& city) {
+zemko::Outcome<NameListing> PostalDictionary::read町名(const QString& prefecture,
+                                                       const QString& city) {
     try {
         db::Transaction tx(m_yubin);
         m_yubin.execute(u"DELETE FROM 町名"_s);
@@ -198,8 +198,8 @@ NameListing PostalDictionary::read町名(const QString& prefecture, const QStrin
     }
 }
 
-Listing PostalDictionary::ReadGrid町名(const QString& prefecture, const QString& city,
-                                       const QString& town) {
+zemko::Outcome<Listing> PostalDictionary::ReadGrid町名(const QString& prefecture,
+                                                       const QString& city, const QString& town) {
     try {
         db::Query q = m_yubin.query(selectColumns() +
                                         u"WHERE 県漢字 = ? AND 市町村漢字 = ? AND 町名漢字 = ? "
@@ -214,7 +214,7 @@ Listing PostalDictionary::ReadGrid町名(const QString& prefecture, const QStrin
     }
 }
 
-CodeListing PostalDictionary::Seek郵便番号(const QString& code) {
+zemko::Outcome<CodeListing> PostalDictionary::Seek郵便番号(const QString& code) {
     try {
         const bool exact = code.size() == 7;
         const QString where = (exact ? u"WHERE 番号 = ?"_s : u"WHERE 番号"_s + likeClause()) +
@@ -237,7 +237,7 @@ CodeListing PostalDictionary::Seek郵便番号(const QString& code) {
     }
 }
 
-Listing PostalDictionary::Seek市町村かな(bool townReading, const QString& text) {
+zemko::Outcome<Listing> PostalDictionary::Seek市町村かな(bool townReading, const QString& text) {
     const QString reading = townReading ? u"町名かな"_s : u"市町村かな"_s;
     try {
         const QString where =

@@ -49,36 +49,33 @@ public:
     // The type-ahead look-ups: the name of the first entry (by reading) whose reading begins with
     // `reading`; without one, of the first whose reading begins with it when both are compared
     // without ﾞ and ﾟ and with small kana taken as large. "" when there is none or the query
-    // fails, the database's text then in error.
-    struct [[nodiscard]] NameLookup {
-        QString name;
-        QString error;
-    };
-    NameLookup Get都道府県名(const QString& reading);
-    NameLookup Get市町村名(const QString& reading);
-    NameLookup Get町名(const QString& reading);
+    // fails, the outcome then failing with the database's text.
+    zemko::Outcome<QString> Get都道府県名(const QString& reading);
+    zemko::Outcome<QString> Get市町村名(const QString& reading);
+    zemko::Outcome<QString> Get町名(const QString& reading);
 
     // read市町村: the prefecture's rows (with a town name) by city reading; the cities, each once
     // per run, into 市町村名 and `names`.
-    NameListing read市町村(const QString& prefecture);
+    zemko::Outcome<NameListing> read市町村(const QString& prefecture);
     // read町名: the city's rows (with a town name) by city and town reading; the towns, each once
     // per run, into 町名 and `names`.
-    NameListing read町名(const QString& prefecture, const QString& city);
+    zemko::Outcome<NameListing> read町名(const QString& prefecture, const QString& city);
     // ReadGrid町名: the rows of one town.
-    Listing ReadGrid町名(const QString& prefecture, const QString& city, const QString& town);
+    zemko::Outcome<Listing> ReadGrid町名(const QString& prefecture, const QString& city,
+                                         const QString& town);
     // Seek郵便番号: a text of exactly seven characters finds that code, any other text the codes
     // that begin with it; rows without a city name are left out.
-    CodeListing Seek郵便番号(const QString& code);
+    zemko::Outcome<CodeListing> Seek郵便番号(const QString& code);
     // Seek市町村かな: rows whose city reading (townReading false) or town reading (true) contains
     // the text, by that reading and code; rows without a city name are left out. Hiragana and
     // full-width katakana in the text are searched as half-width katakana.
-    Listing Seek市町村かな(bool townReading, const QString& text);
+    zemko::Outcome<Listing> Seek市町村かな(bool townReading, const QString& text);
 
     db::Database& mainDatabase() { return m_main; }
     db::Database& dictionary() { return m_yubin; }
 
 private:
-    NameLookup firstName(db::Database& db, const QString& sql, const QString& reading);
+    zemko::Outcome<QString> firstName(db::Database& db, const QString& sql, const QString& reading);
 
     db::Database m_main;
     db::Database m_yubin;

@@ -11,12 +11,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <optional>
+
 namespace zemko::order {
 
 using zemko::Value;
 using zemko::db::Database;
 
-ProductSeekRec Seek商品(Database& data, const Value& 品名) {
+zemko::Outcome<ProductSeekRec> Seek商品(Database& data, const Value& 品名) {
     ProductSeekRec r;
     r.品名 = 品名;
     r.ふりがな = Value::null();
@@ -34,7 +36,7 @@ ProductSeekRec Seek商品(Database& data, const Value& 品名) {
         }
     } catch (const zemko::db::Error& e) {
         // The members keep the values of a product that is not in the master.
-        r.error = e.message();
+        return zemko::Outcome<ProductSeekRec>::failed({{}, e.message()}, r);
     }
     return r;
 }
@@ -132,9 +134,10 @@ LineAmount Calc明細金額(const Value& 数量, const Value& 単価, const Valu
     return {zemko::shell::Calc端数(product, 行端数), false};
 }
 
-LineEditResult After明細Update(明細列 column, const 明細Line& line, Database& data, Database& work,
-                               const OrderSettings& settings) {
-    LineEditResult r;
+zemko::Outcome<LineEdit> After明細Update(明細列 column, const 明細Line& line, Database& data,
+                                         Database& work, const OrderSettings& settings) {
+    LineEdit r;
+    std::optional<zemko::Failure> failure;
     r.line = line;
     明細Line& l = r.line;
     auto emptyIfBlank = [](const QString& s) {
@@ -144,16 +147,17 @@ LineEditResult After明細Update(明細列 column, const 明細Line& line, Datab
     switch (column) {
     case 明細列::品名: {
         const QString name = trimBlanks(l.品名.isNothing() ? QString() : l.品名.toString());
-        const ProductSeekRec seek = Seek商品(data, name);
-        if (!seek.error.isEmpty())
-            r.failure = FailureNotice{QString::fromUtf16(ProductReadFailedText), seek.error};
+        const zemko::Outcome<ProductSeekRec> seek = Seek商品(data, name);
+        if (!seek)
+            failure =
+                zemko::Failure{QString::fromUtf16(ProductReadFailedText), seek.failure()->detail};
         l.品名 = emptyIfBlank(name);
-        l.単位 = emptyIfBlank(seek.単位);
-        l.単価 = seek.単価 == zemko::Currency() ? Value::null() : Value(seek.単価);
-        l.非課税 = seek.非課税;
-        l.ふりがな = seek.ふりがな.isNothing() || seek.ふりがな.toString().isEmpty()
+        l.単位 = emptyIfBlank(seek->単位);
+        l.単価 = seek->単価 == zemko::Currency() ? Value::null() : Value(seek->単価);
+        l.非課税 = seek->非課税;
+        l.ふりがな = seek->ふりがな.isNothing() || seek->ふりがな.toString().isEmpty()
                          ? Value::null()
-                         : seek.ふりがな;
+                         : seek->ふりがな;
         break;
     }
     case 明細列::数量:
@@ -187,15 +191,17 @@ LineEditResult After明細Update(明細列 column, const 明細Line& line, Datab
         const Value& text = l.field(column);
         if (!text.isNothing() && !text.toString().isEmpty()) {
             const QString kind = fieldName(column);
-            const CodeEntryResult entry = AutoEntryコードマスタ(data, kind, text);
-            if (!entry.error.isEmpty())
-                r.failure = FailureNotice{QString::fromUtf16(CodeEntryFailedText), entry.error};
-            if (entry.saved) {
-                const ReadDDResult dd = ReadDD(data, work, kind);
-                r.reload単位 = dd.単位;
-                r.reload備考 = dd.備考;
-                if (!dd.error.isEmpty())
-                    r.failure = FailureNotice{QString::fromUtf16(ListNotShownText), dd.error};
+            const zemko::Outcome<bool> entry = AutoEntryコードマスタ(data, kind, text);
+            if (!entry)
+                failure = zemko::Failure{QString::fromUtf16(CodeEntryFailedText),
+                                         entry.failure()->detail};
+            if (*entry) {
+                const zemko::Outcome<DropDownsRebuilt> dd = ReadDD(data, work, kind);
+                r.reload単位 = dd->単位;
+                r.reload備考 = dd->備考;
+                if (!dd)
+                    failure =
+                        zemko::Failure{QString::fromUtf16(ListNotShownText), dd.failure()->detail};
             }
         }
         break;
@@ -203,6 +209,8 @@ LineEditResult After明細Update(明細列 column, const 明細Line& line, Datab
     default:
         break;
     }
+    if (failure)
+        return zemko::Outcome<LineEdit>::failed(*failure, r);
     return r;
 }
 

@@ -16,13 +16,12 @@ namespace zemko::order {
 // --- Product look-up -------------------------------------------------------------------------
 
 // One product look-up by name (the program's ProductSeek record).
-struct [[nodiscard]] ProductSeekRec {
+struct ProductSeekRec {
     zemko::Value 品名;     // the name looked up
     QString 単位;          // "" when the product has none or is not in the master
     zemko::Currency 単価;  // 0 when the product has none or is not in the master
     bool 非課税 = false;   // False when the product is not in the master
     zemko::Value ふりがな; // Null when the product has none or is not in the master
-    QString error = {};    // the database's text when the look-up failed
 
     bool operator==(const ProductSeekRec&) const = default;
 };
@@ -34,7 +33,7 @@ inline constexpr char16_t ListNotShownText[] = u"一覧を表示できません�
 // Looks 品名 up in 商品マスタ (master name equality, zemko::db::nameEquals) and fills the other
 // members from the first row found. A failing database leaves the not-found values and its text
 // in error; nothing is shown.
-ProductSeekRec Seek商品(zemko::db::Database& data, const zemko::Value& 品名);
+zemko::Outcome<ProductSeekRec> Seek商品(zemko::db::Database& data, const zemko::Value& 品名);
 
 // --- Entries ---------------------------------------------------------------------------------
 
@@ -83,15 +82,12 @@ LineAmount Calc明細金額(const zemko::Value& 数量, const zemko::Value& 単�
 // What the screen does after a cell's new value was accepted: write back the line's cells,
 // set the current column back when asked, set LinesEdited when asked, re-read the drop-downs
 // that were rebuilt; then write the line (the grid's update) and run Calc明細.
-struct [[nodiscard]] LineEditResult {
+struct LineEdit {
     明細Line line;                        // the line with the changes applied
     std::optional<明細列> returnToColumn; // an entry was out of range: back into that column
     bool setLinesEdited = false;          // LinesEdited becomes True
     bool reload単位 = false;              // w単位参照 was rebuilt: re-read DD単位参照
     bool reload備考 = false;              // w備考参照 was rebuilt: re-read DD備考参照
-    // A look-up or an entry that the database refused: the line is filled as if the product
-    // were unknown or the name not entered; the screen shows the notice.
-    std::optional<FailureNotice> failure;
 };
 
 // column is the grid's current column; line holds the current line with the accepted value.
@@ -101,7 +97,10 @@ struct [[nodiscard]] LineEditResult {
 //       ±9999999999.99, is emptied and the column is set back; then 金額 = Calc明細金額.
 // 金額: an out-of-range value is emptied and the column set back; 金額 is not recomputed.
 // 単位, 備考: a new name enters the first free code slot and the drop-down is rebuilt.
-LineEditResult After明細Update(明細列 column, const 明細Line& line, zemko::db::Database& data,
-                               zemko::db::Database& work, const OrderSettings& settings);
+// A look-up or an entry that the database refused fails with the notice to show, and the line
+// comes with it, filled as if the product were unknown or the name not entered.
+zemko::Outcome<LineEdit> After明細Update(明細列 column, const 明細Line& line,
+                                         zemko::db::Database& data, zemko::db::Database& work,
+                                         const OrderSettings& settings);
 
 } // namespace zemko::order

@@ -10,7 +10,7 @@ namespace zemko::order {
 using zemko::Currency;
 using zemko::Value;
 using zemko::db::Database;
-using Status = LineOperationResult::Status;
+using Status = LineOperation::Status;
 
 namespace {
 
@@ -58,8 +58,8 @@ const 明細Line* lineAt(const QList<明細Line>& lines, int n) {
 
 } // namespace
 
-LineOperationResult LineDelete(Database& work, int N) {
-    LineOperationResult r;
+zemko::Outcome<LineOperation> LineDelete(Database& work, int N) {
+    LineOperation r;
     if (N < 1 || N > 明細行数)
         return r;
     try {
@@ -75,14 +75,13 @@ LineOperationResult LineDelete(Database& work, int N) {
         t.commit();
         r.status = Status::Done;
     } catch (const zemko::db::Error& e) {
-        r.status = Status::Failed;
-        r.error = e.message();
+        return zemko::Outcome<LineOperation>::failed({{}, e.message()});
     }
     return r;
 }
 
-LineOperationResult Create小計(Database& work, int N) {
-    LineOperationResult r;
+zemko::Outcome<LineOperation> Create小計(Database& work, int N) {
+    LineOperation r;
     if (N < 1 || N > 明細行数)
         return r;
     try {
@@ -157,9 +156,7 @@ LineOperationResult Create小計(Database& work, int N) {
         r.status = Status::Done;
         r.subtotal = S;
     } catch (const zemko::db::Error& e) {
-        r.status = Status::Failed;
-        r.refusal = {};
-        r.error = e.message();
+        return zemko::Outcome<LineOperation>::failed({{}, e.message()});
     }
     return r;
 }

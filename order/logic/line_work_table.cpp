@@ -111,7 +111,7 @@ void insert明細(Database& work, const QString& table, const 明細Line& line) 
     work.insertRow(table, values);
 }
 
-StepResult Clear明細ワーク(Database& work) {
+zemko::Outcome<> Clear明細ワーク(Database& work) {
     try {
         zemko::db::Transaction t(work);
         work.execute(u"DELETE FROM w明細"_s);
@@ -120,11 +120,11 @@ StepResult Clear明細ワーク(Database& work) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return {false, e.message()};
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-StepResult SetDD品名(Database& data, Database& work, const Value& 商品表示順) {
+zemko::Outcome<> SetDD品名(Database& data, Database& work, const Value& 商品表示順) {
     try {
         zemko::db::Query q =
             data.query(u"SELECT 品名, 単位, 単価, 非課税, ふりがな FROM 商品マスタ ORDER BY " +
@@ -143,7 +143,7 @@ StepResult SetDD品名(Database& data, Database& work, const Value& 商品表示
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return {false, e.message()};
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 

@@ -68,11 +68,11 @@ void insert明細(zemko::db::Database& work, const QString& table, const 明細L
 
 // Rebuilds w明細 as the 99 blank lines 1 to 99, in one transaction: a failure leaves the table
 // as it was.
-StepResult Clear明細ワーク(zemko::db::Database& work);
+zemko::Outcome<> Clear明細ワーク(zemko::db::Database& work);
 
 // Rebuilds the product drop-down table w商品参照 from 商品マスタ, by 品名 when 商品表示順 is
 // "品名順", else by ふりがな. One transaction on the work database.
-StepResult SetDD品名(zemko::db::Database& data, zemko::db::Database& work,
-                     const zemko::Value& 商品表示順);
+zemko::Outcome<> SetDD品名(zemko::db::Database& data, zemko::db::Database& work,
+                           const zemko::Value& 商品表示順);
 
 } // namespace zemko::order

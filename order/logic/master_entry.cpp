@@ -8,6 +8,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <optional>
+
 namespace zemko::order {
 
 using zemko::Value;
@@ -223,11 +225,11 @@ bool AutoEntryコードマスタOrThrow(Database& data, QStringView kind, const 
     return AutoEntryコードマスタOrThrow(data, kind, QList<Value>{text}).first();
 }
 
-CodeEntryResult AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
+zemko::Outcome<bool> AutoEntryコードマスタ(Database& data, QStringView kind, const Value& text) {
     try {
-        return {AutoEntryコードマスタOrThrow(data, kind, text), {}};
+        return AutoEntryコードマスタOrThrow(data, kind, text);
     } catch (const zemko::db::Error& e) {
-        return {false, e.message()};
+        return zemko::Outcome<bool>::failed({{}, e.message()}, false);
     }
 }
 
@@ -250,15 +252,16 @@ void rebuildCodeList(Database& data, Database& work, const QString& kind, const 
 
 } // namespace
 
-ReadDDResult ReadDD(Database& data, Database& work, QStringView kind) {
-    ReadDDResult result;
+zemko::Outcome<DropDownsRebuilt> ReadDD(Database& data, Database& work, QStringView kind) {
+    DropDownsRebuilt result;
+    std::optional<QString> error;
     const bool all = kind == u"すべて";
     if (all || kind == u"単位") {
         try {
             rebuildCodeList(data, work, u"単位"_s, u"w単位参照"_s);
             result.単位 = true;
         } catch (const zemko::db::Error& e) {
-            result.error = e.message();
+            error = e.message();
         }
     }
     if (all || kind == u"備考") {
@@ -266,9 +269,11 @@ ReadDDResult ReadDD(Database& data, Database& work, QStringView kind) {
             rebuildCodeList(data, work, u"備考"_s, u"w備考参照"_s);
             result.備考 = true;
         } catch (const zemko::db::Error& e) {
-            result.error = e.message();
+            error = e.message();
         }
     }
+    if (error)
+        return zemko::Outcome<DropDownsRebuilt>::failed({{}, *error}, result);
     return result;
 }
 

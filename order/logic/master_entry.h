@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/outcome.h"
+
 #include "order/logic/line_work_table.h"
 #include "order/logic/step_result.h"
 #include "platform/db/database.h"
@@ -31,14 +33,9 @@ void AutoEntry顧客マスタ(zemko::db::Database& data, const QString& name, co
 // Puts a unit or remark into the first free slot (sname Null, in code order) of its kind in
 // コードマスタ. True only when the name was really saved; False when the kind has no rows, the
 // name is already there (exact comparison), every slot is taken, the text is Null or empty, or
-// the database failed (its text then in error; nothing is shown).
-struct [[nodiscard]] CodeEntryResult {
-    bool saved = false;
-    QString error;
-    explicit operator bool() const { return saved; }
-};
-CodeEntryResult AutoEntryコードマスタ(zemko::db::Database& data, QStringView kind,
-                                      const zemko::Value& text);
+// the database failed (the outcome's failure with its text; nothing is shown).
+zemko::Outcome<bool> AutoEntryコードマスタ(zemko::db::Database& data, QStringView kind,
+                                           const zemko::Value& text);
 // The same, throwing zemko::db::Error on a database failure (for the store's transaction).
 bool AutoEntryコードマスタOrThrow(zemko::db::Database& data, QStringView kind,
                                   const zemko::Value& text);
@@ -48,15 +45,18 @@ QList<bool> AutoEntryコードマスタOrThrow(zemko::db::Database& data, QStrin
                                          const QList<zemko::Value>& texts);
 
 // Which drop-down tables ReadDD rebuilt, so the screen knows which drop-down to re-read.
-struct [[nodiscard]] ReadDDResult {
+struct DropDownsRebuilt {
     bool 単位 = false;
     bool 備考 = false;
-    QString error; // the database's text when a rebuild failed
+
+    bool operator==(const DropDownsRebuilt&) const = default;
 };
 
 // Rebuilds w単位参照 ("単位"), w備考参照 ("備考") or both ("すべて") from the non-Null names of
 // that kind in コードマスタ, in code order. Any other kind does nothing. Each table is rebuilt in
-// one transaction: a failure leaves it as it was.
-ReadDDResult ReadDD(zemko::db::Database& data, zemko::db::Database& work, QStringView kind);
+// one transaction: a failure leaves it as it was, and the outcome fails with the database's text
+// (handing back the tables that were rebuilt).
+zemko::Outcome<DropDownsRebuilt> ReadDD(zemko::db::Database& data, zemko::db::Database& work,
+                                        QStringView kind);
 
 } // namespace zemko::order

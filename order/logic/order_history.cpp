@@ -85,8 +85,10 @@ int listedLines(Database& work) {
 
 } // namespace
 
-HistoryResult Read発注履歴(Database& data, Database& work, const HistoryConditions& conditions) {
-    HistoryResult r;
+zemko::Outcome<int> Read発注履歴(Database& data, Database& work,
+                                 const HistoryConditions& conditions) {
+    std::optional<QString> error;
+    int 件数 = 0;
     try {
         // The list is a scratch copy, made again by every search: its commit need not wait for
         // the disk.
@@ -96,25 +98,25 @@ HistoryResult Read発注履歴(Database& data, Database& work, const HistoryCond
         fillHistory(data, work, conditions);
         t.commit();
     } catch (const zemko::db::Error& e) {
-        r.ok = false;
-        r.error = e.message();
+        error = e.message();
         (void)Clear履歴(work); // the list is emptied when it can be; the search's error is shown
     }
     try {
-        r.件数 = listedLines(work);
+        件数 = listedLines(work);
     } catch (const zemko::db::Error& e) {
-        r.ok = false;
-        r.error = e.message();
+        error = e.message();
     }
-    return r;
+    if (error)
+        return zemko::Outcome<int>::failed({{}, *error}, 件数);
+    return 件数;
 }
 
-StepResult Clear履歴(Database& work) {
+zemko::Outcome<> Clear履歴(Database& work) {
     try {
         work.execute(u"DELETE FROM w履歴リスト"_s);
         return {};
     } catch (const zemko::db::Error& e) {
-        return {false, e.message()};
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
@@ -137,8 +139,10 @@ ScreenMessage Confirm履歴削除Message() {
     return {u"削除"_s, u"指定確認"_s, u"発注書"_s};
 }
 
-HistoryDeleteResult Delete履歴(Database& data, Database& work) {
-    HistoryDeleteResult r;
+zemko::Outcome<HistoryDeletion> Delete履歴(Database& data, Database& work) {
+    HistoryDeletion r;
+    std::optional<zemko::Failure> failure;
+    QString listError;
     QList<std::int32_t> ticked;
     try {
         zemko::db::Query q = work.query(
@@ -150,29 +154,33 @@ HistoryDeleteResult Delete履歴(Database& data, Database& work) {
                 ticked << n;
         }
     } catch (const zemko::db::Error& e) {
-        r.failure = FailureNotice{QString::fromUtf16(DeleteFailedText), e.message()};
-        return r;
+        return zemko::Outcome<HistoryDeletion>::failed(
+            {QString::fromUtf16(DeleteFailedText), e.message()});
     }
     r.anyTicked = !ticked.isEmpty();
     for (const std::int32_t number : ticked) {
-        const DeleteResult d = Delete発注書(data, number);
-        if (d.deleted) {
+        const zemko::Outcome<> d = Delete発注書(data, number);
+        if (d) {
             r.deleted << number;
             try {
                 work.execute(u"DELETE FROM w履歴リスト WHERE チェック = 1 AND 伝票番号 = ?"_s,
                              {number});
             } catch (const zemko::db::Error& e) {
                 // The slip is gone; its row stays listed until the next search.
-                if (!r.listError.isEmpty())
-                    r.listError += u'\n';
-                r.listError += e.message();
+                if (!listError.isEmpty())
+                    listError += u'\n';
+                listError += e.message();
             }
         } else {
             r.failed << number;
-            if (!r.failure)
-                r.failure = d.failure;
+            if (!failure)
+                failure = d.failure();
         }
     }
+    if (!listError.isEmpty())
+        r.listRemoval = zemko::Outcome<>::failed({{}, listError});
+    if (failure)
+        return zemko::Outcome<HistoryDeletion>::failed(*failure, r);
     return r;
 }
 

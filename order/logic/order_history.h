@@ -37,22 +37,17 @@ struct HistoryConditions {
     bool 未納品 = false; // only lines whose 済 is False
 };
 
-struct [[nodiscard]] HistoryResult {
-    bool ok = true;
-    int 件数 = 0;  // num登録件数: the listed lines
-    QString error; // the database's text when the search failed
-};
-
 // The search (Read発注履歴): w履歴リスト is refilled with the 発注書 lines that meet every
 // condition, by 伝票番号 descending, then 日付 descending, the lines of a slip in their order.
 // The first row of each run of rows with the same 日付, 伝票番号 and 仕入先名 carries them in its
 // 表示 fields too; the other rows of the run have those Null. One transaction on the work
-// database: when the search fails the list is emptied and the count still given.
-HistoryResult Read発注履歴(zemko::db::Database& data, zemko::db::Database& work,
-                           const HistoryConditions& conditions);
+// database: when the search fails the list is emptied and the count still given. Hands back
+// num登録件数, the listed lines; a failure's detail is the database's text.
+zemko::Outcome<int> Read発注履歴(zemko::db::Database& data, zemko::db::Database& work,
+                                 const HistoryConditions& conditions);
 
 // Empties w履歴リスト (Clear履歴).
-StepResult Clear履歴(zemko::db::Database& work);
+zemko::Outcome<> Clear履歴(zemko::db::Database& work);
 
 // The items of cmb履歴品名: the non-Null 品名 of 商品マスタ, by 品名 when 商品表示順 is
 // "品名順", else by ふりがな. nullopt when the master has no row: the combo keeps its items.
@@ -63,20 +58,23 @@ std::optional<QStringList> AddCmb履歴品名(zemko::db::Database& data,
 // The confirmation before deleting the ticked slips: ("削除", "指定確認", "発注書").
 ScreenMessage Confirm履歴削除Message();
 
-struct [[nodiscard]] HistoryDeleteResult {
+// What a delete of the ticked slips did; it comes also with a failure
+// ("伝票を削除できませんでした。" for the first slip whose delete failed), as the other slips are
+// deleted all the same.
+struct HistoryDeletion {
     bool anyTicked = false;      // false: nothing was done, nothing to refresh
     QList<std::int32_t> deleted; // slips deleted, in the order they were ticked
     QList<std::int32_t> failed;  // slips left whole because their delete failed
-    std::optional<FailureNotice> failure; // "伝票を削除できませんでした。" for the first failure
-    // The database's texts, one a line, for deleted slips whose rows stayed in the list.
-    QString listError;
+    // Fails with the database's texts, one a line, for deleted slips whose rows stayed in the
+    // list.
+    zemko::Outcome<> listRemoval;
 
-    bool operator==(const HistoryDeleteResult&) const = default;
+    bool operator==(const HistoryDeletion&) const = default;
 };
 // Deletes every slip ticked in w履歴リスト (Delete履歴), header and all lines, each slip in its
 // own transaction, then removes the ticked rows of the deleted slips from the list (the rows of
 // a slip whose delete failed stay, ticked; a deleted slip whose rows cannot be removed keeps them
 // until the next search, and listError says why). Refresh the list after it when anyTicked.
-HistoryDeleteResult Delete履歴(zemko::db::Database& data, zemko::db::Database& work);
+zemko::Outcome<HistoryDeletion> Delete履歴(zemko::db::Database& data, zemko::db::Database& work);
 
 } // namespace zemko::order

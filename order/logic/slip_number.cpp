@@ -102,32 +102,31 @@ void Set最大発注書番号(zemko::db::Database& data, std::int32_t stored) {
         data.updateRows(u"自社情報"_s, {{CounterKey, stored}}, u"rowid = ?"_s, {rowId});
 }
 
-CounterResult Proc管理(zemko::db::Database& data, QStringView key, QStringView op,
-                       const Value& value) {
-    CounterResult r;
+zemko::Outcome<Value> Proc管理(zemko::db::Database& data, QStringView key, QStringView op,
+                               const Value& value) {
     if (key != CounterKey)
-        return r;
+        return Value();
     if (op == u"Get") {
         try {
             const auto next = Get次伝票番号(data);
-            if (next)
-                r.value = Value(*next);
+            return next ? Value(*next) : Value();
         } catch (const zemko::db::Error& e) {
-            r.error = e.message(); // an empty number, and the reason for the caller
+            // An empty number, and the reason for the caller.
+            return zemko::Outcome<Value>::failed({{}, e.message()});
         }
-        return r;
     }
     if (op == u"Set") {
         const SlipNumberCheck c = Check伝票番号(value.toString());
         if (c.kind != SlipNumberCheck::Kind::Valid)
-            return r;
+            return Value();
         try {
             Set最大発注書番号(data, c.number);
         } catch (const zemko::db::Error& e) {
-            r.error = e.message(); // the counter stays; the caller shows why
+            // The counter stays; the caller shows why.
+            return zemko::Outcome<Value>::failed({{}, e.message()});
         }
     }
-    return r;
+    return Value();
 }
 
 } // namespace zemko::order

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/outcome.h"
+
 #include "order/logic/step_result.h"
 #include "platform/db/database.h"
 #include "platform/db/value.h"
@@ -42,13 +44,10 @@ std::optional<std::int32_t> Previous伝票番号(QStringView text);
 // key gives Empty and changes nothing); op "Get" returns the next proposed number (the counter
 // + 1, or 1 with no counter or no row) and ignores value; op "Set" raises the counter to value
 // (a number) and returns Empty. Failures pass over: "Get" then gives Empty (an empty txtNo) and
-// "Set" leaves the counter; either way error holds the database's text for the caller to show.
-struct [[nodiscard]] CounterResult {
-    zemko::Value value;
-    QString error;
-};
-CounterResult Proc管理(zemko::db::Database& data, QStringView key, QStringView op,
-                       const zemko::Value& value);
+// "Set" leaves the counter; either way the outcome fails with the database's text for the caller
+// to show.
+zemko::Outcome<zemko::Value> Proc管理(zemko::db::Database& data, QStringView key, QStringView op,
+                                      const zemko::Value& value);
 
 // "Get": the next number to propose; nullopt when the counter already stands at 2147483647 (no
 // higher number can be proposed). Throws zemko::db::Error when the counter cannot be read.

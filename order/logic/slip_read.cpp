@@ -80,11 +80,12 @@ void rewrite明細(Database& work, const QList<明細Line>& lines) {
 
 } // namespace
 
-SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number,
-                          const OrderSettings& settings, QDate today) {
-    SlipLoadResult r;
+zemko::Outcome<LoadedSlip> Read発注書(Database& data, Database& work, std::int32_t number,
+                                      const OrderSettings& settings, QDate today) {
+    LoadedSlip r;
+    std::optional<QString> error;
     r.header.日付 = today;
-    r.totals = {Value::null(), Value::null(), Value::null(), Value::null()};
+    r.totals = Totals{Value::null(), Value::null(), Value::null(), Value::null()};
     std::optional<LoadedHeader> header;
     QList<明細Line> lines;
     try {
@@ -92,40 +93,43 @@ SlipLoadResult Read発注書(Database& data, Database& work, std::int32_t number
         if (header)
             lines = storedLines(data, number);
     } catch (const zemko::db::Error& e) {
-        r.error = e.message();
+        error = e.message();
         header.reset();
         lines.clear();
     }
     try {
         rewrite明細(work, lines);
     } catch (const zemko::db::Error& e) {
-        r.error = e.message();
+        error = e.message();
         lines.clear();
     }
-    if (!header)
+    const auto loaded = [&]() -> zemko::Outcome<LoadedSlip> {
+        if (error)
+            return zemko::Outcome<LoadedSlip>::failed({{}, *error}, r);
         return r;
+    };
+    if (!header)
+        return loaded();
     r.found = true;
     r.header = *header;
     r.lineCount = static_cast<int>(lines.size());
-    const TotalsResult totals = Calc明細(work, settings, false, header->発注金額);
-    r.totals = totals.totals;
-    r.totalsError = totals.error;
-    return r;
+    r.totals = Calc明細(work, settings, false, header->発注金額);
+    return loaded();
 }
 
 ScreenMessage Confirm削除Message(QStringView txtNo) {
     return {u"削除"_s, u"伝票確認"_s, txtNo.toString()};
 }
 
-DeleteResult Delete発注書(Database& data, std::int32_t number) {
+zemko::Outcome<> Delete発注書(Database& data, std::int32_t number) {
     try {
         zemko::db::Transaction t(data);
         data.execute(u"DELETE FROM 発注書 WHERE 伝票番号 = ?"_s, {number});
         data.execute(u"DELETE FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {number});
         t.commit();
-        return {true, std::nullopt};
+        return {};
     } catch (const zemko::db::Error& e) {
-        return {false, FailureNotice{QString::fromUtf16(DeleteFailedText), e.message()}};
+        return zemko::Outcome<>::failed({QString::fromUtf16(DeleteFailedText), e.message()});
     }
 }
 

@@ -35,39 +35,36 @@ struct LoadedHeader {
 // zemko::db::Error when it cannot be read.
 std::optional<LoadedHeader> Read発注書ヘッダ(zemko::db::Database& data, std::int32_t number);
 
-struct [[nodiscard]] SlipLoadResult {
+// A loaded slip. When the header or the lines could not be read the load fails with the
+// database's text (and found is false unless the header was read before the lines failed): the
+// screen shows "伝票を読み込めませんでした。".
+struct LoadedSlip {
     bool found = false; // a header was found: the screen fills the header controls from
                         // `header`, shows `totals` and sets LinesEdited False; without one it
                         // keeps what its partial reset showed (header.日付 is then today)
     LoadedHeader header;
-    Totals totals;     // the total boxes: recomputed (Calc明細 with LinesEdited False and the
-                       // stored 発注金額) after a load, all empty without a slip
+    // The total boxes: recomputed (Calc明細 with LinesEdited False and the stored 発注金額) after
+    // a load, all empty without a slip. When they could not be computed the screen shows the
+    // totals failure notice.
+    zemko::Outcome<Totals> totals;
     int lineCount = 0; // lines put into w明細 (at most 99)
-    QString error;     // the database's text when the header or the lines could not be read
-                   // (found is then false): the screen shows "伝票を読み込めませんでした。"
-    QString totalsError; // the database's text when the totals could not be computed: the
-                         // screen shows the totals failure notice
 };
 
 // Loads slip `number` (Read発注書). w明細 is rebuilt whole, in one transaction: the stored lines
 // in 伝票区分, 行番号 order into rows 1, 2, … (at most 99; 商品区分 empty), blank rows after
 // them; without a stored header all 99 rows are blank. today is the date an unknown number
 // shows.
-SlipLoadResult Read発注書(zemko::db::Database& data, zemko::db::Database& work, std::int32_t number,
-                          const OrderSettings& settings, QDate today);
+zemko::Outcome<LoadedSlip> Read発注書(zemko::db::Database& data, zemko::db::Database& work,
+                                      std::int32_t number, const OrderSettings& settings,
+                                      QDate today);
 
 // The confirmation before a delete: ("削除", "伝票確認", text of txtNo).
 ScreenMessage Confirm削除Message(QStringView txtNo);
 
-struct [[nodiscard]] DeleteResult {
-    bool deleted = false;
-    std::optional<FailureNotice> failure; // "伝票を削除できませんでした。" and the database's text
-
-    bool operator==(const DeleteResult&) const = default;
-};
 // Deletes the lines and the header of slip `number` in one transaction (Delete発注書); a
 // number without a slip deletes nothing and still counts as done. After a delete the screen
-// runs the full reset; after a failure it shows the notice and stays as it is.
-DeleteResult Delete発注書(zemko::db::Database& data, std::int32_t number);
+// runs the full reset; after a failure ("伝票を削除できませんでした。" and the database's text) it
+// shows the notice and stays as it is.
+zemko::Outcome<> Delete発注書(zemko::db::Database& data, std::int32_t number);
 
 } // namespace zemko::order

@@ -12,16 +12,15 @@ namespace zemko::order {
 
 // The database side of the reset Clear発注書(full); the screen applies the result to its
 // controls (and does the control steps itself: honorific items, empty boxes, today's date,
-// company labels).
-struct [[nodiscard]] ResetWork {
+// company labels). When a step failed the outcome fails with the database's text of the first
+// step that failed, and txtNo is then "".
+struct ResetWork {
     bool full = false;
     // Full reset only; nullopt leaves the combo's items as they are.
     std::optional<QStringList> 仕入先名List; // cmb仕入先名 and cmb履歴仕入先名
     std::optional<QStringList> 履歴品名List; // cmb履歴品名
-    ReadDDResult dd;                         // drop-downs to re-read (also w商品参照 when full)
+    DropDownsRebuilt dd;                     // drop-downs to re-read (also w商品参照 when full)
     QString txtNo;                           // the next slip number ("" when none can be given)
-    bool ok = true;                          // false when a step failed; txtNo is then ""
-    QString error;                           // the database's text of the first step that failed
 };
 
 // Partial (full == false): w明細 becomes 99 blank lines. Full, then also: w商品参照 rebuilt,
@@ -29,8 +28,8 @@ struct [[nodiscard]] ResetWork {
 // next slip number proposed. Each step passes over its own failure and the next one runs; a
 // failure leaves no slip number, so that the lines on screen are never stored under a new one,
 // and the screen shows the reset's failure notice.
-ResetWork Clear発注書Work(zemko::db::Database& data, zemko::db::Database& work,
-                          const OrderSettings& settings, bool full);
+zemko::Outcome<ResetWork> Clear発注書Work(zemko::db::Database& data, zemko::db::Database& work,
+                                          const OrderSettings& settings, bool full);
 
 inline constexpr char16_t ResetFailedText[] = u"画面を初期化できませんでした。";
 

@@ -97,8 +97,8 @@ int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& 
 
 } // namespace
 
-StoreResult Entry発注書(Database& data, Database& work, const SlipHeader& header) {
-    StoreResult r;
+zemko::Outcome<StoredSlip> Entry発注書(Database& data, Database& work, const SlipHeader& header) {
+    StoredSlip r;
     try {
         if (!header.日付.isValid())
             throw zemko::db::Error(u"日付が指定されていません。"_s);
@@ -108,11 +108,10 @@ StoreResult Entry発注書(Database& data, Database& work, const SlipHeader& hea
         zemko::db::Transaction t(data);
         r.lineCount = storeSlip(data, lines, header);
         t.commit();
-        r.stored = true;
         r.completion = {u"登録"_s, u"完了"_s, u' ' + header.仕入先名};
     } catch (const zemko::db::Error& e) {
-        r = StoreResult{};
-        r.failure = FailureNotice{QString::fromUtf16(StoreFailedText), e.message()};
+        return zemko::Outcome<StoredSlip>::failed(
+            {QString::fromUtf16(StoreFailedText), e.message()});
     }
     return r;
 }

@@ -47,13 +47,12 @@ struct SlipHeader {
     zemko::Value 発注金額;
 };
 
-struct [[nodiscard]] StoreResult {
-    bool stored = false;
-    int lineCount = 0;                    // the lines written to 発注書
-    std::optional<FailureNotice> failure; // shown instead of the completion; screen unchanged
-    ScreenMessage completion;             // ("登録", "完了", " " + supplier) after a store
+// A stored slip. A failure is shown instead of the completion; the screen stays unchanged.
+struct StoredSlip {
+    int lineCount = 0;        // the lines written to 発注書
+    ScreenMessage completion; // ("登録", "完了", " " + supplier) after a store
 
-    bool operator==(const StoreResult&) const = default;
+    bool operator==(const StoredSlip&) const = default;
 };
 
 // Stores the slip (Entry発注書) in one transaction on the main database: the supplier and the
@@ -64,7 +63,7 @@ struct [[nodiscard]] StoreResult {
 // then shows that notice and leaves the screen as it is. After a store the caller shows the
 // completion message and runs the full reset. The grid must have written its pending row into
 // w明細 before.
-StoreResult Entry発注書(zemko::db::Database& data, zemko::db::Database& work,
-                        const SlipHeader& header);
+zemko::Outcome<StoredSlip> Entry発注書(zemko::db::Database& data, zemko::db::Database& work,
+                                       const SlipHeader& header);
 
 } // namespace zemko::order

@@ -8,7 +8,7 @@ namespace zemko::order {
 
 using zemko::Value;
 
-SupplierSeekRec Seek仕入先情報(zemko::db::Database& data, const Value& 仕入先名) {
+zemko::Outcome<SupplierSeekRec> Seek仕入先情報(zemko::db::Database& data, const Value& 仕入先名) {
     SupplierSeekRec r{仕入先名, Value::null(), Value::null()};
     try {
         zemko::db::Query q =
@@ -22,25 +22,26 @@ SupplierSeekRec Seek仕入先情報(zemko::db::Database& data, const Value& 仕�
     } catch (const zemko::db::Error& e) {
         r.仕入先情報 = Value::null();
         r.敬称 = Value::null();
-        r.error = e.message();
+        return zemko::Outcome<SupplierSeekRec>::failed({{}, e.message()}, r);
     }
     return r;
 }
 
-SupplierFill FillIn仕入先(zemko::db::Database& data, const QString& comboText) {
+zemko::Outcome<SupplierFill> FillIn仕入先(zemko::db::Database& data, const QString& comboText) {
     SupplierFill fill;
     if (comboText.isEmpty()) {
         fill.仕入先情報 = QString();
         return fill;
     }
-    const SupplierSeekRec seek = Seek仕入先情報(data, comboText);
-    fill.error = seek.error;
-    const QString details = seek.仕入先情報.toString();
-    if (seek.仕入先情報.isNothing() || details.isEmpty())
+    const zemko::Outcome<SupplierSeekRec> seek = Seek仕入先情報(data, comboText);
+    if (!seek)
+        return zemko::Outcome<SupplierFill>::failed(*seek.failure());
+    const QString details = seek->仕入先情報.toString();
+    if (seek->仕入先情報.isNothing() || details.isEmpty())
         return fill;
     fill.仕入先情報 = details;
-    if (!seek.敬称.isNothing() && !seek.敬称.toString().isEmpty())
-        fill.敬称 = seek.敬称.toString();
+    if (!seek->敬称.isNothing() && !seek->敬称.toString().isEmpty())
+        fill.敬称 = seek->敬称.toString();
     return fill;
 }
 

@@ -57,14 +57,15 @@ LineSums Sum明細(zemko::db::Database& work) {
     return {sumOf(work, u"小計 = 0"_s), sumOf(work, u"非課税 = 0 AND 小計 = 0"_s)};
 }
 
-TotalsResult Calc明細(zemko::db::Database& work, const OrderSettings& settings, bool linesEdited,
-                      const Value& current発注金額) {
+zemko::Outcome<Totals> Calc明細(zemko::db::Database& work, const OrderSettings& settings,
+                                bool linesEdited, const Value& current発注金額) {
     try {
         const LineSums sums = Sum明細(work);
-        return {CalcTotals(sums.total, sums.htotal, settings, linesEdited, current発注金額), {}};
+        return CalcTotals(sums.total, sums.htotal, settings, linesEdited, current発注金額);
     } catch (const zemko::db::Error& e) {
         const Value kept = current発注金額.isEmpty() ? Value::null() : current発注金額;
-        return {Totals{Value::null(), Value::null(), Value::null(), kept}, e.message()};
+        return zemko::Outcome<Totals>::failed(
+            {{}, e.message()}, Totals{Value::null(), Value::null(), Value::null(), kept});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/outcome.h"
+
 #include "order/logic/order_settings.h"
 #include "platform/db/currency.h"
 #include "platform/db/database.h"
@@ -38,15 +40,12 @@ struct LineSums {
 // Throws zemko::db::Error when a sum cannot be read.
 LineSums Sum明細(zemko::db::Database& work);
 
-struct [[nodiscard]] TotalsResult {
-    Totals totals;
-    QString error; // the database's text when the sums could not be read
-};
 // Recomputes the totals from w明細 (Calc明細): the screen writes the four boxes from the result.
-// When the sums cannot be read, 税抜計, 消費税 and 合計 are empty and 発注金額 keeps
-// current発注金額; the screen then shows the failure notice with `error`.
-TotalsResult Calc明細(zemko::db::Database& work, const OrderSettings& settings, bool linesEdited,
-                      const zemko::Value& current発注金額);
+// When the sums cannot be read, the outcome fails with the database's text and still hands back
+// the totals to show: 税抜計, 消費税 and 合計 empty, 発注金額 keeping current発注金額; the screen
+// then shows the failure notice.
+zemko::Outcome<Totals> Calc明細(zemko::db::Database& work, const OrderSettings& settings,
+                                bool linesEdited, const zemko::Value& current発注金額);
 
 inline constexpr char16_t TotalsFailedText[] = u"合計を計算できませんでした。";
 

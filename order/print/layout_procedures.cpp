@@ -12,7 +12,7 @@ using zemko::orderprint::OrderLayoutId;
 
 OrderPrintResult SetPrnData(OrderLayoutId layout, const OrderPrintValues& values, bool preview,
                             QWidget* parent) {
-    PrintDataResult data = fillPrintData(layout, values);
+    zemko::Outcome<> data = fillPrintData(layout, values);
     // A fresh report for every print; it is released when this returns (the preview keeps its
     // own copy of the pages).
     const std::unique_ptr<zemko::orderprint::OrderReport> report =

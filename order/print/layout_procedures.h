@@ -25,7 +25,7 @@ struct OrderPrintResult {
     zemko::report::OutputResult result = zemko::report::OutputResult::Done;
     // The preview window, which lives on until the user closes it; nullptr when printing.
     zemko::report::PreviewWindow* preview = nullptr;
-    PrintDataResult data; // what filling the print data passed over
+    zemko::Outcome<> data; // what filling the print data passed over
 };
 
 // fillPrintData, then a new report of the layout, run, then shown in a modeless preview window

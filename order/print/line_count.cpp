@@ -7,9 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
 
-LineCount GetLineNum請求明細(zemko::db::Database& work) {
-    LineCount r;
-    std::int16_t& count = r.count;
+zemko::Outcome<std::int16_t> GetLineNum請求明細(zemko::db::Database& work) {
+    std::int16_t count = 0;
     try {
         auto q = work.query(u"SELECT 品名, 金額 FROM w明細 ORDER BY 行番号"_s);
         while (q.next()) {
@@ -22,12 +21,12 @@ LineCount GetLineNum請求明細(zemko::db::Database& work) {
         }
     } catch (const zemko::db::Error& e) {
         // The count carries on past a failure: what was counted stands.
-        r.error = e.message();
+        return zemko::Outcome<std::int16_t>::failed({{}, e.message()}, count);
     }
-    return r;
+    return count;
 }
 
-LineCount GetLineNum請求明細() {
+zemko::Outcome<std::int16_t> GetLineNum請求明細() {
     return GetLineNum請求明細(zemko::shell::WorkDB);
 }
 

@@ -4,10 +4,12 @@
 #include "shell/print_info.h"
 #include "shell/shared_module.h"
 
+#include <QStringList>
+
 namespace zemko::order {
 
-PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout,
-                              const OrderPrintValues& values) {
+zemko::Outcome<> fillPrintData(zemko::orderprint::OrderLayoutId layout,
+                               const OrderPrintValues& values) {
     using namespace zemko::shell;
     PrnData.日付 = values.日付;
     PrnData.仕入先情報 = values.仕入先情報;
@@ -19,20 +21,24 @@ PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout,
     PrnData.消費税 = values.消費税;
     PrnData.合計 = values.合計;
     PrnData.発注金額 = values.発注金額;
-    PrintDataResult r;
-    const LineCount lines = GetLineNum請求明細();
-    PrnLineNum = lines.count;
-    if (!lines.error.isEmpty()) {
-        r.what << QString::fromUtf16(LinesReadFailedText);
-        r.details << lines.error;
+    QStringList what;
+    QStringList details;
+    const zemko::Outcome<std::int16_t> lines = GetLineNum請求明細();
+    PrnLineNum = *lines;
+    if (!lines) {
+        what << QString::fromUtf16(LinesReadFailedText);
+        details << lines.failure()->detail;
     }
-    const PrintInfoLoad info = Read印刷情報(DataDB, zemko::orderprint::orderLayout(layout).code);
-    PrnInfoIndex = info.index;
-    if (!info.error.isEmpty()) {
-        r.what << QString::fromUtf16(PrintInfoReadFailedText);
-        r.details << info.error;
+    const zemko::Outcome<int> info =
+        Read印刷情報(DataDB, zemko::orderprint::orderLayout(layout).code);
+    PrnInfoIndex = *info;
+    if (!info) {
+        what << info.failure()->what;
+        details << info.failure()->detail;
     }
-    return r;
+    if (!what.isEmpty())
+        return zemko::Outcome<>::failed({what.join(u'\n'), details.join(u'\n')});
+    return {};
 }
 
 zemko::orderprint::OrderReportInput orderReportInput() {

@@ -7,6 +7,7 @@
 #include "orderprint/order_layout.h"
 #include "orderprint/order_report_input.h"
 #include "platform/db/value.h"
+#include "platform/error/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,21 +29,13 @@ struct OrderPrintValues {
     zemko::Value 発注金額 = zemko::Value::null();
 };
 
-// What filling the print data passed over: the print goes on with what was read (the lines
-// counted until then, the layout's own design), and the screen shows one notice: the texts in
-// what, a blank line, the database's texts in details.
-struct [[nodiscard]] PrintDataResult {
-    QStringList what;
-    QStringList details;
-
-    bool ok() const { return what.isEmpty(); }
-};
-
 // Writes PrnData from the screen's values (the three switches are left as they are), counts
 // the lines into PrnLineNum and loads the layout's 印刷情報 row (PrnInfoIndex). A count or a
-// load that fails keeps what was read and is reported in the result.
-PrintDataResult fillPrintData(zemko::orderprint::OrderLayoutId layout,
-                              const OrderPrintValues& values);
+// load that fails keeps what was read and fails the outcome: the print goes on with what was read
+// (the lines counted until then, the layout's own design), and the screen shows one notice whose
+// `what` holds the texts of what was passed over, one a line, and `detail` the database's texts.
+zemko::Outcome<> fillPrintData(zemko::orderprint::OrderLayoutId layout,
+                               const OrderPrintValues& values);
 
 // The order report's input as the program-wide variables hold it: PrnData, PrnLineNum,
 // PrnInfo[0] when PrnInfoIndex is 0 (else no layout row), CompanySettings and WorkDBPath.

@@ -50,12 +50,12 @@ void HistoryPage::connectHandlers(QWidget* window) {
 }
 
 // A list that cannot be re-read keeps the rows it showed; the caller shows the error.
-QString HistoryPage::refreshHistoryGrid() {
+zemko::Outcome<> HistoryPage::refreshHistoryGrid() {
     try {
         Grid履歴リスト->refresh();
         return {};
     } catch (const zemko::db::Error& e) {
-        return e.message();
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
@@ -65,8 +65,8 @@ bool HistoryPage::ask(const ScreenMessage& message) {
 
 void HistoryPage::showFullReset(const std::optional<QStringList>& supplierNames,
                                 const std::optional<QStringList>& itemNames,
-                                QString* refreshError) {
-    *refreshError = refreshHistoryGrid();
+                                zemko::Outcome<>* refreshed) {
+    *refreshed = refreshHistoryGrid();
     if (supplierNames)
         refill(cmb履歴仕入先名, *supplierNames);
     if (itemNames)
@@ -84,26 +84,27 @@ void HistoryPage::Read発注履歴() {
     conditions.終了 = txt終了->date();
     conditions.品名 = cmb履歴品名->text();
     conditions.未納品 = chk未納品->isChecked();
-    QString error;
+    std::optional<zemko::Failure> failure;
     {
         zemko::ui::WaitNotice busy(*CnRirekiMsg, u"読込中です････"_s);
-        const HistoryResult r =
+        const zemko::Outcome<int> r =
             zemko::order::Read発注履歴(zemko::shell::DataDB, zemko::shell::WorkDB, conditions);
-        const QString refreshError = refreshHistoryGrid();
-        num登録件数->setValue(Value(r.件数));
-        error = r.ok ? refreshError : r.error;
+        const zemko::Outcome<> refreshed = refreshHistoryGrid();
+        num登録件数->setValue(Value(*r));
+        failure = r ? refreshed.failure() : r.failure();
     }
     // The wait notice is gone before the failure notice comes.
-    if (!error.isEmpty())
-        zemko::ui::showFailure(u"履歴を検索できませんでした。"_s, error);
+    if (failure)
+        zemko::ui::showFailure(u"履歴を検索できませんでした。"_s, failure->detail);
 }
 
 void HistoryPage::Clear履歴() {
-    const StepResult cleared = zemko::order::Clear履歴(zemko::shell::WorkDB);
-    const QString refreshError = refreshHistoryGrid();
-    const QString error = cleared.ok ? refreshError : cleared.error;
-    if (!error.isEmpty())
-        zemko::ui::showFailure(u"履歴を消去できませんでした。"_s, error);
+    const zemko::Outcome<> cleared = zemko::order::Clear履歴(zemko::shell::WorkDB);
+    const zemko::Outcome<> refreshed = refreshHistoryGrid();
+    const std::optional<zemko::Failure>& failure =
+        cleared ? refreshed.failure() : cleared.failure();
+    if (failure)
+        zemko::ui::showFailure(u"履歴を消去できませんでした。"_s, failure->detail);
 }
 
 void HistoryPage::AddCmb履歴品名() {
@@ -128,19 +129,19 @@ void HistoryPage::Delete履歴() {
         return;
     // A tick not yet written reaches w履歴リスト first.
     Grid履歴リスト->updatePendingRow();
-    const HistoryDeleteResult r =
+    const zemko::Outcome<HistoryDeletion> r =
         zemko::order::Delete履歴(zemko::shell::DataDB, zemko::shell::WorkDB);
-    const QString refreshError = r.anyTicked ? refreshHistoryGrid() : QString();
+    const zemko::Outcome<> refreshed = r->anyTicked ? refreshHistoryGrid() : zemko::Outcome<>();
     // One notice: a list that could not follow the delete adds its reason to the first failure.
     QStringList details;
-    if (r.failure)
-        details << r.failure->detail;
-    for (const QString& e : {r.listError, refreshError}) {
-        if (!e.isEmpty())
-            details << e;
+    if (!r)
+        details << r.failure()->detail;
+    for (const zemko::Outcome<>* list : {&r->listRemoval, &refreshed}) {
+        if (!*list)
+            details << list->failure()->detail;
     }
-    if (r.failure)
-        zemko::ui::showFailure(r.failure->what, details.join(u'\n'));
+    if (!r)
+        zemko::ui::showFailure(r.failure()->what, details.join(u'\n'));
     else if (!details.isEmpty())
         zemko::ui::showFailure(u"履歴を表示できませんでした。"_s, details.join(u'\n'));
 }

@@ -45,7 +45,7 @@ public:
     // read are refilled (a nullopt list stays as it is). A list that cannot be re-read sets
     // *refreshError to the database's text.
     void showFullReset(const std::optional<QStringList>& supplierNames,
-                       const std::optional<QStringList>& itemNames, QString* refreshError);
+                       const std::optional<QStringList>& itemNames, zemko::Outcome<>* refreshed);
     // The supplier names read again, the text shown kept.
     void refillSupplierNames(const QStringList& names);
 
@@ -63,8 +63,8 @@ private:
 
     // history_page.cpp
     void connectHandlers(QWidget* window);
-    // Re-read the list from its work table; the database's text when that failed, else "".
-    [[nodiscard]] QString refreshHistoryGrid();
+    // Re-read the list from its work table; fails with the database's text.
+    zemko::Outcome<> refreshHistoryGrid();
     bool ask(const ScreenMessage& message);
     void cmd発注書Click();
     void historyDoubleClicked();

@@ -114,8 +114,8 @@ void Cn印刷選択::printOrPreview(bool preview) {
     closeAndFocus(m_focusAfterPrint);
     if (failure)
         zemko::ui::showFailure(QString::fromUtf16(PrintFailedText), *failure);
-    else if (!m_last.data.ok())
-        zemko::ui::showFailure(m_last.data.what.join(u'\n'), m_last.data.details.join(u'\n'));
+    else if (!m_last.data)
+        zemko::ui::showFailure(*m_last.data.failure());
 }
 
 void Cn印刷選択::cmd印刷選択キャンセル_Click() {

@@ -83,9 +83,9 @@ signals:
     void closeRequested();
     // The full reset emptied w履歴リスト: the history list shows it again and refills its lists
     // from the names read (those not read stay as they are). A list that cannot be re-read sets
-    // *refreshError to the database's text; the reset shows it with its own failures.
+    // *refreshed to a failure with the database's text; the reset shows it with its own failures.
     void fullReset(const std::optional<QStringList>& supplierNames,
-                   const std::optional<QStringList>& itemNames, QString* refreshError);
+                   const std::optional<QStringList>& itemNames, zemko::Outcome<>* refreshed);
     // The supplier names were read again outside a reset.
     void supplierNamesRead(const QStringList& names);
 
@@ -118,12 +118,12 @@ private:
     // The reset; false when a step failed (the notice was shown and txtNo emptied).
     bool resetScreen(bool full);
     // Re-read a list from its work table; the database's text when that failed, else "".
-    [[nodiscard]] QString refreshLineGrid();
-    [[nodiscard]] QString refreshDropDown(zemko::ui::GridDropDown* dropDown);
+    zemko::Outcome<> refreshLineGrid();
+    zemko::Outcome<> refreshDropDown(zemko::ui::GridDropDown* dropDown);
     OrderSettings settings() const;
     void showTotals(const Totals& totals);
     // Shows the totals, and the failure notice when they could not be computed.
-    void showTotals(const TotalsResult& totals);
+    void showTotals(const zemko::Outcome<Totals>& totals);
 
     // slip_page_lines.cpp: the line grid's notices.
     明細Line currentLine() const;
@@ -146,7 +146,7 @@ private:
         int column = 1;
     };
     GridPage gridPage() const;
-    [[nodiscard]] QString restoreGridPage(const GridPage& page);
+    zemko::Outcome<> restoreGridPage(const GridPage& page);
 
     // slip_page_slips.cpp
     void txtNoLeft();

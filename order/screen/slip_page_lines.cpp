@@ -67,23 +67,23 @@ void SlipPage::gridBeforeCellAccept(int column, const Value&, bool* cancel) {
 void SlipPage::gridCellAccepted(int) {
     const int column = Grid明細->currentColumn();
     if (column >= 0 && column < 明細列Count) {
-        const LineEditResult r =
+        const zemko::Outcome<LineEdit> r =
             After明細Update(static_cast<明細列>(column), currentLine(), zemko::shell::DataDB,
                             zemko::shell::WorkDB, settings());
-        writeLine(r.line);
-        if (r.failure)
-            zemko::ui::showFailure(r.failure->what, r.failure->detail);
-        if (r.setLinesEdited)
+        writeLine(r->line);
+        if (!r)
+            zemko::ui::showFailure(*r.failure());
+        if (r->setLinesEdited)
             zemko::shell::LinesEdited = true;
-        const QString listError = r.reload単位   ? refreshDropDown(DD単位参照)
-                                  : r.reload備考 ? refreshDropDown(DD備考参照)
-                                                 : QString();
-        if (!listError.isEmpty())
-            zemko::ui::showFailure(u"一覧を表示できませんでした。"_s, listError);
-        if (r.returnToColumn) {
+        const zemko::Outcome<> listShown = r->reload単位   ? refreshDropDown(DD単位参照)
+                                           : r->reload備考 ? refreshDropDown(DD備考参照)
+                                                           : zemko::Outcome<>();
+        if (!listShown)
+            zemko::ui::showFailure(u"一覧を表示できませんでした。"_s, listShown.failure()->detail);
+        if (r->returnToColumn) {
             // The cursor goes back to the emptied cell; this placement wins over the move that
             // ended the edit (Enter, Tab, a click elsewhere).
-            Grid明細->setCurrentColumn(col(*r.returnToColumn));
+            Grid明細->setCurrentColumn(col(*r->returnToColumn));
             m_returnedToCell = true;
         }
     }
@@ -176,15 +176,15 @@ SlipPage::GridPage SlipPage::gridPage() const {
 }
 
 // The rebuilt lines in view as before, the cursor on the same screen row and in the same column.
-QString SlipPage::restoreGridPage(const GridPage& page) {
-    const QString error = refreshLineGrid();
+zemko::Outcome<> SlipPage::restoreGridPage(const GridPage& page) {
+    zemko::Outcome<> shown = refreshLineGrid();
     const int rows = Grid明細->rowCount();
     if (rows == 0)
-        return error;
+        return shown;
     const int row = std::clamp(page.top + page.position, 0, rows - 1);
     Grid明細->setCurrentCell(row, page.column);
     Grid明細->scrollToRow(page.top);
-    return error;
+    return shown;
 }
 
 void SlipPage::LineDelete() {
@@ -194,18 +194,18 @@ void SlipPage::LineDelete() {
     const GridPage page = gridPage();
     // The rebuild reads the table: an edit still pending in the grid goes there first.
     Grid明細->updatePendingRow();
-    const LineOperationResult r = zemko::order::LineDelete(zemko::shell::WorkDB, *n);
-    if (r.status == LineOperationResult::Status::Failed) {
-        zemko::ui::showFailure(u"行を削除できませんでした。"_s, r.error);
+    const zemko::Outcome<LineOperation> r = zemko::order::LineDelete(zemko::shell::WorkDB, *n);
+    if (!r) {
+        zemko::ui::showFailure(u"行を削除できませんでした。"_s, r.failure()->detail);
         return;
     }
-    if (r.status != LineOperationResult::Status::Done)
+    if (r->status != LineOperation::Status::Done)
         return;
     Calc明細();
-    const QString error = restoreGridPage(page);
+    const zemko::Outcome<> shown = restoreGridPage(page);
     Grid明細->setFocus(Qt::OtherFocusReason);
-    if (!error.isEmpty())
-        zemko::ui::showFailure(QString::fromUtf16(LinesNotShownText), error);
+    if (!shown)
+        zemko::ui::showFailure(QString::fromUtf16(LinesNotShownText), shown.failure()->detail);
 }
 
 void SlipPage::Create小計() {
@@ -214,24 +214,25 @@ void SlipPage::Create小計() {
         return;
     const GridPage page = gridPage();
     Grid明細->updatePendingRow();
-    const LineOperationResult r = zemko::order::Create小計(zemko::shell::WorkDB, *n);
-    switch (r.status) {
-    case LineOperationResult::Status::Refused:
-        showMessage(r.refusal);
+    const zemko::Outcome<LineOperation> r = zemko::order::Create小計(zemko::shell::WorkDB, *n);
+    if (!r) {
+        zemko::ui::showFailure(u"小計行を作成できませんでした。"_s, r.failure()->detail);
         return;
-    case LineOperationResult::Status::Failed:
-        zemko::ui::showFailure(u"小計行を作成できませんでした。"_s, r.error);
+    }
+    switch (r->status) {
+    case LineOperation::Status::Refused:
+        showMessage(r->refusal);
         return;
-    case LineOperationResult::Status::NoLine:
+    case LineOperation::Status::NoLine:
         return;
-    case LineOperationResult::Status::Done:
+    case LineOperation::Status::Done:
         break;
     }
-    const QString error = restoreGridPage(page);
+    const zemko::Outcome<> shown = restoreGridPage(page);
     Calc明細();
     Grid明細->setFocus(Qt::OtherFocusReason);
-    if (!error.isEmpty())
-        zemko::ui::showFailure(QString::fromUtf16(LinesNotShownText), error);
+    if (!shown)
+        zemko::ui::showFailure(QString::fromUtf16(LinesNotShownText), shown.failure()->detail);
 }
 
 } // namespace zemko::order

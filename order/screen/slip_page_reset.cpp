@@ -60,21 +60,21 @@ void SlipPage::applyCompanyLabels() {
 }
 
 // A list that cannot be re-read keeps the rows it showed; the caller shows the error.
-QString SlipPage::refreshLineGrid() {
+zemko::Outcome<> SlipPage::refreshLineGrid() {
     try {
         Grid明細->refresh();
         return {};
     } catch (const zemko::db::Error& e) {
-        return e.message();
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-QString SlipPage::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
+zemko::Outcome<> SlipPage::refreshDropDown(zemko::ui::GridDropDown* dropDown) {
     try {
         dropDown->refresh();
         return {};
     } catch (const zemko::db::Error& e) {
-        return e.message();
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
@@ -98,30 +98,30 @@ bool SlipPage::resetScreen(bool full) {
 
     // The work tables and what the lists read from them. Every step runs; the first failure is
     // shown once at the end.
-    const ResetWork done =
+    const zemko::Outcome<ResetWork> done =
         Clear発注書Work(zemko::shell::DataDB, zemko::shell::WorkDB, settings(), full);
-    QString error = done.ok ? QString() : done.error;
-    bool failed = !done.ok;
-    const auto keep = [&error, &failed](const QString& refreshError) {
-        if (refreshError.isEmpty() || failed)
+    QString error = done ? QString() : done.failure()->detail;
+    bool failed = !done;
+    const auto keep = [&error, &failed](const zemko::Outcome<>& refreshed) {
+        if (refreshed || failed)
             return;
         failed = true;
-        error = refreshError;
+        error = refreshed.failure()->detail;
     };
     keep(refreshLineGrid());
     if (full) {
         keep(refreshDropDown(DD商品参照));
         // The history list, emptied with the work tables, and its lists.
-        QString historyError;
-        emit fullReset(done.仕入先名List, done.履歴品名List, &historyError);
-        keep(historyError);
-        if (done.dd.単位)
+        zemko::Outcome<> historyShown;
+        emit fullReset(done->仕入先名List, done->履歴品名List, &historyShown);
+        keep(historyShown);
+        if (done->dd.単位)
             keep(refreshDropDown(DD単位参照));
-        if (done.dd.備考)
+        if (done->dd.備考)
             keep(refreshDropDown(DD備考参照));
-        if (done.仕入先名List)
-            refill(cmb仕入先名, *done.仕入先名List);
-        txtNo->setText(done.txtNo);
+        if (done->仕入先名List)
+            refill(cmb仕入先名, *done->仕入先名List);
+        txtNo->setText(done->txtNo);
     }
     if (!failed)
         return true;
@@ -150,10 +150,10 @@ void SlipPage::showTotals(const Totals& totals) {
     num発注金額->setValue(totals.発注金額);
 }
 
-void SlipPage::showTotals(const TotalsResult& totals) {
-    showTotals(totals.totals);
-    if (!totals.error.isEmpty())
-        zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), totals.error);
+void SlipPage::showTotals(const zemko::Outcome<Totals>& totals) {
+    showTotals(totals.value());
+    if (!totals)
+        zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), totals.failure()->detail);
 }
 
 void SlipPage::Calc明細() {

@@ -61,13 +61,14 @@ OrderPrintValues SlipPage::printValues() const {
 // --- Supplier ------------------------------------------------------------------------------
 
 void SlipPage::supplierLeft() {
-    const SupplierFill fill = FillIn仕入先(zemko::shell::DataDB, cmb仕入先名->text());
-    if (!fill.error.isEmpty())
-        zemko::ui::showFailure(QString::fromUtf16(SupplierReadFailedText), fill.error);
-    if (fill.仕入先情報)
-        txt仕入先情報->setText(*fill.仕入先情報);
-    if (fill.敬称)
-        cmb敬称->setText(*fill.敬称);
+    const zemko::Outcome<SupplierFill> fill =
+        FillIn仕入先(zemko::shell::DataDB, cmb仕入先名->text());
+    if (!fill)
+        zemko::ui::showFailure(QString::fromUtf16(SupplierReadFailedText), fill.failure()->detail);
+    if (fill->仕入先情報)
+        txt仕入先情報->setText(*fill->仕入先情報);
+    if (fill->敬称)
+        cmb敬称->setText(*fill->敬称);
 }
 
 // --- Storing -------------------------------------------------------------------------------
@@ -123,17 +124,17 @@ void SlipPage::Entry発注書() {
     header.合計 = num合計->value();
     header.発注金額 = num発注金額->value();
 
-    StoreResult r;
+    zemko::Outcome<StoredSlip> r;
     {
         zemko::ui::WaitNotice busy(*CnEntryMsg, Storing);
         r = zemko::order::Entry発注書(zemko::shell::DataDB, zemko::shell::WorkDB, header);
     }
-    if (r.failure) {
+    if (!r) {
         // Nothing was stored: the slip stays on the screen as it was.
-        zemko::ui::showFailure(r.failure->what, r.failure->detail);
+        zemko::ui::showFailure(*r.failure());
         return;
     }
-    showMessage(r.completion);
+    showMessage(r->completion);
     Clear発注書(true);
     cmb仕入先名->setFocus(Qt::OtherFocusReason);
 }
@@ -167,17 +168,17 @@ void SlipPage::Read発注書() {
     // A reset that failed has shown its notice and emptied txtNo: nothing is loaded under it.
     if (!resetScreen(false))
         return;
-    SlipLoadResult r;
+    zemko::Outcome<LoadedSlip> r;
     QString error;
     {
         zemko::ui::WaitNotice busy(*CnEntryMsg, Loading);
         r = zemko::order::Read発注書(zemko::shell::DataDB, zemko::shell::WorkDB, number.number,
                                      settings(), zemko::shell::Today());
-        error = r.error;
+        error = r ? QString() : r.failure()->detail;
         // A slip whose header or lines could not be read must not show as loaded: a store would
         // then replace the stored slip with the empty one on screen.
-        if (r.found && error.isEmpty()) {
-            const LoadedHeader& h = r.header;
+        if (r->found && error.isEmpty()) {
+            const LoadedHeader& h = r->header;
             dt日付->setDate(h.日付);
             if (h.仕入先名)
                 cmb仕入先名->setText(*h.仕入先名);
@@ -187,19 +188,19 @@ void SlipPage::Read発注書() {
             txtメモ->setText(h.メモ);
             txt件名->setText(h.件名);
             zemko::shell::LinesEdited = false;
-            showTotals(r.totals);
+            showTotals(r->totals.value());
         }
-        const QString refreshError = refreshLineGrid();
-        if (error.isEmpty())
-            error = refreshError;
+        const zemko::Outcome<> shown = refreshLineGrid();
+        if (error.isEmpty() && !shown)
+            error = shown.failure()->detail;
     }
     if (!error.isEmpty()) {
         txtNo->setText(QString());
         zemko::ui::showFailure(u"伝票を読み込めませんでした。"_s, error);
         return;
     }
-    if (!r.totalsError.isEmpty())
-        zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), r.totalsError);
+    if (!r->totals)
+        zemko::ui::showFailure(QString::fromUtf16(TotalsFailedText), r->totals.failure()->detail);
 }
 
 void SlipPage::openSlip(const QString& number) {
@@ -245,9 +246,9 @@ void SlipPage::Delete発注書() {
     }
     if (!ask(Confirm削除Message(text)))
         return;
-    const DeleteResult r = zemko::order::Delete発注書(zemko::shell::DataDB, number.number);
-    if (r.failure) {
-        zemko::ui::showFailure(r.failure->what, r.failure->detail);
+    const zemko::Outcome<> r = zemko::order::Delete発注書(zemko::shell::DataDB, number.number);
+    if (!r) {
+        zemko::ui::showFailure(*r.failure());
         return;
     }
     Clear発注書(true);

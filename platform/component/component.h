@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // Bumped whenever ComponentObject or the exported entry points change shape. A library built
 // against another version is refused instead of being called through a mismatched table.
-inline constexpr int abiVersion = 1;
+inline constexpr int abiVersion = 2;
 
 // What a component library's zemko_component_create answers.
 enum CreateStatus : int {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/outcome.h"
+
 #include <QList>
 #include <QString>
 #include <deque>
@@ -95,5 +97,8 @@ MessageAnswer showMessage(const QString& title, const QString& text, MessageIcon
 // the text `what`, a blank line, then `detail` (the database's or the system's own error text).
 // Without a detail only `what` is shown.
 void showFailure(const QString& what, const QString& detail);
+inline void showFailure(const zemko::Failure& failure) {
+    showFailure(failure.what, failure.detail);
+}
 
 } // namespace zemko::ui

@@ -157,13 +157,14 @@ void Clear印刷設定(PrintLayoutControls& c) {
     // The colour box keeps its value: only the colour dialog and the read set it.
 }
 
-ReadOutcome Read印刷設定(zemko::db::Database& data, const QString& code, PrintLayoutControls& c) {
-    ReadOutcome outcome;
+zemko::Outcome<bool> Read印刷設定(zemko::db::Database& data, const QString& code,
+                                  PrintLayoutControls& c) {
+    bool found = false;
     try {
         zemko::db::Query q = data.query(SelectRow, {code});
         if (!q.next())
-            return outcome;
-        outcome.found = true;
+            return false;
+        found = true;
         // Everything is read into a copy first, so a failure half-way shows nothing half-read.
         PrintLayoutControls r = c;
         readColumn(q, u"タイトル1", [&](const Value& v) { r.タイトル1 = v.toString(); });
@@ -190,10 +191,10 @@ ReadOutcome Read印刷設定(zemko::db::Database& data, const QString& code, Pri
             r.白紙罫線色 = Value(static_cast<long long>(v.toInt()));
         });
         c = r;
+        return true;
     } catch (const zemko::db::Error& e) {
-        outcome.error = e.message();
+        return zemko::Outcome<bool>::failed({{}, e.message()}, found);
     }
-    return outcome;
 }
 
 SizeText readSizeText(QStringView text) {
@@ -219,10 +220,10 @@ std::optional<FontRow> firstSizeNotNumber(const PrintLayoutControls& c) {
     return std::nullopt;
 }
 
-EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
-                           const PrintLayoutControls& c) {
+zemko::Outcome<LayoutStore> Entry印刷設定(zemko::db::Database& data, const QString& code,
+                                          const PrintLayoutControls& c) {
     if (const std::optional<FontRow> row = firstSizeNotNumber(c))
-        return {EntryOutcome::Kind::SizeNotNumber, *row, {}};
+        return LayoutStore{row};
 
     const auto sizeValue = [&](FontRow row) {
         const SizeText s = readSizeText(c.size(row));
@@ -263,14 +264,14 @@ EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
         if (rowid.isNothing()) {
             data.insertRow(u"印刷情報"_s, values);
         } else if (data.updateRows(u"印刷情報"_s, values, u"rowid = ?"_s, {rowid}) != 1) {
-            return {EntryOutcome::Kind::Failed, FontRow::SupplierName,
-                    u"The row of the layout code was not changed."_s};
+            return zemko::Outcome<LayoutStore>::failed(
+                {{}, u"The row of the layout code was not changed."_s});
         }
         tx.commit();
     } catch (const zemko::db::Error& e) {
-        return {EntryOutcome::Kind::Failed, FontRow::SupplierName, e.message()};
+        return zemko::Outcome<LayoutStore>::failed({{}, e.message()});
     }
-    return {};
+    return LayoutStore{};
 }
 
 } // namespace zemko::printsettings

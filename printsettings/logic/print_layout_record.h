@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/value.h"
+#include "platform/error/outcome.h"
 #include "shell/settings_tables.h"
 
 #include <QList>
@@ -71,17 +72,12 @@ const QList<TextBoxSize>& textBoxSizes();
 // Puts the screen's defaults into the controls; the colour box is left as it is.
 void Clear印刷設定(PrintLayoutControls& controls);
 
-struct ReadOutcome {
-    bool found = false; // the layout code has a row
-    QString error;      // the table could not be read: the database's text; controls unchanged
-
-    bool operator==(const ReadOutcome&) const = default;
-};
 // Shows the first stored row of the layout code in the controls, each Null column by its read
-// default. Without a row every control keeps its value. A column that the row lacks leaves its
-// control as it was.
-[[nodiscard]] ReadOutcome Read印刷設定(zemko::db::Database& data, const QString& code,
-                                       PrintLayoutControls& controls);
+// default, and hands back whether the layout code has a row. Without a row every control keeps
+// its value. A column that the row lacks leaves its control as it was. When the table could not
+// be read the failure's detail is the database's text and the controls are unchanged.
+zemko::Outcome<bool> Read印刷設定(zemko::db::Database& data, const QString& code,
+                                  PrintLayoutControls& controls);
 
 // What a size box holds, as the store and the font dialog read it.
 struct SizeText {
@@ -97,19 +93,20 @@ QString sizeToText(double points);
 // The first font row, top to bottom, whose size box holds text that is not a number.
 std::optional<FontRow> firstSizeNotNumber(const PrintLayoutControls& controls);
 
-struct EntryOutcome {
-    enum class Kind { Stored, SizeNotNumber, Failed };
-    Kind kind = Kind::Stored;
-    FontRow row = FontRow::SupplierName; // SizeNotNumber: the row of the size box
-    QString error;                       // Failed: the database's text
+// A store that did not fail: stored, or refused because the size box of `sizeNotNumber` holds
+// text that is not a number (nothing was written).
+struct LayoutStore {
+    std::optional<FontRow> sizeNotNumber;
 
-    bool operator==(const EntryOutcome&) const = default;
+    bool stored() const { return !sizeNotNumber; }
+    bool operator==(const LayoutStore&) const = default;
 };
 // Stores the controls into the first row of the layout code, or adds the row when the code has
 // none, all in one transaction: nothing is written when a size box holds text that is not a
-// number or when the database refuses any part of it. The columns the screen does not edit
-// (タイトル2, タイトル3, T2, T3, TM1..TM3) are left as they are.
-[[nodiscard]] EntryOutcome Entry印刷設定(zemko::db::Database& data, const QString& code,
-                                         const PrintLayoutControls& controls);
+// number or when the database refuses any part of it (a failure with the database's text as its
+// detail). The columns the screen does not edit (タイトル2, タイトル3, T2, T3, TM1..TM3) are
+// left as they are.
+zemko::Outcome<LayoutStore> Entry印刷設定(zemko::db::Database& data, const QString& code,
+                                          const PrintLayoutControls& controls);
 
 } // namespace zemko::printsettings

@@ -420,10 +420,10 @@ void SetPrnForm::Clear印刷設定() {
 
 void SetPrnForm::Read印刷設定() {
     PrintLayoutControls c = controls();
-    const ReadOutcome r =
+    const zemko::Outcome<bool> r =
         zemko::printsettings::Read印刷設定(zemko::shell::DataDB, m_instance.code, c);
-    if (!r.error.isEmpty()) {
-        zemko::ui::showFailure(QString::fromUtf16(ReadFailedText), r.error);
+    if (!r) {
+        zemko::ui::showFailure(QString::fromUtf16(ReadFailedText), r.failure()->detail);
         return;
     }
     setControls(c);
@@ -438,32 +438,29 @@ bool SetPrnForm::Entry印刷設定() {
     }
     if (!zemko::shell::ShowMsg(u"登録", u"確認", m_instance.target))
         return false;
-    const EntryOutcome r =
+    const zemko::Outcome<LayoutStore> r =
         zemko::printsettings::Entry印刷設定(zemko::shell::DataDB, m_instance.code, c);
-    switch (r.kind) {
-    case EntryOutcome::Kind::Stored:
-        zemko::shell::ShowMsg(u"登録", u"完了", m_instance.target);
-        return true;
-    case EntryOutcome::Kind::SizeNotNumber:
-        zemko::shell::ShowMsg(u"入力", u"数字のみ", fontRowLabel(r.row));
-        sizeBox(r.row)->setFocus(Qt::OtherFocusReason);
+    if (!r) {
+        zemko::ui::showFailure(QString::fromUtf16(StoreFailedText), r.failure()->detail);
         return false;
-    case EntryOutcome::Kind::Failed:
-        break;
     }
-    zemko::ui::showFailure(QString::fromUtf16(StoreFailedText), r.error);
-    return false;
+    if (const std::optional<FontRow> row = r->sizeNotNumber) {
+        zemko::shell::ShowMsg(u"入力", u"数字のみ", fontRowLabel(*row));
+        sizeBox(*row)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    zemko::shell::ShowMsg(u"登録", u"完了", m_instance.target);
+    return true;
 }
 
 void SetPrnForm::cmd登録Click() {
     static_cast<void>(Entry印刷設定());
     // The next print takes the stored row; also after a No, PrnInfo follows the stored row.
     // The index only says whether the code has a row; the reports learn that when they print.
-    const zemko::shell::PrintInfoLoad load =
+    const zemko::Outcome<int> load =
         zemko::shell::Read印刷情報(zemko::shell::DataDB, m_instance.code);
-    if (!load.error.isEmpty())
-        zemko::ui::showFailure(QString::fromUtf16(zemko::shell::PrintInfoReadFailedText),
-                               load.error);
+    if (!load)
+        zemko::ui::showFailure(*load.failure());
 }
 
 void SetPrnForm::setDialogs(LayoutDialogs* dialogs) {

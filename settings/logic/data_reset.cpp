@@ -24,15 +24,15 @@ const QStringList& ResetStatements() {
     return statements;
 }
 
-std::optional<FailureNotice> ResetAllData(zemko::db::Database& data) {
+zemko::Outcome<> ResetAllData(zemko::db::Database& data) {
     try {
         zemko::db::Transaction t(data);
         for (const QString& sql : ResetStatements())
             data.execute(sql);
         t.commit();
-        return std::nullopt;
+        return {};
     } catch (const zemko::db::Error& e) {
-        return FailureNotice{QString::fromUtf16(ResetFailedText), e.message()};
+        return zemko::Outcome<>::failed({QString::fromUtf16(ResetFailedText), e.message()});
     }
 }
 

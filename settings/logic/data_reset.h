@@ -21,6 +21,6 @@ const QStringList& ResetStatements();
 // 商品マスタ, 自社情報, 発注書, 発注書ヘッダ and 印刷情報, and every sname of コードマスタ (its
 // slot rows stay). 都道府県 and the other databases are not touched. On a failure nothing has
 // changed and the failure notice "データを初期化できませんでした。" is returned.
-[[nodiscard]] std::optional<FailureNotice> ResetAllData(zemko::db::Database& data);
+zemko::Outcome<> ResetAllData(zemko::db::Database& data);
 
 } // namespace zemko::settings

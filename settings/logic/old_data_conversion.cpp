@@ -614,34 +614,35 @@ ConversionReport ConvertOldData(Database& old, Database& data, const BeforeStep&
     return report;
 }
 
-ConversionRun RunConversion(const QString& dataPath, Database& data, const BeforeStep& beforeStep,
-                            const zemko::db::AccessReadOptions& options) {
-    ConversionRun run;
+zemko::Outcome<Conversion> RunConversion(const QString& dataPath, Database& data,
+                                         const BeforeStep& beforeStep,
+                                         const zemko::db::AccessReadOptions& options) {
+    Conversion run;
     const QString path = QDir(dataPath).filePath(QString::fromUtf16(OldDatabaseFileName));
     // A folder of that name is no file, as a search for the old file by its name finds none;
     // anything else of that name (a pipe, a device) is there and is refused by the reader with
     // its reason, never opened.
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir() || info.isHidden()) {
-        run.outcome = ConversionOutcome::NotFound;
+    if (!info.exists() || info.isDir() || info.isHidden())
         return run;
-    }
+    run.found = true;
     Database old;
     try {
         old = zemko::db::openAccess(path, options);
     } catch (const zemko::db::Error& e) {
-        run.outcome = ConversionOutcome::Unreadable;
-        run.failure = FailureNotice{QString::fromUtf16(UnreadableText), e.message()};
-        return run;
+        return zemko::Outcome<Conversion>::failed({QString::fromUtf16(UnreadableText), e.message()},
+                                                  run);
     }
+    run.stepsBegan = true;
+    std::optional<zemko::Failure> failure;
     try {
         run.report = ConvertOldData(old, data, beforeStep);
-        run.outcome = ConversionOutcome::Done;
     } catch (const zemko::db::Error& e) {
-        run.outcome = ConversionOutcome::Failed;
-        run.failure = FailureNotice{QString::fromUtf16(FailedText), e.message()};
+        failure = zemko::Failure{QString::fromUtf16(FailedText), e.message()};
     }
     old.close();
+    if (failure)
+        return zemko::Outcome<Conversion>::failed(*failure, run);
     return run;
 }
 

@@ -77,17 +77,13 @@ using BeforeStep = std::function<void(int step)>;
 ConversionReport ConvertOldData(zemko::db::Database& old, zemko::db::Database& data,
                                 const BeforeStep& beforeStep = {});
 
-enum class ConversionOutcome {
-    NotFound,   // no ordinary file ZemkoData.mdb in the data folder: nothing happened
-    Unreadable, // the file could not be read as an Access database: nothing was converted
-    Failed,     // the main database failed during the run: nothing of it stays
-    Done,
-};
-
-struct ConversionRun {
-    ConversionOutcome outcome = ConversionOutcome::NotFound;
-    std::optional<FailureNotice> failure; // with Unreadable and Failed
-    ConversionReport report;              // with Done
+// What a run did. A run fails (UnreadableText) when the file could not be read as an Access
+// database: nothing was converted, no step began; or (FailedText) when the main database failed
+// during the run: nothing of it stays, and its steps had begun.
+struct Conversion {
+    bool found = false;      // false: no ordinary file ZemkoData.mdb in the data folder
+    bool stepsBegan = false; // the conversion's steps ran (and showed their progress)
+    ConversionReport report; // when the run was done
 };
 
 inline constexpr char16_t NotFoundText[] = u"Access97のデータは見つかりませんでした。";
@@ -96,8 +92,8 @@ inline constexpr char16_t FailedText[] = u"旧データを変換できません�
 
 // The whole run: finds dataPath/ZemkoData.mdb, reads it through the Access reader and converts
 // it into `data`. The old file is only read.
-ConversionRun RunConversion(const QString& dataPath, zemko::db::Database& data,
-                            const BeforeStep& beforeStep = {},
-                            const zemko::db::AccessReadOptions& options = {});
+zemko::Outcome<Conversion> RunConversion(const QString& dataPath, zemko::db::Database& data,
+                                         const BeforeStep& beforeStep = {},
+                                         const zemko::db::AccessReadOptions& options = {});
 
 } // namespace zemko::settings

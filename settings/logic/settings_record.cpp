@@ -155,8 +155,8 @@ SettingsForm ClearedSettings() {
     return form;
 }
 
-ReadResult Read設定(Database& data, const SettingsForm& shown) {
-    ReadResult r{shown, false, {}};
+zemko::Outcome<StoredSettings> Read設定(Database& data, const SettingsForm& shown) {
+    StoredSettings r{shown, false};
     try {
         zemko::db::Query q = data.query(u"SELECT * FROM 自社情報 ORDER BY rowid LIMIT 1"_s);
         if (!q.next())
@@ -192,7 +192,7 @@ ReadResult Read設定(Database& data, const SettingsForm& shown) {
             }
         }
     } catch (const zemko::db::Error& e) {
-        r = ReadResult{shown, false, e.message()};
+        return zemko::Outcome<StoredSettings>::failed({{}, e.message()}, {shown, false});
     }
     return r;
 }
@@ -223,8 +223,7 @@ QString FontSizeText(double points) {
     return QString::number(static_cast<double>(static_cast<float>(points)), 'g', 7);
 }
 
-StoreResult Store設定(Database& data, const SettingsForm& form) {
-    StoreResult r;
+zemko::Outcome<> Store設定(Database& data, const SettingsForm& form) {
     try {
         zemko::db::Assignments values;
         for (const FormField& f : formFields()) {
@@ -255,12 +254,10 @@ StoreResult Store設定(Database& data, const SettingsForm& form) {
         else
             data.updateRows(Table, values, u"rowid = ?"_s, {rowId});
         t.commit();
-        r.stored = true;
+        return {};
     } catch (const zemko::db::Error& e) {
-        r.stored = false;
-        r.failure = FailureNotice{QString::fromUtf16(StoreFailedText), e.message()};
+        return zemko::Outcome<>::failed({QString::fromUtf16(StoreFailedText), e.message()});
     }
-    return r;
 }
 
 } // namespace zemko::settings

@@ -58,15 +58,16 @@ const QList<TextBoxSize>& TextBoxSizes();
 // Clear設定: what every settings control shows after the screen was cleared (no database).
 SettingsForm ClearedSettings();
 
-struct ReadResult {
+// What the settings controls show after a read.
+struct StoredSettings {
     SettingsForm form;
     bool rowFound = false;
-    QString error; // the database's text when the row could not be read; form is `shown` then
 };
 // Read設定: the stored first row of 自社情報 over what the controls show. Without a row the
 // controls keep `shown`; a Null field shows its default for Null (行端数 empty), a size of Null
-// or 0 shows "16" or "12", a Null colour 0. A field the table lacks keeps its control.
-ReadResult Read設定(zemko::db::Database& data, const SettingsForm& shown);
+// or 0 shows "16" or "12", a Null colour 0. A field the table lacks keeps its control. When the
+// row could not be read the failure's detail is the database's text, and the form is `shown`.
+zemko::Outcome<StoredSettings> Read設定(zemko::db::Database& data, const SettingsForm& shown);
 
 // A size box whose text is no number: it cannot be stored.
 struct SizeProblem {
@@ -93,15 +94,11 @@ QString FontSizeText(double points);
 
 inline constexpr char16_t StoreFailedText[] = u"設定を登録できませんでした。";
 
-struct StoreResult {
-    bool stored = false;
-    std::optional<FailureNotice> failure;
-    bool operator==(const StoreResult&) const = default;
-};
 // Entry設定 without its questions: writes the twenty settings fields of the form into the first
 // row of 自社情報 (a new row when the table is empty), in one transaction, each empty control
 // taking its default for an empty control (the four link fields Null, the sizes 14 and 12). The
 // fields the screen does not edit keep their values. The sizes must have passed CheckSizes.
-StoreResult Store設定(zemko::db::Database& data, const SettingsForm& form);
+// On failure nothing is stored and the notice StoreFailedText comes back.
+zemko::Outcome<> Store設定(zemko::db::Database& data, const SettingsForm& form);
 
 } // namespace zemko::settings

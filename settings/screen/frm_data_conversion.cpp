@@ -112,7 +112,7 @@ void FrmDataConversion::ExecChg97to2000() {
     cmd実行->setEnabled(false);
     cmd閉じる->setEnabled(false);
     const QList<ConversionStep>& steps = ConversionSteps();
-    const ConversionRun run =
+    const zemko::Outcome<Conversion> run =
         RunConversion(zemko::shell::DataPath, zemko::shell::DataDB, [this, &steps](int step) {
             setFittingText(Lbl説明, steps[step].progress);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -121,22 +121,19 @@ void FrmDataConversion::ExecChg97to2000() {
     cmd閉じる->setEnabled(true);
     m_running = false;
 
-    switch (run.outcome) {
-    case ConversionOutcome::NotFound:
-        zemko::shell::ShowMsg(u"その他", u"メッセージ", QString::fromUtf16(NotFoundText));
-        return;
-    case ConversionOutcome::Unreadable:
-        zemko::ui::showFailure(run.failure->what, run.failure->detail);
-        return;
-    case ConversionOutcome::Failed:
-        zemko::ui::showFailure(run.failure->what, run.failure->detail);
-        setFittingText(Lbl説明, explanation());
-        return;
-    case ConversionOutcome::Done:
-        zemko::shell::ShowMsg(u"その他", u"メッセージ", run.report.endText());
-        setFittingText(Lbl説明, QString());
+    if (!run) {
+        zemko::ui::showFailure(*run.failure());
+        // The steps' progress stood in the explanation's place.
+        if (run->stepsBegan)
+            setFittingText(Lbl説明, explanation());
         return;
     }
+    if (!run->found) {
+        zemko::shell::ShowMsg(u"その他", u"メッセージ", QString::fromUtf16(NotFoundText));
+        return;
+    }
+    zemko::shell::ShowMsg(u"その他", u"メッセージ", run->report.endText());
+    setFittingText(Lbl説明, QString());
 }
 
 void FrmDataConversion::closeEvent(QCloseEvent* event) {

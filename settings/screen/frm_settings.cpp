@@ -430,12 +430,13 @@ void FrmSettings::Clear設定() {
 }
 
 void FrmSettings::Read設定() {
-    const ReadResult r = zemko::settings::Read設定(zemko::shell::DataDB, form());
-    if (!r.error.isEmpty()) {
-        zemko::ui::showFailure(u"設定を読み込めませんでした。"_s, r.error);
+    const zemko::Outcome<StoredSettings> r =
+        zemko::settings::Read設定(zemko::shell::DataDB, form());
+    if (!r) {
+        zemko::ui::showFailure(u"設定を読み込めませんでした。"_s, r.failure()->detail);
         return;
     }
-    showForm(r.form);
+    showForm(r->form);
 }
 
 bool FrmSettings::Entry設定(bool confirm) {
@@ -449,9 +450,9 @@ bool FrmSettings::Entry設定(bool confirm) {
     }
     if (confirm && !zemko::shell::ShowMsg(u"登録", u"確認", u"設定"))
         return false;
-    const StoreResult r = Store設定(zemko::shell::DataDB, f);
-    if (r.failure) {
-        zemko::ui::showFailure(r.failure->what, r.failure->detail);
+    const zemko::Outcome<> r = Store設定(zemko::shell::DataDB, f);
+    if (!r) {
+        zemko::ui::showFailure(*r.failure());
         return false;
     }
     if (confirm)
@@ -473,8 +474,8 @@ void FrmSettings::Data初期化() {
     const CatalogueMessage ask = Confirm初期化Message();
     if (!zemko::shell::ShowMsgNoFirst(ask.group, ask.kind, ask.text))
         return;
-    if (const auto failure = ResetAllData(zemko::shell::DataDB)) {
-        zemko::ui::showFailure(failure->what, failure->detail);
+    if (const zemko::Outcome<> reset = ResetAllData(zemko::shell::DataDB); !reset) {
+        zemko::ui::showFailure(*reset.failure());
         return;
     }
     showCatalogue(Done初期化Message());

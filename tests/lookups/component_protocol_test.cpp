@@ -86,7 +86,7 @@ TEST_F(Components, PostalLookupThroughItsInterface) {
         street->setText(u"1-1"_s);
         click(d, u"cmd選択"_s);
     });
-    ASSERT_TRUE(lookup->FormShow().ok);
+    ASSERT_TRUE(lookup->FormShow().ok());
     std::printf("[time] postal dialog shown through the loader after %.1f ms\n", shownMs);
     (void)lookup->SetRetVal();
     EXPECT_EQ(lookup->pc郵便番号(), u"1000001"_s);
@@ -100,7 +100,7 @@ TEST_F(Components, PostalLookupThroughItsInterface) {
     second->setPcData(paths.data);
     second->setPcYubin(paths.yubin);
     test::whenShown(u"FmYubinQeb"_s, [](QWidget* d) { click(d, u"cmd閉じる"_s); });
-    ASSERT_TRUE(second->FormShow().ok);
+    ASSERT_TRUE(second->FormShow().ok());
     (void)second->SetRetVal();
     EXPECT_EQ(second->pc郵便番号(), QString());
     EXPECT_EQ(second->pc住所(), QString());
@@ -108,8 +108,8 @@ TEST_F(Components, PostalLookupThroughItsInterface) {
     // A dictionary that is missing: no dialog, a failure the caller can see.
     second->setPcYubin(dir.file(u"missing.db"_s));
     const CallResult failed = second->FormShow();
-    EXPECT_FALSE(failed.ok);
-    EXPECT_FALSE(failed.error.isEmpty());
+    ASSERT_FALSE(failed.ok());
+    EXPECT_FALSE(failed.failure()->detail.isEmpty());
 }
 
 TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
@@ -130,7 +130,7 @@ TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
         click(d, u"cmd商品検索"_s);
         click(d, u"cmd選択"_s);
     });
-    ASSERT_TRUE(product->show().ok);
+    ASSERT_TRUE(product->show().ok());
     std::printf("[time] product dialog shown through the loader after %.1f ms\n", shownMs);
     (void)product->Ret品名();
     EXPECT_EQ(product->pc品名(), Value(u"缶"_s));
@@ -148,7 +148,7 @@ TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
         click(d, u"cmd検索"_s);
         click(d, u"cmd選択"_s);
     });
-    ASSERT_TRUE(supplier->FormShow().ok);
+    ASSERT_TRUE(supplier->FormShow().ok());
     std::printf("[time] supplier dialog shown through the loader after %.1f ms\n", shownMs);
     (void)supplier->SetRetVal();
     EXPECT_EQ(supplier->pc仕入先名(), Value(u"赤坂商店"_s));

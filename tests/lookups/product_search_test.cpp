@@ -13,6 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+template <class L> bool listed(const zemko::Outcome<L>& l) {
+    return l.ok() && l->listed();
+}
+
 // 商品マスタ and コードマスタ in our layout.
 void makeProductTables(db::Database& db) {
     db.executeScript(
@@ -68,19 +72,19 @@ TEST(ProductSearch, ListsAllByNameOrByKanaInitialAndCategory) {
     ProductSearch search(sampleMaster());
     EXPECT_EQ(search.ReadComb(), (QStringList{u"容器"_s, u"食器"_s}));
 
-    const Listing all = search.ReadData商品参照(QString());
-    ASSERT_TRUE(all.listed());
-    EXPECT_EQ(all.count(), 9);
-    EXPECT_EQ(all.rows.size(), 10);
+    const zemko::Outcome<Listing> all = search.ReadData商品参照(QString());
+    ASSERT_TRUE(listed(all));
+    EXPECT_EQ(all->count(), 9);
+    EXPECT_EQ(all->rows.size(), 10);
     // Every product starts unticked; the blank row after them has no tick at all.
-    for (const QList<Value>& row : all.rows.first(all.count()))
+    for (const QList<Value>& row : all->rows.first(all->count()))
         EXPECT_EQ(row[int(ProductColumn::チェック)], Value(false));
-    EXPECT_TRUE(all.rows.last()[int(ProductColumn::チェック)].isNothing());
-    QStringList sorted = names(all);
+    EXPECT_TRUE(all->rows.last()[int(ProductColumn::チェック)].isNothing());
+    QStringList sorted = names(*all);
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(names(all), sorted);
+    EXPECT_EQ(names(*all), sorted);
 
-    EXPECT_EQ(names(search.ReadData商品参照(u"容器"_s)), (QStringList{u"紐"_s, u"缶"_s}));
+    EXPECT_EQ(names(*search.ReadData商品参照(u"容器"_s)), (QStringList{u"紐"_s, u"缶"_s}));
 
     struct Case {
         QString caption, category;
@@ -102,16 +106,16 @@ TEST(ProductSearch, ListsAllByNameOrByKanaInitialAndCategory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString() + "/" + c.category.toStdString());
-        const Listing l = search.ReadSansyo(c.caption, c.category);
-        ASSERT_TRUE(l.listed());
-        QStringList got = names(l);
+        const zemko::Outcome<Listing> l = search.ReadSansyo(c.caption, c.category);
+        ASSERT_TRUE(listed(l));
+        QStringList got = names(*l);
         QStringList expected = c.expected;
         if (c.caption.isEmpty()) { // ties on an empty reading come in any order
             got.sort();
             expected.sort();
         }
         EXPECT_EQ(got, expected);
-        EXPECT_EQ(l.rows.last(), (QList<Value>{{}, {}, {}, {}, {}, {}, {}}));
+        EXPECT_EQ(l->rows.last(), (QList<Value>{{}, {}, {}, {}, {}, {}, {}}));
     }
 }
 
@@ -125,20 +129,20 @@ TEST(ProductSearch, CutsAtTwoThousand) {
         tx.commit();
     }
     ProductSearch search(db);
-    for (const Listing& l :
+    for (const zemko::Outcome<Listing>& l :
          {search.ReadData商品参照(QString()), search.ReadSansyo(u"か"_s, QString())}) {
-        EXPECT_TRUE(l.listed());
-        EXPECT_TRUE(l.cut) << "the listing says that it was cut";
-        EXPECT_EQ(l.count(), 2000);
-        EXPECT_EQ(l.rows.size(), 2001);
+        EXPECT_TRUE(listed(l));
+        EXPECT_TRUE(l->cut) << "the listing says that it was cut";
+        EXPECT_EQ(l->count(), 2000);
+        EXPECT_EQ(l->rows.size(), 2001);
     }
-    EXPECT_EQ(names(search.ReadData商品参照(QString())).last(), u"P1999"_s);
+    EXPECT_EQ(names(*search.ReadData商品参照(QString())).last(), u"P1999"_s);
     db.execute(u"DELETE FROM 商品マスタ WHERE 品名 >= 'P2000'"_s);
-    EXPECT_EQ(search.ReadData商品参照(QString()).count(), 2000);
-    EXPECT_FALSE(search.ReadData商品参照(QString()).cut) << "exactly the limit is no cut";
-    EXPECT_FALSE(search.ReadSansyo(u"か"_s, QString()).cut);
+    EXPECT_EQ(search.ReadData商品参照(QString())->count(), 2000);
+    EXPECT_FALSE(search.ReadData商品参照(QString())->cut) << "exactly the limit is no cut";
+    EXPECT_FALSE(search.ReadSansyo(u"か"_s, QString())->cut);
     db.execute(u"DELETE FROM 商品マスタ WHERE 品名 = 'P1999'"_s);
-    EXPECT_EQ(search.ReadData商品参照(QString()).count(), 1999);
+    EXPECT_EQ(search.ReadData商品参照(QString())->count(), 1999);
 }
 
 TEST(ProductSearch, MasterOfAnotherLayout) {
@@ -151,13 +155,13 @@ TEST(ProductSearch, MasterOfAnotherLayout) {
     db.insertRow(u"商品マスタ"_s, {{u"品名"_s, u"缶"_s}, {u"ふりがな"_s, u"かん"_s}});
     ProductSearch search(db);
     EXPECT_TRUE(search.ReadComb().isEmpty());
-    const Listing all = search.ReadData商品参照(QString());
-    EXPECT_EQ(all.outcome, Listing::Outcome::Refused);
-    EXPECT_FALSE(all.error.isEmpty());
-    EXPECT_EQ(all.rows, ProductSearch::initialRows());
-    const Listing kana = search.ReadSansyo(u"か"_s, QString());
-    ASSERT_EQ(kana.count(), 1);
-    EXPECT_TRUE(kana.rows[0][int(ProductColumn::商品区分)].isEmpty());
+    const zemko::Outcome<Listing> all = search.ReadData商品参照(QString());
+    ASSERT_FALSE(all.ok());
+    EXPECT_FALSE(all.failure()->detail.isEmpty());
+    EXPECT_EQ(all->rows, ProductSearch::initialRows());
+    const zemko::Outcome<Listing> kana = search.ReadSansyo(u"か"_s, QString());
+    ASSERT_EQ(kana->count(), 1);
+    EXPECT_TRUE(kana->rows[0][int(ProductColumn::商品区分)].isEmpty());
 }
 
 TEST(ProductSearch, ChoiceOfARow) {
@@ -190,7 +194,7 @@ TEST(LinkedMaster, SqliteFileIsReadOnlyAndNeverCreated) {
     db::Database linked = openForReading(path);
     ProductSearch search(linked);
     EXPECT_EQ(search.ReadComb(), QStringList{u"容器"_s});
-    EXPECT_EQ(names(search.ReadSansyo(u"り"_s, u"容器"_s)), QStringList{u"リンク品"_s});
+    EXPECT_EQ(names(*search.ReadSansyo(u"り"_s, u"容器"_s)), QStringList{u"リンク品"_s});
     EXPECT_THROW(linked.execute(u"DELETE FROM 商品マスタ"_s), db::Error);
     linked.close();
 
@@ -214,7 +218,7 @@ TEST(LinkedMaster, AccessFileOpensThroughTheAccessReader) {
     db::Database access = openForReading(mdb);
     EXPECT_TRUE(access.hasTable(u"Products"_s));
     ProductSearch search(access);
-    EXPECT_EQ(search.ReadData商品参照(QString()).outcome, Listing::Outcome::Refused);
+    EXPECT_EQ(search.ReadData商品参照(QString()).ok(), false);
     EXPECT_TRUE(search.ReadComb().isEmpty());
     access.close();
 }

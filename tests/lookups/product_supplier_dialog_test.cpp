@@ -104,7 +104,7 @@ TEST_F(Dialogs, ProductLookupListsTicksAndChooses) {
         d->TDBGrid->setCurrentRow(1);
         QTest::keyClick(d->TDBGrid, Qt::Key_F10);
     });
-    ASSERT_TRUE(cls.show().ok);
+    ASSERT_TRUE(cls.show().ok());
     std::printf("[time] product dialog shown after %.1f ms\n", openMs);
     EXPECT_EQ(cls.pcCodes(), Value(QString()));
     (void)cls.Ret品名();
@@ -126,7 +126,7 @@ TEST_F(Dialogs, ProductLookupListsTicksAndChooses) {
         ClsSyohinQeb again;
         again.setPcDataFileName(paths.data);
         test::whenShown(u"FrmSyohinQeb"_s, [&](QWidget* w) { end(static_cast<FrmSyohinQeb*>(w)); });
-        ASSERT_TRUE(again.show().ok);
+        ASSERT_TRUE(again.show().ok());
         (void)again.Ret品名();
         EXPECT_TRUE(again.pc品名().isEmpty());
         EXPECT_EQ(again.pc単価(), Currency());
@@ -137,7 +137,7 @@ TEST_F(Dialogs, ProductLookupListsTicksAndChooses) {
 TEST_F(Dialogs, ProductLookupWithoutADatabaseShowsNoDialog) {
     ClsSyohinQeb cls;
     cls.setPcDataFileName(dir.file(u"missing.db"_s));
-    EXPECT_FALSE(cls.show().ok);
+    EXPECT_FALSE(cls.show().ok());
     EXPECT_FALSE(QFileInfo::exists(dir.file(u"missing.db"_s)));
     (void)cls.Ret品名();
     EXPECT_TRUE(cls.pc品名().isEmpty());
@@ -160,7 +160,7 @@ TEST_F(Dialogs, SupplierLookupSearchesAndChooses) {
         d->Grid参照->setCurrentRow(0);
         d->selectAction();
     });
-    ASSERT_TRUE(cls.FormShow().ok);
+    ASSERT_TRUE(cls.FormShow().ok());
     (void)cls.SetRetVal();
     EXPECT_EQ(cls.pc仕入先名(), Value(u"カネダ工業"_s));
     EXPECT_FALSE(siiresakiModule().MainDB.isOpen());
@@ -170,13 +170,13 @@ TEST_F(Dialogs, SupplierLookupSearchesAndChooses) {
     test::whenShown(u"FrmSiiresakiQeb"_s, [](QWidget* w) {
         QTest::keyClick(w->findChild<QWidget*>(u"txtかな"_s), Qt::Key_Escape);
     });
-    ASSERT_TRUE(closed.FormShow().ok);
+    ASSERT_TRUE(closed.FormShow().ok());
     (void)closed.SetRetVal();
     EXPECT_TRUE(closed.pc仕入先名().toString().isEmpty());
 
     ClsSiiresakiQeb failing;
     failing.setPcDataFile(dir.file(u"nothing.db"_s));
-    EXPECT_FALSE(failing.FormShow().ok);
+    EXPECT_FALSE(failing.FormShow().ok());
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
 
@@ -202,13 +202,13 @@ TEST_F(Dialogs, ShowsThatCannotOpenTheirDatabaseFailWithTheReason) {
         ClsSyohinQeb product;
         product.setPcDataFileName(path);
         const CallResult p = product.show();
-        EXPECT_FALSE(p.ok);
-        EXPECT_TRUE(p.error.startsWith(path)) << p.error.toStdString();
+        ASSERT_FALSE(p.ok());
+        EXPECT_TRUE(p.failure()->detail.startsWith(path)) << p.failure()->detail.toStdString();
         ClsSiiresakiQeb supplier;
         supplier.setPcDataFile(path);
         const CallResult s = supplier.FormShow();
-        EXPECT_FALSE(s.ok);
-        EXPECT_TRUE(s.error.startsWith(path)) << s.error.toStdString();
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.failure()->detail.startsWith(path)) << s.failure()->detail.toStdString();
     }
     EXPECT_TRUE(presenter.boxes().isEmpty()) << "the caller shows the failure";
 }
@@ -243,7 +243,7 @@ TEST_F(Dialogs, ListsCutAtTheirLimitSaySo) {
         EXPECT_EQ(presenter.boxes().size(), 1);
         d->reject();
     });
-    ASSERT_TRUE(product.show().ok);
+    ASSERT_TRUE(product.show().ok());
 
     presenter.reset();
     ClsSiiresakiQeb supplier;
@@ -259,7 +259,7 @@ TEST_F(Dialogs, ListsCutAtTheirLimitSaySo) {
         EXPECT_EQ(presenter.boxes().size(), 1);
         d->reject();
     });
-    ASSERT_TRUE(supplier.FormShow().ok);
+    ASSERT_TRUE(supplier.FormShow().ok());
 }
 
 TEST_F(Dialogs, SupplierReadingTypedAsHiraganaFindsEveryForm) {
@@ -273,7 +273,7 @@ TEST_F(Dialogs, SupplierReadingTypedAsHiraganaFindsEveryForm) {
         EXPECT_EQ(d->Grid参照->text(0, 0), u"カネダ工業"_s);
         d->reject();
     });
-    ASSERT_TRUE(cls.FormShow().ok);
+    ASSERT_TRUE(cls.FormShow().ok());
 }
 
 TEST_F(Dialogs, ProductLookupShowsUnitsWholeAndItsCloseButtonAtFullWidth) {

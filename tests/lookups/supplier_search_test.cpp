@@ -9,6 +9,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+template <class L> bool listed(const zemko::Outcome<L>& l) {
+    return l.ok() && l->listed();
+}
+
 QStringList names(const Listing& l) {
     QStringList out;
     for (int r = 0; r < l.count(); ++r)
@@ -72,22 +76,22 @@ TEST_F(SupplierSearchTest, FragmentsNarrowTogether) {
         {{QString(), QString(), u"_"_s, QString()}, {}},
     };
     for (const Case& c : cases) {
-        const Listing l = search.Exec仕入先検索(c.filter);
-        ASSERT_TRUE(l.listed());
-        EXPECT_EQ(names(l), c.expected);
-        EXPECT_EQ(l.rows.last(), (QList<Value>{{}, {}}));
+        const zemko::Outcome<Listing> l = search.Exec仕入先検索(c.filter);
+        ASSERT_TRUE(listed(l));
+        EXPECT_EQ(names(*l), c.expected);
+        EXPECT_EQ(l->rows.last(), (QList<Value>{{}, {}}));
     }
-    EXPECT_EQ(search.Exec仕入先検索({}).rows[1][1], Value(u"東京都港区赤坂"_s));
+    EXPECT_EQ(search.Exec仕入先検索({})->rows[1][1], Value(u"東京都港区赤坂"_s));
 }
 
 TEST_F(SupplierSearchTest, KanaButtons) {
     SupplierSearch search(db::Database::openReadOnly(paths.data));
-    EXPECT_EQ(names(search.ReadSansyo(u"か"_s)), (QStringList{u"カネダ工業"_s, u"ｶﾜﾉ物産"_s}));
-    EXPECT_EQ(names(search.ReadSansyo(u"あ"_s)), QStringList{u"赤坂商店"_s});
-    EXPECT_EQ(names(search.ReadSansyo(u"い"_s)), QStringList{u"井上"_s});
+    EXPECT_EQ(names(*search.ReadSansyo(u"か"_s)), (QStringList{u"カネダ工業"_s, u"ｶﾜﾉ物産"_s}));
+    EXPECT_EQ(names(*search.ReadSansyo(u"あ"_s)), QStringList{u"赤坂商店"_s});
+    EXPECT_EQ(names(*search.ReadSansyo(u"い"_s)), QStringList{u"井上"_s});
     // Outside the table (ゐ, the full-width space): every supplier with a reading.
     for (const QString& caption : {u"ゐ"_s, u"　"_s}) {
-        const QStringList all = names(search.ReadSansyo(caption));
+        const QStringList all = names(*search.ReadSansyo(caption));
         EXPECT_EQ(all.size(), 5);
         EXPECT_FALSE(all.contains(u"読みなし"_s));
     }
@@ -102,29 +106,30 @@ TEST_F(SupplierSearchTest, CutsAtOneThousandAndReportsARefusal) {
         tx.commit();
     }
     SupplierSearch search(db::Database::openReadOnly(paths.data));
-    const Listing l = search.Exec仕入先検索({});
-    EXPECT_EQ(l.count(), 1000);
-    EXPECT_EQ(l.rows.size(), 1001);
-    EXPECT_TRUE(l.listed());
-    EXPECT_TRUE(l.cut) << "the listing says that it was cut";
-    EXPECT_EQ(search.ReadSansyo(u"ん"_s).count(), 1000);
-    EXPECT_TRUE(search.ReadSansyo(u"ん"_s).cut);
-    EXPECT_FALSE(search.ReadSansyo(u"あ"_s).cut);
+    const zemko::Outcome<Listing> l = search.Exec仕入先検索({});
+    EXPECT_EQ(l->count(), 1000);
+    EXPECT_EQ(l->rows.size(), 1001);
+    EXPECT_TRUE(listed(l));
+    EXPECT_TRUE(l->cut) << "the listing says that it was cut";
+    EXPECT_EQ(search.ReadSansyo(u"ん"_s)->count(), 1000);
+    EXPECT_TRUE(search.ReadSansyo(u"ん"_s)->cut);
+    EXPECT_FALSE(search.ReadSansyo(u"あ"_s)->cut);
     // Exactly as many as the limit is no cut.
     db.execute(u"DELETE FROM 仕入先マスタ WHERE 仕入先名 >= 'S0994'"_s);
-    EXPECT_EQ(search.ReadSansyo(u"ん"_s).count(), 994);
+    EXPECT_EQ(search.ReadSansyo(u"ん"_s)->count(), 994);
     db.execute(u"DELETE FROM 仕入先マスタ WHERE ふりがな IS NULL OR ふりがな NOT LIKE 'ん%'"_s);
     db.execute(
         u"INSERT INTO 仕入先マスタ (仕入先名, ふりがな) VALUES ('S1', 'ん1'), ('S2', 'ん2'), "
         u"('S3', 'ん3'), ('S4', 'ん4'), ('S5', 'ん5'), ('S6', 'ん6')"_s);
-    const Listing exact = search.Exec仕入先検索({});
-    EXPECT_EQ(exact.count(), 1000);
-    EXPECT_FALSE(exact.cut);
+    const zemko::Outcome<Listing> exact = search.Exec仕入先検索({});
+    EXPECT_EQ(exact->count(), 1000);
+    EXPECT_FALSE(exact->cut);
 
     db.execute(u"ALTER TABLE 仕入先マスタ DROP COLUMN 電話番号"_s);
     SupplierSearch without(db::Database::openReadOnly(paths.data));
-    const Listing refused = without.Exec仕入先検索({QString(), u"03"_s, QString(), QString()});
-    EXPECT_EQ(refused.outcome, Listing::Outcome::Refused);
-    EXPECT_EQ(refused.rows.size(), 1);
-    EXPECT_TRUE(without.Exec仕入先検索({}).listed()) << "without a phone fragment it still runs";
+    const zemko::Outcome<Listing> refused =
+        without.Exec仕入先検索({QString(), u"03"_s, QString(), QString()});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused->rows.size(), 1);
+    EXPECT_TRUE(listed(without.Exec仕入先検索({}))) << "without a phone fragment it still runs";
 }

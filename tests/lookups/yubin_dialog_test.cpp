@@ -68,7 +68,7 @@ protected:
             wasShown = true;
             action(static_cast<FmYubinQeb*>(w));
         });
-        EXPECT_TRUE(cls.FormShow().ok);
+        EXPECT_TRUE(cls.FormShow().ok());
         if (shown)
             *shown = wasShown;
         (void)cls.SetRetVal();
@@ -90,7 +90,7 @@ TEST_F(YubinDialog, OpensWithThePresetAreaListed) {
     yubinModule().InYubin = paths.yubin;
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(dialog.load().ok);
+    ASSERT_TRUE(dialog.load().ok());
     std::printf("[time] postal dialog load with preset: %.1f ms\n",
                 double(timer.nsecsElapsed()) / 1e6);
     EXPECT_EQ(dialog.cmb都道府県->text(), u"東京都"_s);
@@ -116,7 +116,7 @@ TEST_F(YubinDialog, WithoutAPresetEverythingStartsEmpty) {
         FmYubinQeb dialog;
         yubinModule().InData = paths.data;
         yubinModule().InYubin = paths.yubin;
-        ASSERT_TRUE(dialog.load().ok);
+        ASSERT_TRUE(dialog.load().ok());
         EXPECT_TRUE(dialog.cmb都道府県->text().isEmpty());
         EXPECT_TRUE(dialog.cmb市町村->text().isEmpty());
         EXPECT_EQ(dialog.Grid->rowCount(), 1) << "the blank row";
@@ -176,8 +176,8 @@ TEST_F(YubinDialog, FailedShowHandsBackNothingAndClosesWhatItOpened) {
     cls.setPcData(paths.data);
     cls.setPcYubin(dir.file(u"none.db"_s));
     const CallResult r = cls.FormShow();
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(u"none.db"_s));
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.failure()->detail.contains(u"none.db"_s));
     EXPECT_FALSE(QFileInfo::exists(dir.file(u"none.db"_s))) << "no file is created";
     (void)cls.SetRetVal();
     EXPECT_EQ(cls.pc郵便番号(), QString());
@@ -192,7 +192,7 @@ TEST_F(YubinDialog, FailedShowHandsBackNothingAndClosesWhatItOpened) {
     ClsYubinQeb other;
     other.setPcData(paths.data);
     other.setPcYubin(paths.yubin);
-    EXPECT_FALSE(other.FormShow().ok);
+    EXPECT_FALSE(other.FormShow().ok());
     EXPECT_FALSE(yubinModule().YubinDB.isOpen());
     EXPECT_TRUE(presenter.boxes().isEmpty());
 }
@@ -202,7 +202,7 @@ TEST_F(YubinDialog, RefusedListingShowsTheBlankRowAndTheNotice) {
     FmYubinQeb dialog;
     yubinModule().InData = paths.data;
     yubinModule().InYubin = paths.yubin;
-    ASSERT_TRUE(dialog.load().ok);
+    ASSERT_TRUE(dialog.load().ok());
     ASSERT_GT(dialog.Grid->rowCount(), 1);
     yubinModule().YubinDB.execute(u"ALTER TABLE 郵便番号 RENAME TO 郵便番号_old"_s);
     dialog.TXT郵便番号->setText(u"1000001"_s);
@@ -348,7 +348,7 @@ TEST_F(YubinDialog, EveryReadingCanBeReachedByTyping) {
     FmYubinQeb dialog;
     yubinModule().InData = paths.data;
     yubinModule().InYubin = paths.yubin;
-    ASSERT_TRUE(dialog.load().ok);
+    ASSERT_TRUE(dialog.load().ok());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.cmb都道府県->setFocus();
@@ -382,7 +382,7 @@ TEST_F(YubinDialog, LongTownNamesShowTheirBeginning) {
     FmYubinQeb dialog;
     yubinModule().InData = paths.data;
     yubinModule().InYubin = paths.yubin;
-    ASSERT_TRUE(dialog.load().ok);
+    ASSERT_TRUE(dialog.load().ok());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.TXT郵便番号->setText(u"3306032"_s);
@@ -400,7 +400,7 @@ TEST_F(YubinDialog, ATypeAheadTheDatabaseRefusesShowsTheNotice) {
     FmYubinQeb dialog;
     yubinModule().InData = paths.data;
     yubinModule().InYubin = paths.yubin;
-    ASSERT_TRUE(dialog.load().ok);
+    ASSERT_TRUE(dialog.load().ok());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     yubinModule().YubinDB.execute(u"ALTER TABLE 市町村名 RENAME TO 市町村名_old"_s);
@@ -422,7 +422,7 @@ TEST_F(YubinDialog, TypeAheadAndEsc) {
     FmYubinQeb dialog;
     yubinModule().InData = paths.data;
     yubinModule().InYubin = paths.yubin;
-    ASSERT_TRUE(dialog.load().ok);
+    ASSERT_TRUE(dialog.load().ok());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.cmb都道府県->setFocus();

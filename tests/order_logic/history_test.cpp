@@ -64,8 +64,8 @@ protected:
         return rows;
     }
     QList<std::int64_t> slips(const HistoryConditions& c) {
-        const HistoryResult r = Read発注履歴(data, work, c);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        const zemko::Outcome<int> r = Read発注履歴(data, work, c);
+        EXPECT_TRUE(r.ok()) << r.failure()->detail.toStdString();
         QList<std::int64_t> numbers;
         for (const Listed& l : listed())
             if (numbers.isEmpty() || numbers.last() != l.number.toInt())
@@ -73,7 +73,7 @@ protected:
         return numbers;
     }
     QStringList items(const HistoryConditions& c) {
-        EXPECT_TRUE(Read発注履歴(data, work, c).ok);
+        EXPECT_TRUE(Read発注履歴(data, work, c).ok());
         QStringList out;
         for (const Listed& l : listed())
             out << l.item.toString();
@@ -86,8 +86,8 @@ protected:
 };
 
 TEST_F(History, EveryLineNewestSlipFirstWithTheSlipShownOncePerGroup) {
-    const HistoryResult r = Read発注履歴(data, work, {});
-    EXPECT_EQ(r.件数, 10);
+    const zemko::Outcome<int> r = Read発注履歴(data, work, {});
+    EXPECT_EQ(r.value(), 10);
     const QList<Listed> rows = listed();
     ASSERT_EQ(rows.size(), 10);
     const Value jun = zemko::DateTime(QDate(2006, 6, 30), QTime(15, 0));
@@ -108,7 +108,7 @@ TEST_F(History, Conditions) {
     HistoryConditions c;
     c.仕入先名 = u"山田商店"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{4, 1}));
-    EXPECT_EQ(Read発注履歴(data, work, c).件数, 4);
+    EXPECT_EQ(Read発注履歴(data, work, c).value(), 4);
     c.仕入先名 = u"O'Brien"_s;
     EXPECT_EQ(slips(c), (QList<std::int64_t>{3, 2}));
     c.仕入先名 = u"山田"_s;
@@ -162,17 +162,17 @@ TEST_F(History, TheItemTextIsMatchedLiterally) {
 }
 
 TEST_F(History, AFailedSearchEndsWithAnEmptyListAndACount) {
-    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok());
     data.execute(u"ALTER TABLE 発注書 RENAME TO 発注書old"_s);
-    const HistoryResult r = Read発注履歴(data, work, {});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.件数, 0);
+    const zemko::Outcome<int> r = Read発注履歴(data, work, {});
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.value(), 0);
     EXPECT_TRUE(listed().isEmpty());
 }
 
 TEST_F(History, ClearAndTheItemList) {
-    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
-    EXPECT_TRUE(Clear履歴(work).ok);
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok());
+    EXPECT_TRUE(Clear履歴(work).ok());
     EXPECT_TRUE(listed().isEmpty());
 
     EXPECT_FALSE(AddCmb履歴品名(data, u"品名順")) << "an empty master keeps the items";
@@ -187,18 +187,18 @@ TEST_F(History, ClearAndTheItemList) {
 
 TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
     EXPECT_EQ(Confirm履歴削除Message(), (ScreenMessage{u"削除"_s, u"指定確認"_s, u"発注書"_s}));
-    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok());
     // Nothing ticked: nothing happens.
-    HistoryDeleteResult r = Delete履歴(data, work);
-    EXPECT_FALSE(r.anyTicked);
+    zemko::Outcome<HistoryDeletion> r = Delete履歴(data, work);
+    EXPECT_FALSE(r->anyTicked);
     EXPECT_EQ(listed().size(), 10);
 
     tick(1, u"ナット");
     tick(3, u"ボルト");
     r = Delete履歴(data, work);
-    EXPECT_TRUE(r.anyTicked);
-    EXPECT_EQ(r.deleted, (QList<std::int32_t>{3, 1}));
-    EXPECT_FALSE(r.failure);
+    EXPECT_TRUE(r->anyTicked);
+    EXPECT_EQ(r->deleted, (QList<std::int32_t>{3, 1}));
+    EXPECT_TRUE(r.ok());
     for (std::int32_t n : {1, 3}) {
         EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = ?"_s, {n}), 0);
         EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = ?"_s, {n}), 0);
@@ -209,32 +209,34 @@ TEST_F(History, DeletingTickedSlipsDeletesThemWhole) {
 }
 
 TEST_F(History, ASlipThatCannotBeDeletedStaysWholeAndTicked) {
-    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok());
     data.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ WHEN "
                  "OLD.伝票番号 = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
     tick(4, u"ボルト長");
     tick(2, u"星*印");
-    const HistoryDeleteResult r = Delete履歴(data, work);
-    EXPECT_EQ(r.deleted, QList<std::int32_t>{4});
-    EXPECT_EQ(r.failed, QList<std::int32_t>{2});
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
+    const zemko::Outcome<HistoryDeletion> r = Delete履歴(data, work);
+    EXPECT_EQ(r->deleted, QList<std::int32_t>{4});
+    EXPECT_EQ(r->failed, QList<std::int32_t>{2});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure()->what, u"伝票を削除できませんでした。"_s);
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 2"_s), 5);
     EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE チェック = 1"_s), 1);
-    EXPECT_EQ(r.listError, QString());
+    EXPECT_TRUE(r->listRemoval.ok());
 }
 
 TEST_F(History, ADeletedSlipWhoseListRowsCannotGoSaysWhy) {
-    ASSERT_TRUE(Read発注履歴(data, work, {}).ok);
+    ASSERT_TRUE(Read発注履歴(data, work, {}).ok());
     work.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON w履歴リスト BEGIN "
                  u"SELECT RAISE(ABORT, 'list locked'); END"_s);
     tick(4, u"ボルト長");
-    const HistoryDeleteResult r = Delete履歴(data, work);
-    EXPECT_EQ(r.deleted, QList<std::int32_t>{4}) << "the slip itself is deleted";
-    EXPECT_FALSE(r.failure);
+    const zemko::Outcome<HistoryDeletion> r = Delete履歴(data, work);
+    EXPECT_EQ(r->deleted, QList<std::int32_t>{4}) << "the slip itself is deleted";
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 4"_s), 0);
     EXPECT_EQ(count(work, u"SELECT count(*) FROM w履歴リスト WHERE 伝票番号 = 4"_s), 1);
-    EXPECT_TRUE(r.listError.contains(u"list locked")) << r.listError.toStdString();
+    ASSERT_FALSE(r->listRemoval.ok());
+    EXPECT_TRUE(r->listRemoval.failure()->detail.contains(u"list locked"))
+        << r->listRemoval.failure()->detail.toStdString();
 }
 
 } // namespace

@@ -157,7 +157,8 @@ protected:
         addProduct(u"無料品"_s, none, money(0), true, none);
         addProduct(u"値なし"_s, none, none, false, none);
     }
-    LineEditResult after(明細列 column, const 明細Line& l, const char16_t* 小数 = u"使用しない") {
+    zemko::Outcome<LineEdit> after(明細列 column, const 明細Line& l,
+                                   const char16_t* 小数 = u"使用しない") {
         return After明細Update(column, l, data, work,
                                settings(u"外税", u"四捨五入", u"四捨五入", 小数));
     }
@@ -177,114 +178,116 @@ protected:
 };
 
 TEST_F(AfterUpdate, AKnownProductFillsTheLine) {
-    const LineEditResult r = after(明細列::品名, typed(u"ボルト"));
-    EXPECT_EQ(r.line.品名, Value(u"ボルト"));
-    EXPECT_EQ(r.line.単位, Value(u"本"));
-    EXPECT_EQ(r.line.単価, money(120));
-    EXPECT_EQ(r.line.非課税, Value(false));
-    EXPECT_EQ(r.line.ふりがな, Value(u"ぼると"));
+    const zemko::Outcome<LineEdit> r = after(明細列::品名, typed(u"ボルト"));
+    EXPECT_EQ(r->line.品名, Value(u"ボルト"));
+    EXPECT_EQ(r->line.単位, Value(u"本"));
+    EXPECT_EQ(r->line.単価, money(120));
+    EXPECT_EQ(r->line.非課税, Value(false));
+    EXPECT_EQ(r->line.ふりがな, Value(u"ぼると"));
     // Quantity, amount, remark and category stay; nothing is recomputed.
-    EXPECT_EQ(r.line.数量, Value(2.0));
-    EXPECT_EQ(r.line.金額, money(555));
-    EXPECT_EQ(r.line.備考, Value(u"至急"));
-    EXPECT_EQ(r.line.商品区分, Value(u"既存"));
-    EXPECT_FALSE(r.setLinesEdited);
-    EXPECT_FALSE(r.returnToColumn);
+    EXPECT_EQ(r->line.数量, Value(2.0));
+    EXPECT_EQ(r->line.金額, money(555));
+    EXPECT_EQ(r->line.備考, Value(u"至急"));
+    EXPECT_EQ(r->line.商品区分, Value(u"既存"));
+    EXPECT_FALSE(r->setLinesEdited);
+    EXPECT_FALSE(r->returnToColumn);
 }
 
 TEST_F(AfterUpdate, PriceZeroOrMissingLeavesThePriceEmptyAndNoStaleUnit) {
     for (const char16_t* name : {u"無料品", u"値なし"}) {
-        const LineEditResult r = after(明細列::品名, typed(name));
-        EXPECT_EQ(r.line.単価, none) << qs(name).toStdString();
-        EXPECT_EQ(r.line.単位, none) << "never the unit of an earlier product";
+        const zemko::Outcome<LineEdit> r = after(明細列::品名, typed(name));
+        EXPECT_EQ(r->line.単価, none) << qs(name).toStdString();
+        EXPECT_EQ(r->line.単位, none) << "never the unit of an earlier product";
     }
-    EXPECT_EQ(after(明細列::品名, typed(u"無料品")).line.非課税, Value(true));
+    EXPECT_EQ(after(明細列::品名, typed(u"無料品"))->line.非課税, Value(true));
 }
 
 TEST_F(AfterUpdate, AnUnknownProductEmptiesTheFilledCells) {
-    const LineEditResult r = after(明細列::品名, typed(u"新製品"));
-    EXPECT_EQ(r.line.品名, Value(u"新製品"));
-    EXPECT_EQ(r.line.単位, none);
-    EXPECT_EQ(r.line.単価, none);
-    EXPECT_EQ(r.line.ふりがな, none);
-    EXPECT_EQ(r.line.非課税, Value(false));
-    EXPECT_EQ(r.line.数量, Value(2.0));
-    EXPECT_EQ(r.line.金額, money(555));
+    const zemko::Outcome<LineEdit> r = after(明細列::品名, typed(u"新製品"));
+    EXPECT_EQ(r->line.品名, Value(u"新製品"));
+    EXPECT_EQ(r->line.単位, none);
+    EXPECT_EQ(r->line.単価, none);
+    EXPECT_EQ(r->line.ふりがな, none);
+    EXPECT_EQ(r->line.非課税, Value(false));
+    EXPECT_EQ(r->line.数量, Value(2.0));
+    EXPECT_EQ(r->line.金額, money(555));
 }
 
 TEST_F(AfterUpdate, AProductLookUpTheDatabaseRefusesFillsTheLineAsUnknownAndSaysWhy) {
     data.execute(u"ALTER TABLE 商品マスタ RENAME TO 商品マスタ_old"_s);
-    const ProductSeekRec seek = Seek商品(data, u"ボルト");
-    EXPECT_EQ(seek.単価, zemko::Currency());
-    EXPECT_TRUE(seek.error.contains(u"商品マスタ")) << seek.error.toStdString();
-    const LineEditResult r = after(明細列::品名, typed(u"ボルト"));
-    EXPECT_EQ(r.line.品名, Value(u"ボルト"));
-    EXPECT_EQ(r.line.単位, none);
-    EXPECT_EQ(r.line.単価, none);
-    EXPECT_EQ(r.line.数量, Value(2.0));
-    EXPECT_EQ(r.line.金額, money(555));
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"商品マスタを読み込めませんでした。"_s);
-    EXPECT_EQ(r.failure->detail, seek.error);
+    const zemko::Outcome<ProductSeekRec> seek = Seek商品(data, u"ボルト");
+    EXPECT_EQ(seek->単価, zemko::Currency());
+    ASSERT_FALSE(seek.ok());
+    EXPECT_TRUE(seek.failure()->detail.contains(u"商品マスタ"))
+        << seek.failure()->detail.toStdString();
+    const zemko::Outcome<LineEdit> r = after(明細列::品名, typed(u"ボルト"));
+    EXPECT_EQ(r->line.品名, Value(u"ボルト"));
+    EXPECT_EQ(r->line.単位, none);
+    EXPECT_EQ(r->line.単価, none);
+    EXPECT_EQ(r->line.数量, Value(2.0));
+    EXPECT_EQ(r->line.金額, money(555));
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"商品マスタを読み込めませんでした。"_s);
+    EXPECT_EQ(r.failure()->detail, seek.failure()->detail);
 }
 
 TEST_F(AfterUpdate, BlanksAroundTheNameGoButAFullWidthBlankStays) {
-    const LineEditResult r = after(明細列::品名, typed(u"  ボルト "));
-    EXPECT_EQ(r.line.品名, Value(u"ボルト"));
-    EXPECT_EQ(r.line.単価, money(120));
-    const LineEditResult wide = after(明細列::品名, typed(u"\u3000ボルト"));
-    EXPECT_EQ(wide.line.品名, Value(u"\u3000ボルト"));
-    EXPECT_EQ(wide.line.単価, none) << "the full-width blank is part of the name looked up";
+    const zemko::Outcome<LineEdit> r = after(明細列::品名, typed(u"  ボルト "));
+    EXPECT_EQ(r->line.品名, Value(u"ボルト"));
+    EXPECT_EQ(r->line.単価, money(120));
+    const zemko::Outcome<LineEdit> wide = after(明細列::品名, typed(u"\u3000ボルト"));
+    EXPECT_EQ(wide->line.品名, Value(u"\u3000ボルト"));
+    EXPECT_EQ(wide->line.単価, none) << "the full-width blank is part of the name looked up";
     // A name of blanks only leaves the cell empty.
-    EXPECT_EQ(after(明細列::品名, typed(u"   ")).line.品名, none);
+    EXPECT_EQ(after(明細列::品名, typed(u"   "))->line.品名, none);
 }
 
 TEST_F(AfterUpdate, SeekProductRecord) {
-    const ProductSeekRec known = Seek商品(data, u"ボルト");
-    EXPECT_EQ(known.単位, u"本"_s);
-    EXPECT_EQ(known.単価, zemko::Currency::fromInteger(120));
-    const ProductSeekRec missing = Seek商品(data, u"ないもの");
-    EXPECT_EQ(missing.単位, QString());
-    EXPECT_EQ(missing.単価, zemko::Currency());
-    EXPECT_FALSE(missing.非課税);
-    EXPECT_TRUE(missing.ふりがな.isNull());
+    const zemko::Outcome<ProductSeekRec> known = Seek商品(data, u"ボルト");
+    EXPECT_EQ(known->単位, u"本"_s);
+    EXPECT_EQ(known->単価, zemko::Currency::fromInteger(120));
+    const zemko::Outcome<ProductSeekRec> missing = Seek商品(data, u"ないもの");
+    EXPECT_EQ(missing->単位, QString());
+    EXPECT_EQ(missing->単価, zemko::Currency());
+    EXPECT_FALSE(missing->非課税);
+    EXPECT_TRUE(missing->ふりがな.isNull());
     // Names with an apostrophe or a wildcard are compared as they stand.
     addProduct(u"O'Neil 50%_x"_s, u"個"_s, money(7));
-    EXPECT_EQ(Seek商品(data, u"O'Neil 50%_x").単価, zemko::Currency::fromInteger(7));
-    EXPECT_EQ(Seek商品(data, u"O'Neil 50%_").単価, zemko::Currency());
+    EXPECT_EQ(Seek商品(data, u"O'Neil 50%_x")->単価, zemko::Currency::fromInteger(7));
+    EXPECT_EQ(Seek商品(data, u"O'Neil 50%_")->単価, zemko::Currency());
 }
 
 TEST_F(AfterUpdate, QuantityAndPriceComputeTheAmount) {
     明細Line l = 明細Line::blank(1);
     l.数量 = 3.0;
     l.単価 = money(1000);
-    LineEditResult r = after(明細列::数量, l);
-    EXPECT_EQ(r.line.金額, money(3000));
-    EXPECT_TRUE(r.setLinesEdited);
-    EXPECT_FALSE(r.returnToColumn);
+    zemko::Outcome<LineEdit> r = after(明細列::数量, l);
+    EXPECT_EQ(r->line.金額, money(3000));
+    EXPECT_TRUE(r->setLinesEdited);
+    EXPECT_FALSE(r->returnToColumn);
     // With the price empty there is no amount.
     l.単価 = none;
     l.金額 = money(3000);
     r = after(明細列::数量, l);
-    EXPECT_EQ(r.line.金額, none);
+    EXPECT_EQ(r->line.金額, none);
 }
 
 TEST_F(AfterUpdate, AnOutOfRangeEntryIsEmptiedAndTheCursorReturns) {
     明細Line l = 明細Line::blank(1);
     l.数量 = 1000000.0;
     l.単価 = money(10);
-    LineEditResult r = after(明細列::数量, l);
-    EXPECT_EQ(r.line.数量, none);
-    EXPECT_EQ(r.returnToColumn, 明細列::数量);
-    EXPECT_EQ(r.line.金額, none);
-    EXPECT_TRUE(r.setLinesEdited);
+    zemko::Outcome<LineEdit> r = after(明細列::数量, l);
+    EXPECT_EQ(r->line.数量, none);
+    EXPECT_EQ(r->returnToColumn, 明細列::数量);
+    EXPECT_EQ(r->line.金額, none);
+    EXPECT_TRUE(r->setLinesEdited);
 
     l = 明細Line::blank(1);
     l.数量 = 1.0;
     l.単価 = money(100000000);
     r = after(明細列::単価, l);
-    EXPECT_EQ(r.line.単価, none);
-    EXPECT_EQ(r.returnToColumn, 明細列::単価);
+    EXPECT_EQ(r->line.単価, none);
+    EXPECT_EQ(r->returnToColumn, 明細列::単価);
 }
 
 TEST_F(AfterUpdate, AProductBeyondTheLimitEmptiesTheEditedCell) {
@@ -292,15 +295,15 @@ TEST_F(AfterUpdate, AProductBeyondTheLimitEmptiesTheEditedCell) {
     l.数量 = 999999.0;
     l.単価 = money(99999999);
     l.金額 = money(5);
-    LineEditResult r = after(明細列::単価, l);
-    EXPECT_EQ(r.line.単価, none);
-    EXPECT_EQ(r.line.数量, Value(999999.0)) << "only the edited cell is emptied";
-    EXPECT_EQ(r.returnToColumn, 明細列::単価);
-    EXPECT_EQ(r.line.金額, none);
+    zemko::Outcome<LineEdit> r = after(明細列::単価, l);
+    EXPECT_EQ(r->line.単価, none);
+    EXPECT_EQ(r->line.数量, Value(999999.0)) << "only the edited cell is emptied";
+    EXPECT_EQ(r->returnToColumn, 明細列::単価);
+    EXPECT_EQ(r->line.金額, none);
     r = after(明細列::数量, l);
-    EXPECT_EQ(r.line.数量, none);
-    EXPECT_EQ(r.line.単価, money(99999999));
-    EXPECT_EQ(r.returnToColumn, 明細列::数量);
+    EXPECT_EQ(r->line.数量, none);
+    EXPECT_EQ(r->line.単価, money(99999999));
+    EXPECT_EQ(r->returnToColumn, 明細列::数量);
 }
 
 TEST_F(AfterUpdate, EditingTheAmountKeepsItAndMarksTheLinesEdited) {
@@ -308,33 +311,33 @@ TEST_F(AfterUpdate, EditingTheAmountKeepsItAndMarksTheLinesEdited) {
     l.数量 = 3.0;
     l.単価 = money(1000);
     l.金額 = money(2500);
-    LineEditResult r = after(明細列::金額, l);
-    EXPECT_EQ(r.line.金額, money(2500)) << "never recomputed from quantity and price";
-    EXPECT_TRUE(r.setLinesEdited);
-    EXPECT_FALSE(r.returnToColumn);
+    zemko::Outcome<LineEdit> r = after(明細列::金額, l);
+    EXPECT_EQ(r->line.金額, money(2500)) << "never recomputed from quantity and price";
+    EXPECT_TRUE(r->setLinesEdited);
+    EXPECT_FALSE(r->returnToColumn);
     l.金額 = money(10000000000);
     r = after(明細列::金額, l);
-    EXPECT_EQ(r.line.金額, none);
-    EXPECT_EQ(r.returnToColumn, 明細列::金額);
+    EXPECT_EQ(r->line.金額, none);
+    EXPECT_EQ(r->returnToColumn, 明細列::金額);
 }
 
 TEST_F(AfterUpdate, ANewUnitTakesASlotAndRebuildsItsDropDown) {
     setSlot(u"単位", u"01", u"個"_s);
     明細Line l = 明細Line::blank(1);
     l.単位 = u"箱";
-    LineEditResult r = after(明細列::単位, l);
-    EXPECT_TRUE(r.reload単位);
-    EXPECT_FALSE(r.reload備考);
+    zemko::Outcome<LineEdit> r = after(明細列::単位, l);
+    EXPECT_TRUE(r->reload単位);
+    EXPECT_FALSE(r->reload備考);
     EXPECT_EQ(work.scalar(u"SELECT group_concat(sname, ',') FROM w単位参照"_s), Value(u"個,箱"));
     // A unit that is there already changes nothing.
     r = after(明細列::単位, l);
-    EXPECT_FALSE(r.reload単位);
+    EXPECT_FALSE(r->reload単位);
     // A new remark goes to the remark list.
     l.備考 = u"至急";
     r = after(明細列::備考, l);
-    EXPECT_TRUE(r.reload備考);
+    EXPECT_TRUE(r->reload備考);
     EXPECT_EQ(slotNames(u"備考").first(), u"至急"_s);
-    EXPECT_FALSE(r.failure);
+    EXPECT_FALSE(r.failure());
 }
 
 TEST_F(AfterUpdate, ACodeEntryTheDatabaseRefusesLeavesTheListsAndSaysWhy) {
@@ -343,12 +346,12 @@ TEST_F(AfterUpdate, ACodeEntryTheDatabaseRefusesLeavesTheListsAndSaysWhy) {
                  u"SELECT RAISE(ABORT, 'locked'); END"_s);
     明細Line l = 明細Line::blank(1);
     l.単位 = u"箱";
-    const LineEditResult r = after(明細列::単位, l);
-    EXPECT_FALSE(r.reload単位);
-    EXPECT_EQ(r.line.単位, Value(u"箱")) << "the cell keeps what was typed";
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"コード表を登録できませんでした。"_s);
-    EXPECT_TRUE(r.failure->detail.contains(u"locked"));
+    const zemko::Outcome<LineEdit> r = after(明細列::単位, l);
+    EXPECT_FALSE(r->reload単位);
+    EXPECT_EQ(r->line.単位, Value(u"箱")) << "the cell keeps what was typed";
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"コード表を登録できませんでした。"_s);
+    EXPECT_TRUE(r.failure()->detail.contains(u"locked"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using zemko::test::qs;
 namespace {
 
 const Value none = Value::null();
-using Status = LineOperationResult::Status;
+using Status = LineOperation::Status;
 
 class LineOperations : public zemko::test::OrderDatabases {
 protected:
@@ -49,7 +49,7 @@ TEST_F(LineOperations, DeletingTheFirstLineMovesTheOthersUpWithAllTheirFields) {
                 {C::数量, 2.0}});
     item(3, u"C", 1, money(3), money(3));
     明細Line oldB = line(2);
-    EXPECT_EQ(LineDelete(work, 1).status, Status::Done);
+    EXPECT_EQ(LineDelete(work, 1)->status, Status::Done);
     expectWhole();
     EXPECT_EQ(names(), (QStringList{u"B"_s, u"C"_s}));
     oldB.行番号 = 1;
@@ -62,23 +62,23 @@ TEST_F(LineOperations, DeletingAMiddleOrTheLastLine) {
     item(3, u"C", 1, money(3), money(3)); // line 2 is blank
     subtotal(4, 4);
     item(99, u"Z", 1, money(9), money(9));
-    EXPECT_EQ(LineDelete(work, 2).status, Status::Done);
+    EXPECT_EQ(LineDelete(work, 2)->status, Status::Done);
     expectWhole();
     EXPECT_EQ(names().mid(0, 3), (QStringList{u"A"_s, u"C"_s, u" 小 計"_s}));
     EXPECT_EQ(line(3).金額, money(4)) << "a moved subtotal keeps its amount";
     EXPECT_EQ(line(98).品名, Value(u"Z"));
     EXPECT_EQ(line(99), 明細Line::blank(99));
 
-    EXPECT_EQ(LineDelete(work, 98).status, Status::Done);
+    EXPECT_EQ(LineDelete(work, 98)->status, Status::Done);
     expectWhole();
     EXPECT_EQ(line(98), 明細Line::blank(98));
     EXPECT_EQ(line(1).品名, Value(u"A"));
     item(99, u"Y", 1, money(1), money(1));
-    EXPECT_EQ(LineDelete(work, 99).status, Status::Done);
+    EXPECT_EQ(LineDelete(work, 99)->status, Status::Done);
     EXPECT_EQ(line(99), 明細Line::blank(99));
     EXPECT_EQ(names(), (QStringList{u"A"_s, u"C"_s, u" 小 計"_s}));
-    EXPECT_EQ(LineDelete(work, 0).status, Status::NoLine);
-    EXPECT_EQ(LineDelete(work, 100).status, Status::NoLine);
+    EXPECT_EQ(LineDelete(work, 0)->status, Status::NoLine);
+    EXPECT_EQ(LineDelete(work, 100)->status, Status::NoLine);
 }
 
 TEST_F(LineOperations, ASubtotalSumsTheLinesSinceThePreviousSubtotal) {
@@ -87,9 +87,9 @@ TEST_F(LineOperations, ASubtotalSumsTheLinesSinceThePreviousSubtotal) {
     item(3, u"C", 1, none, none);
     item(4, u"D", 1, money(300), money(300));
     item(5, u"E", 1, money(5), money(5));
-    LineOperationResult r = Create小計(work, 5);
-    ASSERT_EQ(r.status, Status::Done);
-    EXPECT_EQ(r.subtotal, zemko::Currency::fromInteger(600));
+    zemko::Outcome<LineOperation> r = Create小計(work, 5);
+    ASSERT_EQ(r->status, Status::Done);
+    EXPECT_EQ(r->subtotal, zemko::Currency::fromInteger(600));
     expectWhole();
     明細Line expected = 明細Line::blank(5);
     expected.品名 = u" 小 計"_s;
@@ -103,7 +103,7 @@ TEST_F(LineOperations, ASubtotalSumsTheLinesSinceThePreviousSubtotal) {
     item(8, u"G", 1, money(70), money(70));
     item(9, u"H", 1, money(1), money(1));
     r = Create小計(work, 9);
-    ASSERT_EQ(r.status, Status::Done);
+    ASSERT_EQ(r->status, Status::Done);
     EXPECT_EQ(line(9).金額, money(5 + 50 + 70));
     EXPECT_EQ(line(10).品名, Value(u"H"));
 }
@@ -111,7 +111,7 @@ TEST_F(LineOperations, ASubtotalSumsTheLinesSinceThePreviousSubtotal) {
 TEST_F(LineOperations, ASubtotalOverLinesWithoutAmountsIsZero) {
     item(1, u"A", 1, none, none);
     item(2, u"B", 1, none, none);
-    ASSERT_EQ(Create小計(work, 3).status, Status::Done);
+    ASSERT_EQ(Create小計(work, 3)->status, Status::Done);
     EXPECT_EQ(line(3).金額, money(0));
     EXPECT_EQ(line(3).小計, Value(true));
 }
@@ -139,11 +139,11 @@ TEST_F(LineOperations, RefusalsChangeNothing) {
         {6, note(u"小計の前行には小計は作成できません。")},
     };
     for (const Case& c : cases) {
-        const LineOperationResult r = Create小計(work, c.N);
-        EXPECT_EQ(r.status, Status::Refused) << c.N;
-        EXPECT_EQ(r.refusal, c.refusal) << c.N;
+        const zemko::Outcome<LineOperation> r = Create小計(work, c.N);
+        EXPECT_EQ(r->status, Status::Refused) << c.N;
+        EXPECT_EQ(r->refusal, c.refusal) << c.N;
     }
-    EXPECT_EQ(Create小計(work, 0).status, Status::NoLine);
+    EXPECT_EQ(Create小計(work, 0)->status, Status::NoLine);
     EXPECT_EQ(read明細(work), before);
 }
 
@@ -153,19 +153,19 @@ TEST_F(LineOperations, NoRoomWhenLine99IsUsed) {
     item(2, u"B", 1, money(1), money(1));
     using C = 明細列;
     setLine(99, {{C::金額, money(7)}});
-    EXPECT_EQ(Create小計(work, 2).refusal, noRoom);
+    EXPECT_EQ(Create小計(work, 2)->refusal, noRoom);
     setLine(99, {{C::金額, none}, {C::品名, u"最後"}});
-    EXPECT_EQ(Create小計(work, 2).refusal, noRoom);
+    EXPECT_EQ(Create小計(work, 2)->refusal, noRoom);
     const QList<明細Line> kept = read明細(work);
     EXPECT_EQ(kept.last().品名, Value(u"最後"));
 
     // With line 99 blank the insertion pushes it out; a subtotal on line 99 itself is allowed.
     setLine(99, {{C::品名, none}});
-    ASSERT_EQ(Create小計(work, 2).status, Status::Done);
+    ASSERT_EQ(Create小計(work, 2)->status, Status::Done);
     expectWhole();
     for (int n = 4; n <= 98; ++n)
         item(n, u"X", 1, money(1), money(1));
-    EXPECT_EQ(Create小計(work, 99).status, Status::Done);
+    EXPECT_EQ(Create小計(work, 99)->status, Status::Done);
     EXPECT_EQ(line(99).金額, money(96)) << "B on line 3 and the 95 lines of X";
     expectWhole();
 }
@@ -176,12 +176,12 @@ TEST_F(LineOperations, AFailedRebuildLeavesAll99LinesAsTheyWere) {
     const QList<明細Line> before = read明細(work);
     work.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON w明細 WHEN NEW.行番号 = 50 "
                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
-    LineOperationResult r = LineDelete(work, 1);
-    EXPECT_EQ(r.status, Status::Failed);
-    EXPECT_TRUE(r.error.contains(u"disk full"));
+    zemko::Outcome<LineOperation> r = LineDelete(work, 1);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.failure()->detail.contains(u"disk full"));
     EXPECT_EQ(read明細(work), before);
     r = Create小計(work, 3);
-    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(read明細(work), before);
     EXPECT_FALSE(work.inTransaction());
 }

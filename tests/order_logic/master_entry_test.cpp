@@ -20,16 +20,16 @@ TEST_F(CodeSlots, ANewNameTakesTheFirstFreeSlot) {
     setSlot(u"単位", u"01", u"U1"_s);
     setSlot(u"単位", u"02", u"U2"_s);
     setSlot(u"単位", u"03", u"U3"_s);
-    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U4"));
+    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U4").value());
     EXPECT_EQ(slotNames(u"単位").mid(0, 5),
               (QStringList{u"U1"_s, u"U2"_s, u"U3"_s, u"U4"_s, u"<null>"_s}));
     // Already there (exact comparison): nothing changes.
-    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"U1"));
-    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"u1")) << "case counts";
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"U1").value());
+    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"u1").value()) << "case counts";
     EXPECT_EQ(slotNames(u"単位").at(4), u"u1"_s);
     // A freed slot before the others is taken next.
     setSlot(u"単位", u"02", none);
-    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U6"));
+    EXPECT_TRUE(AutoEntryコードマスタ(data, u"単位", u"U6").value());
     EXPECT_EQ(slotNames(u"単位").at(1), u"U6"_s);
     // The other kinds are untouched.
     EXPECT_EQ(slotNames(u"備考").count(u"<null>"_s), 30);
@@ -39,24 +39,26 @@ TEST_F(CodeSlots, AllSlotsTakenOrNoRowsOrNoTextEnterNothing) {
     for (int i = 1; i <= 30; ++i)
         setSlot(u"備考", u"%1"_s.arg(i, 2, 10, QChar(u'0')), QString(u"R"_s + QString::number(i)));
     const QStringList before = slotNames(u"備考");
-    EXPECT_FALSE(AutoEntryコードマスタ(data, u"備考", u"新しい備考"));
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"備考", u"新しい備考").value());
     EXPECT_EQ(slotNames(u"備考"), before);
 
     data.execute(u"DELETE FROM コードマスタ WHERE kcode = '単位'"_s);
-    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"箱"));
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"単位", u"箱").value());
     EXPECT_EQ(count(data, u"SELECT count(*) FROM コードマスタ WHERE kcode = '単位'"_s), 0);
 
-    EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", none));
-    EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", u""));
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", none).value());
+    EXPECT_FALSE(AutoEntryコードマスタ(data, u"敬称", u"").value());
     EXPECT_EQ(slotNames(u"敬称").count(u"<null>"_s), 30);
 }
 
 TEST_F(CodeSlots, AFailingSaveIsNotReportedAsSaved) {
     data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON コードマスタ BEGIN "
                  "SELECT RAISE(ABORT, 'locked'); END"_s);
-    const CodeEntryResult refused = AutoEntryコードマスタ(data, u"単位", u"箱");
-    EXPECT_FALSE(refused);
-    EXPECT_TRUE(refused.error.contains(u"locked")) << refused.error.toStdString();
+    const zemko::Outcome<bool> refused = AutoEntryコードマスタ(data, u"単位", u"箱");
+    EXPECT_FALSE(refused.value());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.failure()->detail.contains(u"locked"))
+        << refused.failure()->detail.toStdString();
     EXPECT_THROW(AutoEntryコードマスタOrThrow(data, u"単位", u"箱"), zemko::db::Error);
 }
 
@@ -71,17 +73,17 @@ TEST_F(CodeSlots, ReadDDListsTheNamesInCodeOrder) {
     };
     work.insertRow(u"w備考参照"_s, {{u"sname"_s, u"古い"_s}});
 
-    ReadDDResult r = ReadDD(data, work, u"単位");
-    EXPECT_TRUE(r.単位);
-    EXPECT_FALSE(r.備考);
+    zemko::Outcome<DropDownsRebuilt> r = ReadDD(data, work, u"単位");
+    EXPECT_TRUE(r->単位);
+    EXPECT_FALSE(r->備考);
     EXPECT_EQ(list(u"w単位参照"), u"U1,U2,U3,U4"_s);
     EXPECT_EQ(list(u"w備考参照"), u"古い"_s);
 
     r = ReadDD(data, work, u"敬称");
-    EXPECT_FALSE(r.単位 || r.備考);
+    EXPECT_FALSE(r->単位 || r->備考);
 
     r = ReadDD(data, work, u"すべて");
-    EXPECT_TRUE(r.単位 && r.備考);
+    EXPECT_TRUE(r->単位 && r->備考);
     EXPECT_EQ(list(u"w備考参照"), u"R5"_s);
 }
 
@@ -138,10 +140,10 @@ TEST_F(ProductEntry, ANameWithBlanksUpdatesTheProductAndTheLastLineWins) {
 // look-ups find it and the entries update it instead of adding a second row.
 TEST_F(ProductEntry, ANameInAnotherLetterCaseIsTheSameMasterRow) {
     addProduct(u"Bolt M8"_s, u"個"_s, money(120), false, u"ぼると"_s);
-    const ProductSeekRec seek = Seek商品(data, u"BOLT m8"_s);
-    EXPECT_EQ(seek.単位, u"個"_s);
-    EXPECT_EQ(seek.単価, zemko::Currency::fromInteger(120));
-    EXPECT_EQ(Seek商品(data, u"ＢＯＬＴ M8"_s).単位, QString()) << "full-width is another name";
+    const zemko::Outcome<ProductSeekRec> seek = Seek商品(data, u"BOLT m8"_s);
+    EXPECT_EQ(seek->単位, u"個"_s);
+    EXPECT_EQ(seek->単価, zemko::Currency::fromInteger(120));
+    EXPECT_EQ(Seek商品(data, u"ＢＯＬＴ M8"_s)->単位, QString()) << "full-width is another name";
 
     using C = 明細列;
     setLine(1, {{C::品名, u"bolt m8"}, {C::数量, 1.0}, {C::単価, money(130)}});
@@ -150,9 +152,9 @@ TEST_F(ProductEntry, ANameInAnotherLetterCaseIsTheSameMasterRow) {
     EXPECT_EQ(data.scalar(u"SELECT 単価 FROM 商品マスタ"_s), money(130));
 
     addSupplier(u"Yamada Co."_s, u"東京都"_s, u"御中"_s);
-    const SupplierSeekRec supplier = Seek仕入先情報(data, u"YAMADA CO."_s);
-    EXPECT_EQ(supplier.仕入先情報, Value(u"東京都"));
-    EXPECT_EQ(supplier.敬称, Value(u"御中"));
+    const zemko::Outcome<SupplierSeekRec> supplier = Seek仕入先情報(data, u"YAMADA CO."_s);
+    EXPECT_EQ(supplier->仕入先情報, Value(u"東京都"));
+    EXPECT_EQ(supplier->敬称, Value(u"御中"));
     AutoEntry顧客マスタ(data, u"yamada co."_s, u"大阪府"_s, u"様"_s);
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ"_s), 1);
     EXPECT_EQ(data.scalar(u"SELECT 仕入先情報 FROM 仕入先マスタ"_s), Value(u"大阪府"));

@@ -36,7 +36,7 @@ protected:
         const DatabasePaths paths = makeDatabases(dir);
         data = zemko::db::Database::open(paths.data);
         work = zemko::db::Database::open(paths.work);
-        ASSERT_TRUE(zemko::order::Clear明細ワーク(work).ok);
+        ASSERT_TRUE(zemko::order::Clear明細ワーク(work).ok());
     }
     void TearDown() override {
         data.close();

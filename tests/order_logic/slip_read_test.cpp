@@ -59,21 +59,21 @@ TEST_F(SlipRead, AStoredSlipComesBackAsItWasStored) {
     h.消費税 = money(50);
     h.合計 = money(1550);
     h.発注金額 = money(1400); // typed by hand
-    ASSERT_TRUE(Entry発注書(data, work, h).stored);
-    ASSERT_TRUE(Clear明細ワーク(work).ok);
+    ASSERT_TRUE(Entry発注書(data, work, h).ok());
+    ASSERT_TRUE(Clear明細ワーク(work).ok());
 
-    const SlipLoadResult r = Read発注書(data, work, 12, settings(u"外税"), fixedDate());
-    ASSERT_TRUE(r.found);
-    EXPECT_EQ(r.lineCount, 3);
-    EXPECT_EQ(r.header.日付, QDate(2006, 7, 1));
-    EXPECT_EQ(r.header.仕入先名, u"山田商店"_s);
-    EXPECT_EQ(r.header.仕入先情報, u"〒100-0001\r\n東京都"_s);
-    EXPECT_EQ(r.header.敬称, u"御中"_s);
-    EXPECT_EQ(r.header.件名, u"件名"_s);
-    EXPECT_EQ(r.header.メモ, QString());
-    EXPECT_EQ(r.header.発注金額, money(1400));
+    const zemko::Outcome<LoadedSlip> r = Read発注書(data, work, 12, settings(u"外税"), fixedDate());
+    ASSERT_TRUE(r->found);
+    EXPECT_EQ(r->lineCount, 3);
+    EXPECT_EQ(r->header.日付, QDate(2006, 7, 1));
+    EXPECT_EQ(r->header.仕入先名, u"山田商店"_s);
+    EXPECT_EQ(r->header.仕入先情報, u"〒100-0001\r\n東京都"_s);
+    EXPECT_EQ(r->header.敬称, u"御中"_s);
+    EXPECT_EQ(r->header.件名, u"件名"_s);
+    EXPECT_EQ(r->header.メモ, QString());
+    EXPECT_EQ(r->header.発注金額, money(1400));
     // The totals are recomputed; the stored order amount stays.
-    EXPECT_EQ(r.totals, (Totals{money(1500), money(50), money(1550), money(1400)}));
+    EXPECT_EQ(r->totals.value(), (Totals{money(1500), money(50), money(1550), money(1400)}));
 
     明細Line a = 明細Line::blank(1);
     a.品名 = u"A";
@@ -97,45 +97,45 @@ TEST_F(SlipRead, LinesComeInKindThenLineOrderAndAtMost99) {
     addLine(3, 1, 1, u"区分1の1"_s);
     addLine(3, 1, 0, u"区分1の0"_s);
     addLine(4, 1, 0, u"別の伝票"_s);
-    SlipLoadResult r = Read発注書(data, work, 3, settings(), fixedDate());
-    ASSERT_TRUE(r.found);
+    zemko::Outcome<LoadedSlip> r = Read発注書(data, work, 3, settings(), fixedDate());
+    ASSERT_TRUE(r->found);
     EXPECT_EQ(line(1).品名, Value(u"区分1の0"));
     EXPECT_EQ(line(2).品名, Value(u"区分1の1"));
     EXPECT_EQ(line(3).品名, Value(u"区分2の0"));
     EXPECT_EQ(line(4).品名, none);
-    EXPECT_EQ(r.totals, (Totals{money(0), none, none, money(5)}));
+    EXPECT_EQ(r->totals.value(), (Totals{money(0), none, none, money(5)}));
 
     for (int i = 0; i < 105; ++i)
         addLine(6, 1, 104 - i, u"L%1"_s.arg(104 - i), money(1));
     addHeader(6);
     r = Read発注書(data, work, 6, settings(u"非課税"), fixedDate());
-    EXPECT_EQ(r.lineCount, 99);
+    EXPECT_EQ(r->lineCount, 99);
     const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
     EXPECT_EQ(lines.first().品名, Value(u"L0"));
     EXPECT_EQ(lines.last().品名, Value(u"L98"));
-    EXPECT_EQ(r.totals.合計, money(99));
+    EXPECT_EQ(r->totals->合計, money(99));
 }
 
 TEST_F(SlipRead, NullHeaderFieldsAndAnUnknownNumber) {
     data.insertRow(u"発注書ヘッダ"_s, {{u"伝票番号"_s, 9}});
     addLine(9, 1, 0, u"A"_s, money(100));
-    SlipLoadResult r = Read発注書(data, work, 9, settings(), fixedDate());
-    ASSERT_TRUE(r.found);
-    EXPECT_FALSE(r.header.日付.isValid()) << "a Null date empties the date box";
-    EXPECT_FALSE(r.header.仕入先名) << "left as the reset left it";
-    EXPECT_FALSE(r.header.仕入先情報);
-    EXPECT_EQ(r.header.敬称, QString());
-    EXPECT_EQ(r.header.発注金額, none);
+    zemko::Outcome<LoadedSlip> r = Read発注書(data, work, 9, settings(), fixedDate());
+    ASSERT_TRUE(r->found);
+    EXPECT_FALSE(r->header.日付.isValid()) << "a Null date empties the date box";
+    EXPECT_FALSE(r->header.仕入先名) << "left as the reset left it";
+    EXPECT_FALSE(r->header.仕入先情報);
+    EXPECT_EQ(r->header.敬称, QString());
+    EXPECT_EQ(r->header.発注金額, none);
 
     // Lines without a header are not shown; the empty slip under today's date.
     using C = 明細列;
     setLine(1, {{C::品名, u"画面の行"}});
     addLine(77, 1, 0, u"見出しなし"_s);
     r = Read発注書(data, work, 77, settings(), fixedDate());
-    EXPECT_FALSE(r.found);
-    EXPECT_EQ(r.header.日付, fixedDate());
-    EXPECT_EQ(r.totals, (Totals{none, none, none, none}));
+    EXPECT_FALSE(r->found);
+    EXPECT_EQ(r->header.日付, fixedDate());
+    EXPECT_EQ(r->totals.value(), (Totals{none, none, none, none}));
     const QList<明細Line> lines = read明細(work);
     ASSERT_EQ(lines.size(), 99);
     EXPECT_EQ(lines.first(), 明細Line::blank(1));
@@ -147,21 +147,21 @@ TEST_F(SlipRead, DeleteRemovesHeaderAndLinesTogether) {
     addLine(5, 1, 1, u"B"_s);
     addHeader(6);
     addLine(6, 1, 0, u"C"_s);
-    EXPECT_EQ(Delete発注書(data, 5), (DeleteResult{true, std::nullopt}));
+    EXPECT_EQ(Delete発注書(data, 5), zemko::Outcome<>{});
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 5"_s), 0);
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), 0);
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書"_s), 1);
-    EXPECT_TRUE(Delete発注書(data, 1234).deleted) << "a number without a slip deletes nothing";
+    EXPECT_TRUE(Delete発注書(data, 1234).ok()) << "a number without a slip deletes nothing";
     EXPECT_EQ(Confirm削除Message(u"6"), (ScreenMessage{u"削除"_s, u"伝票確認"_s, u"6"_s}));
 
     // A delete that fails halfway deletes nothing of the slip.
     data.execute(u"CREATE TRIGGER refuse BEFORE DELETE ON 発注書ヘッダ BEGIN "
                  "SELECT RAISE(ABORT, 'database is locked'); END"_s);
-    const DeleteResult r = Delete発注書(data, 6);
-    EXPECT_FALSE(r.deleted);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"伝票を削除できませんでした。"_s);
-    EXPECT_TRUE(r.failure->detail.contains(u"database is locked"));
+    const zemko::Outcome<> r = Delete発注書(data, 6);
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"伝票を削除できませんでした。"_s);
+    EXPECT_TRUE(r.failure()->detail.contains(u"database is locked"));
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書 WHERE 伝票番号 = 6"_s), 1);
 }
 

@@ -53,11 +53,11 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
     setLine(4, {{C::金額, money(999)}}); // an amount without a name ends the slip
     setLine(5, {{C::品名, u"C"}, {C::数量, 1.0}, {C::単位, u"箱"}, {C::単価, money(5)}});
 
-    const StoreResult r = Entry発注書(data, work, header(1));
-    ASSERT_TRUE(r.stored) << (r.failure ? r.failure->detail.toStdString() : "");
-    EXPECT_FALSE(r.failure);
-    EXPECT_EQ(r.lineCount, 3);
-    EXPECT_EQ(r.completion, (ScreenMessage{u"登録"_s, u"完了"_s, u" 山田商店"_s}));
+    const zemko::Outcome<StoredSlip> r = Entry発注書(data, work, header(1));
+    ASSERT_TRUE(r.ok()) << r.failure()->detail.toStdString();
+    EXPECT_FALSE(r.failure());
+    EXPECT_EQ(r->lineCount, 3);
+    EXPECT_EQ(r->completion, (ScreenMessage{u"登録"_s, u"完了"_s, u" 山田商店"_s}));
 
     auto q = data.query(
         u"SELECT 伝票番号, 日付 || '', 仕入先名, 行番号, 伝票区分, 品名, 数量, 単位, 単価, 金額, "
@@ -101,14 +101,14 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
 TEST_F(SlipStore, StoringUnderAUsedNumberReplacesTheWholeSlip) {
     for (int n = 1; n <= 3; ++n)
         item(n, u"旧", 1, money(10), money(10));
-    ASSERT_TRUE(Entry発注書(data, work, header(5)).stored);
+    ASSERT_TRUE(Entry発注書(data, work, header(5)).ok());
     ASSERT_EQ(lines(5), 3);
-    ASSERT_TRUE(Clear明細ワーク(work).ok);
+    ASSERT_TRUE(Clear明細ワーク(work).ok());
     item(1, u"新", 2, money(20), money(40));
     SlipHeader h = header(5, u"別の店");
     h.件名 = u"件名あり"_s;
     h.メモ = u"メモ\r\n二行目"_s;
-    ASSERT_TRUE(Entry発注書(data, work, h).stored);
+    ASSERT_TRUE(Entry発注書(data, work, h).ok());
     EXPECT_EQ(lines(5), 1);
     EXPECT_EQ(data.scalar(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5"_s), Value(u"新"));
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), 1);
@@ -119,9 +119,9 @@ TEST_F(SlipStore, StoringUnderAUsedNumberReplacesTheWholeSlip) {
 TEST_F(SlipStore, AllNinetyNineLinesAreStored) {
     for (int n = 1; n <= 99; ++n)
         item(n, u"品", 1, money(1), money(1));
-    const StoreResult r = Entry発注書(data, work, header(2));
-    ASSERT_TRUE(r.stored);
-    EXPECT_EQ(r.lineCount, 99);
+    const zemko::Outcome<StoredSlip> r = Entry発注書(data, work, header(2));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->lineCount, 99);
     EXPECT_EQ(data.scalar(u"SELECT max(行番号) FROM 発注書"_s), Value(98));
 }
 
@@ -143,11 +143,11 @@ TEST_P(CounterTest, StoreRaisesTheCounter) {
         setCounter(c.before);
     EXPECT_EQ(Get次伝票番号(data), c.hasRow && !c.before.isNull() ? c.before.toInt() + 1 : 1);
     item(1, u"A", 1, money(1), money(1));
-    ASSERT_TRUE(Entry発注書(data, work, header(c.stored)).stored);
+    ASSERT_TRUE(Entry発注書(data, work, header(c.stored)).ok());
     EXPECT_EQ(counter(), c.after);
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 自社情報"_s), 1);
     EXPECT_EQ(Get次伝票番号(data), c.next);
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value, Value(c.next));
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value(), Value(c.next));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CounterTest,
@@ -158,15 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SlipStore, CounterEdges) {
-    EXPECT_EQ(Proc管理(data, u"その他", u"Get", 0).value, Value());
+    EXPECT_EQ(Proc管理(data, u"その他", u"Get", 0).value(), Value());
     setCounter(2147483647);
     EXPECT_EQ(Get次伝票番号(data), std::nullopt) << "no number beyond the largest can be proposed";
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value, Value());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Get", 0).value(), Value());
     setCounter(20);
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u"30"_s).value, Value());
+    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u"30"_s).value(), Value());
     EXPECT_EQ(counter(), Value(30));
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u""_s).error, QString());
-    EXPECT_EQ(Proc管理(data, u"最大発注書番号", u"Set", u"25"_s).error, QString());
+    EXPECT_TRUE(Proc管理(data, u"最大発注書番号", u"Set", u""_s).ok());
+    EXPECT_TRUE(Proc管理(data, u"最大発注書番号", u"Set", u"25"_s).ok());
     EXPECT_EQ(counter(), Value(30)) << "the counter never goes down";
 }
 
@@ -174,15 +174,18 @@ TEST_F(SlipStore, ACounterTheDatabaseRefusesGivesItsErrorToTheCaller) {
     setCounter(20);
     data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON 自社情報 "
                  u"BEGIN SELECT RAISE(ABORT, 'counter refused'); END"_s);
-    const CounterResult set = Proc管理(data, u"最大発注書番号", u"Set", u"30"_s);
-    EXPECT_EQ(set.value, Value());
-    EXPECT_TRUE(set.error.contains(u"counter refused")) << set.error.toStdString();
+    const zemko::Outcome<Value> set = Proc管理(data, u"最大発注書番号", u"Set", u"30"_s);
+    EXPECT_EQ(set.value(), Value());
+    ASSERT_FALSE(set.ok());
+    EXPECT_TRUE(set.failure()->detail.contains(u"counter refused"))
+        << set.failure()->detail.toStdString();
     EXPECT_EQ(counter(), Value(20)) << "the counter stays as it was";
 
     data.execute(u"ALTER TABLE 自社情報 RENAME TO 自社情報_old"_s);
-    const CounterResult get = Proc管理(data, u"最大発注書番号", u"Get", 0);
-    EXPECT_EQ(get.value, Value()) << "an empty number, as before";
-    EXPECT_FALSE(get.error.isEmpty());
+    const zemko::Outcome<Value> get = Proc管理(data, u"最大発注書番号", u"Get", 0);
+    EXPECT_EQ(get.value(), Value()) << "an empty number, as before";
+    ASSERT_FALSE(get.ok());
+    EXPECT_FALSE(get.failure()->detail.isEmpty());
 }
 
 TEST(EntryCheckTest, TheFirstEmptyFieldIsReported) {
@@ -212,25 +215,26 @@ TEST_F(SlipStore, AStoreThatFailsHalfwayLeavesTheOldSlipIntact) {
     item(2, u"旧2", 1, money(10), money(10));
     SlipHeader old = header(8);
     old.仕入先情報 = u"旧住所"_s;
-    ASSERT_TRUE(Entry発注書(data, work, old).stored);
+    ASSERT_TRUE(Entry発注書(data, work, old).ok());
     setCounter(8);
     const auto productsBefore = count(data, u"SELECT count(*) FROM 商品マスタ"_s);
 
     // The database refuses the second line of the new slip.
     data.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 発注書 WHEN NEW.行番号 = 1 "
                  "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s);
-    ASSERT_TRUE(Clear明細ワーク(work).ok);
+    ASSERT_TRUE(Clear明細ワーク(work).ok());
     item(1, u"新1", 3, money(7), money(21), u"ダース");
     item(2, u"新2", 3, money(7), money(21));
     SlipHeader replacement = header(9, u"山田商店");
     replacement.伝票番号 = 8;
     replacement.仕入先情報 = u"新住所"_s;
-    const StoreResult r = Entry発注書(data, work, replacement);
-    EXPECT_FALSE(r.stored);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"伝票を登録できませんでした。"_s);
-    EXPECT_TRUE(r.failure->detail.contains(u"disk I/O error")) << r.failure->detail.toStdString();
-    EXPECT_EQ(r.completion, ScreenMessage{});
+    const zemko::Outcome<StoredSlip> r = Entry発注書(data, work, replacement);
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"伝票を登録できませんでした。"_s);
+    EXPECT_TRUE(r.failure()->detail.contains(u"disk I/O error"))
+        << r.failure()->detail.toStdString();
+    EXPECT_EQ(r->completion, ScreenMessage{});
 
     EXPECT_EQ(lines(8), 2);
     EXPECT_EQ(data.scalar(u"SELECT group_concat(品名, ',') FROM (SELECT 品名 FROM "
@@ -257,13 +261,13 @@ TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
                                      {u"行番号"_s, n++},
                                      {u"伝票区分"_s, 1},
                                      {u"品名"_s, qs(name)}});
-    const SlipLoadResult loaded = Read発注書(data, work, 4, settings(), fixedDate());
-    ASSERT_TRUE(loaded.found);
-    ASSERT_EQ(loaded.lineCount, 3);
+    const zemko::Outcome<LoadedSlip> loaded = Read発注書(data, work, 4, settings(), fixedDate());
+    ASSERT_TRUE(loaded->found);
+    ASSERT_EQ(loaded->lineCount, 3);
 
-    const StoreResult r = Entry発注書(data, work, header(4));
-    ASSERT_TRUE(r.stored);
-    EXPECT_EQ(r.lineCount, 3);
+    const zemko::Outcome<StoredSlip> r = Entry発注書(data, work, header(4));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->lineCount, 3);
     EXPECT_EQ(data.scalar(u"SELECT group_concat(品名, '|') FROM (SELECT 品名 FROM "
                           "発注書 WHERE 伝票番号 = 4 ORDER BY 行番号)"_s),
               Value(u"A||C"));
@@ -272,9 +276,9 @@ TEST_F(SlipStore, AnEmptyNameIsALineAndReadingAndStoringAgainKeepsEveryLine) {
 TEST_F(SlipStore, ASlipWithoutADateIsNotStored) {
     SlipHeader h = header(3);
     h.日付 = QDate();
-    const StoreResult r = Entry発注書(data, work, h);
-    EXPECT_FALSE(r.stored);
-    ASSERT_TRUE(r.failure);
+    const zemko::Outcome<StoredSlip> r = Entry発注書(data, work, h);
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure());
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 発注書ヘッダ"_s), 0);
 }
 

@@ -41,24 +41,26 @@ TEST_F(SupplierEntry, FillInOnLeavingTheSupplierBox) {
 }
 
 TEST_F(SupplierEntry, SeekGivesNullsForAnUnknownName) {
-    const SupplierSeekRec known = Seek仕入先情報(data, u"敬称なし");
-    EXPECT_EQ(known.仕入先情報, Value(u"大阪府"));
-    EXPECT_EQ(known.敬称, none);
-    const SupplierSeekRec unknown = Seek仕入先情報(data, u"%");
-    EXPECT_EQ(unknown.仕入先情報, none);
-    EXPECT_EQ(unknown.敬称, none);
+    const zemko::Outcome<SupplierSeekRec> known = Seek仕入先情報(data, u"敬称なし");
+    EXPECT_EQ(known->仕入先情報, Value(u"大阪府"));
+    EXPECT_EQ(known->敬称, none);
+    const zemko::Outcome<SupplierSeekRec> unknown = Seek仕入先情報(data, u"%");
+    EXPECT_EQ(unknown->仕入先情報, none);
+    EXPECT_EQ(unknown->敬称, none);
 }
 
 TEST_F(SupplierEntry, ALookUpTheDatabaseRefusesChangesNothingAndGivesItsError) {
     data.execute(u"ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_old"_s);
-    const SupplierSeekRec seek = Seek仕入先情報(data, u"山田商店");
-    EXPECT_EQ(seek.仕入先情報, none);
-    EXPECT_EQ(seek.敬称, none);
-    EXPECT_TRUE(seek.error.contains(u"仕入先マスタ")) << seek.error.toStdString();
-    const SupplierFill fill = FillIn仕入先(data, u"山田商店"_s);
-    EXPECT_EQ(fill.仕入先情報, std::nullopt);
-    EXPECT_EQ(fill.敬称, std::nullopt);
-    EXPECT_EQ(fill.error, seek.error);
+    const zemko::Outcome<SupplierSeekRec> seek = Seek仕入先情報(data, u"山田商店");
+    EXPECT_EQ(seek->仕入先情報, none);
+    EXPECT_EQ(seek->敬称, none);
+    ASSERT_FALSE(seek.ok());
+    EXPECT_TRUE(seek.failure()->detail.contains(u"仕入先マスタ"))
+        << seek.failure()->detail.toStdString();
+    const zemko::Outcome<SupplierFill> fill = FillIn仕入先(data, u"山田商店"_s);
+    EXPECT_EQ(fill->仕入先情報, std::nullopt);
+    EXPECT_EQ(fill->敬称, std::nullopt);
+    EXPECT_EQ(fill.failure(), seek.failure());
 }
 
 TEST_F(SupplierEntry, TheSupplierListIsInReadingOrder) {

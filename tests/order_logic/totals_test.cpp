@@ -35,7 +35,7 @@ TEST_P(TotalsTest, TaxTable) {
     setLine(n, {{C::品名, u" 小 計"}, {C::金額, money(999999)}, {C::小計, true}});
 
     const Totals t =
-        Calc明細(work, settings(c.税区分, c.税端数), /*linesEdited=*/true, Value::null()).totals;
+        Calc明細(work, settings(c.税区分, c.税端数), /*linesEdited=*/true, Value::null()).value();
     EXPECT_EQ(t.税抜計, c.税抜計);
     EXPECT_EQ(t.消費税, c.消費税);
     EXPECT_EQ(t.合計, c.合計);
@@ -70,13 +70,13 @@ TEST_F(TotalsEdges, NothingToAddLeavesTaxAndTotalEmptyAndTheOrderAmountAlone) {
     using C = 明細列;
     const Value typed = money(777);
     // All lines empty.
-    Totals t = Calc明細(work, settings(), true, typed).totals;
+    Totals t = Calc明細(work, settings(), true, typed).value();
     EXPECT_EQ(t, (Totals{money(0), none, none, typed}));
     // Amounts that cancel out, and a subtotal line that does not count.
     setLine(1, {{C::品名, u"A"}, {C::金額, money(300)}});
     setLine(2, {{C::品名, u"B"}, {C::金額, money(-300)}});
     setLine(3, {{C::品名, u" 小 計"}, {C::金額, money(0)}, {C::小計, true}});
-    t = Calc明細(work, settings(u"内税"), true, typed).totals;
+    t = Calc明細(work, settings(u"内税"), true, typed).value();
     EXPECT_EQ(t, (Totals{money(0), none, none, typed}));
 }
 
@@ -84,10 +84,10 @@ TEST_F(TotalsEdges, TheOrderAmountFollowsTheTotalOnlyAfterAnEdit) {
     using C = 明細列;
     setLine(1, {{C::品名, u"A"}, {C::金額, money(1000)}});
     const Value stored = money(900);
-    EXPECT_EQ(Calc明細(work, settings(), false, stored).totals.発注金額, stored);
-    EXPECT_EQ(Calc明細(work, settings(), true, stored).totals.発注金額, money(1050));
+    EXPECT_EQ(Calc明細(work, settings(), false, stored)->発注金額, stored);
+    EXPECT_EQ(Calc明細(work, settings(), true, stored)->発注金額, money(1050));
     // An empty order amount stays empty without an edit.
-    EXPECT_EQ(Calc明細(work, settings(), false, Value()).totals.発注金額, none);
+    EXPECT_EQ(Calc明細(work, settings(), false, Value())->発注金額, none);
 }
 
 // Sums that cannot be read are no zero: the three totals stay empty, the order amount keeps its
@@ -96,9 +96,10 @@ TEST_F(TotalsEdges, SumsThatCannotBeReadLeaveTheTotalsEmptyAndKeepTheOrderAmount
     using C = 明細列;
     setLine(1, {{C::品名, u"A"}, {C::金額, money(1000)}});
     work.execute(u"ALTER TABLE w明細 RENAME COLUMN 金額 TO 金額_away"_s);
-    const TotalsResult r = Calc明細(work, settings(), true, money(900));
-    EXPECT_EQ(r.totals, (Totals{none, none, none, money(900)}));
-    EXPECT_TRUE(r.error.contains(u"金額")) << r.error.toStdString();
+    const zemko::Outcome<Totals> r = Calc明細(work, settings(), true, money(900));
+    EXPECT_EQ(r.value(), (Totals{none, none, none, money(900)}));
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.failure()->detail.contains(u"金額")) << r.failure()->detail.toStdString();
 }
 
 TEST(TotalsPure, InclusiveTaxUsesTheCurrencyNetAmount) {

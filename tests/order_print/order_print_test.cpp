@@ -101,32 +101,33 @@ protected:
 
 TEST_F(OrderPrintTest, FilledLineCount) {
     fillLines(0);
-    EXPECT_EQ(GetLineNum請求明細().count, 0);
+    EXPECT_EQ(GetLineNum請求明細().value(), 0);
 
     fillLines(5);
     setLine(4, {{u"品名"_s, zemko::Value::null()}, {u"金額"_s, zemko::Value::null()}});
-    EXPECT_EQ(GetLineNum請求明細().count, 3);
+    EXPECT_EQ(GetLineNum請求明細().value(), 3);
 
     // An amount without a name counts; an amount of 0 without a name ends the count.
     setLine(4, {{u"金額"_s, zemko::Currency::fromInteger(500)}});
-    EXPECT_EQ(GetLineNum請求明細().count, 5);
+    EXPECT_EQ(GetLineNum請求明細().value(), 5);
     setLine(4, {{u"金額"_s, zemko::Currency::fromInteger(0)}});
-    EXPECT_EQ(GetLineNum請求明細().count, 3);
+    EXPECT_EQ(GetLineNum請求明細().value(), 3);
 
     // A subtotal line counts like any other.
     fillLines(2);
     setLine(3, {{u"品名"_s, u" 小 計"_s}, {u"金額"_s, zemko::Currency::fromInteger(200)}});
-    EXPECT_EQ(GetLineNum請求明細().count, 3);
+    EXPECT_EQ(GetLineNum請求明細().value(), 3);
 
     fillLines(99);
-    EXPECT_EQ(GetLineNum請求明細().count, 99);
+    EXPECT_EQ(GetLineNum請求明細().value(), 99);
 
     // A work database without the table counts nothing.
     zemko::test::TempDir other;
     auto empty = zemko::db::Database::create(other.file(u"x.db"_s));
-    const LineCount none = GetLineNum請求明細(empty);
-    EXPECT_EQ(none.count, 0);
-    EXPECT_TRUE(none.error.contains(u"w明細"_s)) << "the reason is passed on";
+    const zemko::Outcome<std::int16_t> none = GetLineNum請求明細(empty);
+    EXPECT_EQ(none.value(), 0);
+    ASSERT_FALSE(none.ok());
+    EXPECT_TRUE(none.failure()->detail.contains(u"w明細"_s)) << "the reason is passed on";
 }
 
 TEST_F(OrderPrintTest, PrintDataFromTheScreensValues) {
@@ -402,7 +403,7 @@ TEST_F(PrintPanelTest, FailuresShowTheNoticeAndLeaveTheScreenAlone) {
     EXPECT_EQ(openPreview(), nullptr);
     EXPECT_FALSE(panel->isVisible());
     // The lines on the screen are untouched.
-    EXPECT_EQ(GetLineNum請求明細().count, 3);
+    EXPECT_EQ(GetLineNum請求明細().value(), 3);
 }
 
 TEST_F(PrintPanelTest, PrintingFromThePreviewThatFailsShowsTheNotice) {

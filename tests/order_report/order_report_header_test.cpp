@@ -416,7 +416,7 @@ TEST_F(OrderReportTest, PrintLayoutRowEdgeValues) {
 TEST_F(OrderReportTest, PrintLayoutRowWithEmptyColumnsAsTheLoaderGivesIt) {
     zemko::db::Database data = zemko::db::Database::open(paths.data);
     data.execute(u"INSERT INTO 印刷情報 (型番) VALUES ('HA4')"_s);
-    ASSERT_EQ(zemko::shell::Read印刷情報(data, u"HA4"_s).index, 0);
+    ASSERT_EQ(zemko::shell::Read印刷情報(data, u"HA4"_s).value(), 0);
     input.layoutRow = zemko::shell::PrnInfo[0];
     const auto r = run(OrderLayoutId::HA4);
     data.close();

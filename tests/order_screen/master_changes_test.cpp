@@ -35,10 +35,10 @@ TEST_F(MasterChanges, SeenAtTheNextFullResetAndTheNextLookUpOfATypedName) {
     // What the supplier master's panel and the code master store.
     ASSERT_TRUE(zemko::masters::Entry仕入先詳細(
                     DataDB, {u"福岡商会"_s, u"福岡市"_s, u"ふくおか"_s, u"様"_s})
-                    .ok);
-    ASSERT_TRUE(zemko::masters::Readコード表(DataDB, WorkDB, u"単位"_s).ok);
+                    .ok());
+    ASSERT_TRUE(zemko::masters::Readコード表(DataDB, WorkDB, u"単位"_s).ok());
     WorkDB.execute(u"UPDATE wコードマスタ SET sname = 'ダース' WHERE code = '01'"_s);
-    ASSERT_TRUE(zemko::masters::Entryコード表(DataDB, WorkDB, u"単位"_s).ok);
+    ASSERT_TRUE(zemko::masters::Entryコード表(DataDB, WorkDB, u"単位"_s).ok());
 
     // Nothing is pushed to the open screen.
     EXPECT_FALSE(items(suppliers).contains(u"福岡商会"_s));

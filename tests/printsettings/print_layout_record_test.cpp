@@ -91,9 +91,9 @@ using PrintLayoutRecord = PrintLayoutDatabase;
 
 TEST_F(PrintLayoutRecord, ReadWithoutARowLeavesEveryControl) {
     PrintLayoutControls c = edited();
-    const ReadOutcome r = Read印刷設定(data, Code, c);
-    EXPECT_FALSE(r.found);
-    EXPECT_TRUE(r.error.isEmpty());
+    const zemko::Outcome<bool> r = Read印刷設定(data, Code, c);
+    EXPECT_FALSE(r.value());
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(c, edited());
 }
 
@@ -105,7 +105,7 @@ TEST_F(PrintLayoutRecord, ReadOfAnAllNullRow) {
         c.発注先名太字 = bold;
         c.自社名太字 = bold;
         c.自社情報印刷 = false;
-        ASSERT_TRUE(Read印刷設定(data, Code, c).found);
+        ASSERT_EQ(Read印刷設定(data, Code, c), zemko::Outcome<bool>(true));
         EXPECT_EQ(c.タイトル1, u"発注書"_s);
         EXPECT_EQ(c.LM.toInt(), 0);
         EXPECT_EQ(c.TM.toInt(), 0);
@@ -142,7 +142,7 @@ TEST_F(PrintLayoutRecord, ReadOfStoredSizes) {
                      u"仕入先情報サイズ = ?, 自社情報サイズ = ?"_s,
                      {k.stored, k.stored, k.stored, k.stored});
         PrintLayoutControls c = edited();
-        ASSERT_TRUE(Read印刷設定(data, Code, c).found);
+        ASSERT_EQ(Read印刷設定(data, Code, c), zemko::Outcome<bool>(true));
         EXPECT_EQ(c.自社名サイズ, qs(k.expected[0]));
         EXPECT_EQ(c.発注先名サイズ, qs(k.expected[1]));
         EXPECT_EQ(c.発注先情報サイズ, qs(k.expected[2]));
@@ -157,7 +157,7 @@ TEST_F(PrintLayoutRecord, ReadOfSwitchesAndColour) {
     c.発注先名太字 = false;
     c.自社名太字 = true;
     c.自社情報印刷 = true;
-    ASSERT_TRUE(Read印刷設定(data, Code, c).found);
+    ASSERT_EQ(Read印刷設定(data, Code, c), zemko::Outcome<bool>(true));
     EXPECT_TRUE(c.発注先名太字);
     EXPECT_FALSE(c.自社名太字);
     EXPECT_FALSE(c.自社情報印刷);
@@ -165,7 +165,7 @@ TEST_F(PrintLayoutRecord, ReadOfSwitchesAndColour) {
 }
 
 TEST_F(PrintLayoutRecord, StoreOfTheClearedScreenAddsTheRow) {
-    ASSERT_EQ(Entry印刷設定(data, Code, cleared(0)).kind, EntryOutcome::Kind::Stored);
+    ASSERT_EQ(Entry印刷設定(data, Code, cleared(0)), LayoutStore{});
     EXPECT_EQ(rowCount(), 1);
     EXPECT_EQ(stored(Code, u"型番"_s), Value(Code));
     EXPECT_EQ(stored(Code, u"タイトル1"_s), Value(u"発注書"_s));
@@ -187,7 +187,7 @@ TEST_F(PrintLayoutRecord, StoreOfTheClearedScreenAddsTheRow) {
 
     // Read back, the cleared values come again (sizes as stored, not the read defaults).
     PrintLayoutControls back = edited();
-    ASSERT_TRUE(Read印刷設定(data, Code, back).found);
+    ASSERT_EQ(Read印刷設定(data, Code, back), zemko::Outcome<bool>(true));
     EXPECT_EQ(back, cleared(0));
 }
 
@@ -201,7 +201,7 @@ TEST_F(PrintLayoutRecord, EmptyBoxesStoreTheirDefaultsAndReadBack) {
         c.size(row).clear();
         c.font(row).clear();
     }
-    ASSERT_EQ(Entry印刷設定(data, Code, c).kind, EntryOutcome::Kind::Stored);
+    ASSERT_EQ(Entry印刷設定(data, Code, c), LayoutStore{});
     EXPECT_EQ(stored(Code, u"タイトル1"_s), Value(QString())) << "an empty title is stored";
     EXPECT_TRUE(stored(Code, u"LM"_s).isNull());
     EXPECT_TRUE(stored(Code, u"TM"_s).isNull());
@@ -215,7 +215,7 @@ TEST_F(PrintLayoutRecord, EmptyBoxesStoreTheirDefaultsAndReadBack) {
         EXPECT_TRUE(stored(Code, qs(column)).isNull()) << "an empty font box stores Null";
 
     PrintLayoutControls back = edited();
-    ASSERT_TRUE(Read印刷設定(data, Code, back).found);
+    ASSERT_EQ(Read印刷設定(data, Code, back), zemko::Outcome<bool>(true));
     EXPECT_EQ(back.タイトル1, QString()) << "only a Null title reads as 発注書";
     EXPECT_EQ(back.LM.toInt(), 0);
     EXPECT_EQ(back.TM.toInt(), 0);
@@ -236,7 +236,7 @@ TEST_F(PrintLayoutRecord, StoreOfEditedValuesRoundTrips) {
     PrintLayoutControls c = edited();
     c.自社名サイズ = u"10.5"_s;
     c.発注先名サイズ = u" １２ "_s; // full-width digits, blanks around
-    ASSERT_EQ(Entry印刷設定(data, Code, c).kind, EntryOutcome::Kind::Stored);
+    ASSERT_EQ(Entry印刷設定(data, Code, c), LayoutStore{});
     EXPECT_EQ(stored(Code, u"自社名サイズ"_s), Value(10.5));
     EXPECT_EQ(stored(Code, u"仕入先名サイズ"_s), Value(12.0));
     EXPECT_EQ(stored(Code, u"LM"_s), Value(5));
@@ -246,7 +246,7 @@ TEST_F(PrintLayoutRecord, StoreOfEditedValuesRoundTrips) {
     EXPECT_EQ(stored(Code, u"仕入先名太字"_s), Value(true));
 
     PrintLayoutControls back = cleared(0);
-    ASSERT_TRUE(Read印刷設定(data, Code, back).found);
+    ASSERT_EQ(Read印刷設定(data, Code, back), zemko::Outcome<bool>(true));
     PrintLayoutControls expected = c;
     expected.発注先名サイズ = u"12"_s;
     EXPECT_EQ(back.タイトル1, expected.タイトル1);
@@ -265,22 +265,24 @@ TEST_F(PrintLayoutRecord, StoreOfEditedValuesRoundTrips) {
 
 TEST_F(PrintLayoutRecord, ASizeThatIsNoNumberStoresNothing) {
     // The first such box from the top is named; an existing row keeps every value.
-    ASSERT_EQ(Entry印刷設定(data, Code, cleared()).kind, EntryOutcome::Kind::Stored);
+    ASSERT_EQ(Entry印刷設定(data, Code, cleared()), LayoutStore{});
     PrintLayoutControls c = edited();
     c.自社名サイズ = u"abc"_s;
     c.自社情報サイズ = u"12pt"_s;
-    EntryOutcome r = Entry印刷設定(data, Code, c);
-    EXPECT_EQ(r.kind, EntryOutcome::Kind::SizeNotNumber);
-    EXPECT_EQ(r.row, FontRow::CompanyName);
-    EXPECT_EQ(fontRowLabel(r.row), u"自社名"_s);
+    zemko::Outcome<LayoutStore> r = Entry印刷設定(data, Code, c);
+    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r->sizeNotNumber);
+    EXPECT_EQ(*r->sizeNotNumber, FontRow::CompanyName);
+    EXPECT_EQ(fontRowLabel(*r->sizeNotNumber), u"自社名"_s);
     EXPECT_EQ(stored(Code, u"タイトル1"_s), Value(u"発注書"_s));
     EXPECT_EQ(stored(Code, u"自社名サイズ"_s), Value(16.0));
 
     // On a code without a row no row is added.
     c.自社名サイズ = u"12"_s;
     r = Entry印刷設定(data, u"HB5"_s, c);
-    EXPECT_EQ(r.kind, EntryOutcome::Kind::SizeNotNumber);
-    EXPECT_EQ(fontRowLabel(r.row), u"自社情報"_s);
+    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r->sizeNotNumber);
+    EXPECT_EQ(fontRowLabel(*r->sizeNotNumber), u"自社情報"_s);
     EXPECT_EQ(rowCount(), 1);
 }
 
@@ -288,7 +290,7 @@ TEST_F(PrintLayoutRecord, StoreEditsTheFirstRowOfTheCodeOnly) {
     data.execute(
         u"INSERT INTO 印刷情報 (型番, タイトル1, タイトル2, T2) VALUES "
         u"('HA4', '一', '残す', 9), ('HA4', '二', NULL, NULL), ('HB5', '三', NULL, NULL)"_s);
-    ASSERT_EQ(Entry印刷設定(data, Code, edited()).kind, EntryOutcome::Kind::Stored);
+    ASSERT_EQ(Entry印刷設定(data, Code, edited()), LayoutStore{});
     EXPECT_EQ(rowCount(), 3);
     const auto titles = [&] {
         QStringList list;
@@ -303,30 +305,32 @@ TEST_F(PrintLayoutRecord, StoreEditsTheFirstRowOfTheCodeOnly) {
 }
 
 TEST_F(PrintLayoutRecord, AStoreTheDatabaseRefusesChangesNothing) {
-    ASSERT_EQ(Entry印刷設定(data, Code, cleared()).kind, EntryOutcome::Kind::Stored);
+    ASSERT_EQ(Entry印刷設定(data, Code, cleared()), LayoutStore{});
     data.execute(u"CREATE TRIGGER refuse BEFORE UPDATE ON 印刷情報 "
                  u"BEGIN SELECT RAISE(ABORT, 'row is locked'); END"_s);
-    const EntryOutcome r = Entry印刷設定(data, Code, edited());
-    EXPECT_EQ(r.kind, EntryOutcome::Kind::Failed);
-    EXPECT_TRUE(r.error.contains(u"row is locked"_s)) << r.error.toStdString();
+    const zemko::Outcome<LayoutStore> r = Entry印刷設定(data, Code, edited());
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.failure()->detail.contains(u"row is locked"_s))
+        << r.failure()->detail.toStdString();
     EXPECT_EQ(stored(Code, u"タイトル1"_s), Value(u"発注書"_s));
 
     data.execute(u"CREATE TRIGGER refuseNew BEFORE INSERT ON 印刷情報 "
                  u"BEGIN SELECT RAISE(ABORT, 'no new rows'); END"_s);
-    EXPECT_EQ(Entry印刷設定(data, u"HA4B"_s, edited()).kind, EntryOutcome::Kind::Failed);
+    EXPECT_FALSE(Entry印刷設定(data, u"HA4B"_s, edited()).ok());
     EXPECT_EQ(rowCount(), 1);
 }
 
 TEST_F(PrintLayoutRecord, AMissingTableIsReportedByReadAndStore) {
     data.execute(u"DROP TABLE 印刷情報"_s);
     PrintLayoutControls c = edited();
-    const ReadOutcome read = Read印刷設定(data, Code, c);
-    EXPECT_FALSE(read.found);
-    EXPECT_FALSE(read.error.isEmpty());
+    const zemko::Outcome<bool> read = Read印刷設定(data, Code, c);
+    EXPECT_FALSE(read.value());
+    ASSERT_FALSE(read.ok());
+    EXPECT_FALSE(read.failure()->detail.isEmpty());
     EXPECT_EQ(c, edited());
-    const EntryOutcome store = Entry印刷設定(data, Code, c);
-    EXPECT_EQ(store.kind, EntryOutcome::Kind::Failed);
-    EXPECT_FALSE(store.error.isEmpty());
+    const zemko::Outcome<LayoutStore> store = Entry印刷設定(data, Code, c);
+    ASSERT_FALSE(store.ok());
+    EXPECT_FALSE(store.failure()->detail.isEmpty());
 }
 
 TEST_F(PrintLayoutRecord, AColumnTheRowLacksLeavesItsControl) {
@@ -335,7 +339,7 @@ TEST_F(PrintLayoutRecord, AColumnTheRowLacksLeavesItsControl) {
     data.execute(u"CREATE TABLE 印刷情報 (型番 TEXT(10), タイトル1 TEXT(255), LM INTEGER)"_s);
     data.execute(u"INSERT INTO 印刷情報 VALUES ('HA4', '注文書', 20)"_s);
     PrintLayoutControls c = edited();
-    ASSERT_TRUE(Read印刷設定(data, Code, c).found);
+    ASSERT_EQ(Read印刷設定(data, Code, c), zemko::Outcome<bool>(true));
     PrintLayoutControls expected = edited();
     expected.タイトル1 = u"注文書"_s;
     expected.LM = 20;

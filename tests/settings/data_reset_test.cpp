@@ -33,7 +33,7 @@ TEST_F(DataReset, EmptiesTheBusinessTablesAndFreesEveryCodeSlot) {
     const auto prefecturesBefore = snapshot(data).value(u"都道府県"_s);
     const QStringList tablesBefore = data.tables();
 
-    EXPECT_FALSE(zemko::settings::ResetAllData(data));
+    EXPECT_TRUE(zemko::settings::ResetAllData(data).ok());
 
     for (const QString& table : {u"仕入先マスタ"_s, u"商品マスタ"_s, u"自社情報"_s, u"発注書"_s,
                                  u"発注書ヘッダ"_s, u"印刷情報"_s})
@@ -46,15 +46,16 @@ TEST_F(DataReset, EmptiesTheBusinessTablesAndFreesEveryCodeSlot) {
     EXPECT_EQ(snapshot(yubin), yubinBefore);
 
     // Again on empty tables: no failure.
-    EXPECT_FALSE(zemko::settings::ResetAllData(data));
+    EXPECT_TRUE(zemko::settings::ResetAllData(data).ok());
 }
 
 TEST_F(DataReset, AFailureChangesNothing) {
     data.execute(u"CREATE TRIGGER keep BEFORE DELETE ON 印刷情報 BEGIN "
                  u"SELECT RAISE(ABORT, '消せません'); END"_s);
     const auto before = snapshot(data);
-    const auto failure = zemko::settings::ResetAllData(data);
-    ASSERT_TRUE(failure);
+    const zemko::Outcome<> reset = zemko::settings::ResetAllData(data);
+    ASSERT_FALSE(reset.ok());
+    const auto& failure = reset.failure();
     EXPECT_EQ(failure->what, u"データを初期化できませんでした。"_s);
     EXPECT_TRUE(failure->detail.contains(u"消せません"_s));
     EXPECT_EQ(snapshot(data), before);

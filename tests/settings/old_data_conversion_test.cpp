@@ -531,7 +531,7 @@ TEST_F(OldDataConversion, AnOldTableWithoutItsOrderingFieldIsNamed) {
 class ConversionRun : public SettingsDatabases {
 protected:
     QString oldFile() const { return dir.file(qs(zemko::settings::OldDatabaseFileName)); }
-    zemko::settings::ConversionRun run() {
+    zemko::Outcome<zemko::settings::Conversion> run() {
         QList<int> steps;
         auto r = zemko::settings::RunConversion(dir.path(), data, [&](int s) { steps << s; });
         stepsSeen = steps;
@@ -543,13 +543,16 @@ protected:
 TEST_F(ConversionRun, WithoutTheOldFileNothingHappens) {
     const auto before = snapshot(data);
     auto r = run();
-    EXPECT_EQ(r.outcome, zemko::settings::ConversionOutcome::NotFound);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r->found);
     EXPECT_TRUE(stepsSeen.isEmpty());
     EXPECT_EQ(snapshot(data), before);
     EXPECT_EQ(qs(zemko::settings::NotFoundText), u"Access97のデータは見つかりませんでした。"_s);
     // A folder of that name is no file either.
     ASSERT_TRUE(QDir(dir.path()).mkdir(qs(zemko::settings::OldDatabaseFileName)));
-    EXPECT_EQ(run().outcome, zemko::settings::ConversionOutcome::NotFound);
+    const auto again = run();
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(again->found);
 }
 
 // A pipe of that name is there but is no file: it is refused with the reason, never opened (an
@@ -558,10 +561,11 @@ TEST_F(ConversionRun, APipeOfTheOldFilesNameIsRefusedWithTheReason) {
     ASSERT_EQ(::mkfifo(oldFile().toLocal8Bit().constData(), 0600), 0);
     const auto before = snapshot(data);
     auto r = run();
-    EXPECT_EQ(r.outcome, zemko::settings::ConversionOutcome::Unreadable);
-    ASSERT_TRUE(r.failure);
-    EXPECT_TRUE(r.failure->detail.contains(u"通常のファイルではありません"_s))
-        << r.failure->detail.toStdString();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure()->what, qs(zemko::settings::UnreadableText));
+    EXPECT_FALSE(r->stepsBegan);
+    EXPECT_TRUE(r.failure()->detail.contains(u"通常のファイルではありません"_s))
+        << r.failure()->detail.toStdString();
     EXPECT_TRUE(stepsSeen.isEmpty());
     EXPECT_EQ(snapshot(data), before);
 }
@@ -576,10 +580,10 @@ TEST_F(ConversionRun, ADamagedFileGivesTheFailureNoticeAndConvertsNothing) {
     target.close();
     const auto before = snapshot(data);
     auto r = run();
-    EXPECT_EQ(r.outcome, zemko::settings::ConversionOutcome::Unreadable);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"旧データを読み込めませんでした。"_s);
-    EXPECT_TRUE(r.failure->detail.contains(oldFile())) << r.failure->detail.toStdString();
+    ASSERT_FALSE(r.ok());
+    EXPECT_FALSE(r->stepsBegan);
+    EXPECT_EQ(r.failure()->what, u"旧データを読み込めませんでした。"_s);
+    EXPECT_TRUE(r.failure()->detail.contains(oldFile())) << r.failure()->detail.toStdString();
     EXPECT_TRUE(stepsSeen.isEmpty());
     EXPECT_EQ(snapshot(data), before);
 }
@@ -589,10 +593,10 @@ TEST_F(ConversionRun, AJetFileOfAnotherLayoutConvertsNothingAndEndsCleanly) {
     ASSERT_TRUE(QFile::copy(nwind, oldFile()));
     const auto before = snapshot(data);
     auto r = run();
-    EXPECT_EQ(r.outcome, zemko::settings::ConversionOutcome::Done);
-    EXPECT_FALSE(r.failure);
-    EXPECT_TRUE(r.report.nothingToConvert);
-    EXPECT_EQ(r.report.endText(), u"変換するデータが見つかりませんでした。"_s);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r->found);
+    EXPECT_TRUE(r->report.nothingToConvert);
+    EXPECT_EQ(r->report.endText(), u"変換するデータが見つかりませんでした。"_s);
     EXPECT_EQ(stepsSeen, (QList<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(snapshot(data), before);
     // The old file is only read.

@@ -46,20 +46,20 @@ TEST_F(SettingsRecord, ReadWithoutRowKeepsWhatTheControlsShow) {
     SettingsForm shown = clearedForm();
     shown.自社名 = u"前の値"_s;
     const auto r = zemko::settings::Read設定(data, shown);
-    EXPECT_FALSE(r.rowFound);
-    EXPECT_TRUE(r.error.isEmpty());
-    EXPECT_EQ(r.form, shown);
+    EXPECT_FALSE(r->rowFound);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r->form, shown);
 }
 
 TEST_F(SettingsRecord, ReadAllNullRowShowsTheDefaultsForNull) {
     data.insertRow(u"自社情報"_s, {{u"Version"_s, u"2.30"_s}});
     const auto r = zemko::settings::Read設定(data, ClearedSettings());
-    ASSERT_TRUE(r.rowFound);
+    ASSERT_TRUE(r->rowFound);
     SettingsForm expected = clearedForm();
     expected.商品表示順 = u"品名順"_s;
     expected.仕入先情報表示順 = u"名称順"_s;
     expected.行端数 = QString(); // not 四捨五入
-    EXPECT_EQ(r.form, expected);
+    EXPECT_EQ(r->form, expected);
 }
 
 TEST_F(SettingsRecord, ReadShowsStoredSizesAndZeroAsTheDefault) {
@@ -79,15 +79,15 @@ TEST_F(SettingsRecord, ReadShowsStoredSizesAndZeroAsTheDefault) {
                         {{u"自社名画面サイズ"_s, c.name}, {u"自社情報画面サイズ"_s, c.details}},
                         {});
         const auto r = zemko::settings::Read設定(data, ClearedSettings());
-        EXPECT_EQ(r.form.自社名画面サイズ, c.nameShown) << c.name.toString().toStdString();
-        EXPECT_EQ(r.form.自社情報画面サイズ, c.detailsShown);
+        EXPECT_EQ(r->form.自社名画面サイズ, c.nameShown) << c.name.toString().toStdString();
+        EXPECT_EQ(r->form.自社情報画面サイズ, c.detailsShown);
     }
 }
 
 TEST_F(SettingsRecord, StoringTheClearedScreenStoresTheEmptyControlDefaults) {
     const auto r = zemko::settings::Store設定(data, ClearedSettings());
-    ASSERT_TRUE(r.stored);
-    EXPECT_FALSE(r.failure);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.failure());
     ASSERT_EQ(count(u"自社情報"_s), 1);
     auto field = [&](const char16_t* name) {
         return scalar(u"SELECT "_s + qs(name) + u" FROM 自社情報"_s);
@@ -117,7 +117,7 @@ TEST_F(SettingsRecord, EmptySizesStoreFourteenAndTwelveAndABlankIsNotEmpty) {
     form.年号 = QString();
     form.商品表示順 = u"よみ順"_s; // no item of the list: stored as it stands
     form.自社名画面文字色 = 255;
-    ASSERT_TRUE(zemko::settings::Store設定(data, form).stored);
+    ASSERT_TRUE(zemko::settings::Store設定(data, form).ok());
     EXPECT_EQ(scalar(u"SELECT 自社名 FROM 自社情報"_s), Value(u" "_s));
     EXPECT_EQ(scalar(u"SELECT 自社名画面サイズ FROM 自社情報"_s).toInt(), 14);
     EXPECT_EQ(scalar(u"SELECT 自社情報画面サイズ FROM 自社情報"_s).toInt(), 12);
@@ -127,7 +127,7 @@ TEST_F(SettingsRecord, EmptySizesStoreFourteenAndTwelveAndABlankIsNotEmpty) {
     EXPECT_EQ(scalar(u"SELECT Version FROM 自社情報"_s), Value(u"2.30"_s));
     EXPECT_EQ(count(u"自社情報"_s), 1);
 
-    const auto back = zemko::settings::Read設定(data, ClearedSettings()).form;
+    const auto back = zemko::settings::Read設定(data, ClearedSettings())->form;
     EXPECT_EQ(back.自社名画面サイズ, u"14"_s);
     EXPECT_EQ(back.商品表示順, u"よみ順"_s);
     EXPECT_EQ(back.自社名画面文字色, Value(255));
@@ -149,8 +149,8 @@ TEST_F(SettingsRecord, StoreAndReadGiveBackTheSameForm) {
     form.自社名画面サイズ = u"10.5"_s;
     form.自社情報画面フォント = u"ＭＳ ゴシック"_s;
     form.自社情報画面文字色 = 0x0000FF;
-    ASSERT_TRUE(zemko::settings::Store設定(data, form).stored);
-    EXPECT_EQ(zemko::settings::Read設定(data, ClearedSettings()).form, form);
+    ASSERT_TRUE(zemko::settings::Store設定(data, form).ok());
+    EXPECT_EQ(zemko::settings::Read設定(data, ClearedSettings())->form, form);
 }
 
 TEST_F(SettingsRecord, ASizeThatIsNoNumberIsReportedAndNothingIsStored) {
@@ -165,7 +165,7 @@ TEST_F(SettingsRecord, ASizeThatIsNoNumberIsReportedAndNothingIsStored) {
     EXPECT_EQ(zemko::settings::CheckSizes(form)->label, u"自社名"_s);
 
     const auto r = zemko::settings::Store設定(data, form);
-    EXPECT_FALSE(r.stored);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(count(u"自社情報"_s), 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(SettingsRecord, SizesAndFontPickerStartsReadFullWidthDigits) {
 
     SettingsForm form = clearedForm();
     form.自社名画面サイズ = u"２０"_s;
-    ASSERT_TRUE(zemko::settings::Store設定(data, form).stored);
+    ASSERT_TRUE(zemko::settings::Store設定(data, form).ok());
     EXPECT_EQ(data.scalar(u"SELECT 自社名画面サイズ FROM 自社情報"_s).toDouble(), 20);
 }
 
@@ -204,10 +204,10 @@ TEST_F(SettingsRecord, AFailedStoreGivesTheFailureNotice) {
     data.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON 自社情報 BEGIN "
                  u"SELECT RAISE(ABORT, '書き込めません'); END"_s);
     const auto r = zemko::settings::Store設定(data, ClearedSettings());
-    EXPECT_FALSE(r.stored);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"設定を登録できませんでした。"_s);
-    EXPECT_TRUE(r.failure->detail.contains(u"書き込めません"_s));
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"設定を登録できませんでした。"_s);
+    EXPECT_TRUE(r.failure()->detail.contains(u"書き込めません"_s));
     EXPECT_EQ(count(u"自社情報"_s), 0);
 }
 

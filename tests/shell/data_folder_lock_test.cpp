@@ -193,19 +193,19 @@ TEST_F(DataFolderLockTest, ALockLeftByAKilledCopyIsTakenOverAndReleasedAtTheEnd)
 TEST_F(DataFolderLockTest, ALockOnTheFolderIsExclusiveAndReleasedWithItsHolder) {
     {
         DataFolderLock one(dataDir);
-        ASSERT_EQ(one.take(), DataFolderLock::Outcome::Taken);
+        ASSERT_EQ(one.take(), DataFolderLock::Hold::Taken);
         EXPECT_TRUE(QFile::exists(lockPath()));
         // Another holder in the same process is refused too.
         DataFolderLock two(dataDir);
-        EXPECT_EQ(two.take(), DataFolderLock::Outcome::HeldByAnother);
+        EXPECT_EQ(two.take(), DataFolderLock::Hold::HeldByAnother);
     }
     EXPECT_FALSE(QFile::exists(lockPath()));
     DataFolderLock again(dataDir);
-    EXPECT_EQ(again.take(), DataFolderLock::Outcome::Taken);
+    EXPECT_EQ(again.take(), DataFolderLock::Hold::Taken);
 
     // Without a data folder there is nothing to lock; the start-up's database notice says why.
     DataFolderLock none(program.file(u"missing"_s));
-    EXPECT_EQ(none.take(), DataFolderLock::Outcome::NoFolder);
+    EXPECT_EQ(none.take(), DataFolderLock::Hold::NoFolder);
 }
 
 TEST_F(DataFolderLockTest, ALockOfAnotherComputerNamesItsFileAndHost) {
@@ -218,7 +218,7 @@ TEST_F(DataFolderLockTest, ALockOfAnotherComputerNamesItsFileAndHost) {
     }
     {
         DataFolderLock mine(dataDir);
-        EXPECT_EQ(mine.take(), DataFolderLock::Outcome::HeldByAnother);
+        EXPECT_EQ(mine.take(), DataFolderLock::Hold::HeldByAnother);
         EXPECT_EQ(mine.otherHost(), u"keiri-pc"_s);
     }
     DataPath.clear();
@@ -238,15 +238,15 @@ TEST_F(DataFolderLockTest, ALockOfAnotherComputerNamesItsFileAndHost) {
     // Removed as the notice says, the next start goes ahead.
     ASSERT_TRUE(QFile::remove(lockPath()));
     DataFolderLock after(dataDir);
-    EXPECT_EQ(after.take(), DataFolderLock::Outcome::Taken);
+    EXPECT_EQ(after.take(), DataFolderLock::Hold::Taken);
     EXPECT_TRUE(after.otherHost().isEmpty());
 }
 
 TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
     DataFolderLock one(dataDir);
-    ASSERT_EQ(one.take(), DataFolderLock::Outcome::Taken);
+    ASSERT_EQ(one.take(), DataFolderLock::Hold::Taken);
     DataFolderLock two(dataDir);
-    ASSERT_EQ(two.take(), DataFolderLock::Outcome::HeldByAnother);
+    ASSERT_EQ(two.take(), DataFolderLock::Hold::HeldByAnother);
     EXPECT_TRUE(two.otherHost().isEmpty());
     EXPECT_TRUE(two.otherHostText().isEmpty());
 }

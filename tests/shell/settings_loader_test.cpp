@@ -138,8 +138,8 @@ TEST_F(CompanySettingsLoader, TheLoadersReadTheDatabaseTheyAreGiven) {
     EXPECT_TRUE(CompanySettings.自社名.isEmpty());
     EXPECT_TRUE(Read自社情報(other).ok());
     EXPECT_EQ(CompanySettings.自社名, Value(u"別の会社"));
-    EXPECT_EQ(Read印刷情報(DataDB, u"HA4"_s).index, -1);
-    EXPECT_EQ(Read印刷情報(other, u"HA4"_s).index, 0);
+    EXPECT_EQ(Read印刷情報(DataDB, u"HA4"_s).value(), -1);
+    EXPECT_EQ(Read印刷情報(other, u"HA4"_s).value(), 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(44));
 }
 
@@ -156,7 +156,7 @@ TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
                                      {u"白紙罫線色"_s, 255},
                                      {u"自社情報印刷"_s, false},
                                      {u"自社情報フォント"_s, Value(u"ＭＳ ゴシック")}});
-    EXPECT_EQ(Read印刷情報(DataDB, u"HA4"_s).index, 0);
+    EXPECT_EQ(Read印刷情報(DataDB, u"HA4"_s).value(), 0);
     const PrnInfoRec& r = PrnInfo[0];
     EXPECT_EQ(r.型番, Value(u"HA4"));
     EXPECT_EQ(r.タイトル1, Value(u"注文書"));
@@ -174,7 +174,7 @@ TEST_F(PrintInfoLoader, FoundRowLoadsAsStored) {
 
 TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HB5")}});
-    ASSERT_EQ(Read印刷情報(DataDB, u"HB5"_s).index, 0);
+    ASSERT_EQ(Read印刷情報(DataDB, u"HB5"_s).value(), 0);
     PrnInfoRec expected;
     expected.型番 = u"HB5";
     expected.タイトル1 = expected.タイトル2 = expected.タイトル3 = u"";
@@ -194,8 +194,8 @@ TEST_F(PrintInfoLoader, RowWithOnlyTheCodeLoadsDefaults) {
 
 TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")}, {u"LM"_s, 300}});
-    ASSERT_EQ(Read印刷情報(DataDB, u"HA4"_s).index, 0);
-    EXPECT_EQ(Read印刷情報(DataDB, u"HB5"_s).index, -1);
+    ASSERT_EQ(Read印刷情報(DataDB, u"HA4"_s).value(), 0);
+    EXPECT_EQ(Read印刷情報(DataDB, u"HB5"_s).value(), -1);
     EXPECT_EQ(PrnInfo[0].型番, Value(u"HA4"));
     EXPECT_EQ(PrnInfo[0].LM, Value(300));
 }
@@ -203,29 +203,32 @@ TEST_F(PrintInfoLoader, MissingCodeReturnsMinusOneAndKeepsTheLastLayout) {
 TEST_F(PrintInfoLoader, CodeIsABoundValue) {
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"H'A4")}, {u"LM"_s, 5}});
     DataDB.insertRow(u"印刷情報"_s, {{u"型番"_s, Value(u"HA4")}, {u"LM"_s, 9}});
-    EXPECT_EQ(Read印刷情報(DataDB, u"H'A4"_s).index, 0);
+    EXPECT_EQ(Read印刷情報(DataDB, u"H'A4"_s).value(), 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
-    EXPECT_EQ(Read印刷情報(DataDB, u"' OR '1'='1"_s).index, -1);
+    EXPECT_EQ(Read印刷情報(DataDB, u"' OR '1'='1"_s).value(), -1);
     EXPECT_EQ(PrnInfo[0].LM, Value(5));
 }
 
 TEST_F(PrintInfoLoader, UnreadableTableReturnsMinusOne) {
     DataDB.execute(u"DROP TABLE 印刷情報"_s);
-    const PrintInfoLoad load = Read印刷情報(DataDB, u"HA4"_s);
-    EXPECT_EQ(load.index, -1);
+    const zemko::Outcome<int> load = Read印刷情報(DataDB, u"HA4"_s);
+    EXPECT_EQ(load.value(), -1);
     EXPECT_EQ(PrnInfo[0], PrnInfoRec{});
-    EXPECT_TRUE(load.error.contains(u"印刷情報")) << "the reason is passed on";
+    ASSERT_FALSE(load.ok());
+    EXPECT_EQ(load.failure()->what, u"印刷設定を読み込めませんでした。"_s);
+    EXPECT_TRUE(load.failure()->detail.contains(u"印刷情報")) << "the reason is passed on";
 }
 
 TEST_F(PrintInfoLoader, AColumnThatCannotBeReadKeepsItsMemberAndIsReported) {
     DataDB.executeScript(u"ALTER TABLE 印刷情報 RENAME COLUMN LM TO LM_old;"
                          u"INSERT INTO 印刷情報 (型番, TM) VALUES ('HA4', 40);"_s);
     PrnInfo[0].LM = 77;
-    const PrintInfoLoad load = Read印刷情報(DataDB, u"HA4"_s);
-    EXPECT_EQ(load.index, 0);
+    const zemko::Outcome<int> load = Read印刷情報(DataDB, u"HA4"_s);
+    EXPECT_EQ(load.value(), 0);
     EXPECT_EQ(PrnInfo[0].LM, Value(77));
     EXPECT_EQ(PrnInfo[0].TM, Value(40));
-    EXPECT_TRUE(load.error.contains(u"LM")) << load.error.toStdString();
+    ASSERT_FALSE(load.ok());
+    EXPECT_TRUE(load.failure()->detail.contains(u"LM")) << load.failure()->detail.toStdString();
 }
 
 } // namespace

@@ -31,9 +31,9 @@ protected:
 };
 
 TEST_F(StartUpSteps, OpensBothDatabasesUpgradesLoadsTheSettingsAndCloses) {
-    const StartUpResult r = StartUp(program.path());
-    EXPECT_TRUE(r.opened);
-    EXPECT_EQ(r.notice, std::nullopt);
+    const zemko::Outcome<PassedOver> r = StartUp(program.path());
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r->isEmpty());
     EXPECT_EQ(DataPath, dataDir + u'/');
     EXPECT_EQ(DataDBPath, dataFile(u"ZemkoData2K.db"_s));
     EXPECT_EQ(WorkDBPath, dataFile(u"ZemkoWork2K.db"_s));
@@ -50,12 +50,12 @@ TEST_F(StartUpSteps, OpensBothDatabasesUpgradesLoadsTheSettingsAndCloses) {
 // before it is closed again.
 TEST_F(StartUpSteps, ADatabaseThatCannotBeOpenedLeavesNothingOpen) {
     ASSERT_TRUE(QFile::remove(dataFile(u"ZemkoWork2K.db"_s)));
-    const StartUpResult r = StartUp(program.path());
-    EXPECT_FALSE(r.opened);
-    ASSERT_TRUE(r.notice.has_value());
-    EXPECT_EQ(r.notice->what, u"データベースを開けませんでした。"_s);
-    EXPECT_TRUE(r.notice->detail.contains(dataFile(u"ZemkoWork2K.db"_s)))
-        << r.notice->detail.toStdString();
+    const zemko::Outcome<PassedOver> r = StartUp(program.path());
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure().has_value());
+    EXPECT_EQ(r.failure()->what, u"データベースを開けませんでした。"_s);
+    EXPECT_TRUE(r.failure()->detail.contains(dataFile(u"ZemkoWork2K.db"_s)))
+        << r.failure()->detail.toStdString();
     EXPECT_FALSE(DataDB.isOpen());
     EXPECT_FALSE(WorkDB.isOpen());
     EXPECT_TRUE(CompanySettings.年号.isEmpty()) << "nothing was loaded";

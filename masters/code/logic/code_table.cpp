@@ -46,18 +46,18 @@ QString SlotCode(int n) {
     return u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
 }
 
-CodeNames ReadCodeNames(Database& data, QStringView kind) {
-    CodeNames r;
+zemko::Outcome<QStringList> ReadCodeNames(Database& data, QStringView kind) {
+    QStringList names;
     try {
         auto q = data.query(u"SELECT sname FROM コードマスタ WHERE kcode = ? AND sname IS NOT NULL "
                             u"ORDER BY code, rowid"_s,
                             {kind.toString()});
         while (q.next())
-            r.names << q.value(0).toString();
+            names << q.value(0).toString();
     } catch (const zemko::db::Error& e) {
-        r.error = e.message();
+        return zemko::Outcome<QStringList>::failed({{}, e.message()}, names);
     }
-    return r;
+    return names;
 }
 
 QList<CodeWorkRow> ReadCodeWork(Database& work) {
@@ -69,7 +69,7 @@ QList<CodeWorkRow> ReadCodeWork(Database& work) {
     return rows;
 }
 
-StepResult Readコード表(Database& data, Database& work, const QString& kind) {
+zemko::Outcome<> Readコード表(Database& data, Database& work, const QString& kind) {
     try {
         QList<Value> names(CodeSlotCount, Value::null());
         auto q = data.query(
@@ -88,11 +88,11 @@ StepResult Readコード表(Database& data, Database& work, const QString& kind)
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-StepResult Clearコード表(Database& work) {
+zemko::Outcome<> Clearコード表(Database& work) {
     try {
         Transaction t(work);
         work.execute(u"DELETE FROM wコードマスタ"_s);
@@ -101,13 +101,14 @@ StepResult Clearコード表(Database& work) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-StepResult Entryコード表(Database& data, Database& work, const QString& kind) {
+zemko::Outcome<> Entryコード表(Database& data, Database& work, const QString& kind) {
     if (!IsCodeKind(kind))
-        return StepResult::failed(u"「%1」はコード表の区分ではありません。"_s.arg(kind));
+        return zemko::Outcome<>::failed(
+            {{}, u"「%1」はコード表の区分ではありません。"_s.arg(kind)});
     try {
         const QList<CodeWorkRow> rows = ReadCodeWork(work);
         Transaction t(data);
@@ -118,13 +119,14 @@ StepResult Entryコード表(Database& data, Database& work, const QString& kind
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-StepResult Deleteコードマスタ(Database& data, Database& work, const QString& kind) {
+zemko::Outcome<> Deleteコードマスタ(Database& data, Database& work, const QString& kind) {
     if (!IsCodeKind(kind))
-        return StepResult::failed(u"「%1」はコード表の区分ではありません。"_s.arg(kind));
+        return zemko::Outcome<>::failed(
+            {{}, u"「%1」はコード表の区分ではありません。"_s.arg(kind)});
     try {
         // The unticked rows in code order give their names to slots "01", "02", ...
         QList<CodeWorkRow> kept;
@@ -160,7 +162,7 @@ StepResult Deleteコードマスタ(Database& data, Database& work, const QStrin
         workTx.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 

@@ -169,16 +169,16 @@ void FrmCode::refreshGrid() {
 
 void FrmCode::Clearコード表() {
     cmb区分->setText(QString());
-    if (const StepResult r = zemko::masters::Clearコード表(zemko::shell::WorkDB); !r.ok)
-        zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.error);
+    if (const zemko::Outcome<> r = zemko::masters::Clearコード表(zemko::shell::WorkDB); !r)
+        zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.failure()->detail);
     refreshGrid();
 }
 
 void FrmCode::Readコード表(const QString& kind) {
-    const StepResult r =
+    const zemko::Outcome<> r =
         zemko::masters::Readコード表(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
-    if (!r.ok)
-        zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.error);
+    if (!r)
+        zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.failure()->detail);
     refreshGrid();
 }
 
@@ -187,10 +187,10 @@ void FrmCode::Entryコード表(const QString& kind) {
     Gridコードマスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", kind))
         return;
-    const StepResult r =
+    const zemko::Outcome<> r =
         zemko::masters::Entryコード表(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
-    if (!r.ok) {
-        zemko::ui::showFailure(QString::fromUtf16(CodeStoreFailedText), r.error);
+    if (!r) {
+        zemko::ui::showFailure(QString::fromUtf16(CodeStoreFailedText), r.failure()->detail);
         return;
     }
     zemko::shell::ShowMsg(u"登録", u"完了", kind);
@@ -200,10 +200,10 @@ void FrmCode::Deleteコードマスタ(const QString& kind) {
     Gridコードマスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"削除", u"伝票確認2", u"指定されたデータ"))
         return;
-    const StepResult r =
+    const zemko::Outcome<> r =
         zemko::masters::Deleteコードマスタ(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
-    if (!r.ok) {
-        zemko::ui::showFailure(QString::fromUtf16(CodeDeleteFailedText), r.error);
+    if (!r) {
+        zemko::ui::showFailure(QString::fromUtf16(CodeDeleteFailedText), r.failure()->detail);
         return;
     }
     refreshGrid();

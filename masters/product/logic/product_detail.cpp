@@ -23,8 +23,7 @@ ScreenMessage ConfirmDeleteMessage(QStringView 品名) {
     return {u"削除"_s, u"伝票確認2"_s, 品名.toString()};
 }
 
-WriteResult Entry商品詳細(Database& data, const ProductDetail& p) {
-    WriteResult r;
+zemko::Outcome<> Entry商品詳細(Database& data, const ProductDetail& p) {
     try {
         zemko::db::Transaction t(data);
         const zemko::db::Assignments fields{{u"品名"_s, p.品名},
@@ -42,25 +41,22 @@ WriteResult Entry商品詳細(Database& data, const ProductDetail& p) {
         else
             data.updateRows(u"商品マスタ"_s, fields, u"rowid = ?"_s, {key});
         t.commit();
-        r.done = true;
+        return {};
     } catch (const zemko::db::Error& e) {
-        r.failure = FailureNotice{QString::fromUtf16(StoreFailedText), e.message()};
+        return zemko::Outcome<>::failed({QString::fromUtf16(StoreFailedText), e.message()});
     }
-    return r;
 }
 
-WriteResult Delete商品詳細(Database& data, QStringView 品名) {
-    WriteResult r;
+zemko::Outcome<> Delete商品詳細(Database& data, QStringView 品名) {
     try {
         zemko::db::Transaction t(data);
         data.execute(u"DELETE FROM 商品マスタ WHERE "_s + zemko::db::nameEquals(u"品名"),
                      {品名.toString()});
         t.commit();
-        r.done = true;
+        return {};
     } catch (const zemko::db::Error& e) {
-        r.failure = FailureNotice{QString::fromUtf16(DeleteFailedText), e.message()};
+        return zemko::Outcome<>::failed({QString::fromUtf16(DeleteFailedText), e.message()});
     }
-    return r;
 }
 
 } // namespace zemko::masters::product

@@ -31,10 +31,10 @@ ScreenMessage ConfirmDeleteMessage(QStringView 品名);
 
 // Entry商品詳細: the first master row of that name (ASCII case ignored) takes the six fields,
 // or a new row is added, in one transaction. Failure: "商品情報を登録できませんでした。".
-WriteResult Entry商品詳細(zemko::db::Database& data, const ProductDetail& product);
+zemko::Outcome<> Entry商品詳細(zemko::db::Database& data, const ProductDetail& product);
 
 // Delete商品詳細: deletes every master row of that name (ASCII case ignored), in one
 // transaction. Failure: "商品情報を削除できませんでした。".
-WriteResult Delete商品詳細(zemko::db::Database& data, QStringView 品名);
+zemko::Outcome<> Delete商品詳細(zemko::db::Database& data, QStringView 品名);
 
 } // namespace zemko::masters::product

@@ -13,8 +13,8 @@ namespace {
 // The main database as the work connection sees it while the search copies from it.
 const QString SourceAlias = u"product_source"_s;
 
-FailureNotice notice(const char16_t* what, const zemko::db::Error& e) {
-    return FailureNotice{QString::fromUtf16(what), e.message()};
+zemko::Failure notice(const char16_t* what, const zemko::db::Error& e) {
+    return {QString::fromUtf16(what), e.message()};
 }
 
 int countNamed(Database& db, const QString& table) {
@@ -55,26 +55,24 @@ void fillFromMaster(Database& data, Database& work, const ProductSearch& s, QStr
     source.detach();
 }
 
-CodeListResult readCodeList(Database& data, Database& work, const char16_t* kind,
-                            const QString& table) {
-    CodeListResult r;
+zemko::Outcome<QStringList> readCodeList(Database& data, Database& work, const char16_t* kind,
+                                         const QString& table) {
+    QStringList names;
     try {
         zemko::db::Query q = data.query(u"SELECT sname FROM コードマスタ "
                                         u"WHERE kcode = ? AND sname IS NOT NULL ORDER BY code"_s,
                                         {QString::fromUtf16(kind)});
         while (q.next())
-            r.names << q.value(0).toString();
+            names << q.value(0).toString();
         zemko::db::Transaction t(work);
         work.execute(u"DELETE FROM "_s + table);
-        for (const QString& name : std::as_const(r.names))
+        for (const QString& name : std::as_const(names))
             work.execute(u"INSERT INTO "_s + table + u" (sname) VALUES (?)"_s, {name});
         t.commit();
-        r.ok = true;
     } catch (const zemko::db::Error& e) {
-        r.names.clear();
-        r.error = e.message();
+        return zemko::Outcome<QStringList>::failed({{}, e.message()});
     }
-    return r;
+    return names;
 }
 
 bool hasName(const Value& name) {
@@ -89,50 +87,46 @@ QString CountText(int listed, int total) {
     return QString::number(listed) + u'/' + QString::number(total);
 }
 
-SearchResult Read商品マスタ(Database& data, Database& work, const ProductSearch& search) {
-    SearchResult r;
+zemko::Outcome<ProductCount> Read商品マスタ(Database& data, Database& work,
+                                            const ProductSearch& search) {
     QString detachError;
     try {
         fillFromMaster(data, work, search, detachError);
+        ProductCount r;
         r.listed = countNamed(work, u"w商品マスタ"_s);
         r.total = countNamed(data, u"商品マスタ"_s);
         r.countText = CountText(r.listed, r.total);
-        r.ok = true;
+        return r;
     } catch (const zemko::db::Error& e) {
-        r = SearchResult{};
-        r.failure = notice(SearchFailedText, e);
+        zemko::Failure failure = notice(SearchFailedText, e);
         // The first error leads; what the clean-up could not do follows it.
         if (!detachError.isEmpty())
-            r.failure->detail += u'\n' + detachError;
+            failure.detail += u'\n' + detachError;
         // The list shows nothing rather than rows of another search.
-        QString ignored;
-        if (!Clear商品ワーク(work, &ignored))
-            r.failure->detail += u'\n' + ignored;
+        if (const zemko::Outcome<> cleared = Clear商品ワーク(work); !cleared)
+            failure.detail += u'\n' + cleared.failure()->detail;
+        return zemko::Outcome<ProductCount>::failed(failure);
     }
-    return r;
 }
 
-bool Clear商品ワーク(Database& work, QString* error) {
+zemko::Outcome<> Clear商品ワーク(Database& work) {
     try {
         work.execute(u"DELETE FROM w商品マスタ"_s);
-        return true;
+        return {};
     } catch (const zemko::db::Error& e) {
-        if (error)
-            *error = e.message();
-        return false;
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-CodeListResult Read単位(Database& data, Database& work) {
+zemko::Outcome<QStringList> Read単位(Database& data, Database& work) {
     return readCodeList(data, work, u"単位", u"w単位参照"_s);
 }
 
-CodeListResult Read商品区分(Database& data, Database& work) {
+zemko::Outcome<QStringList> Read商品区分(Database& data, Database& work) {
     return readCodeList(data, work, u"商品区分", u"w商品区分参照"_s);
 }
 
-WriteResult Entry商品情報(Database& data, Database& work) {
-    WriteResult r;
+zemko::Outcome<> Entry商品情報(Database& data, Database& work) {
     try {
         zemko::db::Query q = work.query(u"SELECT 品名, 単位, 単価, 非課税, ふりがな, 商品区分 "
                                         u"FROM w商品マスタ ORDER BY rowid"_s);
@@ -165,26 +159,21 @@ WriteResult Entry商品情報(Database& data, Database& work) {
         }
         data.execute(u"DROP TABLE temp.product_first"_s);
         t.commit();
-        r.done = true;
+        return {};
     } catch (const zemko::db::Error& e) {
-        r.failure = notice(StoreFailedText, e);
+        return zemko::Outcome<>::failed(notice(StoreFailedText, e));
     }
-    return r;
 }
 
-DeleteTickedResult Delete商品(Database& data, Database& work) {
-    DeleteTickedResult r;
+zemko::Outcome<int> Delete商品(Database& data, Database& work) {
     try {
         QList<Value> names;
         zemko::db::Query q =
             work.query(u"SELECT 品名 FROM w商品マスタ WHERE チェック <> 0 ORDER BY rowid"_s);
         while (q.next())
             names << q.value(0);
-        r.names = static_cast<int>(names.size());
-        if (names.isEmpty()) {
-            r.done = true;
-            return r;
-        }
+        if (names.isEmpty())
+            return 0;
         // The ticked rows leave the list only when the master rows are gone too.
         zemko::db::Transaction listRows(work);
         zemko::db::Transaction masterRows(data);
@@ -196,12 +185,10 @@ DeleteTickedResult Delete商品(Database& data, Database& work) {
         work.execute(u"DELETE FROM w商品マスタ WHERE チェック <> 0"_s);
         masterRows.commit();
         listRows.commit();
-        r.done = true;
+        return static_cast<int>(names.size());
     } catch (const zemko::db::Error& e) {
-        r.done = false;
-        r.failure = notice(DeleteFailedText, e);
+        return zemko::Outcome<int>::failed(notice(DeleteFailedText, e));
     }
-    return r;
 }
 
 } // namespace zemko::masters::product

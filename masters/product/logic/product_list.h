@@ -21,12 +21,13 @@ struct ProductSearch {
     QString 表示順;   // "品名順" orders by 品名, anything else by ふりがな
 };
 
-struct [[nodiscard]] SearchResult {
-    bool ok = false;
+// The counts a search shows under the list; all empty when the search failed.
+struct ProductCount {
     int listed = 0; // rows of w商品マスタ with a 品名
     int total = 0;  // rows of 商品マスタ with a 品名
     QString countText;
-    std::optional<FailureNotice> failure; // the list is then empty and the count text ""
+
+    bool operator==(const ProductCount&) const = default;
 };
 
 // "listed/total"; "" when both are 0.
@@ -36,39 +37,31 @@ QString CountText(int listed, int total);
 // into it, unticked, in the chosen order, with one statement. The texts match literally (% and _
 // stand for themselves) and ASCII letters match without regard to case. A failure leaves
 // w商品マスタ empty and gives the notice "検索できませんでした。".
-SearchResult Read商品マスタ(zemko::db::Database& data, zemko::db::Database& work,
-                            const ProductSearch& search);
+zemko::Outcome<ProductCount> Read商品マスタ(zemko::db::Database& data, zemko::db::Database& work,
+                                            const ProductSearch& search);
 
-// Empties w商品マスタ (the clear). False when it could not be emptied.
-[[nodiscard]] bool Clear商品ワーク(zemko::db::Database& work, QString* error = nullptr);
+// Empties w商品マスタ (the clear). Fails with the database's text as its detail.
+zemko::Outcome<> Clear商品ワーク(zemko::db::Database& work);
 
-struct [[nodiscard]] CodeListResult {
-    bool ok = false;
-    QStringList names; // the names put into the list, in slot order
-    QString error;
-};
+// The code lists hand back the names put into the list, in slot order (none when the list could
+// not be read or written; the failure's detail is then the database's text).
 
 // Read単位: w単位参照 becomes the non-Null names of the code list "単位" in slot order.
-CodeListResult Read単位(zemko::db::Database& data, zemko::db::Database& work);
+zemko::Outcome<QStringList> Read単位(zemko::db::Database& data, zemko::db::Database& work);
 // Read商品区分: w商品区分参照 becomes the non-Null names of "商品区分" in slot order; the names
 // are also returned for the screen's two category boxes.
-CodeListResult Read商品区分(zemko::db::Database& data, zemko::db::Database& work);
+zemko::Outcome<QStringList> Read商品区分(zemko::db::Database& data, zemko::db::Database& work);
 
 // Entry商品情報: writes every listed row that has a name into 商品マスタ, in the table's order,
 // all in one transaction: the first master row of that name (ASCII case ignored) takes the
 // row's six fields, or a new row is added. A row without a name is not stored. On a failure
 // nothing is written and the notice "商品情報を登録できませんでした。" comes back.
-WriteResult Entry商品情報(zemko::db::Database& data, zemko::db::Database& work);
-
-struct [[nodiscard]] DeleteTickedResult {
-    bool done = false;
-    int names = 0; // ticked rows found; 0: nothing was changed
-    std::optional<FailureNotice> failure;
-};
+zemko::Outcome<> Entry商品情報(zemko::db::Database& data, zemko::db::Database& work);
 
 // Delete商品: deletes every master row named like a ticked row, then the ticked rows of
-// w商品マスタ. With no ticked row nothing changes. Both databases change together or not at
-// all; a failure gives the notice "商品情報を削除できませんでした。".
-DeleteTickedResult Delete商品(zemko::db::Database& data, zemko::db::Database& work);
+// w商品マスタ, and hands back the number of ticked rows found (0: nothing was changed). Both
+// databases change together or not at all; a failure gives the notice
+// "商品情報を削除できませんでした。".
+zemko::Outcome<int> Delete商品(zemko::db::Database& data, zemko::db::Database& work);
 
 } // namespace zemko::masters::product

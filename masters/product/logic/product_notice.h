@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/error/outcome.h"
 #include "shell/screen_outcome.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 
 namespace zemko::masters::product {
 
-using zemko::shell::FailureNotice;
 using zemko::shell::ScreenMessage;
 
 // The list and the detail panel share these.
@@ -15,13 +15,5 @@ inline constexpr char16_t StoreFailedText[] = u"商品情報を登録できま�
 inline constexpr char16_t DeleteFailedText[] = u"商品情報を削除できませんでした。";
 inline constexpr char16_t SearchFailedText[] = u"検索できませんでした。";
 inline constexpr char16_t CodeListFailedText[] = u"単位と商品区分の一覧を読み込めませんでした。";
-
-// The outcome of a write: done, or the notice to show instead (nothing changed).
-struct [[nodiscard]] WriteResult {
-    bool done = false;
-    std::optional<FailureNotice> failure;
-
-    bool operator==(const WriteResult&) const = default;
-};
 
 } // namespace zemko::masters::product

@@ -34,10 +34,6 @@ QString textOf(const Value& v) {
     return v.isNothing() ? QString() : v.toString();
 }
 
-void showNotice(const FailureNotice& notice) {
-    zemko::ui::showFailure(notice.what, notice.detail);
-}
-
 bool ask(const ScreenMessage& m) {
     return zemko::shell::ShowMsg(m.group, m.kind, m.text);
 }
@@ -133,17 +129,16 @@ void Frm商品情報::commitList() {
 void Frm商品情報::Read商品マスタ() {
     const ProductSearch search{txt品名->text(), txtかな->text(), cmb商品区分->text(),
                                cmb表示順->text()};
-    const SearchResult r = product::Read商品マスタ(DataDB, WorkDB, search);
+    const zemko::Outcome<ProductCount> r = product::Read商品マスタ(DataDB, WorkDB, search);
     refreshList();
-    Lbl商品数->setText(r.countText);
-    if (r.failure)
-        showNotice(*r.failure);
+    Lbl商品数->setText(r->countText);
+    if (!r)
+        zemko::ui::showFailure(*r.failure());
 }
 
 void Frm商品情報::Clear商品情報() {
-    QString error;
-    if (!Clear商品ワーク(WorkDB, &error))
-        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), error);
+    if (const zemko::Outcome<> cleared = Clear商品ワーク(WorkDB); !cleared)
+        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), cleared.failure()->detail);
     refreshList();
     txt品名->setText(QString());
     txtかな->setText(QString());
@@ -156,57 +151,57 @@ void Frm商品情報::Clear商品情報() {
 }
 
 void Frm商品情報::Read単位() {
-    const CodeListResult r = product::Read単位(DataDB, WorkDB);
+    const zemko::Outcome<QStringList> r = product::Read単位(DataDB, WorkDB);
     try {
         DD単位参照->refresh();
     } catch (const zemko::db::Error& e) {
         zemko::ui::showFailure(QString::fromUtf16(CodeListFailedText), e.message());
         return;
     }
-    if (!r.ok)
-        zemko::ui::showFailure(QString::fromUtf16(CodeListFailedText), r.error);
+    if (!r)
+        zemko::ui::showFailure(QString::fromUtf16(CodeListFailedText), r.failure()->detail);
 }
 
 void Frm商品情報::Read商品区分() {
-    const CodeListResult r = product::Read商品区分(DataDB, WorkDB);
+    const zemko::Outcome<QStringList> r = product::Read商品区分(DataDB, WorkDB);
     cmb商品区分->clear();
-    cmb商品区分->addItems(r.names);
+    cmb商品区分->addItems(*r);
     cmb商品区分->setText(QString());
-    panel->setCategories(r.names);
+    panel->setCategories(*r);
     try {
         DD商品区分->refresh();
     } catch (const zemko::db::Error& e) {
         zemko::ui::showFailure(QString::fromUtf16(CodeListFailedText), e.message());
         return;
     }
-    if (!r.ok)
-        zemko::ui::showFailure(QString::fromUtf16(CodeListFailedText), r.error);
+    if (!r)
+        zemko::ui::showFailure(QString::fromUtf16(CodeListFailedText), r.failure()->detail);
 }
 
 void Frm商品情報::Entry商品情報() {
     commitList();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", u"商品情報"))
         return;
-    WriteResult r;
+    zemko::Outcome<> r;
     {
         zemko::ui::WaitNotice busy(*CnSyohinMsg, u"登録中です････"_s);
         r = product::Entry商品情報(DataDB, WorkDB);
         refreshList();
     }
-    if (r.failure)
-        showNotice(*r.failure);
+    if (!r)
+        zemko::ui::showFailure(*r.failure());
 }
 
 void Frm商品情報::Delete商品() {
     commitList();
     if (!zemko::shell::ShowMsg(u"削除", u"指定確認", u"商品情報"))
         return;
-    const DeleteTickedResult r = product::Delete商品(DataDB, WorkDB);
-    if (r.failure) {
-        showNotice(*r.failure);
+    const zemko::Outcome<int> r = product::Delete商品(DataDB, WorkDB);
+    if (!r) {
+        zemko::ui::showFailure(*r.failure());
         return;
     }
-    if (r.names > 0)
+    if (*r > 0)
         refreshList();
 }
 
@@ -277,10 +272,10 @@ void Frm商品情報::Entry商品詳細() {
     }
     if (!ask(ConfirmStoreMessage(p.品名)))
         return;
-    const WriteResult r = product::Entry商品詳細(DataDB, p);
-    if (r.failure) {
+    const zemko::Outcome<> r = product::Entry商品詳細(DataDB, p);
+    if (!r) {
         // Nothing was stored: the boxes keep what was typed.
-        showNotice(*r.failure);
+        zemko::ui::showFailure(*r.failure());
         return;
     }
     Read商品マスタ();
@@ -297,9 +292,9 @@ void Frm商品情報::Delete商品詳細() {
     }
     if (!ask(ConfirmDeleteMessage(name)))
         return;
-    const WriteResult r = product::Delete商品詳細(DataDB, name);
-    if (r.failure) {
-        showNotice(*r.failure);
+    const zemko::Outcome<> r = product::Delete商品詳細(DataDB, name);
+    if (!r) {
+        zemko::ui::showFailure(*r.failure());
         return;
     }
     Read商品マスタ();

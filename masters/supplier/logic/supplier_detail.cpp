@@ -24,18 +24,18 @@ void StoreSupplierByName(Database& data, const Value& 仕入先名, const Value&
         data.updateRows(u"仕入先マスタ"_s, values, u"rowid = ?"_s, {first});
 }
 
-StepResult Entry仕入先詳細(Database& data, const SupplierFields& s) {
+zemko::Outcome<> Entry仕入先詳細(Database& data, const SupplierFields& s) {
     try {
         zemko::db::Transaction t(data);
         StoreSupplierByName(data, s.仕入先名, s.仕入先情報, s.ふりがな, s.敬称);
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-StepResult Delete仕入先詳細(Database& data, const QString& 仕入先名) {
+zemko::Outcome<> Delete仕入先詳細(Database& data, const QString& 仕入先名) {
     try {
         zemko::db::Transaction t(data);
         data.execute(u"DELETE FROM 仕入先マスタ WHERE "_s + zemko::db::nameEquals(u"仕入先名"),
@@ -43,7 +43,7 @@ StepResult Delete仕入先詳細(Database& data, const QString& 仕入先名) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/value.h"
-#include "shell/screen_outcome.h"
+#include "platform/error/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +10,8 @@
 
 namespace zemko::masters {
 
-// What an operation on a master hands its screen: done, or the failure's text.
-using zemko::shell::StepResult;
+// An operation on a master hands its screen zemko::Outcome<>: done, or the failure with the
+// database's text as its detail; the screen words the notice.
 
 // The notice for a store or delete of the panel without a name.
 inline constexpr char16_t SupplierNameMissingText[] = u"発注先名を記入して下さい。";
@@ -34,10 +34,10 @@ void StoreSupplierByName(zemko::db::Database& data, const zemko::Value& 仕入�
 
 // Entry仕入先詳細's write: the first stored supplier of the name takes the four fields, or a
 // supplier is added. One transaction.
-StepResult Entry仕入先詳細(zemko::db::Database& data, const SupplierFields& supplier);
+zemko::Outcome<> Entry仕入先詳細(zemko::db::Database& data, const SupplierFields& supplier);
 
 // Delete仕入先詳細's write: deletes every supplier of the name (none is no failure).
-StepResult Delete仕入先詳細(zemko::db::Database& data, const QString& 仕入先名);
+zemko::Outcome<> Delete仕入先詳細(zemko::db::Database& data, const QString& 仕入先名);
 
 // The list row to make current after a store: the first whose name is exactly the stored name
 // (character by character, case and width significant), or -1.

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 
 #include <QList>
+#include <optional>
 
 namespace zemko::masters {
 
@@ -34,9 +35,10 @@ QString SupplierCountText(std::int64_t listed, std::int64_t total) {
     return QString::number(listed) + u'/' + QString::number(total);
 }
 
-SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
-                                      const SupplierSearch& search) {
-    SupplierSearchResult r;
+zemko::Outcome<SupplierCount> Read仕入先マスタ(Database& data, Database& work,
+                                               const SupplierSearch& search) {
+    SupplierCount r;
+    std::optional<QString> error;
     QString detachError;
     try {
         QString sql = u"INSERT INTO w仕入先マスタ (仕入先名, 仕入先情報, ふりがな, 敬称) "
@@ -66,7 +68,6 @@ SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
         t.commit();
         attached.detach();
     } catch (const zemko::db::Error& e) {
-        r.ok = false;
         // The first error leads; what the clean-up could not do follows it.
         QStringList errors{e.message()};
         if (!detachError.isEmpty())
@@ -77,31 +78,31 @@ SupplierSearchResult Read仕入先マスタ(Database& data, Database& work,
         } catch (const zemko::db::Error& cleanup) {
             errors << cleanup.message();
         }
-        r.error = errors.join(u'\n');
+        error = errors.join(u'\n');
     }
     try {
         r.listed = namedRows(work, u"w仕入先マスタ"_s);
         r.total = namedRows(data, u"仕入先マスタ"_s);
     } catch (const zemko::db::Error& e) {
-        if (r.ok) {
-            r.ok = false;
-            r.error = e.message();
-        }
+        if (!error)
+            error = e.message();
     }
     r.countText = SupplierCountText(r.listed, r.total);
+    if (error)
+        return zemko::Outcome<SupplierCount>::failed({{}, *error}, r);
     return r;
 }
 
-StepResult Clear仕入先Work(Database& work) {
+zemko::Outcome<> Clear仕入先Work(Database& work) {
     try {
         work.execute(u"DELETE FROM w仕入先マスタ"_s);
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-StepResult Entry仕入先情報(Database& data, Database& work) {
+zemko::Outcome<> Entry仕入先情報(Database& data, Database& work) {
     try {
         struct Row {
             Value 仕入先名, 仕入先情報, ふりがな, 敬称;
@@ -144,11 +145,11 @@ StepResult Entry仕入先情報(Database& data, Database& work) {
         t.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 
-StepResult Delete仕入先(Database& data, Database& work) {
+zemko::Outcome<> Delete仕入先(Database& data, Database& work) {
     try {
         QList<Value> names;
         auto q =
@@ -170,7 +171,7 @@ StepResult Delete仕入先(Database& data, Database& work) {
         workTx.commit();
         return {};
     } catch (const zemko::db::Error& e) {
-        return StepResult::failed(e.message());
+        return zemko::Outcome<>::failed({{}, e.message()});
     }
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "shell/screen_outcome.h"
+#include "platform/error/outcome.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace zemko::masters {
 
-// What an operation on a master hands its screen: done, or the failure's text.
-using zemko::shell::StepResult;
+// An operation on a master hands its screen zemko::Outcome<>: done, or the failure with the
+// database's text as its detail; the screen words the notice.
 
 inline constexpr char16_t SupplierStoreFailedText[] = u"発注先情報を登録できませんでした。";
 inline constexpr char16_t SupplierDeleteFailedText[] = u"発注先情報を削除できませんでした。";
@@ -39,9 +39,8 @@ struct SupplierSearch {
     QString 表示順;   // "ふりがな順" sorts by reading, anything else by name
 };
 
-struct [[nodiscard]] SupplierSearchResult {
-    bool ok = true;
-    QString error;           // the database's text when !ok
+// The counts a search shows under the list.
+struct SupplierCount {
     std::int64_t listed = 0; // named rows of w仕入先マスタ
     std::int64_t total = 0;  // named rows of 仕入先マスタ
     QString countText;       // "listed/total", or "" when both are 0
@@ -52,21 +51,22 @@ QString SupplierCountText(std::int64_t listed, std::int64_t total);
 
 // Read仕入先マスタ: w仕入先マスタ becomes the suppliers whose name and reading contain the search
 // texts (literally: % _ [ * ? stand for themselves; ASCII letters without regard to case), in
-// the chosen order, unticked, copied with one statement. A failure leaves the list empty.
-SupplierSearchResult Read仕入先マスタ(zemko::db::Database& data, zemko::db::Database& work,
-                                      const SupplierSearch& search);
+// the chosen order, unticked, copied with one statement. A failure (the database's texts as its
+// detail) leaves the list empty; the counts come with it.
+zemko::Outcome<SupplierCount> Read仕入先マスタ(zemko::db::Database& data, zemko::db::Database& work,
+                                               const SupplierSearch& search);
 
 // Clear仕入先情報's table step: empties w仕入先マスタ.
-StepResult Clear仕入先Work(zemko::db::Database& work);
+zemko::Outcome<> Clear仕入先Work(zemko::db::Database& work);
 
 // Entry仕入先情報: writes every named row of w仕入先マスタ, in list order, into 仕入先マスタ by
 // name: the first stored supplier of that name takes the row's four fields, or a supplier is
 // added. Rows without a name are not stored. One transaction: all rows or none.
-StepResult Entry仕入先情報(zemko::db::Database& data, zemko::db::Database& work);
+zemko::Outcome<> Entry仕入先情報(zemko::db::Database& data, zemko::db::Database& work);
 
 // Delete仕入先: deletes every supplier whose name is that of a ticked row, and the ticked rows
 // from w仕入先マスタ. Both databases change together or not at all; nothing ticked changes
 // nothing.
-StepResult Delete仕入先(zemko::db::Database& data, zemko::db::Database& work);
+zemko::Outcome<> Delete仕入先(zemko::db::Database& data, zemko::db::Database& work);
 
 } // namespace zemko::masters

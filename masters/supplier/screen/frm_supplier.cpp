@@ -223,26 +223,26 @@ void FrmSupplier::Clear仕入先情報() {
     cmb表示順->addItem(QString::fromUtf16(SupplierOrderByReading));
     cmb表示順->setText(
         SupplierOrderShown(zemko::shell::CompanySettings.仕入先情報表示順.toString()));
-    if (const StepResult r = Clear仕入先Work(zemko::shell::WorkDB); !r.ok)
-        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.error);
+    if (const zemko::Outcome<> r = Clear仕入先Work(zemko::shell::WorkDB); !r)
+        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.failure()->detail);
     refreshList();
 }
 
 void FrmSupplier::Read仕入先マスタ() {
-    const SupplierSearchResult r =
+    const zemko::Outcome<SupplierCount> r =
         zemko::masters::Read仕入先マスタ(zemko::shell::DataDB, zemko::shell::WorkDB,
                                          {txt仕入先名->text(), txtかな->text(), cmb表示順->text()});
     refreshList();
-    Lbl仕入先数->setText(r.countText);
-    if (!r.ok)
-        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.error);
+    Lbl仕入先数->setText(r->countText);
+    if (!r)
+        zemko::ui::showFailure(QString::fromUtf16(SearchFailedText), r.failure()->detail);
 }
 
 void FrmSupplier::Entry仕入先情報() {
     Grid仕入先マスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", u"仕入先情報"))
         return;
-    StepResult r;
+    zemko::Outcome<> r;
     {
         // Painted at once and hidden again without running the event loop: no click reaches
         // the screen while the rows are written.
@@ -250,17 +250,18 @@ void FrmSupplier::Entry仕入先情報() {
         r = zemko::masters::Entry仕入先情報(zemko::shell::DataDB, zemko::shell::WorkDB);
     }
     refreshList();
-    if (!r.ok)
-        zemko::ui::showFailure(QString::fromUtf16(SupplierStoreFailedText), r.error);
+    if (!r)
+        zemko::ui::showFailure(QString::fromUtf16(SupplierStoreFailedText), r.failure()->detail);
 }
 
 void FrmSupplier::Delete仕入先() {
     Grid仕入先マスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"削除", u"指定確認", u"発注先情報"))
         return;
-    const StepResult r = zemko::masters::Delete仕入先(zemko::shell::DataDB, zemko::shell::WorkDB);
-    if (!r.ok) {
-        zemko::ui::showFailure(QString::fromUtf16(SupplierDeleteFailedText), r.error);
+    const zemko::Outcome<> r =
+        zemko::masters::Delete仕入先(zemko::shell::DataDB, zemko::shell::WorkDB);
+    if (!r) {
+        zemko::ui::showFailure(QString::fromUtf16(SupplierDeleteFailedText), r.failure()->detail);
         return;
     }
     refreshList();

@@ -131,13 +131,13 @@ void FrmSupplier::Clear仕入先詳細() {
 
 void FrmSupplier::Read敬称() {
     cmb敬称->clear();
-    const CodeNames honorifics = ReadCodeNames(zemko::shell::DataDB, u"敬称");
-    for (const QString& name : honorifics.names)
+    const zemko::Outcome<QStringList> honorifics = ReadCodeNames(zemko::shell::DataDB, u"敬称");
+    for (const QString& name : *honorifics)
         cmb敬称->addItem(name);
     cmb敬称->setCurrentIndex(-1);
     cmb敬称->setText(QString());
-    if (!honorifics.error.isEmpty())
-        zemko::ui::showFailure(u"敬称を読み込めませんでした。"_s, honorifics.error);
+    if (!honorifics)
+        zemko::ui::showFailure(u"敬称を読み込めませんでした。"_s, honorifics.failure()->detail);
 }
 
 bool FrmSupplier::detailNameMissing() {
@@ -154,12 +154,12 @@ void FrmSupplier::Entry仕入先詳細() {
     const QString name = txt仕入先名詳細->text();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", name))
         return;
-    const StepResult r = zemko::masters::Entry仕入先詳細(
+    const zemko::Outcome<> r = zemko::masters::Entry仕入先詳細(
         zemko::shell::DataDB,
         {name, txt仕入先情報詳細->text(), txtふりがな詳細->text(), cmb敬称->text()});
-    if (!r.ok) {
+    if (!r) {
         // The boxes keep what was typed, so the user can try again.
-        zemko::ui::showFailure(QString::fromUtf16(SupplierStoreFailedText), r.error);
+        zemko::ui::showFailure(QString::fromUtf16(SupplierStoreFailedText), r.failure()->detail);
         return;
     }
     Read仕入先マスタ();
@@ -183,9 +183,9 @@ void FrmSupplier::Delete仕入先詳細() {
     const QString name = txt仕入先名詳細->text();
     if (!zemko::shell::ShowMsg(u"削除", u"伝票確認2", name))
         return;
-    const StepResult r = zemko::masters::Delete仕入先詳細(zemko::shell::DataDB, name);
-    if (!r.ok) {
-        zemko::ui::showFailure(QString::fromUtf16(SupplierDeleteFailedText), r.error);
+    const zemko::Outcome<> r = zemko::masters::Delete仕入先詳細(zemko::shell::DataDB, name);
+    if (!r) {
+        zemko::ui::showFailure(QString::fromUtf16(SupplierDeleteFailedText), r.failure()->detail);
         return;
     }
     Read仕入先マスタ();

@@ -38,9 +38,9 @@ TEST_F(CodeTable, LoadShowsTheThirtySlotsOfTheKindOnly) {
                  u"('単位', '02', 'ケース')"_s);
     work.execute(u"UPDATE wコードマスタ SET チェック = 1"_s);
 
-    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok);
+    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok());
     EXPECT_EQ(workSlots(), slotRows({u"個"_s, u"ケース"_s, {}, {}, u"kg"_s}));
-    EXPECT_EQ(zemko::masters::ReadCodeNames(data, Unit).names,
+    EXPECT_EQ(zemko::masters::ReadCodeNames(data, Unit).value(),
               (QStringList{u"個"_s, u"箱"_s, u"ケース"_s, u"kg"_s, u"外"_s}));
 }
 
@@ -77,7 +77,7 @@ TEST_F(CodeTable, DeleteMovesTheUntickedNamesUpInWorkAndStoredRowsAlike) {
             const QString name = n <= c.stored.size() ? c.stored.at(n - 1) : QString();
             setSlot(Unit, SlotCode(n), name.isEmpty() ? Value::null() : Value(name));
         }
-        ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok);
+        ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok());
         for (int slot : c.ticked)
             work.execute(u"UPDATE wコードマスタ SET チェック = 1 WHERE code = ?"_s,
                          {SlotCode(slot)});
@@ -85,7 +85,7 @@ TEST_F(CodeTable, DeleteMovesTheUntickedNamesUpInWorkAndStoredRowsAlike) {
             work.execute(u"UPDATE wコードマスタ SET sname = ? WHERE code = ?"_s,
                          {name, SlotCode(slot)});
 
-        ASSERT_TRUE(zemko::masters::Deleteコードマスタ(data, work, Unit).ok);
+        ASSERT_TRUE(zemko::masters::Deleteコードマスタ(data, work, Unit).ok());
         EXPECT_EQ(workSlots(), slotRows(c.expected));
         EXPECT_EQ(workSlots(u"wコードマスタソート"_s), slotRows(c.expected));
         EXPECT_EQ(storedSlots(Unit), slotRows(c.expected));
@@ -97,13 +97,13 @@ TEST_F(CodeTable, StoreWritesTheThirtyWorkRowsAndDropsOtherCodesOfTheKind) {
     setSlot(Unit, u"02"_s, u"箱"_s);
     setSlot(u"敬称"_s, u"01"_s, u"様"_s);
     data.execute(u"INSERT INTO コードマスタ (kcode, code, sname) VALUES ('単位', '31', '外')"_s);
-    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok);
+    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok());
     work.execute(u"UPDATE wコードマスタ SET sname = 'ダース' WHERE code = '03'"_s);
     // A name emptied in the list frees its slot.
     work.execute(u"UPDATE wコードマスタ SET sname = '' WHERE code = '02'"_s);
     work.execute(u"UPDATE wコードマスタ SET チェック = 1 WHERE code = '01'"_s);
 
-    ASSERT_TRUE(zemko::masters::Entryコード表(data, work, Unit).ok);
+    ASSERT_TRUE(zemko::masters::Entryコード表(data, work, Unit).ok());
     EXPECT_EQ(storedSlots(Unit), slotRows({u"個"_s, {}, u"ダース"_s}));
     EXPECT_EQ(storedSlots(u"敬称"_s), slotRows({u"様"_s}));
     // The ticks stay in the list.
@@ -112,8 +112,8 @@ TEST_F(CodeTable, StoreWritesTheThirtyWorkRowsAndDropsOtherCodesOfTheKind) {
 
 TEST_F(CodeTable, ClearMakesNinetyEightBlankRowsAndTouchesNoStoredRow) {
     setSlot(Unit, u"01"_s, u"個"_s);
-    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok);
-    ASSERT_TRUE(zemko::masters::Clearコード表(work).ok);
+    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok());
+    ASSERT_TRUE(zemko::masters::Clearコード表(work).ok());
     const QStringList rows = workSlots();
     ASSERT_EQ(rows.size(), 98);
     EXPECT_EQ(rows.first(), u"1=<null>"_s);
@@ -122,12 +122,12 @@ TEST_F(CodeTable, ClearMakesNinetyEightBlankRowsAndTouchesNoStoredRow) {
 }
 
 TEST_F(CodeTable, StoreAndDeleteRunOnlyForTheFourKinds) {
-    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok);
+    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok());
     const auto before = data.scalar(u"SELECT count(*) FROM コードマスタ"_s);
     for (const QString& kind : {QString(), u"単位' OR '1'='1"_s, u"単位 "_s, u"新区分"_s}) {
         SCOPED_TRACE(kind.toStdString());
-        EXPECT_FALSE(zemko::masters::Entryコード表(data, work, kind).ok);
-        EXPECT_FALSE(zemko::masters::Deleteコードマスタ(data, work, kind).ok);
+        EXPECT_FALSE(zemko::masters::Entryコード表(data, work, kind).ok());
+        EXPECT_FALSE(zemko::masters::Deleteコードマスタ(data, work, kind).ok());
     }
     EXPECT_EQ(data.scalar(u"SELECT count(*) FROM コードマスタ"_s), before);
     for (const QString& kind : zemko::masters::CodeKinds())
@@ -137,18 +137,18 @@ TEST_F(CodeTable, StoreAndDeleteRunOnlyForTheFourKinds) {
 TEST_F(CodeTable, AFailedStoreOrDeleteChangesNothing) {
     setSlot(Unit, u"01"_s, u"個"_s);
     setSlot(Unit, u"02"_s, u"箱"_s);
-    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok);
+    ASSERT_TRUE(zemko::masters::Readコード表(data, work, Unit).ok());
     work.execute(u"UPDATE wコードマスタ SET チェック = 1 WHERE code = '01'"_s);
     const QStringList listed = workSlots();
 
     refuse(data, u"INSERT"_s, u"コードマスタ"_s);
     const auto store = zemko::masters::Entryコード表(data, work, Unit);
-    EXPECT_FALSE(store.ok);
-    EXPECT_TRUE(store.error.contains(u"refused"_s));
+    EXPECT_FALSE(store.ok());
+    EXPECT_TRUE(store.failure()->detail.contains(u"refused"_s));
     EXPECT_EQ(storedSlots(Unit), slotRows({u"個"_s, u"箱"_s}));
 
     refuse(data, u"UPDATE"_s, u"コードマスタ"_s);
-    EXPECT_FALSE(zemko::masters::Deleteコードマスタ(data, work, Unit).ok);
+    EXPECT_FALSE(zemko::masters::Deleteコードマスタ(data, work, Unit).ok());
     EXPECT_EQ(storedSlots(Unit), slotRows({u"個"_s, u"箱"_s}));
     EXPECT_EQ(workSlots(), listed);
 }

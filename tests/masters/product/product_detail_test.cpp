@@ -27,9 +27,9 @@ TEST_F(ProductDetailPanel, StoreChangesTheFirstRowOfTheNameOrAddsOne) {
     addProduct(data, m, {u"Bolt"_s, u"箱"_s, price(u"2"), false, u"b"_s, u"y"_s});
 
     ProductDetail p{u"BOLT"_s, u"本"_s, price(u"123456.5"), false, u"ぼると"_s, u"部品"_s};
-    EXPECT_TRUE(Entry商品詳細(data, p).done);
+    EXPECT_TRUE(Entry商品詳細(data, p).ok());
     p = {u"ナット"_s, u""_s, zemko::Value::null(), true, u""_s, u""_s};
-    EXPECT_TRUE(Entry商品詳細(data, p).done);
+    EXPECT_TRUE(Entry商品詳細(data, p).ok());
 
     EXPECT_EQ(column(data, m, u"品名"_s), QStringList({u"BOLT"_s, u"Bolt"_s, u"ナット"_s}));
     EXPECT_EQ(column(data, m, u"単価"_s), QStringList({u"123456.5"_s, u"2"_s, u"<null>"_s}));
@@ -41,9 +41,9 @@ TEST_F(ProductDetailPanel, DeleteRemovesEveryRowOfTheName) {
     const QString m = u"商品マスタ"_s;
     for (const char16_t* name : {u"Bolt", u"ナット", u"BOLT"})
         addProduct(data, m, {qs(name), {}, {}, false, {}, {}});
-    EXPECT_TRUE(Delete商品詳細(data, u"bolt").done);
+    EXPECT_TRUE(Delete商品詳細(data, u"bolt").ok());
     EXPECT_EQ(column(data, m, u"品名"_s), QStringList({u"ナット"_s}));
-    EXPECT_TRUE(Delete商品詳細(data, u"無い名前").done);
+    EXPECT_TRUE(Delete商品詳細(data, u"無い名前").ok());
     EXPECT_EQ(column(data, m, u"品名"_s), QStringList({u"ナット"_s}));
 }
 
@@ -53,12 +53,12 @@ TEST_F(ProductDetailPanel, FailuresLeaveTheMasterAsItWas) {
     refuseWrites(data, m, u"UPDATE"_s);
     refuseWrites(data, m, u"DELETE"_s);
 
-    const WriteResult stored = Entry商品詳細(data, {u"ナット"_s, u"箱"_s, {}, false, {}, {}});
-    ASSERT_TRUE(stored.failure);
-    EXPECT_EQ(stored.failure->what, u"商品情報を登録できませんでした。"_s);
-    const WriteResult deleted = Delete商品詳細(data, u"ナット");
-    ASSERT_TRUE(deleted.failure);
-    EXPECT_EQ(deleted.failure->what, u"商品情報を削除できませんでした。"_s);
+    const zemko::Outcome<> stored = Entry商品詳細(data, {u"ナット"_s, u"箱"_s, {}, false, {}, {}});
+    ASSERT_TRUE(stored.failure());
+    EXPECT_EQ(stored.failure()->what, u"商品情報を登録できませんでした。"_s);
+    const zemko::Outcome<> deleted = Delete商品詳細(data, u"ナット");
+    ASSERT_TRUE(deleted.failure());
+    EXPECT_EQ(deleted.failure()->what, u"商品情報を削除できませんでした。"_s);
     EXPECT_EQ(column(data, m, u"単位"_s), QStringList({u"個"_s}));
 }
 

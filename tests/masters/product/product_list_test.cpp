@@ -55,10 +55,10 @@ TEST_F(ProductList, SearchesMatchEachFieldLiterallyInEitherOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search.品名.toStdString() + " / " + c.search.かな.toStdString() + " / " +
                      c.search.商品区分.toStdString() + " / " + c.search.表示順.toStdString());
-        const SearchResult r = Read商品マスタ(data, work, c.search);
-        EXPECT_TRUE(r.ok);
+        const zemko::Outcome<ProductCount> r = Read商品マスタ(data, work, c.search);
+        EXPECT_TRUE(r.ok());
         EXPECT_EQ(listedNames(), c.names);
-        EXPECT_EQ(r.countText, c.count);
+        EXPECT_EQ(r->countText, c.count);
     }
     // The copy keeps every field as stored and starts unticked.
     (void)Read商品マスタ(data, work, {u"ナット"_s, {}, {}, {}});
@@ -75,9 +75,9 @@ TEST_F(ProductList, CountTextIsEmptyOnlyWhenBothCountsAreZero) {
     EXPECT_EQ(CountText(0, 0), u""_s);
     EXPECT_EQ(CountText(0, 40), u"0/40"_s);
     EXPECT_EQ(CountText(12, 40), u"12/40"_s);
-    const SearchResult r = Read商品マスタ(data, work, {});
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.countText, u""_s);
+    const zemko::Outcome<ProductCount> r = Read商品マスタ(data, work, {});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r->countText, u""_s);
 }
 
 TEST_F(ProductList, AFailedSearchEmptiesTheList) {
@@ -85,15 +85,15 @@ TEST_F(ProductList, AFailedSearchEmptiesTheList) {
     (void)Read商品マスタ(data, work, {});
     ASSERT_EQ(listedNames().size(), 6);
     data.execute(u"ALTER TABLE 商品マスタ RENAME TO 商品マスタ退避"_s);
-    const SearchResult r = Read商品マスタ(data, work, {});
-    EXPECT_FALSE(r.ok);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"検索できませんでした。"_s);
-    EXPECT_FALSE(r.failure->detail.isEmpty());
-    EXPECT_EQ(r.countText, u""_s);
+    const zemko::Outcome<ProductCount> r = Read商品マスタ(data, work, {});
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"検索できませんでした。"_s);
+    EXPECT_FALSE(r.failure()->detail.isEmpty());
+    EXPECT_EQ(r->countText, u""_s);
     EXPECT_TRUE(listedNames().isEmpty());
     // The main database is no longer attached to the work connection.
-    EXPECT_TRUE(Read商品マスタ(data, work, {}).failure);
+    EXPECT_TRUE(Read商品マスタ(data, work, {}).failure());
 }
 
 TEST_F(ProductList, BulkStoreWritesByNameIntoTheFirstRowAndSkipsNamelessRows) {
@@ -110,9 +110,9 @@ TEST_F(ProductList, BulkStoreWritesByNameIntoTheFirstRowAndSkipsNamelessRows) {
     addProduct(work, w, {zemko::Value::null(), u"個"_s, price(u"5"), false, u"ななし"_s, {}});
     addProduct(work, w, {u""_s, u"個"_s, price(u"6"), false, u"から"_s, {}});
 
-    const WriteResult r = Entry商品情報(data, work);
-    EXPECT_TRUE(r.done);
-    EXPECT_FALSE(r.failure);
+    const zemko::Outcome<> r = Entry商品情報(data, work);
+    EXPECT_TRUE(r.ok());
+    EXPECT_FALSE(r.failure());
     const QString m = u"商品マスタ"_s;
     // The first "重複" changes, the second stays; "BOLT" finds "Bolt"; "新品" is added; the
     // nameless rows are not stored.
@@ -134,11 +134,11 @@ TEST_F(ProductList, ABulkStoreThatFailsWritesNothing) {
     addProduct(work, u"w商品マスタ"_s, {u"新規"_s, u"箱"_s, price(u"9"), false, u"b"_s, u"y"_s});
     refuseWrites(data, u"商品マスタ"_s, u"INSERT"_s);
 
-    const WriteResult r = Entry商品情報(data, work);
-    EXPECT_FALSE(r.done);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"商品情報を登録できませんでした。"_s);
-    EXPECT_TRUE(r.failure->detail.contains(u"refused by test"_s));
+    const zemko::Outcome<> r = Entry商品情報(data, work);
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"商品情報を登録できませんでした。"_s);
+    EXPECT_TRUE(r.failure()->detail.contains(u"refused by test"_s));
     EXPECT_EQ(column(data, u"商品マスタ"_s, u"単位"_s), QStringList({u"個"_s}));
 }
 
@@ -150,16 +150,16 @@ TEST_F(ProductList, DeleteRemovesEveryMasterRowOfATickedName) {
     addProduct(work, w, {u"乙"_s, {}, {}, false, {}, {}}, false);
     addProduct(work, w, {u"無い名前"_s, {}, {}, false, {}, {}}, true);
 
-    DeleteTickedResult r = Delete商品(data, work);
-    EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.names, 2);
+    zemko::Outcome<int> r = Delete商品(data, work);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.value(), 2);
     EXPECT_EQ(column(data, u"商品マスタ"_s, u"品名"_s), QStringList({u"乙"_s, u"丙"_s}));
     EXPECT_EQ(column(work, w, u"品名"_s), QStringList({u"乙"_s}));
 
     // Nothing ticked: nothing changes.
     r = Delete商品(data, work);
-    EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.names, 0);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.value(), 0);
     EXPECT_EQ(column(data, u"商品マスタ"_s, u"品名"_s), QStringList({u"乙"_s, u"丙"_s}));
 }
 
@@ -171,10 +171,10 @@ TEST_F(ProductList, ADeleteThatFailsChangesNeitherDatabase) {
     data.execute(u"CREATE TRIGGER refuse_乙 BEFORE DELETE ON 商品マスタ WHEN old.品名 = '乙' "
                  u"BEGIN SELECT RAISE(ABORT, 'refused by test'); END"_s);
 
-    const DeleteTickedResult r = Delete商品(data, work);
-    EXPECT_FALSE(r.done);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->what, u"商品情報を削除できませんでした。"_s);
+    const zemko::Outcome<int> r = Delete商品(data, work);
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(r.failure());
+    EXPECT_EQ(r.failure()->what, u"商品情報を削除できませんでした。"_s);
     EXPECT_EQ(column(data, u"商品マスタ"_s, u"品名"_s), QStringList({u"甲"_s, u"乙"_s}));
     EXPECT_EQ(column(work, u"w商品マスタ"_s, u"品名"_s), QStringList({u"甲"_s, u"乙"_s}));
 }
@@ -191,12 +191,12 @@ TEST_F(ProductList, CodeListsTakeTheNamedSlotsInSlotOrder) {
     setSlot(u"備考", u"01", u"至急"_s);
     work.execute(u"INSERT INTO w単位参照 (sname) VALUES ('古い')"_s);
 
-    const CodeListResult units = Read単位(data, work);
-    EXPECT_TRUE(units.ok);
-    EXPECT_EQ(units.names, QStringList({u"個"_s, u"箱"_s}));
+    const zemko::Outcome<QStringList> units = Read単位(data, work);
+    EXPECT_TRUE(units.ok());
+    EXPECT_EQ(units.value(), QStringList({u"個"_s, u"箱"_s}));
     EXPECT_EQ(column(work, u"w単位参照"_s, u"sname"_s), QStringList({u"個"_s, u"箱"_s}));
-    const CodeListResult categories = Read商品区分(data, work);
-    EXPECT_EQ(categories.names, QStringList({u"部品"_s, u""_s}));
+    const zemko::Outcome<QStringList> categories = Read商品区分(data, work);
+    EXPECT_EQ(categories.value(), QStringList({u"部品"_s, u""_s}));
     EXPECT_EQ(column(work, u"w商品区分参照"_s, u"sname"_s), QStringList({u"部品"_s, u""_s}));
 }
 

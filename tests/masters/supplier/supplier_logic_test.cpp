@@ -22,8 +22,8 @@ protected:
         for (const auto& [name, reading] : rows)
             addSupplier(qs(name), u"東京都"_s, qs(reading), u"御中"_s);
     }
-    zemko::masters::SupplierSearchResult search(const QString& name, const QString& kana,
-                                                const QString& order = u"名称順"_s) {
+    zemko::Outcome<zemko::masters::SupplierCount> search(const QString& name, const QString& kana,
+                                                         const QString& order = u"名称順"_s) {
         return zemko::masters::Read仕入先マスタ(data, work, SupplierSearch{name, kana, order});
     }
 };
@@ -59,9 +59,9 @@ TEST_F(SupplierSearches, ContainsMatchesAreLiteralAndBothOrdersSort) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.name + u" / "_s + c.kana + u" / "_s + c.order).toStdString());
         const auto r = search(c.name, c.kana, c.order);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_TRUE(r.ok()) << r.failure()->detail.toStdString();
         EXPECT_EQ(listedNames(), c.listed);
-        EXPECT_EQ(r.countText, QString::number(c.listed.size()) + u"/8"_s);
+        EXPECT_EQ(r->countText, QString::number(c.listed.size()) + u"/8"_s);
         EXPECT_EQ(work.scalar(u"SELECT count(*) FROM w仕入先マスタ WHERE チェック <> 0"_s).toInt(),
                   0);
     }
@@ -84,14 +84,14 @@ TEST_F(SupplierLogic, CountTextIsEmptyOnlyWhenBothCountsAreZero) {
     EXPECT_EQ(zemko::masters::SupplierCountText(10000, 10000), u"10000/10000"_s);
 
     auto r = zemko::masters::Read仕入先マスタ(data, work, {});
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.countText, QString());
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r->countText, QString());
     // A row without a name is listed but not counted.
     addSupplier(u"山田商店"_s);
     data.execute(u"INSERT INTO 仕入先マスタ (仕入先情報) VALUES ('名無し')"_s);
     r = zemko::masters::Read仕入先マスタ(data, work, {});
     EXPECT_EQ(listedNames().size(), 2);
-    EXPECT_EQ(r.countText, u"1/1"_s);
+    EXPECT_EQ(r->countText, u"1/1"_s);
 }
 
 TEST_F(SupplierLogic, BulkStoreWritesEachNamedRowIntoTheFirstSupplierOfItsName) {
@@ -99,7 +99,7 @@ TEST_F(SupplierLogic, BulkStoreWritesEachNamedRowIntoTheFirstSupplierOfItsName) 
     addSupplier(u"山田商店"_s, u"旧2"_s, u"やまだ"_s, u"様"_s);
     addSupplier(u"abc"_s, u"旧3"_s);
     addSupplier(u"old"_s, u"旧4"_s);
-    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok);
+    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok());
     // List order by name: abc, old, 山田商店 (1), 山田商店 (2).
     work.execute(u"UPDATE w仕入先マスタ SET 仕入先情報 = '新1' WHERE rowid = 3"_s);
     work.execute(u"UPDATE w仕入先マスタ SET 仕入先情報 = '新2', 敬称 = '' WHERE rowid = 4"_s);
@@ -110,7 +110,7 @@ TEST_F(SupplierLogic, BulkStoreWritesEachNamedRowIntoTheFirstSupplierOfItsName) 
     work.execute(
         u"INSERT INTO w仕入先マスタ (仕入先名, 仕入先情報) VALUES (NULL, 'x'), ('', 'y')"_s);
 
-    ASSERT_TRUE(zemko::masters::Entry仕入先情報(data, work).ok);
+    ASSERT_TRUE(zemko::masters::Entry仕入先情報(data, work).ok());
     EXPECT_EQ(suppliers(), (QStringList{
                                u"山田商店|新2|やまだ|"_s, // the later listed row's values remain
                                u"山田商店|旧2|やまだ|様"_s,
@@ -125,17 +125,17 @@ TEST_F(SupplierLogic, DeleteRemovesEverySupplierOfATickedName) {
     addSupplier(u"山田商店"_s, u"2"_s);
     addSupplier(u"abc"_s);
     addSupplier(u"残す"_s);
-    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok);
+    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok());
 
     // Nothing ticked changes nothing.
-    ASSERT_TRUE(zemko::masters::Delete仕入先(data, work).ok);
+    ASSERT_TRUE(zemko::masters::Delete仕入先(data, work).ok());
     EXPECT_EQ(suppliers().size(), 4);
     EXPECT_EQ(listedNames().size(), 4);
 
     work.execute(u"UPDATE w仕入先マスタ SET チェック = 1 WHERE 仕入先名 = 'abc'"_s);
     work.execute(u"UPDATE w仕入先マスタ SET チェック = 1 WHERE rowid = (SELECT max(rowid) FROM "
                  u"w仕入先マスタ WHERE 仕入先名 = '山田商店')"_s);
-    ASSERT_TRUE(zemko::masters::Delete仕入先(data, work).ok);
+    ASSERT_TRUE(zemko::masters::Delete仕入先(data, work).ok());
     EXPECT_EQ(suppliers(), QStringList{u"残す|<null>|<null>|<null>"_s});
     EXPECT_EQ(listedNames(), (QStringList{u"山田商店"_s, u"残す"_s}));
 }
@@ -144,14 +144,14 @@ TEST_F(SupplierLogic, DetailStoreAndDeleteWorkByName) {
     addSupplier(u"O'Neil"_s, u"旧"_s, u"おにーる"_s, u"様"_s);
     addSupplier(u"O'Neil"_s, u"二番目"_s);
     ASSERT_TRUE(
-        zemko::masters::Entry仕入先詳細(data, {u"o'neil"_s, {}, u"オニール"_s, u"御中"_s}).ok);
-    ASSERT_TRUE(zemko::masters::Entry仕入先詳細(data, {u" 新規 "_s, u"住所"_s, {}, {}}).ok);
+        zemko::masters::Entry仕入先詳細(data, {u"o'neil"_s, {}, u"オニール"_s, u"御中"_s}).ok());
+    ASSERT_TRUE(zemko::masters::Entry仕入先詳細(data, {u" 新規 "_s, u"住所"_s, {}, {}}).ok());
     EXPECT_EQ(suppliers(), (QStringList{u"o'neil||オニール|御中"_s,
                                         u"O'Neil|二番目|<null>|<null>"_s, u" 新規 |住所||"_s}));
 
-    ASSERT_TRUE(zemko::masters::Delete仕入先詳細(data, u"無い"_s).ok);
+    ASSERT_TRUE(zemko::masters::Delete仕入先詳細(data, u"無い"_s).ok());
     EXPECT_EQ(suppliers().size(), 3);
-    ASSERT_TRUE(zemko::masters::Delete仕入先詳細(data, u"O'NEIL"_s).ok);
+    ASSERT_TRUE(zemko::masters::Delete仕入先詳細(data, u"O'NEIL"_s).ok());
     EXPECT_EQ(suppliers(), QStringList{u" 新規 |住所||"_s});
 }
 
@@ -164,7 +164,7 @@ TEST_F(SupplierLogic, TheListIsMovedToTheExactNameOnly) {
 
 TEST_F(SupplierLogic, RefusedWritesChangeNothingAndAFailedSearchListsNothing) {
     addSupplier(u"山田商店"_s, u"旧"_s);
-    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok);
+    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok());
     work.execute(u"UPDATE w仕入先マスタ SET 仕入先情報 = '新', チェック = 1"_s);
     // A new supplier listed before the refused update: its insert is undone too.
     work.execute(u"INSERT INTO w仕入先マスタ (仕入先名) VALUES ('一番')"_s);
@@ -173,36 +173,37 @@ TEST_F(SupplierLogic, RefusedWritesChangeNothingAndAFailedSearchListsNothing) {
 
     refuse(data, u"UPDATE"_s, u"仕入先マスタ"_s);
     const auto store = zemko::masters::Entry仕入先情報(data, work);
-    EXPECT_FALSE(store.ok);
-    EXPECT_TRUE(store.error.contains(u"refused"_s));
+    EXPECT_FALSE(store.ok());
+    EXPECT_TRUE(store.failure()->detail.contains(u"refused"_s));
     EXPECT_EQ(suppliers(), before);
-    EXPECT_FALSE(zemko::masters::Entry仕入先詳細(data, {u"山田商店"_s, {}, {}, {}}).ok);
+    EXPECT_FALSE(zemko::masters::Entry仕入先詳細(data, {u"山田商店"_s, {}, {}, {}}).ok());
     EXPECT_EQ(suppliers(), before);
 
     refuse(data, u"DELETE"_s, u"仕入先マスタ"_s);
-    EXPECT_FALSE(zemko::masters::Delete仕入先(data, work).ok);
-    EXPECT_FALSE(zemko::masters::Delete仕入先詳細(data, u"山田商店"_s).ok);
+    EXPECT_FALSE(zemko::masters::Delete仕入先(data, work).ok());
+    EXPECT_FALSE(zemko::masters::Delete仕入先詳細(data, u"山田商店"_s).ok());
     EXPECT_EQ(suppliers(), before);
     EXPECT_EQ(listedNames(), (QStringList{u"一番"_s, u"山田商店"_s}));
 
     data.execute(u"ALTER TABLE 仕入先マスタ RENAME TO 仕入先マスタ_away"_s);
     const auto r = zemko::masters::Read仕入先マスタ(data, work, {});
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.failure()->detail.isEmpty());
     EXPECT_TRUE(listedNames().isEmpty());
 }
 
 TEST_F(SupplierLogic, AClearingThatFailsAfterAFailedSearchAddsItsReason) {
     addSupplier(u"山田商店"_s, u"旧"_s);
-    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok);
+    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok());
     // The main database is detached again after a search: the next one attaches it anew.
     EXPECT_THROW(work.execute(u"SELECT count(*) FROM zemko_main.仕入先マスタ"_s), zemko::db::Error);
-    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok);
+    ASSERT_TRUE(zemko::masters::Read仕入先マスタ(data, work, {}).ok());
 
     refuse(work, u"DELETE"_s, u"w仕入先マスタ"_s);
     const auto r = zemko::masters::Read仕入先マスタ(data, work, {});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error.count(u"refused"_s), 2) << "the search's error and the clearing's";
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.failure()->detail.count(u"refused"_s), 2)
+        << "the search's error and the clearing's";
     EXPECT_EQ(listedNames(), QStringList{u"山田商店"_s}) << "the list stays as it was";
     EXPECT_THROW(work.execute(u"SELECT count(*) FROM zemko_main.仕入先マスタ"_s), zemko::db::Error)
         << "detached on the error path too";
