@@ -1,6 +1,8 @@
 #include "settings/logic/old_data_conversion.h"
 
 #include "platform/db/error.h"
+#include "settings/logic/old_row_copy.h"
+#include "settings/logic/old_values.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,8 @@ using zemko::Value;
 using zemko::db::Database;
 
 namespace {
+
+using namespace conversion;
 
 enum class KeyKind { Text, Number, Date };
 
@@ -80,195 +84,6 @@ QString q(const QString& name) {
 // A date and time at whole seconds, the same text for a date stored with or without its time.
 QString wholeSeconds(const QString& expression) {
     return u"strftime('%Y-%m-%d %H:%M:%S', "_s + expression + u')';
-}
-
-// The columns of a table by lower-case name; empty when the table does not exist.
-QHash<QString, zemko::db::ColumnInfo> columnsOf(Database& db, const QString& table) {
-    QHash<QString, zemko::db::ColumnInfo> result;
-    if (!db.hasTable(table))
-        return result;
-    for (const zemko::db::ColumnInfo& c : db.columns(table))
-        result.insert(c.name.toLower(), c);
-    return result;
-}
-
-// An old table can be read when it exists with every field of its reading order.
-bool readable(const QHash<QString, zemko::db::ColumnInfo>& oldColumns, const QStringList& order) {
-    if (oldColumns.isEmpty())
-        return false;
-    return std::all_of(order.begin(), order.end(),
-                       [&](const QString& f) { return oldColumns.contains(f.toLower()); });
-}
-
-bool emptyNumber(const Value& v) {
-    return v.isNothing() || (v.kind() == Value::Kind::Text && v.toString().trimmed().isEmpty());
-}
-
-// A field copied from the old row: the old table has it and the current table takes it.
-struct CopiedField {
-    QString name;
-    int oldIndex;
-    bool notNull; // the current column refuses Null: a Null old value is passed over
-    zemko::db::ColumnType type;
-};
-
-QList<CopiedField> copiedFields(const QStringList& fields, const zemko::db::Query& oldRows,
-                                const QHash<QString, zemko::db::ColumnInfo>& current) {
-    QList<CopiedField> result;
-    for (const QString& f : fields) {
-        const int index = oldRows.columnIndex(f);
-        const auto it = current.find(f.toLower());
-        if (index >= 0 && it != current.end())
-            result.append({f, index, it->notNull, it->type});
-    }
-    return result;
-}
-
-zemko::db::Assignments assignmentsOf(const zemko::db::Query& oldRow,
-                                     const QList<CopiedField>& fields) {
-    zemko::db::Assignments values;
-    for (const CopiedField& f : fields) {
-        Value v = oldRow.value(f.oldIndex);
-        if (v.isNothing() && f.notNull)
-            continue;
-        values.append({f.name, v});
-    }
-    return values;
-}
-
-// What became of one old row.
-enum class Written { Nothing, Added, Changed, Refused };
-
-// Writes one row over the current row (or adds it when rowId is Empty). A row the database
-// refuses is not written; a failure that ended the run's transaction is passed on.
-Written writeRow(Database& data, const QString& table, const Value& rowId,
-                 const zemko::db::Assignments& values) {
-    if (values.isEmpty())
-        return Written::Nothing;
-    try {
-        if (rowId.isNothing()) {
-            data.insertRow(table, values);
-            return Written::Added;
-        }
-        data.updateRows(table, values, u"rowid = ?"_s, {rowId});
-        return Written::Changed;
-    } catch (const zemko::db::Error&) {
-        if (!data.inTransaction())
-            throw;
-        return Written::Refused;
-    }
-}
-
-// Writes the rows of one keyed step with statements prepared once: a bulk copy spends most of
-// its time preparing statements otherwise. A row that holds Null for a column refusing Null
-// takes the general way, which leaves that field out.
-class RowWriter {
-public:
-    RowWriter(Database& data, const QString& table, const QList<CopiedField>& fields)
-        : m_data(data), m_table(table), m_fields(fields) {
-        if (fields.isEmpty())
-            return;
-        QStringList names;
-        QStringList marks;
-        QStringList sets;
-        for (const CopiedField& f : fields) {
-            names << Database::quoteIdentifier(f.name);
-            marks << u"?"_s;
-            sets << Database::quoteIdentifier(f.name) + u" = ?"_s;
-        }
-        const QString t = Database::quoteIdentifier(table);
-        m_insert.emplace(data.prepare(u"INSERT INTO "_s + t + u" ("_s + names.join(u", "_s) +
-                                      u") VALUES ("_s + marks.join(u", "_s) + u')'));
-        m_update.emplace(data.prepare(u"UPDATE "_s + t + u" SET "_s + sets.join(u", "_s) +
-                                      u" WHERE rowid = ?"_s));
-    }
-
-    // Added is decided by the insert's own change count, never by the connection's last rowid:
-    // a new row may get the rowid of the connection's previous insert into another table.
-    Written write(const Value& rowId, const zemko::db::Query& oldRow) {
-        if (m_fields.isEmpty())
-            return Written::Nothing;
-        zemko::db::Params values;
-        values.reserve(m_fields.size() + 1);
-        for (const CopiedField& f : m_fields) {
-            const Value v = oldRow.value(f.oldIndex);
-            if (v.isNothing() && f.notNull)
-                return writeRow(m_data, m_table, rowId, assignmentsOf(oldRow, m_fields));
-            values << Database::toColumnType(v, f.type);
-        }
-        try {
-            if (rowId.isNothing())
-                return m_insert->execute(values) > 0 ? Written::Added : Written::Refused;
-            values << rowId;
-            m_update->execute(values);
-            return Written::Changed;
-        } catch (const zemko::db::Error&) {
-            if (!m_data.inTransaction())
-                throw;
-            return Written::Refused;
-        }
-    }
-
-private:
-    Database& m_data;
-    QString m_table;
-    QList<CopiedField> m_fields;
-    std::optional<zemko::db::Statement> m_insert;
-    std::optional<zemko::db::Statement> m_update;
-};
-
-// A master name as the NOCASE collation compares it: ASCII letters without regard to case, every
-// other character as it is. Null stands apart from every text.
-QString masterNameKey(const Value& name) {
-    if (name.isNothing())
-        return u"\x01"_s;
-    return u"\x02"_s + zemko::db::nameKey(name.toString());
-}
-
-// What identifies a slip beside its number: its supplier and its date at whole seconds.
-QString slipIdentity(const Value& supplier, const Value& dateSeconds) {
-    auto part = [](const Value& v) {
-        return v.isNothing() ? u"\x01"_s : u"\x02"_s + v.toString();
-    };
-    return part(supplier) + u'\x1f' + part(dateSeconds);
-}
-
-// The largest slip number the program keeps (a long integer).
-constexpr qint64 LargestSlipNumber = 2147483647;
-
-// A value as a whole number, when it is one: an integer, or a number or text without a fraction.
-std::optional<qint64> wholeNumber(const Value& v) {
-    switch (v.kind()) {
-    case Value::Kind::Int:
-        return v.toInt();
-    case Value::Kind::Double:
-    case Value::Kind::Currency: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15)
-            return std::nullopt;
-        return static_cast<qint64>(d);
-    }
-    case Value::Kind::Text: {
-        bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        return ok ? std::optional<qint64>(n) : std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// A slip number the program can keep: a whole number from 1 to 2147483647.
-std::optional<qint64> usableSlipNumber(const Value& v) {
-    const std::optional<qint64> n = wholeNumber(v);
-    if (!n || *n < 1 || *n > LargestSlipNumber)
-        return std::nullopt;
-    return n;
-}
-
-// A 日付 the program can keep: a date, or no value at all.
-bool usableDate(const Value& v) {
-    return v.isNothing() || v.kind() == Value::Kind::Date;
 }
 
 // Adds one to the table's count, keeping the tables in the order first met.
