@@ -40,19 +40,21 @@ const QStringList& productColumns() {
     return columns;
 }
 
-} // namespace
+// A line that enters the product master, with its name as the master takes it.
+struct ProductEntry {
+    QString name;
+    const 明細Line* line;
+};
 
-void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
-    const QString table = u"商品マスタ"_s;
-    const QStringList& columns = productColumns();
-
-    // The lines that enter the master, in their order, with their names.
-    struct Entry {
-        QString name;
-        const 明細Line* line;
-    };
-    QList<Entry> entries;
+// The lines that enter the master, in their order (a line with a name and a price or a
+// quantity), and each of their names once, in the order first met.
+struct ProductEntries {
+    QList<ProductEntry> entries;
     QStringList names;
+};
+
+ProductEntries productEntries(const QList<明細Line>& lines) {
+    ProductEntries result;
     QSet<QString> seen;
     for (const 明細Line& line : lines) {
         if (line.品名.isNothing())
@@ -62,53 +64,66 @@ void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
         const QString name = trimBlanks(line.品名.toString());
         if (name.isEmpty())
             continue;
-        entries.append({name, &line});
+        result.entries.append({name, &line});
         if (!seen.contains(name)) {
             seen.insert(name);
-            names << name;
+            result.names << name;
         }
     }
-    if (entries.isEmpty())
-        return;
+    return result;
+}
 
-    // Every product that one of the names means, in one query: the first row (by rowid) of each
-    // name is the one a name finds.
+// Every product that one of the names means, in one query, by name key: the first row (by
+// rowid) of each name is the one a name finds.
+QHash<QString, ProductRow> readProducts(Database& data, const QStringList& names) {
+    const QStringList& columns = productColumns();
     QHash<QString, ProductRow> found;
-    {
-        const int places = placesFor(names.size());
-        zemko::db::Params params;
-        params.reserve(places);
-        for (const QString& name : std::as_const(names))
-            params << name;
-        while (params.size() < places)
-            params << Value::null();
-        QString marks = u"?"_s;
-        for (int i = 1; i < places; ++i)
-            marks += u", ?";
-        zemko::db::Query q =
-            data.query(u"SELECT rowid, 品名, 単位, 単価, 非課税, ふりがな FROM "
-                       u"商品マスタ WHERE 品名 COLLATE " +
-                           QString::fromUtf16(zemko::db::NameCollation) + u" IN (" + marks + u")",
-                       params);
-        while (q.next()) {
-            // The rows come in no particular order: keep the first by rowid of each name.
-            const QString key = zemko::db::nameKey(q.value(1).toString());
-            const Value rowId = q.value(0);
-            auto it = found.find(key);
-            if (it != found.end() && it->rowId.toInt() < rowId.toInt())
-                continue;
-            ProductRow row{rowId, {}};
-            for (int i = 0; i < columns.size(); ++i)
-                row.values << q.value(i + 1);
-            found.insert(key, row);
-        }
+    const int places = placesFor(names.size());
+    zemko::db::Params params;
+    params.reserve(places);
+    for (const QString& name : names)
+        params << name;
+    while (params.size() < places)
+        params << Value::null();
+    QString marks = u"?"_s;
+    for (int i = 1; i < places; ++i)
+        marks += u", ?";
+    zemko::db::Query q =
+        data.query(u"SELECT rowid, 品名, 単位, 単価, 非課税, ふりがな FROM "
+                   u"商品マスタ WHERE 品名 COLLATE " +
+                       QString::fromUtf16(zemko::db::NameCollation) + u" IN (" + marks + u")",
+                   params);
+    while (q.next()) {
+        // The rows come in no particular order: keep the first by rowid of each name.
+        const QString key = zemko::db::nameKey(q.value(1).toString());
+        const Value rowId = q.value(0);
+        auto it = found.find(key);
+        if (it != found.end() && it->rowId.toInt() < rowId.toInt())
+            continue;
+        ProductRow row{rowId, {}};
+        for (int i = 0; i < columns.size(); ++i)
+            row.values << q.value(i + 1);
+        found.insert(key, row);
     }
+    return found;
+}
+
+} // namespace
+
+void AutoEntry商品(Database& data, const QList<明細Line>& lines) {
+    const QString table = u"商品マスタ"_s;
+    const QStringList& columns = productColumns();
+
+    const ProductEntries entries = productEntries(lines);
+    if (entries.entries.isEmpty())
+        return;
+    QHash<QString, ProductRow> found = readProducts(data, entries.names);
 
     QList<zemko::db::ColumnType> types;
     for (const QString& column : columns)
         types << data.columnType(table, column);
     zemko::db::RowInserter insert(data, table, columns);
-    for (const Entry& e : entries) {
+    for (const ProductEntry& e : entries.entries) {
         const 明細Line& line = *e.line;
         const QString key = zemko::db::nameKey(e.name);
         auto it = found.find(key);
