@@ -3,6 +3,8 @@
 #include "order/logic/line_work_table.h"
 #include "platform/db/error.h"
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::order {
@@ -56,6 +58,48 @@ const 明細Line* lineAt(const QList<明細Line>& lines, int n) {
     return nullptr;
 }
 
+// Why a subtotal line cannot stand at line N, whose line is `current`; nullopt when it can. The
+// checks run in this order, the first that holds giving the refusal.
+std::optional<ScreenMessage> subtotalRefusal(const QList<明細Line>& lines, const 明細Line& current,
+                                             int N) {
+    const 明細Line* before = lineAt(lines, N - 1);
+    const 明細Line* after = lineAt(lines, N + 1);
+    const 明細Line* last = lineAt(lines, 明細行数);
+    if (N == 1)
+        return note(u"1行目には小計は作成できません。");
+    if (current.小計.toBool())
+        return note(u"小計行を重ねて計を作成することはできません。");
+    if (before && before->小計.toBool())
+        return note(u"小計の次行には小計は作成できません。");
+    if (!before || !hasName(*before))
+        return note(u"直前行が空白行のとき小計は作成できません。");
+    if (after && after->小計.toBool())
+        return note(u"小計の前行には小計は作成できません。");
+    if (last && (hasName(*last) || !last->金額.isNothing()))
+        return ScreenMessage{u"行指定"_s, u"余白なし"_s, QString()};
+    return std::nullopt;
+}
+
+// The sum of the amounts after the previous subtotal line (walking up from line N; or from the
+// first line) and before line N.
+Currency subtotalAmount(const QList<明細Line>& sorted, int N) {
+    std::int64_t P = 0;
+    for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
+        const std::int64_t n = it->行番号.toInt();
+        if (n <= N && it->小計.toBool()) {
+            P = n;
+            break;
+        }
+    }
+    Currency S;
+    for (const 明細Line& line : sorted) {
+        const std::int64_t n = line.行番号.toInt();
+        if (n > P && n < N && !line.金額.isNothing())
+            S += line.金額.toCurrency();
+    }
+    return S;
+}
+
 } // namespace
 
 zemko::Outcome<LineOperation> LineDelete(Database& work, int N) {
@@ -89,52 +133,15 @@ zemko::Outcome<LineOperation> Create小計(Database& work, int N) {
         const 明細Line* current = lineAt(lines, N);
         if (!current)
             return r;
-        const 明細Line* before = lineAt(lines, N - 1);
-        const 明細Line* after = lineAt(lines, N + 1);
-        const 明細Line* last = lineAt(lines, 明細行数);
-        r.status = Status::Refused;
-        if (N == 1) {
-            r.refusal = note(u"1行目には小計は作成できません。");
-            return r;
-        }
-        if (current->小計.toBool()) {
-            r.refusal = note(u"小計行を重ねて計を作成することはできません。");
-            return r;
-        }
-        if (before && before->小計.toBool()) {
-            r.refusal = note(u"小計の次行には小計は作成できません。");
-            return r;
-        }
-        if (!before || !hasName(*before)) {
-            r.refusal = note(u"直前行が空白行のとき小計は作成できません。");
-            return r;
-        }
-        if (after && after->小計.toBool()) {
-            r.refusal = note(u"小計の前行には小計は作成できません。");
-            return r;
-        }
-        if (last && (hasName(*last) || !last->金額.isNothing())) {
-            r.refusal = {u"行指定"_s, u"余白なし"_s, QString()};
+        if (const std::optional<ScreenMessage> refusal = subtotalRefusal(lines, *current, N)) {
+            r.status = Status::Refused;
+            r.refusal = *refusal;
             return r;
         }
 
         zemko::db::Transaction t(work);
         const QList<明細Line> sorted = copyToSort(work);
-        // The previous subtotal line, walking up from line N; 0 when there is none.
-        std::int64_t P = 0;
-        for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
-            const std::int64_t n = it->行番号.toInt();
-            if (n <= N && it->小計.toBool()) {
-                P = n;
-                break;
-            }
-        }
-        Currency S;
-        for (const 明細Line& line : sorted) {
-            const std::int64_t n = line.行番号.toInt();
-            if (n > P && n < N && !line.金額.isNothing())
-                S += line.金額.toCurrency();
-        }
+        const Currency S = subtotalAmount(sorted, N);
         明細Line subtotal = 明細Line::blank(N);
         subtotal.品名 = QString::fromUtf16(小計品名);
         subtotal.金額 = S;
