@@ -17,7 +17,8 @@ namespace zemko::lookups {
 namespace {
 
 // Creates the class from its library beside the executable, or from the test script. A
-// component that cannot be created gives null; the caller then changes nothing.
+// component that cannot be created gives null: the calling screen then changes nothing and, as
+// its users know it, says nothing, so why it failed goes no further.
 template <class T>
 component::ComponentPtr<T> createLookup(const char16_t* library, std::string_view classId) {
     const QString name = QString::fromUtf16(library);
@@ -27,7 +28,7 @@ component::ComponentPtr<T> createLookup(const char16_t* library, std::string_vie
             return {};
         return component::ComponentPtr<T>(static_cast<T*>(object));
     }
-    return component::create<T>(name, classId);
+    return std::move(component::create<T>(name, classId).value());
 }
 
 // A show that failed before its dialog appeared: the component could not open its database.

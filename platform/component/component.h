@@ -4,14 +4,15 @@
 // its class id and used through one abstract interface per class.
 //
 // Host side:
-//   QString error;
-//   auto lookup = zemko::component::create<ISupplierLookup>(u"PrjSiiresakiQeb"_s,
-//                                                           ISupplierLookup::classId, &error);
-//   if (!lookup) { /* no instance; error says why; the caller goes on unchanged */ }
-//   lookup->FormShow();
-//   // the instance is released when `lookup` goes out of scope
+//   auto made = zemko::component::create<ISupplierLookup>(u"PrjSiiresakiQeb"_s,
+//                                                         ISupplierLookup::classId);
+//   if (!made) { /* no instance; made.failure()->detail says why */ }
+//   made.value()->FormShow();
+//   // the instance is released when the handle goes out of scope
 //
 // The library side is in component_export.h.
+
+#include "platform/error/outcome.h"
 
 #include <QString>
 #include <concepts>
@@ -73,12 +74,12 @@ struct Releaser {
 template <class T> using ComponentPtr = std::unique_ptr<T, Releaser>;
 
 // Untyped creation, the work behind create<T>: loads (once per process, never unloaded) the
-// library `libraryName` from `folder` and asks it for an instance of `classId`. Returns null and
-// fills `error` (when given) if the name is not a plain library name, the library is missing or
-// cannot be loaded, is not a component library of this ABI version, or does not offer the class.
-// `folder` must be fixed by the program (never taken from user input or settings).
-ComponentObject* createObject(const QString& folder, const QString& libraryName,
-                              std::string_view classId, QString* error = nullptr);
+// library `libraryName` from `folder` and asks it for an instance of `classId`. Fails, saying
+// why, if the name is not a plain library name, the library is missing or cannot be loaded, is
+// not a component library of this ABI version, or does not offer the class. `folder` must be
+// fixed by the program (never taken from user input or settings).
+zemko::Outcome<ComponentPtr<ComponentObject>>
+createObject(const QString& folder, const QString& libraryName, std::string_view classId);
 
 // The folder the program's component libraries live in: the executable's folder. Empty when
 // there is no application object yet.
@@ -88,30 +89,30 @@ QString componentFolder();
 // implements T. `libraryName` is the bare name without prefix or suffix ("PrjYubinQeb" finds
 // libPrjYubinQeb.so or PrjYubinQeb.so).
 template <ComponentInterface T>
-ComponentPtr<T> createIn(const QString& folder, const QString& libraryName,
-                         std::string_view classId, QString* error = nullptr) {
-    ComponentPtr<ComponentObject> object(createObject(folder, libraryName, classId, error));
-    if (!object)
-        return {};
+zemko::Outcome<ComponentPtr<T>> createIn(const QString& folder, const QString& libraryName,
+                                         std::string_view classId) {
+    zemko::Outcome<ComponentPtr<ComponentObject>> made = createObject(folder, libraryName, classId);
+    if (!made)
+        return zemko::Outcome<ComponentPtr<T>>::failed(*made.failure());
+    ComponentPtr<ComponentObject>& object = made.value();
     const char* implemented = object->implementedInterface();
     const std::string_view expected(T::interfaceId);
     if (implemented == nullptr || std::string_view(implemented) != expected) {
-        if (error)
-            *error = u"部品 %1 のクラス %2 は必要なインターフェイス %3 を持っていません"
-                     "（実際: %4）。"_s.arg(
-                         libraryName, QString::fromUtf8(classId.data(), qsizetype(classId.size())),
-                         QString::fromUtf8(expected.data(), qsizetype(expected.size())),
-                         implemented ? QString::fromUtf8(implemented) : QString());
-        return {};
+        return zemko::Outcome<ComponentPtr<T>>::failed(
+            {{},
+             u"部品 %1 のクラス %2 は必要なインターフェイス %3 を持っていません"
+             "（実際: %4）。"_s.arg(libraryName,
+                                    QString::fromUtf8(classId.data(), qsizetype(classId.size())),
+                                    QString::fromUtf8(expected.data(), qsizetype(expected.size())),
+                                    implemented ? QString::fromUtf8(implemented) : QString())});
     }
     return ComponentPtr<T>(static_cast<T*>(object.release()));
 }
 
 // Same, from the executable's folder.
 template <ComponentInterface T>
-ComponentPtr<T> create(const QString& libraryName, std::string_view classId,
-                       QString* error = nullptr) {
-    return createIn<T>(componentFolder(), libraryName, classId, error);
+zemko::Outcome<ComponentPtr<T>> create(const QString& libraryName, std::string_view classId) {
+    return createIn<T>(componentFolder(), libraryName, classId);
 }
 
 } // namespace zemko::component

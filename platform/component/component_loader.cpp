@@ -61,21 +61,18 @@ QStringList fileNamesFor(const QString& name) {
 #endif
 }
 
-void setError(QString* error, const QString& text) {
-    if (error)
-        *error = text;
+zemko::Outcome<CreateFn> cannotCreate(const QString& text) {
+    return zemko::Outcome<CreateFn>::failed({{}, text}, nullptr);
 }
 
-// Loads the library (or finds it loaded) and returns its create entry point, or null.
-CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* error) {
+// Loads the library (or finds it loaded) and returns its create entry point.
+zemko::Outcome<CreateFn> entryPoint(const QString& folder, const QString& libraryName) {
     if (!isPlainLibraryName(libraryName)) {
-        setError(error, u"部品のライブラリ名が正しくありません: \"%1\""_s.arg(libraryName));
-        return nullptr;
+        return cannotCreate(u"部品のライブラリ名が正しくありません: \"%1\""_s.arg(libraryName));
     }
     if (folder.isEmpty() || QDir::isRelativePath(folder)) {
-        setError(error,
-                 u"部品のフォルダーが決まっていません（ライブラリ %1）。"_s.arg(libraryName));
-        return nullptr;
+        return cannotCreate(
+            u"部品のフォルダーが決まっていません（ライブラリ %1）。"_s.arg(libraryName));
     }
 
     const QDir dir(folder);
@@ -88,16 +85,15 @@ CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* 
         }
     }
     if (path.isEmpty()) {
-        setError(error, u"%1: 部品のライブラリ %2 が見つかりません。"_s.arg(
-                            QDir::toNativeSeparators(dir.absolutePath()), libraryName));
-        return nullptr;
+        return cannotCreate(u"%1: 部品のライブラリ %2 が見つかりません。"_s.arg(
+            QDir::toNativeSeparators(dir.absolutePath()), libraryName));
     }
 
     QMutexLocker lock(&cacheMutex());
     auto& libraries = loadedLibraries();
     if (const auto found = libraries.constFind(path); found != libraries.cend()) {
         if (found->create == nullptr)
-            setError(error, found->error);
+            return cannotCreate(found->error);
         return found->create;
     }
 
@@ -106,10 +102,10 @@ CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* 
     // instead of crashing later in a call; and keep it mapped even if someone calls unload().
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
     if (!library->load()) {
-        setError(error, u"%1: 部品のライブラリを読み込めません: %2"_s.arg(
-                            QDir::toNativeSeparators(path), library->errorString()));
+        const QString text = u"%1: 部品のライブラリを読み込めません: %2"_s.arg(
+            QDir::toNativeSeparators(path), library->errorString());
         delete library; // never loaded, nothing to keep
-        return nullptr;
+        return cannotCreate(text);
     }
     const auto version =
         reinterpret_cast<AbiVersionFn>(library->resolve("zemko_component_abi_version"));
@@ -130,7 +126,7 @@ CreateFn entryPoint(const QString& folder, const QString& libraryName, QString* 
     }
     libraries.insert(path, loaded);
     if (loaded.create == nullptr)
-        setError(error, loaded.error);
+        return cannotCreate(loaded.error);
     return loaded.create;
 }
 
@@ -142,32 +138,30 @@ QString componentFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-ComponentObject* createObject(const QString& folder, const QString& libraryName,
-                              std::string_view classId, QString* error) {
+zemko::Outcome<ComponentPtr<ComponentObject>>
+createObject(const QString& folder, const QString& libraryName, std::string_view classId) {
+    using Made = zemko::Outcome<ComponentPtr<ComponentObject>>;
     const QString classText = QString::fromUtf8(classId.data(), qsizetype(classId.size()));
-    if (classId.empty() || classId.find('\0') != std::string_view::npos) {
-        setError(error, u"部品のクラス ID が正しくありません: \"%1\""_s.arg(classText));
-        return nullptr;
-    }
-    const CreateFn create = entryPoint(folder, libraryName, error);
-    if (create == nullptr)
-        return nullptr;
+    if (classId.empty() || classId.find('\0') != std::string_view::npos)
+        return Made::failed({{}, u"部品のクラス ID が正しくありません: \"%1\""_s.arg(classText)});
+    const zemko::Outcome<CreateFn> create = entryPoint(folder, libraryName);
+    if (!create)
+        return Made::failed(*create.failure());
 
     const std::string id(classId);
     ComponentObject* object = nullptr;
-    const int status = create(id.c_str(), &object);
+    const int status = (*create)(id.c_str(), &object);
     if (status == Created && object != nullptr)
-        return object;
+        return ComponentPtr<ComponentObject>(object);
     if (object != nullptr)
         object->release(); // a library that reports failure must not leave us an object
 
     if (status == UnknownClass)
-        setError(error,
-                 u"部品のライブラリ %1 にクラス %2 はありません。"_s.arg(libraryName, classText));
-    else
-        setError(error, u"部品のライブラリ %1 でクラス %2 を作成できませんでした。"_s.arg(
-                            libraryName, classText));
-    return nullptr;
+        return Made::failed(
+            {{}, u"部品のライブラリ %1 にクラス %2 はありません。"_s.arg(libraryName, classText)});
+    return Made::failed({{},
+                         u"部品のライブラリ %1 でクラス %2 を作成できませんでした。"_s.arg(
+                             libraryName, classText)});
 }
 
 } // namespace zemko::component

@@ -5,6 +5,7 @@
 #include "lookups/interfaces/cls_yubin_qeb.h"
 #include "platform/db/database.h"
 #include "tests/lookups/dialog_driver.h"
+#include "tests/support/component_creation.h"
 #include "tests/support/delivered_databases.h"
 
 #include <QAbstractButton>
@@ -55,10 +56,9 @@ protected:
 } // namespace
 
 TEST_F(Components, PostalLookupThroughItsInterface) {
-    QString error;
-    auto lookup = component::createIn<IClsYubinQeb>(binDir, QString::fromUtf16(PrjYubinQeb),
-                                                    ClsYubinQebClassId, &error);
-    ASSERT_TRUE(lookup) << error.toStdString();
+    auto lookup = test::made(component::createIn<IClsYubinQeb>(
+        binDir, QString::fromUtf16(PrjYubinQeb), ClsYubinQebClassId));
+    ASSERT_TRUE(lookup);
     EXPECT_EQ(lookup->pc郵便番号(), QString());
     EXPECT_EQ(lookup->pc住所(), QString());
     EXPECT_TRUE(lookup->pcData().isEmpty());
@@ -94,8 +94,8 @@ TEST_F(Components, PostalLookupThroughItsInterface) {
     EXPECT_EQ(lookup->pcColorSet(), Value(1));
 
     // A second instance of the same process: closing gives nothing.
-    auto second = component::createIn<IClsYubinQeb>(binDir, QString::fromUtf16(PrjYubinQeb),
-                                                    ClsYubinQebClassId);
+    auto second = test::made(component::createIn<IClsYubinQeb>(
+        binDir, QString::fromUtf16(PrjYubinQeb), ClsYubinQebClassId));
     ASSERT_TRUE(second);
     second->setPcData(paths.data);
     second->setPcYubin(paths.yubin);
@@ -113,8 +113,8 @@ TEST_F(Components, PostalLookupThroughItsInterface) {
 }
 
 TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
-    auto product = component::createIn<IClsSyohinQeb>(binDir, QString::fromUtf16(PrjSyohinQeb),
-                                                      ClsSyohinQebClassId);
+    auto product = test::made(component::createIn<IClsSyohinQeb>(
+        binDir, QString::fromUtf16(PrjSyohinQeb), ClsSyohinQebClassId));
     ASSERT_TRUE(product);
     EXPECT_EQ(product->pc単価(), Currency());
     EXPECT_FALSE(product->pc非課税());
@@ -137,8 +137,8 @@ TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
     EXPECT_EQ(product->pc単価(), Currency::fromInteger(120));
     EXPECT_EQ(product->pcCodes(), Value(QString()));
 
-    auto supplier = component::createIn<IClsSiiresakiQeb>(
-        binDir, QString::fromUtf16(PrjSiiresakiQeb), ClsSiiresakiQebClassId);
+    auto supplier = test::made(component::createIn<IClsSiiresakiQeb>(
+        binDir, QString::fromUtf16(PrjSiiresakiQeb), ClsSiiresakiQebClassId));
     ASSERT_TRUE(supplier);
     supplier->setPcDataFile(paths.data);
     timer.restart();
@@ -156,9 +156,8 @@ TEST_F(Components, ProductAndSupplierLookupsThroughTheirInterfaces) {
 
 TEST(ComponentCreation, MissingLibraryAndUnknownClassGiveNoInstance) {
     test::TempDir empty;
-    QString error;
-    EXPECT_FALSE(component::createIn<IClsYubinQeb>(empty.path(), QString::fromUtf16(PrjYubinQeb),
-                                                   ClsYubinQebClassId, &error));
+    QString error = test::whyNot(component::createIn<IClsYubinQeb>(
+        empty.path(), QString::fromUtf16(PrjYubinQeb), ClsYubinQebClassId));
     EXPECT_TRUE(error.contains(u"見つかりません"_s)) << error.toStdString();
 
     struct Case {
@@ -173,14 +172,12 @@ TEST(ComponentCreation, MissingLibraryAndUnknownClassGiveNoInstance) {
         {PrjSiiresakiQeb, ClsYubinQebClassId},
     };
     for (const Case& c : unknown) {
-        error.clear();
-        EXPECT_FALSE(component::createIn<IClsYubinQeb>(binDir, QString::fromUtf16(c.library),
-                                                       c.classId, &error));
+        error = test::whyNot(
+            component::createIn<IClsYubinQeb>(binDir, QString::fromUtf16(c.library), c.classId));
         EXPECT_TRUE(error.contains(u"ありません"_s)) << error.toStdString();
     }
     // The class id of one interface asked for as another is refused too.
-    error.clear();
-    EXPECT_FALSE(component::createIn<IClsSyohinQeb>(binDir, QString::fromUtf16(PrjYubinQeb),
-                                                    ClsYubinQebClassId, &error));
+    error = test::whyNot(component::createIn<IClsSyohinQeb>(binDir, QString::fromUtf16(PrjYubinQeb),
+                                                            ClsYubinQebClassId));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "platform/component/component.h"
 #include "tests/platform/component/test_interfaces.h"
+#include "tests/support/component_creation.h"
 #include "tests/support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -34,13 +35,11 @@ int liveObjects() {
 } // namespace
 
 TEST(Component, CreatesClassesFromTheLibraryBesideTheExecutable) {
-    QString error;
-    auto counter = create<ICounter>(testLibrary, counterClassId, &error);
-    ASSERT_TRUE(counter) << error.toStdString();
-    auto other = create<ICounter>(testLibrary, counterClassId, &error);
-    auto greeter = create<IGreeter>(testLibrary, greeterClassId, &error);
-    ASSERT_TRUE(other && greeter) << error.toStdString();
-    EXPECT_TRUE(error.isEmpty());
+    auto counter = made(create<ICounter>(testLibrary, counterClassId));
+    ASSERT_TRUE(counter);
+    auto other = made(create<ICounter>(testLibrary, counterClassId));
+    auto greeter = made(create<IGreeter>(testLibrary, greeterClassId));
+    ASSERT_TRUE(other && greeter);
 
     // Each creation is a fresh instance with its own state.
     EXPECT_EQ(counter->add(2), 2);
@@ -56,9 +55,9 @@ TEST(Component, CreatesClassesFromTheLibraryBesideTheExecutable) {
 }
 
 TEST(Component, LibraryStaysLoadedForTheLifeOfTheProcess) {
-    auto first = create<ICounter>(testLibrary, counterClassId);
+    auto first = made(create<ICounter>(testLibrary, counterClassId));
     ASSERT_TRUE(first);
-    const int made = first->madeSinceLoad();
+    const int madeBefore = first->madeSinceLoad();
     first.reset();
 
     // Someone else unloading the same file must not take it away from us.
@@ -66,9 +65,9 @@ TEST(Component, LibraryStaysLoadedForTheLifeOfTheProcess) {
     ASSERT_TRUE(other.load());
     other.unload();
 
-    auto second = create<ICounter>(testLibrary, counterClassId);
+    auto second = made(create<ICounter>(testLibrary, counterClassId));
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->madeSinceLoad(), made + 1) << "the library was loaded afresh";
+    EXPECT_EQ(second->madeSinceLoad(), madeBefore + 1) << "the library was loaded afresh";
 }
 
 TEST(Component, FailuresGiveNoInstanceAndSayWhy) {
@@ -107,8 +106,7 @@ TEST(Component, FailuresGiveNoInstanceAndSayWhy) {
     for (int round = 0; round < 2; ++round) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            QString error;
-            EXPECT_FALSE(createIn<ICounter>(c.folder, c.library, c.classId, &error));
+            const QString error = whyNot(createIn<ICounter>(c.folder, c.library, c.classId));
             EXPECT_TRUE(error.contains(c.errorPart)) << error.toStdString();
             EXPECT_FALSE(createIn<ICounter>(c.folder, c.library, c.classId));
         }
@@ -123,7 +121,6 @@ TEST(Component, FileThatIsNoLibraryIsRefused) {
     fake.write("not a shared library");
     fake.close();
 
-    QString error;
-    EXPECT_FALSE(createIn<ICounter>(dir.path(), u"zemko_fake"_s, counterClassId, &error));
+    const QString error = whyNot(createIn<ICounter>(dir.path(), u"zemko_fake"_s, counterClassId));
     EXPECT_TRUE(error.contains(u"読み込めません"_s)) << error.toStdString();
 }
