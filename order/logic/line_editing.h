@@ -2,7 +2,7 @@
 
 #include "order/logic/line_work_table.h"
 #include "order/logic/order_settings.h"
-#include "order/logic/step_result.h"
+#include "order/logic/screen_message.h"
 #include "platform/db/currency.h"
 #include "platform/db/database.h"
 #include "platform/db/value.h"

@@ -3,7 +3,7 @@
 #include "platform/error/outcome.h"
 
 #include "order/logic/line_work_table.h"
-#include "order/logic/step_result.h"
+#include "order/logic/screen_message.h"
 #include "platform/db/database.h"
 
 #include <QList>

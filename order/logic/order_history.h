@@ -1,6 +1,6 @@
 #pragma once
 
-#include "order/logic/step_result.h"
+#include "order/logic/screen_message.h"
 #include "platform/db/database.h"
 #include "platform/db/value.h"
 

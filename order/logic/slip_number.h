@@ -2,7 +2,7 @@
 
 #include "platform/error/outcome.h"
 
-#include "order/logic/step_result.h"
+#include "order/logic/screen_message.h"
 #include "platform/db/database.h"
 #include "platform/db/value.h"
 

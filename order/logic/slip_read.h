@@ -1,7 +1,7 @@
 #pragma once
 
 #include "order/logic/order_settings.h"
-#include "order/logic/step_result.h"
+#include "order/logic/screen_message.h"
 #include "order/logic/totals.h"
 #include "platform/db/database.h"
 #include "platform/db/value.h"

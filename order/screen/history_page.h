@@ -1,6 +1,6 @@
 #pragma once
 
-#include "order/logic/step_result.h"
+#include "order/logic/screen_message.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "settings/logic/outcome.h"
+#include "settings/logic/catalogue_message.h"
 
 #include <QStringList>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "platform/db/access_reader.h"
 #include "platform/db/database.h"
-#include "settings/logic/outcome.h"
+#include "settings/logic/catalogue_message.h"
 
 #include <QList>
 #include <QString>

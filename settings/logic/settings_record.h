@@ -2,7 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/value.h"
-#include "settings/logic/outcome.h"
+#include "settings/logic/catalogue_message.h"
 #include "shell/settings_tables.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/error/outcome.h"
-#include "shell/screen_outcome.h"
+#include "shell/screen_message.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,10 @@
 #pragma once
 
+// The catalogue messages the settings logic hands its screens, beside the outcome its operations
+// return.
+
 #include "platform/error/outcome.h"
-#include "shell/screen_outcome.h"
+#include "shell/screen_message.h"
 
 namespace zemko::settings {
 
