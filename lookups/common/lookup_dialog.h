@@ -79,4 +79,15 @@ private:
     QPointer<QWidget> m_lastReceiver;
 };
 
+// Runs a lookup's dialog modally (a component's show operation): the dialog opens its databases
+// first and is not shown when it cannot (the failure is handed back); they close with it.
+template <class Dialog> zemko::Outcome<> showLookupDialog() {
+    Dialog dialog;
+    if (zemko::Outcome<> loaded = dialog.load(); !loaded)
+        return loaded;
+    dialog.exec();
+    dialog.unload();
+    return {};
+}
+
 } // namespace zemko::lookups

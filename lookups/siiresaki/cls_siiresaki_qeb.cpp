@@ -10,13 +10,7 @@ CallResult ClsSiiresakiQeb::FormShow() {
     m.DataFile = m_dataFile;
     m.SupplierChoice.clear();
 
-    FrmSiiresakiQeb dialog;
-    const CallResult loaded = dialog.load();
-    if (!loaded)
-        return loaded;
-    dialog.exec();
-    dialog.unload();
-    return {};
+    return showLookupDialog<FrmSiiresakiQeb>();
 }
 
 Value ClsSiiresakiQeb::SetRetVal() {

@@ -15,14 +15,8 @@ CallResult ClsSyohinQeb::show() {
     m_Codes = u""_s;
     m.Choice = {};
 
-    FrmSyohinQeb dialog;
-    const CallResult loaded = dialog.load();
-    if (!loaded)
-        return loaded;
-    dialog.exec();
     // The product database is closed with the dialog, so no connection outlives a lookup.
-    dialog.unload();
-    return {};
+    return showLookupDialog<FrmSyohinQeb>();
 }
 
 Value ClsSyohinQeb::Ret品名() {

@@ -14,13 +14,7 @@ CallResult ClsYubinQeb::FormShow() {
     m.SelCode.clear();
     m.SelAddress.clear();
 
-    FmYubinQeb dialog;
-    const CallResult loaded = dialog.load();
-    if (!loaded)
-        return loaded;
-    dialog.exec();
-    dialog.unload();
-    return {};
+    return showLookupDialog<FmYubinQeb>();
 }
 
 Value ClsYubinQeb::SetRetVal() {
