@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -90,28 +91,29 @@ bool processGone(qint64 pid) {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
 }
 
-// A reading folder whose process is dead. The owner's lock tells (QLockFile knows a dead holder);
-// a folder without one, or with a lock file its process died before writing its holder into
-// (QLockFile creates the file first and fills it after), is judged by the pid in its name.
+// A reading folder whose process is dead. The owner's lock names its holder; a folder without
+// one, or with a lock file its process died before writing its holder into (QLockFile creates the
+// file first and fills it after), is judged by the pid in its name. The holder's pid decides, not
+// whether the lock is still held: a reader killed while starting its export program leaves the
+// lock held for a moment by the child it was forking.
 bool leftBehind(const QFileInfo& folder) {
     const QString lockPath = QDir(folder.absoluteFilePath()).filePath(OwnerLockName);
+    qint64 holder = 0;
     if (QFileInfo::exists(lockPath)) {
-        QLockFile probe(lockPath);
-        probe.setStaleLockTime(0); // stale only when its process is gone
-        qint64 holder = 0;
         QString host;
         QString application;
-        if (probe.getLockInfo(&holder, &host, &application)) {
-            if (!probe.tryLock(0))
-                return false;
-            probe.unlock();
-            return true;
-        }
+        if (QLockFile(lockPath).getLockInfo(&holder, &host, &application) && !host.isEmpty() &&
+            host != QSysInfo::machineHostName())
+            return false; // another computer's, which this one cannot see
     }
-    const QString pid = folder.fileName().mid(ReadFolderPrefix.size()).section(u'-', 0, 0);
-    bool ok = false;
-    const qint64 n = pid.toLongLong(&ok);
-    return ok && n != QCoreApplication::applicationPid() && processGone(n);
+    if (holder <= 0) {
+        const QString pid = folder.fileName().mid(ReadFolderPrefix.size()).section(u'-', 0, 0);
+        bool ok = false;
+        holder = pid.toLongLong(&ok);
+        if (!ok)
+            return false;
+    }
+    return holder != QCoreApplication::applicationPid() && processGone(holder);
 }
 
 } // namespace
@@ -181,8 +183,14 @@ Database openAccess(const QString& path, const AccessReadOptions& options) {
 
     QProcess child;
     child.setProgram(program);
-    // The child goes with us: killed, we leave no reader running on into the folder.
-    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // The child goes with us: killed, we leave no reader running on into the folder. Killed
+    // before the child asked for that, we are already gone when it looks: it ends at once.
+    const pid_t parent = ::getpid();
+    child.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     child.setArguments({info.absoluteFilePath(), output});
     child.setStandardInputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());

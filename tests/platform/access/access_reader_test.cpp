@@ -19,6 +19,17 @@ using namespace zemko::db;
 
 namespace {
 
+// A process that has ended and waits for its parent (or for init, in a container whose first
+// process does not collect its orphans) to collect it.
+bool isZombie(pid_t pid) {
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && line.mid(end + 2, 1) == "Z";
+}
+
 // A damaged file must be refused well within this (the reader's own limit is a few seconds).
 constexpr qint64 QuickMs = 15000;
 
@@ -307,7 +318,7 @@ TEST(AccessReader, AKillDuringAReadLeavesACopyThatTheNextReadRemoves) {
     {
         QFile script(hanging);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec sleep 600\n");
+        script.write("#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 600\n");
     }
     QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -321,25 +332,44 @@ TEST(AccessReader, AKillDuringAReadLeavesACopyThatTheNextReadRemoves) {
         }
         _exit(0);
     }
-    // Wait for the reading folder and its owner's lock, then kill the reader as a user would.
+    // Wait for the reading folder, its owner's lock and the running export program, then kill the
+    // reader as a user would.
     const QString folder = temp.file(u"zemko-read-"_s + QString::number(reader) + u"-"_s);
     QString lock;
-    for (int tries = 0; tries < 3000 && lock.isEmpty(); ++tries) {
+    const QString exporterPid = hanging + u".pid"_s;
+    const auto exporterRuns = [&] {
+        QFile f(exporterPid);
+        return f.open(QIODevice::ReadOnly) && f.readAll().endsWith('\n');
+    };
+    for (int tries = 0; tries < 3000 && (lock.isEmpty() || !exporterRuns()); ++tries) {
         for (const QFileInfo& f :
              QDir(temp.path()).entryInfoList({u"zemko-read-*"_s}, QDir::Dirs)) {
             if (f.absoluteFilePath().startsWith(folder) &&
                 QFileInfo::exists(QDir(f.absoluteFilePath()).filePath(u"owner.lock"_s)))
                 lock = QDir(f.absoluteFilePath()).filePath(u"owner.lock"_s);
         }
-        if (lock.isEmpty())
+        if (lock.isEmpty() || !exporterRuns())
             usleep(10000);
     }
     ASSERT_FALSE(lock.isEmpty()) << "the reader never made its folder";
+    ASSERT_TRUE(exporterRuns()) << "the reader never started its export program";
     ::kill(reader, SIGKILL);
     int status = 0;
     waitpid(reader, &status, 0);
     const QString left = QFileInfo(lock).absolutePath();
     EXPECT_TRUE(QFileInfo::exists(left)) << "a kill leaves the folder behind";
+    // ...but no reader running on into it: the export program goes with the killed process.
+    QFile started(exporterPid);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    const pid_t exporter = started.readAll().trimmed().toInt();
+    ASSERT_GT(exporter, 0);
+    bool gone = false;
+    for (int tries = 0; tries < 500 && !gone; ++tries) {
+        gone = (::kill(exporter, 0) == -1 && errno == ESRCH) || isZombie(exporter);
+        if (!gone)
+            usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "the export program still runs after its reader was killed";
 
     // The next read first removes it, and leaves nothing of its own.
     const Database db = openAccess(nwind);
