@@ -51,9 +51,7 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"情報"_s);
     setFixedSize(zemko::ui::twipsSize(8580, 4200));
 
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, 8580, 4200);
+    imContainer3D1 = new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, 8580, 4200);
 
     Image2 = zemko::ui::buildForm(imContainer3D1, bannerRows).get<QLabel>(u"Image2");
     Image2->setPixmap(drawBanner(QSize(BannerWidth, BannerHeight), u"Zemko 発注書 Pro"_s,
@@ -61,16 +59,12 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
 
-    CnVersion = new zemko::ui::FramedPanel(imContainer3D1);
-    CnVersion->setObjectName(u"CnVersion"_s);
-    placeTwips(CnVersion, 120, 1260, 8295, 900);
+    CnVersion = new zemko::ui::FramedPanel(imContainer3D1, u"CnVersion"_s, 120, 1260, 8295, 900);
     zemko::ui::FormLook plainText;
     plainText.textFormat = Qt::PlainText;
     LblVersion = zemko::ui::buildForm(CnVersion, versionRows, plainText).get<QLabel>(u"LblVersion");
 
-    CnDrovik = new zemko::ui::FramedPanel(imContainer3D1);
-    CnDrovik->setObjectName(u"CnDrovik"_s);
-    placeTwips(CnDrovik, 120, 2280, 8295, 1800);
+    CnDrovik = new zemko::ui::FramedPanel(imContainer3D1, u"CnDrovik"_s, 120, 2280, 8295, 1800);
     CnDrovik->setVisible(false);
     zemko::ui::FormLook contactLook = plainText;
     contactLook.alignment = Qt::AlignLeft | Qt::AlignTop;

@@ -59,12 +59,9 @@ FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"PirelPro メインメニュー"_s);
     setFixedSize(zemko::ui::twipsSize(6945, 3300));
 
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, 6915, 3255);
-    imContainer3D2 = new zemko::ui::FramedPanel(imContainer3D1);
-    imContainer3D2->setObjectName(u"imContainer3D2"_s);
-    placeTwips(imContainer3D2, 60, 60, 6795, 3135);
+    imContainer3D1 = new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, 6915, 3255);
+    imContainer3D2 =
+        new zemko::ui::FramedPanel(imContainer3D1, u"imContainer3D2"_s, 60, 60, 6795, 3135);
 
     Image6 = new QLabel(imContainer3D2);
     Image6->setObjectName(u"Image6"_s);

@@ -54,13 +54,9 @@ Hint::Hint(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"ヒント        "_s);
     setFixedSize(zemko::ui::twipsSize(11040, 7290));
 
-    ImFrame3D1 = new zemko::ui::FramedPanel(this);
-    ImFrame3D1->setObjectName(u"ImFrame3D1"_s);
-    placeTwips(ImFrame3D1, 0, 0, 11040, 7290);
+    ImFrame3D1 = new zemko::ui::FramedPanel(this, u"ImFrame3D1"_s, 0, 0, 11040, 7290);
 
-    ImFrame3D6 = new zemko::ui::FramedPanel(ImFrame3D1);
-    ImFrame3D6->setObjectName(u"ImFrame3D6"_s);
-    placeTwips(ImFrame3D6, 60, 60, 3470, 960);
+    ImFrame3D6 = new zemko::ui::FramedPanel(ImFrame3D1, u"ImFrame3D6"_s, 60, 60, 3470, 960);
     const zemko::ui::FormControls buttons = zemko::ui::buildForm(ImFrame3D6, buttonRows);
     for (QWidget* button : buttons.inOrder())
         setBackColor(static_cast<QPushButton*>(button), readOnlyColor());
@@ -70,9 +66,7 @@ Hint::Hint(QWidget* parent) : QWidget(parent) {
     cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
     cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
 
-    ImFrame3D2 = new zemko::ui::FramedPanel(ImFrame3D1);
-    ImFrame3D2->setObjectName(u"ImFrame3D2"_s);
-    placeTwips(ImFrame3D2, 8100, 60, 2880, 975);
+    ImFrame3D2 = new zemko::ui::FramedPanel(ImFrame3D1, u"ImFrame3D2"_s, 8100, 60, 2880, 975);
     zemko::ui::FormLook plain;
     plain.textFormat = Qt::PlainText;
     const zemko::ui::FormControls labels = zemko::ui::buildForm(ImFrame3D2, pairRows, plain);

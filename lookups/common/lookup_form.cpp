@@ -22,9 +22,7 @@ ui::FramedPanel* frameLookup(QDialog* dialog, const QString& name, const QString
     dialog->setObjectName(name);
     dialog->setWindowTitle(title);
     dialog->setFixedSize(ui::twipsSize(width, height));
-    auto* panel = new ui::FramedPanel(dialog);
-    panel->setObjectName(u"imContainer3D1"_s);
-    ui::placeTwips(panel, 0, 0, width, height);
+    auto* panel = new ui::FramedPanel(dialog, u"imContainer3D1"_s, 0, 0, width, height);
     return panel;
 }
 

@@ -45,8 +45,7 @@ const ui::FormRow clearRows[] = {
 // A framed search box with its label on the left.
 ui::TextBox* searchBox(QWidget* parent, const char16_t* name, const char16_t* label, int left,
                        int top, int width) {
-    auto* frame = new ui::FramedPanel(parent);
-    placeTwips(frame, left, top, width, 495);
+    auto* frame = new ui::FramedPanel(parent, QString(), left, top, width, 495);
     const ui::FormRow rows[] = {
         {ControlKind::Label, nullptr, label, {60, 90, 1000, 300}},
         {ControlKind::TextBox, name, nullptr, {1100, 60, width - 1180, 375}},
@@ -67,13 +66,11 @@ FrmSiiresakiQeb::~FrmSiiresakiQeb() {
 void FrmSiiresakiQeb::build() {
     imContainer3D1 = frameLookup(this, u"FrmSiiresakiQeb"_s, u"仕入先参照"_s, 8385, 6915);
 
-    auto* kanaFrame = new ui::FramedPanel(imContainer3D1);
-    placeTwips(kanaFrame, 120, 180, 2370, 4320);
+    auto* kanaFrame = new ui::FramedPanel(imContainer3D1, QString(), 120, 180, 2370, 4320);
     cmd50 = kanaButtons(kanaFrame, QString::fromUtf16(KanaCaptions), kanaPlace,
                         [this](const QString& caption) { ReadSansyo(caption); });
 
-    auto* gridFrame = new ui::FramedPanel(imContainer3D1);
-    placeTwips(gridFrame, 2640, 180, 5535, 5415);
+    auto* gridFrame = new ui::FramedPanel(imContainer3D1, QString(), 2640, 180, 5535, 5415);
     Grid参照 = new ui::ArrayGrid(gridFrame);
     Grid参照->setObjectName(u"Grid参照"_s);
     placeTwips(Grid参照, 60, 60, 5400, 5290);
@@ -85,8 +82,7 @@ void FrmSiiresakiQeb::build() {
     details.locked = true;
     Grid参照->setColumns({name, details});
 
-    auto* buttonFrame = new ui::FramedPanel(imContainer3D1);
-    placeTwips(buttonFrame, 120, 4560, 2385, 1035);
+    auto* buttonFrame = new ui::FramedPanel(imContainer3D1, QString(), 120, 4560, 2385, 1035);
     const ui::FormControls buttons = ui::buildForm(buttonFrame, buttonRows, lookupLook());
     cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
     cmd選択 = buttons.get<QPushButton>(u"cmd選択");

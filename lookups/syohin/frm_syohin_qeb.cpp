@@ -76,15 +76,11 @@ FrmSyohinQeb::~FrmSyohinQeb() {
 void FrmSyohinQeb::build() {
     imContainer3D1 = frameLookup(this, u"FrmSyohinQeb"_s, u"商品検索"_s, 9240, 6720);
 
-    Frame50 = new ui::FramedPanel(imContainer3D1);
-    Frame50->setObjectName(u"Frame50"_s);
-    placeTwips(Frame50, 120, 180, 4395, 2235);
+    Frame50 = new ui::FramedPanel(imContainer3D1, u"Frame50"_s, 120, 180, 4395, 2235);
     cmd50 = kanaButtons(Frame50, QString::fromUtf16(KanaCaptions), kanaPlace,
                         [this](const QString& caption) { ReadSansyo(caption); });
 
-    FrameButtons = new ui::FramedPanel(imContainer3D1);
-    FrameButtons->setObjectName(u"FrameButtons"_s);
-    placeTwips(FrameButtons, 5700, 120, 3330, 1215);
+    FrameButtons = new ui::FramedPanel(imContainer3D1, u"FrameButtons"_s, 5700, 120, 3330, 1215);
     const ui::FormControls buttons = ui::buildForm(FrameButtons, buttonRows, lookupLook());
     cmd商品検索 = buttons.get<QPushButton>(u"cmd商品検索");
     cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
@@ -99,15 +95,13 @@ void FrmSyohinQeb::build() {
     num商品数->setFocusPolicy(Qt::NoFocus);
 
     // The category is chosen from the list or typed: a plain drop-down, built by hand.
-    auto* categoryFrame = new ui::FramedPanel(imContainer3D1);
-    placeTwips(categoryFrame, 4620, 1380, 4410, 525);
+    auto* categoryFrame = new ui::FramedPanel(imContainer3D1, QString(), 4620, 1380, 4410, 525);
     ui::buildForm(categoryFrame, categoryRows, lookupLook());
     cmb品種 = new QComboBox(categoryFrame);
     cmb品種->setObjectName(u"cmb品種"_s);
     placeTwips(cmb品種, 1200, 80, 3120, 360);
 
-    auto* nameFrame = new ui::FramedPanel(imContainer3D1);
-    placeTwips(nameFrame, 4620, 1935, 4410, 495);
+    auto* nameFrame = new ui::FramedPanel(imContainer3D1, QString(), 4620, 1935, 4410, 495);
     txt品名 = ui::buildForm(nameFrame, nameRows, lookupLook()).get<ui::TextBox>(u"txt品名");
 
     buildGrid();

@@ -90,14 +90,6 @@ ui::FormLook centred(std::optional<QFont> font = std::nullopt) {
     return look;
 }
 
-ui::FramedPanel* framedPanel(QWidget* parent, const QString& name, int left, int top, int width,
-                             int height) {
-    auto* panel = new ui::FramedPanel(parent);
-    panel->setObjectName(name);
-    placeTwips(panel, left, top, width, height);
-    return panel;
-}
-
 } // namespace
 
 void FmYubinQeb::build() {
@@ -109,7 +101,7 @@ void FmYubinQeb::build() {
     setPalette(white);
     setAutoFillBackground(true);
 
-    imContainer3D1 = framedPanel(this, u"imContainer3D1"_s, 0, 0, 8535, 6375);
+    imContainer3D1 = new ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, 8535, 6375);
 
     buildAddressBlock();
     buildButtonBlock();
@@ -135,7 +127,7 @@ void FmYubinQeb::build() {
 }
 
 void FmYubinQeb::buildAddressBlock() {
-    ImFrame3D2 = framedPanel(imContainer3D1, u"ImFrame3D2"_s, 135, 120, 4350, 2235);
+    ImFrame3D2 = new ui::FramedPanel(imContainer3D1, u"ImFrame3D2"_s, 135, 120, 4350, 2235);
     const ui::FormControls address = ui::buildForm(ImFrame3D2, addressRows, centred());
     Label1 = address.get<QLabel>(u"Label1");
     TXT郵便番号 = address.get<ui::TextBox>(u"TXT郵便番号");
@@ -155,7 +147,7 @@ void FmYubinQeb::buildAddressBlock() {
 
 // The buttons and, under them, the keys that press them.
 void FmYubinQeb::buildButtonBlock() {
-    ImFrame3D1 = framedPanel(imContainer3D1, u"ImFrame3D1"_s, 4605, 135, 3750, 1170);
+    ImFrame3D1 = new ui::FramedPanel(imContainer3D1, u"ImFrame3D1"_s, 4605, 135, 3750, 1170);
     ui::FormLook buttonLook;
     buttonLook.autoDefault = false;
     buttonLook.font = gothic(11);
@@ -164,7 +156,7 @@ void FmYubinQeb::buildButtonBlock() {
     cmdクリア = buttons.get<QPushButton>(u"cmdクリア");
     cmd選択 = buttons.get<QPushButton>(u"cmd選択");
     cmd閉じる = buttons.get<QPushButton>(u"cmd閉じる");
-    conキーセット = framedPanel(ImFrame3D1, u"conキーセット"_s, 90, 870, 3555, 240);
+    conキーセット = new ui::FramedPanel(ImFrame3D1, u"conキーセット"_s, 90, 870, 3555, 240);
     lblキーセット =
         ui::buildForm(conキーセット, keyRows, centred(gothic(8))).get<QLabel>(u"lblキーセット");
     lblキーセット->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -174,7 +166,7 @@ void FmYubinQeb::buildButtonBlock() {
 
 // The search by the readings of the city and the town.
 void FmYubinQeb::buildReadingBlock() {
-    ImFrame3D3 = framedPanel(imContainer3D1, u"ImFrame3D3"_s, 4605, 1365, 3750, 990);
+    ImFrame3D3 = new ui::FramedPanel(imContainer3D1, u"ImFrame3D3"_s, 4605, 1365, 3750, 990);
     const ui::FormControls reading = ui::buildForm(ImFrame3D3, readingRows, centred());
     Label6 = reading.get<QLabel>(u"Label6");
     TXT市町村かな = reading.get<ui::TextBox>(u"TXT市町村かな");

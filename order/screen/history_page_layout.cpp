@@ -82,9 +82,7 @@ const FormRow ConditionRows[] = {
 } // namespace
 
 void HistoryPage::buildControls() {
-    imContainer3D4 = new zemko::ui::FramedPanel(this);
-    imContainer3D4->setObjectName(u"imContainer3D4"_s);
-    placeTwips(imContainer3D4, 60, 60, 11760, 9120);
+    imContainer3D4 = new zemko::ui::FramedPanel(this, u"imContainer3D4"_s, 60, 60, 11760, 9120);
     QWidget* body = imContainer3D4;
 
     zemko::ui::FormLook formLook;

@@ -164,9 +164,7 @@ void SlipPage::buildControls(QWidget* window) {
     DD備考参照 = new zemko::ui::GridDropDown(window);
     DD備考参照->setObjectName(u"DD備考参照"_s);
 
-    imContainer3D2 = new zemko::ui::FramedPanel(this);
-    imContainer3D2->setObjectName(u"imContainer3D2"_s);
-    placeTwips(imContainer3D2, 60, 60, 11760, 8340);
+    imContainer3D2 = new zemko::ui::FramedPanel(this, u"imContainer3D2"_s, 60, 60, 11760, 8340);
     QWidget* body = imContainer3D2;
 
     buildHeader(body);
@@ -249,9 +247,7 @@ void SlipPage::buildMemoAndTotals(QWidget* body, int top) {
 
 // The button bar under the page's body.
 void SlipPage::buildButtonBar() {
-    imContainer3D3 = new zemko::ui::FramedPanel(this);
-    imContainer3D3->setObjectName(u"imContainer3D3"_s);
-    placeTwips(imContainer3D3, 60, 8460, 11760, 720);
+    imContainer3D3 = new zemko::ui::FramedPanel(this, u"imContainer3D3"_s, 60, 8460, 11760, 720);
     const FormControls form = buildForm(imContainer3D3, ButtonBarRows, pageLook());
     cmd閉じる = form.get<QPushButton>(u"cmd閉じる");
     cmd登録 = form.get<QPushButton>(u"cmd登録");

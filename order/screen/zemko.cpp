@@ -49,9 +49,8 @@ void Zemko::buildFrame() {
     setFont(QFont(ScreenFont, 9));
     setFixedSize(zemko::ui::twipsSize(FormWidth, FormHeight));
 
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
+    imContainer3D1 =
+        new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, FormWidth, FormHeight);
 
     SSTab1 = new zemko::ui::TabControl(imContainer3D1);
     SSTab1->setObjectName(u"SSTab1"_s);

@@ -77,9 +77,7 @@ SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, g.width, g.height);
+    imContainer3D1 = new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, g.width, g.height);
 
     buildPicture(g.pictureWidth, g.pictureHeight);
     buildPanel(g.panelHeight);

@@ -49,12 +49,9 @@ FrmDataConversion::FrmDataConversion(QWidget* parent) : QWidget(parent) {
     setFixedSize(zemko::ui::twipsSize(7050, 3510));
     const QFont gothic12(u"ＭＳ Ｐゴシック"_s, 12);
 
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, 7035, 3495);
-    imContainer3D2 = new zemko::ui::FramedPanel(imContainer3D1);
-    imContainer3D2->setObjectName(u"imContainer3D2"_s);
-    placeTwips(imContainer3D2, 1380, 180, 4155, 555);
+    imContainer3D1 = new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, 7035, 3495);
+    imContainer3D2 =
+        new zemko::ui::FramedPanel(imContainer3D1, u"imContainer3D2"_s, 1380, 180, 4155, 555);
 
     Label1 = new QLabel(imContainer3D2);
     Label1->setObjectName(u"Label1"_s);

@@ -47,9 +47,7 @@ FrmSettings::FrmSettings(QWidget* parent) : QWidget(parent) {
     resize(zemko::ui::twipsSize(10215, 8235));
     setFont(QFont(UiFont, 9));
 
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, 10215, 8235);
+    imContainer3D1 = new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, 10215, 8235);
     SSTab1 = new QTabWidget(imContainer3D1);
     SSTab1->setObjectName(u"SSTab1"_s);
     placeTwips(SSTab1, 0, 0, 10215, 8235);

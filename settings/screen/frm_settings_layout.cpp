@@ -147,9 +147,7 @@ zemko::ui::FormLook screenLook() {
 } // namespace
 
 void FrmSettings::buildSettingsTab(QWidget* page) {
-    auto* company = new zemko::ui::FramedPanel(page);
-    company->setObjectName(u"imContainer3D2"_s);
-    placeTwips(company, 120, 120, 8040, 2460);
+    auto* company = new zemko::ui::FramedPanel(page, u"imContainer3D2"_s, 120, 120, 8040, 2460);
     const zemko::ui::FormControls companyControls =
         zemko::ui::buildForm(company, companyRows, screenLook());
     txt自社名 = companyControls.get<TextBox>(u"txt自社名");
@@ -183,9 +181,7 @@ void FrmSettings::buildSettingsTab(QWidget* page) {
     cmd商品リンクパス = productLink.get<QPushButton>(u"cmd商品リンクパス");
     cmdHint = productLink.get<QPushButton>(u"cmdHint");
 
-    auto* buttons = new zemko::ui::FramedPanel(page);
-    buttons->setObjectName(u"imContainer3D3"_s);
-    placeTwips(buttons, 8940, 120, 1140, 3600);
+    auto* buttons = new zemko::ui::FramedPanel(page, u"imContainer3D3"_s, 8940, 120, 1140, 3600);
     const zemko::ui::FormControls settingsButtons =
         zemko::ui::buildForm(buttons, settingsButtonRows, screenLook());
     cmd設定閉じる = settingsButtons.get<QPushButton>(u"cmd設定閉じる");
@@ -212,9 +208,7 @@ void FrmSettings::buildSettingsTab(QWidget* page) {
 }
 
 void FrmSettings::buildScreenTab(QWidget* page) {
-    auto* blocks = new zemko::ui::FramedPanel(page);
-    blocks->setObjectName(u"imContainer3D4"_s);
-    placeTwips(blocks, 120, 120, 8040, 2040);
+    auto* blocks = new zemko::ui::FramedPanel(page, u"imContainer3D4"_s, 120, 120, 8040, 2040);
     const zemko::ui::FormControls head = zemko::ui::buildForm(blocks, blockHeadRows, screenLook());
     QWidget* heading = head.inOrder().front();
     QFont bold = heading->font();
@@ -231,9 +225,7 @@ void FrmSettings::buildScreenTab(QWidget* page) {
     Pic自社情報文字色 = makeSwatch(blocks, u"Pic自社情報文字色"_s, 5880, 1470);
     num自社情報文字色 = makeColourNumber(blocks, u"num自社情報文字色"_s, 6900, 1470);
 
-    auto* paper = new zemko::ui::FramedPanel(page);
-    paper->setObjectName(u"imContainer3D5"_s);
-    placeTwips(paper, 120, 2400, 8040, 2520);
+    auto* paper = new zemko::ui::FramedPanel(page, u"imContainer3D5"_s, 120, 2400, 8040, 2520);
     const zemko::ui::FormControls papers = zemko::ui::buildForm(paper, paperRows, screenLook());
     cmb印刷用紙 = papers.get<ComboBox>(u"cmb印刷用紙");
     CSCmdBtn3 = papers.get<QPushButton>(u"CSCmdBtn3");

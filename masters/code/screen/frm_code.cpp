@@ -84,13 +84,10 @@ FrmCode::FrmCode(QWidget* parent) : QWidget(parent) {
 }
 
 void FrmCode::build() {
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
+    imContainer3D1 =
+        new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, FormWidth, FormHeight);
 
-    ImFrame3D4 = new zemko::ui::FramedPanel(imContainer3D1);
-    ImFrame3D4->setObjectName(u"ImFrame3D4"_s);
-    placeTwips(ImFrame3D4, 180, 120, 3450, 525);
+    ImFrame3D4 = new zemko::ui::FramedPanel(imContainer3D1, u"ImFrame3D4"_s, 180, 120, 3450, 525);
     Label17 = new QLabel(u"区分"_s, ImFrame3D4);
     Label17->setObjectName(u"Label17"_s);
     Label17->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -116,9 +113,8 @@ void FrmCode::build() {
     name.maxBytes = CodeNameMaxBytes;
     Gridコードマスタ->setColumns({number, tick, code, name});
 
-    imContainer3D3 = new zemko::ui::FramedPanel(imContainer3D1);
-    imContainer3D3->setObjectName(u"imContainer3D3"_s);
-    placeTwips(imContainer3D3, 4020, 780, 915, 3855);
+    imContainer3D3 =
+        new zemko::ui::FramedPanel(imContainer3D1, u"imContainer3D3"_s, 4020, 780, 915, 3855);
     const zemko::ui::FormControls buttons =
         zemko::ui::buildForm(imContainer3D3, buttonRows, pictureLook());
     cmd閉じる = buttons.get<QToolButton>(u"cmd閉じる");

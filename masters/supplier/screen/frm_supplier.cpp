@@ -110,9 +110,8 @@ FrmSupplier::FrmSupplier(QWidget* parent) : QWidget(parent) {
 }
 
 void FrmSupplier::buildList() {
-    imContainer3D1 = new zemko::ui::FramedPanel(this);
-    imContainer3D1->setObjectName(u"imContainer3D1"_s);
-    placeTwips(imContainer3D1, 0, 0, FormWidth, FormHeight);
+    imContainer3D1 =
+        new zemko::ui::FramedPanel(this, u"imContainer3D1"_s, 0, 0, FormWidth, FormHeight);
     QWidget* body = imContainer3D1;
 
     const zemko::ui::FormControls search =

@@ -66,10 +66,9 @@ const zemko::ui::FormRow detailRows[] = {
 } // namespace
 
 void FrmSupplier::buildDetailPanel() {
-    Cn仕入先詳細 = new zemko::ui::FramedPanel(imContainer3D1);
-    Cn仕入先詳細->setObjectName(u"Cn仕入先詳細"_s);
+    Cn仕入先詳細 =
+        new zemko::ui::FramedPanel(imContainer3D1, u"Cn仕入先詳細"_s, 1920, 2280, 7095, 3555);
     Cn仕入先詳細->setAutoFillBackground(true);
-    placeTwips(Cn仕入先詳細, 1920, 2280, 7095, 3555);
     QWidget* panel = Cn仕入先詳細;
 
     // The title band across the top.
