@@ -1,8 +1,9 @@
 #include "access_reader.h"
 
+#include "file_head.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -134,11 +135,12 @@ int removeLeftoverReadCopies(const QString& tempFolder) {
 }
 
 JetVersion jetVersion(const QString& path) {
-    // Only a regular file is opened: a pipe would block the open, a device never end.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // Not opened here: our own database may be asked about (a lookup over the main database),
+    // and closing a descriptor of it would drop the locks of our connections.
+    const zemko::Outcome<QByteArray> read = readFileHead(path, JetHeaderSize);
+    if (!read)
         return JetVersion::None;
-    const QByteArray head = file.read(JetHeaderSize);
+    const QByteArray& head = *read;
     static const QByteArray signature("Standard Jet DB\0", 16);
     if (head.size() < JetHeaderSize || head.mid(4, signature.size()) != signature)
         return JetVersion::None;

@@ -13,8 +13,9 @@ enum class JetVersion {
 };
 
 // Tells from the file's first bytes whether it is an Access database of a version we read, so a
-// caller can choose between Database::open and openAccess. Reads 21 bytes; says nothing about
-// whether the rest of the file is sound.
+// caller can choose between Database::open and openAccess. Reads 21 bytes through readFileHead,
+// so asking about one of our own open databases is safe; says nothing about whether the rest of
+// the file is sound.
 JetVersion jetVersion(const QString& path);
 
 struct AccessReadOptions {

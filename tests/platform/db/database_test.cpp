@@ -1,5 +1,6 @@
 #include "platform/db/access_reader.h"
 #include "platform/db/database.h"
+#include "platform/db/file_head.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zemko;
 using namespace zemko::db;
@@ -83,6 +85,11 @@ TEST(Database, RefusesPipesDevicesAndFoldersBeforeOpeningThem) {
          [](const QString& p) {
              (void)openAccess(p);
          }},
+        {"readFileHead",
+         [](const QString& p) {
+             if (const zemko::Outcome<QByteArray> head = readFileHead(p, 16); !head)
+                 throw db::Error(head.failure()->detail);
+         }},
     };
     for (const auto& [path, reason] : cases) {
         EXPECT_EQ(jetVersion(path), JetVersion::None) << path.toStdString();
@@ -97,11 +104,13 @@ TEST(Database, RefusesPipesDevicesAndFoldersBeforeOpeningThem) {
             }
         }
     }
-    // A regular file passes the check (whatever it holds).
+    // A regular file passes the check (whatever it holds), and its head is read as far as it goes.
     QFile text(dir.file(u"notes.txt"_s));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("short");
     text.close();
     EXPECT_NO_THROW(requireRegularFile(text.fileName()));
+    EXPECT_EQ(readFileHead(text.fileName(), 16).value(), QByteArray("short"));
 }
 
 TEST(Database, TypedRoundTripOfEveryType) {
@@ -376,7 +385,8 @@ TEST(Database, OpeningTheFileAgainKeepsItsLocksAgainstOtherPrograms) {
     ASSERT_TRUE(QFile::exists(wal));
 
     // Every way this program reaches the file again: a second connection, a read-only one, an
-    // attach.
+    // attach, and every look at a file by its path (the Access probe of a lookup's or a linked
+    // master's database, the conversion's old file), also by another name of the same file.
     Database again = Database::open(held.path());
     Database reader = Database::openReadOnly(held.path());
     Database other = Database::create(dir.file(u"other.db"_s));
@@ -386,6 +396,19 @@ TEST(Database, OpeningTheFileAgainKeepsItsLocksAgainstOtherPrograms) {
         AttachedDatabase attached(other, held.path(), u"m"_s, detachError);
         other.execute(u"INSERT INTO w SELECT id FROM m.t"_s);
         attached.detach();
+    }
+    const QString linked = dir.file(u"linked.mdb"_s);
+    ASSERT_TRUE(QFile::link(held.path(), linked));
+    const QString hardLinked = dir.file(u"ZemkoData.mdb"_s);
+    ASSERT_EQ(::link(QFile::encodeName(held.path()).constData(),
+                     QFile::encodeName(hardLinked).constData()),
+              0);
+    for (const QString& path : {held.path(), linked, hardLinked}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(jetVersion(path), JetVersion::None);
+        EXPECT_THROW((void)openAccess(path), db::Error);
+        // Read through the connection's own descriptor.
+        EXPECT_EQ(readFileHead(path, 16).value(), QByteArray("SQLite format 3\0", 16));
     }
 
     QProcess program;

@@ -1,0 +1,110 @@
+#include "file_head.h"
+
+#include "error.h"
+#include "regular_file.h"
+
+#include <QFile>
+#include <QList>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zemko::db {
+
+namespace {
+
+using Head = zemko::Outcome<QByteArray>;
+
+Head refused(const QString& path, const QString& why) {
+    return Head::failed({QString(), path + u": " + why});
+}
+
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Reads from the start of the file without moving the descriptor's offset, which a SQLite
+// connection may be using.
+std::optional<QByteArray> readAt(int fd, qint64 size) {
+    QByteArray head(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, head.data() + done, static_cast<size_t>(size - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    head.truncate(done);
+    return head;
+}
+
+// The descriptors this process has open on the file (device and inode); nullopt when the
+// process's descriptors cannot be listed. Only looks at the descriptors' status.
+std::optional<QList<int>> descriptorsOn(const struct stat& file) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr)
+        return std::nullopt;
+    QList<int> found;
+    const int own = ::dirfd(fds);
+    while (const dirent* entry = ::readdir(fds)) {
+        bool number = false;
+        const int fd = QByteArray(entry->d_name).toInt(&number);
+        struct stat st {};
+        if (!number || fd == own || ::fstat(fd, &st) != 0)
+            continue;
+        if (st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            found << fd;
+    }
+    ::closedir(fds);
+    return found;
+}
+
+} // namespace
+
+zemko::Outcome<QByteArray> readFileHead(const QString& path, qint64 size) {
+    try {
+        requireRegularFile(path);
+    } catch (const Error& e) {
+        return Head::failed({QString(), e.message()});
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat file {};
+    if (::stat(name.constData(), &file) != 0)
+        return refused(path, u"ファイルを読めません（"_s + systemText(errno) + u"）。"_s);
+
+    const std::optional<QList<int>> open = descriptorsOn(file);
+    if (!open)
+        return refused(path, u"このプログラムが開いているファイルを確かめられません。"_s);
+    if (!open->isEmpty()) {
+        // Ours already: read through a descriptor we have, never opening or closing one.
+        for (const int fd : *open) {
+            if (std::optional<QByteArray> head = readAt(fd, size))
+                return *head;
+        }
+        return refused(path, u"このプログラムが開いているファイルを読めません。"_s);
+    }
+
+    // O_NONBLOCK: should a pipe have taken the file's place since the check, the open still
+    // returns at once.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return refused(path, u"ファイルを読めません（"_s + systemText(errno) + u"）。"_s);
+    const std::optional<QByteArray> head = readAt(fd, size);
+    const int readError = errno;
+    ::close(fd);
+    if (!head)
+        return refused(path, u"ファイルを読めません（"_s + systemText(readError) + u"）。"_s);
+    return *head;
+}
+
+} // namespace zemko::db
