@@ -99,8 +99,14 @@ bool processGone(qint64 pid) {
 // lock held for a moment by the child it was forking.
 bool leftBehind(const QFileInfo& folder) {
     const QString lockPath = QDir(folder.absoluteFilePath()).filePath(OwnerLockName);
+    // We make the owner's lock as a plain file. Anything else in its place (a pipe, whose open
+    // would wait for ever, a link to a device, which never ends) is not our folder: left alone,
+    // unopened.
+    const QFileInfo lock(lockPath);
+    if (lock.isSymLink() || (lock.exists() && !lock.isFile()))
+        return false;
     qint64 holder = 0;
-    if (QFileInfo::exists(lockPath)) {
+    if (lock.exists()) {
         QString host;
         QString application;
         if (QLockFile(lockPath).getLockInfo(&holder, &host, &application) && !host.isEmpty() &&

@@ -41,7 +41,9 @@ struct AccessReadOptions {
 Database openAccess(const QString& path, const AccessReadOptions& options = {});
 
 // Removes the reading folders that processes now dead left in `tempFolder` (the system's temp
-// folder by default); the folders of running processes stay. Returns how many were removed.
+// folder by default); the folders of running processes stay, and so does a folder whose owner's
+// lock is not a plain file (not one we made), which is never opened. Returns how many were
+// removed.
 int removeLeftoverReadCopies(const QString& tempFolder = {});
 
 } // namespace zemko::db

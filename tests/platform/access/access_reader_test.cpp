@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,6 +293,16 @@ TEST(AccessReader, LeftoverCopiesOfDeadProcessesAreRemoved) {
     };
     const QString deadEmpty = emptyLock(deadPid);
     const QString liveEmpty = emptyLock(running.pid());
+    // A lock that is no file we make (reading a pipe waits for ever, a device never ends): the
+    // folder is not ours and stays, its lock never opened.
+    const QString pipeLock = temp.file(u"zemko-read-"_s + QString::number(deadPid) + u"-p1peXX"_s);
+    ASSERT_TRUE(QDir().mkpath(pipeLock));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(QDir(pipeLock).filePath(u"owner.lock"_s)).constData(), 0600), 0);
+    const QString deviceLock =
+        temp.file(u"zemko-read-"_s + QString::number(deadPid) + u"-devXXX"_s);
+    ASSERT_TRUE(QDir().mkpath(deviceLock));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, QDir(deviceLock).filePath(u"owner.lock"_s)));
 
     EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 3);
     EXPECT_FALSE(QFileInfo::exists(deadLocked));
@@ -301,11 +312,14 @@ TEST(AccessReader, LeftoverCopiesOfDeadProcessesAreRemoved) {
     EXPECT_TRUE(QFileInfo::exists(liveBare));
     EXPECT_TRUE(QFileInfo::exists(liveEmpty));
     EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(pipeLock));
+    EXPECT_TRUE(QFileInfo::exists(deviceLock));
 
     running.stop();
     EXPECT_EQ(removeLeftoverReadCopies(temp.path()), 3);
     EXPECT_FALSE(QFileInfo::exists(liveLocked));
     EXPECT_FALSE(QFileInfo::exists(liveEmpty));
+    EXPECT_TRUE(QFileInfo::exists(pipeLock));
 }
 
 TEST(AccessReader, AKillDuringAReadLeavesACopyThatTheNextReadRemoves) {
