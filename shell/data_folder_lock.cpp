@@ -1,5 +1,8 @@
 #include "shell/data_folder_lock.h"
 
+#include "platform/db/error.h"
+#include "platform/db/regular_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -19,12 +22,23 @@ DataFolderLock::DataFolderLock(const QString& dataFolder)
 zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
     if (!QFileInfo(m_folder).isDir())
         return Hold::NoFolder;
+    // Taking the lock reads an existing lock file (and, while it removes a stale one, Qt's
+    // ".rmlock" beside it) to learn its holder: a pipe there would keep the start waiting for
+    // ever, a link to a device would read without end. Only plain files are read.
+    for (const QString& path : {m_path, QString(m_path + u".rmlock"_s)}) {
+        if (!QFileInfo::exists(path))
+            continue;
+        try {
+            zemko::db::requireRegularFile(path);
+        } catch (const zemko::db::Error& e) {
+            return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), e.message()});
+        }
+    }
     if (m_file.tryLock(0))
         return Hold::Taken;
     if (m_file.error() == QLockFile::LockFailedError)
         return Hold::HeldByAnother;
-    return zemko::Outcome<Hold>::failed(
-        {u"データフォルダをロックできませんでした。"_s, errorText()});
+    return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), errorText()});
 }
 
 QString DataFolderLock::errorText() const {

@@ -18,6 +18,9 @@ namespace zemko::shell {
 class DataFolderLock {
 public:
     static constexpr char16_t FileName[] = u"Zemko.lock";
+    // The notice when the lock cannot be taken, with errorText() or the reason the lock file is
+    // refused.
+    static constexpr char16_t NotLockedText[] = u"データフォルダをロックできませんでした。";
 
     explicit DataFolderLock(const QString& dataFolder);
 
@@ -26,7 +29,9 @@ public:
         HeldByAnother, // a running copy holds it
         NoFolder,      // there is no data folder: nothing to share, nothing locked
     };
-    // Fails when the lock file cannot be made: the notice and errorText().
+    // Fails when the lock file cannot be made, and, before anything opens it, when the lock file
+    // is there but is not a plain file (a pipe, a link to a device, a folder): the notice
+    // NotLockedText with the path and the reason.
     zemko::Outcome<Hold> take();
 
     // When take() failed: the lock file's path and why it cannot be made.

@@ -18,10 +18,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zemko::shell;
 using namespace zemko::ui;
@@ -240,6 +244,66 @@ TEST_F(DataFolderLockTest, ALockOfAnotherComputerNamesItsFileAndHost) {
     DataFolderLock after(dataDir);
     EXPECT_EQ(after.take(), DataFolderLock::Hold::Taken);
     EXPECT_TRUE(after.otherHost().isEmpty());
+}
+
+// Taking the lock reads an existing lock file to learn its holder: a pipe would keep the start
+// waiting for ever without a window, a link to a device would read without end. Such a file is
+// refused before anything opens it, and the program ends with the notice.
+TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) {
+    const QString rmlock = lockPath() + u".rmlock"_s;
+    QProcess gone;
+    gone.start(u"true"_s, {});
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 0;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QString refused;
+        QString reason;
+    } cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lockPath()).constData(), 0600), 0); },
+         lockPath(), u"通常のファイルではありません"_s},
+        {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, lockPath())); },
+         lockPath(), u"通常のファイルではありません"_s},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(lockPath())); }, lockPath(), u"フォルダー"_s},
+        // A stale lock is removed under Qt's ".rmlock", which is read the same way.
+        {"pipe beside a stale lock",
+         [&] {
+             QFile lock(lockPath());
+             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+             lock.write(QByteArray::number(deadPid) + "\nzemko\n" +
+                        QSysInfo::machineHostName().toUtf8() + "\n");
+             lock.close();
+             ASSERT_EQ(::mkfifo(QFile::encodeName(rmlock).constData(), 0600), 0);
+         },
+         rmlock, u"通常のファイルではありません"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        presenter.reset();
+        DataPath.clear();
+        QElapsedTimer clock;
+        clock.start();
+
+        const int status = RunMainMenu(program.path());
+
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_NE(status, 0);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        const MessageBox& box = presenter.last();
+        EXPECT_EQ(box.title, u"エラー"_s);
+        EXPECT_TRUE(box.text.startsWith(u"データフォルダをロックできませんでした。\n\n"_s +
+                                        c.refused + u": "_s))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
+        EXPECT_TRUE(DataPath.isEmpty()); // the start-up never ran
+        EXPECT_FALSE(DataDB.isOpen());
+        EXPECT_EQ(mainMenu(), nullptr);
+        QFile::remove(rmlock);
+        QDir().rmdir(lockPath());
+        QFile::remove(lockPath());
+    }
 }
 
 TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
