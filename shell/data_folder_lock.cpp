@@ -64,6 +64,20 @@ QString DataFolderLock::otherHost() const {
     return host == QSysInfo::machineHostName() ? QString() : host;
 }
 
+QString DataFolderLock::heldText() const {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_file.getLockInfo(&pid, &host, &application)) {
+        // Emptied or damaged (a power cut, a disk fault): no holder to look for, so the lock
+        // never goes stale by itself and would keep every start out.
+        return u"ロックファイル: "_s + QDir::toNativeSeparators(m_path) +
+               u"\nロックしているプログラムをロックファイルから読み取れません（空か壊れています）。"_s
+               u"\n\nZemkoが動いていなければ、このロックファイルを削除してから起動し直してください。"_s;
+    }
+    return otherHostText();
+}
+
 QString DataFolderLock::otherHostText() const {
     const QString host = otherHost();
     if (host.isEmpty())

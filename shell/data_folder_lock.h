@@ -44,6 +44,12 @@ public:
     // For HeldByAnother with otherHost(): the lock file's path, the computer that holds it and
     // what the user can do; empty otherwise.
     QString otherHostText() const;
+    // For HeldByAnother: what the notice adds to "Zemkoは既に起動しています。". otherHostText() for
+    // another computer's lock; for a lock whose holder cannot be read from it (empty, all zeros,
+    // unreadable), its path and that it may be deleted when Zemko is not running; empty when a
+    // copy on this computer holds it. A lock whose holder is a dead process of this computer
+    // never gets here: take() takes it over.
+    QString heldText() const;
     QString path() const { return m_path; }
 
 private:

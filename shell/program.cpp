@@ -48,8 +48,9 @@ int RunMainMenu(const QString& programFolder) {
     case DataFolderLock::Hold::NoFolder: // the databases' own notice says what is missing
         break;
     case DataFolderLock::Hold::HeldByAnother:
-        // From another computer on a shared folder the notice says which lock and whose it is.
-        zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, lock.otherHostText());
+        // From another computer on a shared folder, or with a lock that names no holder, the
+        // notice says which lock it is and what the user can do.
+        zemko::ui::showFailure(u"Zemkoは既に起動しています。"_s, lock.heldText());
         return 1;
     }
     FrmTitle menu;

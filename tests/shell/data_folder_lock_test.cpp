@@ -306,6 +306,55 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
     }
 }
 
+// A power cut or a disk fault can leave a lock that names no holder. No process can be found
+// gone, so the lock never goes stale: the notice says which file it is and what to do.
+TEST_F(DataFolderLockTest, ALockWithoutAReadableHolderNamesItsFileAndTheWayOut) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        QFile::Permissions permissions;
+    } cases[] = {
+        {"empty", QByteArray(), QFile::ReadOwner | QFile::WriteOwner},
+        {"zeros", QByteArray(64, '\0'), QFile::ReadOwner | QFile::WriteOwner},
+        {"no process id", "zemko\nkeiri-pc\n", QFile::ReadOwner | QFile::WriteOwner},
+        {"unreadable", "4242\nzemko\n", QFile::WriteOwner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!(c.permissions & QFile::ReadOwner) && ::geteuid() == 0)
+            continue; // root reads it all the same
+        {
+            QFile lock(lockPath());
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(c.content);
+        }
+        ASSERT_TRUE(QFile::setPermissions(lockPath(), c.permissions));
+        presenter.reset();
+        DataPath.clear();
+
+        const int status = RunMainMenu(program.path());
+
+        EXPECT_NE(status, 0);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        const MessageBox& box = presenter.last();
+        EXPECT_EQ(box.title, u"エラー"_s);
+        EXPECT_TRUE(box.text.startsWith(u"Zemkoは既に起動しています。\n\n"_s))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(u"ロックファイル: "_s + QDir::toNativeSeparators(lockPath())))
+            << box.text.toStdString();
+        EXPECT_TRUE(
+            box.text.contains(u"Zemkoが動いていなければ、このロックファイルを削除してから"_s))
+            << box.text.toStdString();
+        EXPECT_TRUE(DataPath.isEmpty());
+        EXPECT_TRUE(QFile::exists(lockPath())) << "the lock is the user's to remove";
+
+        // Removed as the notice says, the next start takes the folder.
+        ASSERT_TRUE(QFile::remove(lockPath()));
+        DataFolderLock after(dataDir);
+        EXPECT_EQ(after.take(), DataFolderLock::Hold::Taken);
+    }
+}
+
 TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
     DataFolderLock one(dataDir);
     ASSERT_EQ(one.take(), DataFolderLock::Hold::Taken);
