@@ -191,7 +191,7 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         existingDictionary.outdated ? Placing::Replacing : Placing::New);
     report.made << yubinPath;
     if (existingDictionary.outdated)
-        report.notes << yubinPath + u" was made with the town-name cleaning " +
+        report.notes << yubinPath + u" holds town names of KEN_ALL cleaning " +
                             QString::number(existingDictionary.stamp) + u"; made again with " +
                             QString::number(KenAllCleaningVersion) + u'.';
     if (kenAllZip.isEmpty())
