@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,10 +28,15 @@ QString temporaryPathFor(const QString& finalPath) {
     return finalPath + u".making-" + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
+// Whether a file made may take the place of one that is there.
+enum class Placing { New, Replacing };
+
 // Makes the file under a temporary name and moves it into place only when it is complete, so an
-// interrupted build leaves no half-made database that a later build would keep. The move refuses
-// to replace a file that appeared meanwhile.
-template <typename Make> void makeAtomically(const QString& finalPath, Make make) {
+// interrupted build leaves no half-made database that a later build would keep. A new file's move
+// refuses to replace a file that appeared meanwhile; a replacing move swaps the files in one step,
+// so a reader finds the old file or the new one, never none.
+template <typename Make>
+void makeAtomically(const QString& finalPath, Make make, Placing placing = Placing::New) {
     const QString temporary = temporaryPathFor(finalPath);
     try {
         make(temporary);
@@ -42,10 +48,52 @@ template <typename Make> void makeAtomically(const QString& finalPath, Make make
         removeDatabaseFiles(temporary);
         throw Error(temporary + u": データベースを閉じられませんでした。");
     }
-    if (!QFile::rename(temporary, finalPath)) {
+    const bool placed = placing == Placing::New
+                            ? QFile::rename(temporary, finalPath)
+                            : std::rename(QFile::encodeName(temporary).constData(),
+                                          QFile::encodeName(finalPath).constData()) == 0;
+    if (!placed) {
         removeDatabaseFiles(temporary);
-        throw Error(finalPath + u": ファイルを置けません (既にあるか、書き込めません)。");
+        throw Error(finalPath + (placing == Placing::New
+                                     ? u": ファイルを置けません (既にあるか、書き込めません)。"_s
+                                     : u": ファイルを置き換えられません。"_s));
     }
+}
+
+// What the maker makes of a yubin2000.db that is there.
+struct ExistingDictionary {
+    bool outdated = false; // made by the maker with an older cleaning: to be made again
+    int stamp = 0;         // the cleaning version it was made with; 0 before dictionaries had one
+    QString why;           // why it is left as it is, when it is not current
+};
+
+// Looks at the file through a connection of its own. Only a dictionary (a database with the table
+// 郵便番号) stamped with another cleaning version is outdated; anything else is not the maker's
+// to replace. A dictionary that another connection holds open (its write-ahead log stays after
+// this connection closes) is left for the next build: a new file under the same name would share
+// that log.
+ExistingDictionary examineDictionary(const QString& path) {
+    ExistingDictionary existing;
+    try {
+        Database db = Database::open(path);
+        if (!db.hasTable(u"郵便番号"_s)) {
+            existing.why = u"no table 郵便番号"_s;
+            return existing;
+        }
+        existing.stamp = static_cast<int>(db.scalar(u"PRAGMA user_version"_s).toInt());
+        db.close();
+    } catch (const Error& e) {
+        existing.why = e.message();
+        return existing;
+    }
+    if (existing.stamp == KenAllCleaningVersion)
+        return existing;
+    if (QFileInfo::exists(path + u"-wal") || QFileInfo::exists(path + u"-shm")) {
+        existing.why = u"outdated but in use; made again by the next build"_s;
+        return existing;
+    }
+    existing.outdated = true;
+    return existing;
 }
 
 void makeFromScripts(const QString& path, const QStringList& scripts) {
@@ -87,6 +135,8 @@ int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
     insertPostalRecords(db, records);
     db.executeScript(dataFile(u"yubin_index.sql"_s));
     db.executeScript(u"ANALYZE;"_s);
+    // The stamp that tells a later build whether the town names were cleaned as it cleans them.
+    db.executeScript(u"PRAGMA user_version = "_s + QString::number(KenAllCleaningVersion));
     db.close();
     return static_cast<int>(records.size());
 }
@@ -118,21 +168,37 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         report.notes << workPath + u" made.";
     }
     const QString yubinPath = dir.filePath(QString::fromUtf16(DictionaryDatabaseName));
-    if (!existing(yubinPath)) {
-        // A build that names a source it cannot read stops here: an empty dictionary would only
-        // show up later as a postal lookup that never finds anything.
-        if (!kenAllZip.isEmpty() && !QFileInfo(kenAllZip).isFile())
-            throw Error(kenAllZip + u": ken_all.zip がありません。郵便番号辞書を作れません。");
-        makeAtomically(yubinPath, [&](const QString& path) {
-            report.postalRows = makeDictionaryDatabase(path, kenAllZip);
-        });
-        report.made << yubinPath;
-        if (kenAllZip.isEmpty())
-            report.notes << yubinPath + u" made without postal-code rows (no ken_all.zip given).";
-        else
-            report.notes << yubinPath + u" made with " + QString::number(report.postalRows) +
-                                u" postal-code rows from " + kenAllZip + u".";
+    ExistingDictionary existingDictionary;
+    if (QFileInfo::exists(yubinPath)) {
+        existingDictionary = examineDictionary(yubinPath);
+        if (!existingDictionary.outdated) {
+            report.skipped << yubinPath;
+            report.notes << yubinPath + u" exists; left untouched" +
+                                (existingDictionary.why.isEmpty()
+                                     ? QString()
+                                     : u" (" + existingDictionary.why + u')') +
+                                u'.';
+            return report;
+        }
     }
+    // A build that names a source it cannot read stops here: an empty dictionary would only show
+    // up later as a postal lookup that never finds anything.
+    if (!kenAllZip.isEmpty() && !QFileInfo(kenAllZip).isFile())
+        throw Error(kenAllZip + u": ken_all.zip がありません。郵便番号辞書を作れません。");
+    makeAtomically(
+        yubinPath,
+        [&](const QString& path) { report.postalRows = makeDictionaryDatabase(path, kenAllZip); },
+        existingDictionary.outdated ? Placing::Replacing : Placing::New);
+    report.made << yubinPath;
+    if (existingDictionary.outdated)
+        report.notes << yubinPath + u" holds town names of KEN_ALL cleaning " +
+                            QString::number(existingDictionary.stamp) + u"; made again with " +
+                            QString::number(KenAllCleaningVersion) + u'.';
+    if (kenAllZip.isEmpty())
+        report.notes << yubinPath + u" made without postal-code rows (no ken_all.zip given).";
+    else
+        report.notes << yubinPath + u" made with " + QString::number(report.postalRows) +
+                            u" postal-code rows from " + kenAllZip + u".";
     return report;
 }
 

@@ -19,11 +19,14 @@ struct MakeReport {
 };
 
 // Makes ZemkoData2K.db, ZemkoWork2K.db and yubin2000.db in dataDir (created when missing) from
-// the schema and seed files compiled into this library. A database file that exists is never
-// opened or changed: it is skipped and the report says so, so a rebuild cannot destroy a user's
-// data. The dictionary is filled from Japan Post's ken_all.zip at kenAllZip; when that is empty
-// the dictionary gets its tables but no rows (tests that need no postal data), and when it names
-// no readable file the maker throws before the dictionary is made.
+// the schema and seed files compiled into this library. A main or work database that exists is
+// never opened or changed: it is skipped and the report says so, so a rebuild cannot destroy a
+// user's data. The dictionary holds no data of the user's: one that this maker made with an older
+// cleaning of KEN_ALL's notes (its stamp differs from KenAllCleaningVersion) is made again and
+// replaced; any other yubin2000.db that exists is left untouched like the other two.
+// The dictionary is filled from Japan Post's ken_all.zip at kenAllZip; when that is empty the
+// dictionary gets its tables but no rows (tests that need no postal data), and when it names no
+// readable file the maker throws before the dictionary is made.
 // Each file is made under a temporary name and moved into place only when it is complete.
 // Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
 MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip);
@@ -32,7 +35,8 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
 // zemko::db::Error on failure.
 void makeMainDatabase(const QString& path);
 void makeWorkDatabase(const QString& path);
-// Returns the number of dictionary rows written; an empty kenAllZip makes the tables only.
+// Returns the number of dictionary rows written; an empty kenAllZip makes the tables only. The
+// dictionary is stamped with KenAllCleaningVersion in SQLite's user_version.
 int makeDictionaryDatabase(const QString& path, const QString& kenAllZip);
 
 // The text of a schema or seed file of data/ ("main_schema.sql", ...), as compiled in.

@@ -3,9 +3,12 @@
 #include "platform/db/database.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <sqlite3.h>
@@ -75,25 +78,35 @@ void splitCsvLine(QStringView line, QList<QStringView>& fields, std::list<QStrin
     }
 }
 
+// "以下に掲載がない場合" and "境町の次に番地がくる場合", "小菅村の次に１～６６３番地がくる場合",
+// "琴平町の次に４２７番地以降がくる場合（川西）": how to write an address Japan Post lists
+// nowhere else, never a town.
 bool isPlaceholderTown(const QString& town) {
-    return town == u"以下に掲載がない場合" || town.endsWith(u"の次に番地がくる場合");
+    static const QRegularExpression nextComesNumber(u"の次に.*番地.*がくる場合"_s);
+    return town == u"以下に掲載がない場合" || nextComesNumber.match(town).hasMatch();
 }
 
 bool opensWithoutClosing(const QString& town) {
     return town.contains(u'（') && !town.contains(u'）');
 }
 
-// Japan Post's remarks stand in brackets after the town name ("（次のビルを除く）",
-// "（地階・階層不明）", "（その他）", "（１～４丁目）", the streets of a Kyoto town, …); a
-// building's floor ("（１２階）", reading "(12ｶｲ)") is part of the address and stays. Removes every
-// bracketed part but a floor; a bracket left open runs to the end.
-QString withoutRemarks(const QString& text, QChar open, QChar close,
-                       const QRegularExpression& floor) {
-    QString out;
+// A run of a town name or reading: plain text, or one bracketed part with what it nests.
+struct TextPart {
+    QString text;
+    bool bracketed = false;
+};
+
+// Splits text at its outermost brackets; a bracket left open runs to the end.
+QList<TextPart> splitAtBrackets(const QString& text, QChar open, QChar close) {
+    QList<TextPart> parts;
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i] != open) {
-            out += text[i++];
+            qsizetype j = text.indexOf(open, i);
+            if (j < 0)
+                j = text.size();
+            parts.append({text.mid(i, j - i), false});
+            i = j;
             continue;
         }
         qsizetype j = i;
@@ -104,12 +117,15 @@ QString withoutRemarks(const QString& text, QChar open, QChar close,
             else if (text[j] == close && --depth == 0)
                 break;
         }
-        const QString part = text.mid(i, j - i + 1);
-        if (floor.match(part).hasMatch())
-            out += part;
+        parts.append({text.mid(i, j - i + 1), true});
         i = j + 1;
     }
-    return out;
+    return parts;
+}
+
+qsizetype bracketedCount(const QList<TextPart>& parts) {
+    return std::count_if(parts.cbegin(), parts.cend(),
+                         [](const TextPart& p) { return p.bracketed; });
 }
 
 // A town "…一円" that names the whole municipality ("利島村一円" in 利島村) means "anywhere in
@@ -120,22 +136,98 @@ bool isWholeMunicipality(const QString& town, const QString& city) {
            city.endsWith(town.chopped(whole.size()));
 }
 
-void removeRemarks(PostalRecord& r) {
-    if (isWholeMunicipality(r.town, r.city)) {
-        // Empty, not Null: the municipality's only row must still be listed with its city.
-        r.town = u""_s;
-        r.townKana = u""_s;
-        return;
-    }
+// A town and its reading, the notes taken out in one of two ways.
+struct CleanedTown {
+    QString town, townKana;
+};
+
+// Every note out but a building's floor: what the town is called where nothing else of its
+// municipality shares the name.
+CleanedTown withoutNotes(const PostalRecord& r) {
     static const QRegularExpression floor(u"^（[０-９]+階）$"_s);
     static const QRegularExpression floorKana(u"^\\([0-9]+ｶｲ\\)$"_s);
-    if (r.town.contains(u'（'))
-        r.town = withoutRemarks(r.town, u'（', u'）', floor);
-    if (r.townKana.contains(u'('))
-        r.townKana = withoutRemarks(r.townKana, u'(', u')', floorKana);
+    CleanedTown out;
+    for (const TextPart& p : splitAtBrackets(r.town, u'（', u'）'))
+        if (!p.bracketed || floor.match(p.text).hasMatch())
+            out.town += p.text;
+    for (const TextPart& p : splitAtBrackets(r.townKana, u'(', u')'))
+        if (!p.bracketed || floorKana.match(p.text).hasMatch())
+            out.townKana += p.text;
+    return out;
+}
+
+// Only the notes that tell nothing apart out: the town's name where its bracketed parts are what
+// distinguishes its postal code from another of the municipality ("南郷通（南）" and
+// "南郷通（北）"). The reading loses the parts that pair with the removed ones; a reading without
+// brackets (Japan Post repeats a Kyoto town's plain reading on each line of its street list) or
+// with a different number of them stays whole.
+CleanedTown withDistinguishingNotes(const PostalRecord& r) {
+    static const QString meaningless[] = {u"（次のビルを除く）"_s, u"（地階・階層不明）"_s};
+    const QList<TextPart> town = splitAtBrackets(r.town, u'（', u'）');
+    const QList<TextPart> kana = splitAtBrackets(r.townKana, u'(', u')');
+    const bool paired = bracketedCount(town) == bracketedCount(kana);
+    CleanedTown out;
+    QList<bool> dropped;
+    for (const TextPart& p : town) {
+        const bool drop = p.bracketed && std::find(std::cbegin(meaningless), std::cend(meaningless),
+                                                   p.text) != std::cend(meaningless);
+        if (p.bracketed)
+            dropped.append(drop);
+        if (!drop)
+            out.town += p.text;
+    }
+    if (!paired) {
+        out.townKana = r.townKana;
+        return out;
+    }
+    qsizetype n = 0;
+    for (const TextPart& p : kana)
+        if (!p.bracketed || !dropped[n++])
+            out.townKana += p.text;
+    return out;
 }
 
 } // namespace
+
+void cleanKenAllNotes(QList<PostalRecord>& records) {
+    // Placeholders and whole municipalities first; then every other town without its notes,
+    // counting the postal codes each such name would stand for in its municipality.
+    QList<CleanedTown> plain(records.size());
+    QList<bool> named(records.size(), false);
+    QHash<QString, QString> firstCode; // prefecture, city and plain town name → a code it names
+    QSet<QString> shared;              // … that name several codes
+    auto key = [&](qsizetype i) -> QString {
+        return records[i].pref + u'\t' + records[i].city + u'\t' + plain[i].town;
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        PostalRecord& r = records[i];
+        if (isPlaceholderTown(r.town)) {
+            r.town = QString();
+            r.townKana = QString();
+        } else if (isWholeMunicipality(r.town, r.city)) {
+            // Empty, not Null: the municipality's only row must still be listed with its city.
+            r.town = u""_s;
+            r.townKana = u""_s;
+        } else {
+            plain[i] = withoutNotes(r);
+            named[i] = true;
+            const QString name = key(i);
+            const auto it = firstCode.constFind(name);
+            if (it == firstCode.cend())
+                firstCode.insert(name, r.code);
+            else if (*it != r.code)
+                shared.insert(name);
+        }
+    }
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (!named[i])
+            continue;
+        PostalRecord& r = records[i];
+        const CleanedTown cleaned = shared.contains(key(i)) ? withDistinguishingNotes(r) : plain[i];
+        r.town = cleaned.town;
+        r.townKana = cleaned.townKana;
+    }
+}
 
 QByteArray readKenAllCsv(const QString& zipPath) {
     if (!QFileInfo(zipPath).isFile())
@@ -157,7 +249,7 @@ QByteArray readKenAllCsv(const QString& zipPath) {
     return csv;
 }
 
-QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
+QList<PostalRecord> readKenAllRecords(const QByteArray& cp932) {
     QStringDecoder decoder("windows-31j");
     if (!decoder.isValid())
         throw Error(u"CP932 (windows-31j) の変換器がありません。"_s);
@@ -172,7 +264,7 @@ QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
     QStringList kanaParts; // readings of the lines of a split record
     bool open = false;     // the last record's town name still waits for its "）"
 
-    auto finishKana = [&]() {
+    auto finishRecord = [&]() {
         if (kanaParts.size() > 1) {
             // Japan Post either splits the reading along with the name or repeats it in full.
             bool repeated = true;
@@ -182,18 +274,6 @@ QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
                 records.last().townKana = kanaParts.join(QString());
         }
         kanaParts.clear();
-    };
-    auto finishRecord = [&]() {
-        if (records.isEmpty())
-            return;
-        finishKana();
-        PostalRecord& r = records.last();
-        if (isPlaceholderTown(r.town)) {
-            r.town = QString();
-            r.townKana = QString();
-            return;
-        }
-        removeRemarks(r);
     };
 
     qsizetype lineNo = 0;
@@ -228,6 +308,12 @@ QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
         records.append(std::move(r));
     }
     finishRecord();
+    return records;
+}
+
+QList<PostalRecord> parseKenAll(const QByteArray& cp932) {
+    QList<PostalRecord> records = readKenAllRecords(cp932);
+    cleanKenAllNotes(records);
     return records;
 }
 

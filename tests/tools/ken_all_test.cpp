@@ -7,6 +7,7 @@
 #include "tools/delivered_databases.h"
 #include "tools/ken_all.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -133,6 +134,83 @@ TEST(KenAll, RemovesJapanPostsRemarks) {
     }
 }
 
+// "…の次に…番地がくる場合" says how to write an address listed nowhere else; it is no town.
+TEST(KenAll, PlaceholdersAreNoTown) {
+    const char16_t* placeholders[] = {
+        u"以下に掲載がない場合",
+        u"境町の次に番地がくる場合",
+        u"小菅村の次に１～６６３番地がくる場合",
+        u"小菅村の次に６６４番地以降がくる場合",
+        u"琴平町の次に４２７番地以降がくる場合（川西）",
+    };
+    for (const char16_t* placeholder : placeholders) {
+        const QString town = QString::fromUtf16(placeholder);
+        SCOPED_TRACE(town.toStdString());
+        const QList<PostalRecord> records =
+            tools::parseKenAll(cp932(line(u"4090142"_s, u"ｺｽｹﾞﾑﾗﾉﾂｷﾞﾆ"_s, town)));
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_TRUE(records[0].town.isNull());
+        EXPECT_TRUE(records[0].townKana.isNull());
+    }
+}
+
+// A note goes only where the town stays distinct without it: where it is what tells one postal
+// code of the municipality from another, the town and its reading keep it.
+TEST(KenAll, KeepsTheNotesThatTellCodesApart) {
+    const QString mito = u"ﾐﾄｼ"_s, mitoCity = u"水戸市"_s;
+    const QString csv =
+        line(u"0030022"_s, u"ﾅﾝｺﾞｳﾄﾞｵﾘ(ﾐﾅﾐ)"_s, u"南郷通（南）"_s) +
+        line(u"0030023"_s, u"ﾅﾝｺﾞｳﾄﾞｵﾘ(ｷﾀ)"_s, u"南郷通（北）"_s) +
+        // A Kyoto town: the street list split over lines, the plain reading repeated on each.
+        line(u"6040094"_s, u"ｶﾒﾔﾁｮｳ"_s, u"亀屋町（釜座通竹屋町下る、"_s) +
+        line(u"6040094"_s, u"ｶﾒﾔﾁｮｳ"_s, u"夷川通新町西入）"_s) +
+        line(u"6040865"_s, u"ｶﾒﾔﾁｮｳ"_s, u"亀屋町（竹屋町通烏丸西入）"_s) +
+        // A list of 字 against the rest of the town.
+        line(u"0050841"_s, u"ｲｼﾔﾏ(ｱｻﾞｶﾐ､ｱｻﾞｼﾓ)"_s, u"石山（字上、字下）"_s) +
+        line(u"0050842"_s, u"ｲｼﾔﾏ(ｿﾉﾀ)"_s, u"石山（その他）"_s) +
+        // A remark that tells nothing apart goes even there; the reading's pair goes with it.
+        line(u"0600001"_s, u"ｷﾀ1ｼﾞｮｳ(ﾂｷﾞﾉﾋﾞﾙｦﾉｿﾞｸ)"_s, u"北一条（次のビルを除く）"_s) +
+        line(u"0600002"_s, u"ｷﾀ1ｼﾞｮｳ(1-3ﾁｮｳﾒ)"_s, u"北一条（１～３丁目）"_s) +
+        // A bracket nested in the reading, where the name uses 「」.
+        line(u"3703321"_s, u"ｲｽﾞﾐｻﾜ(ｴﾎﾞｼ(ﾊﾙﾅｺﾊﾝ)､77ﾘﾝﾊﾝ)"_s,
+             u"泉沢（烏帽子「榛名湖畔」、７７林班）"_s) +
+        line(u"3703322"_s, u"ｲｽﾞﾐｻﾜ"_s, u"泉沢"_s) +
+        // One code under two notes, and the same town in two municipalities: nothing to tell.
+        line(u"0600042"_s, u"ｵｵﾄﾞｵﾘﾆｼ(1-19ﾁｮｳﾒ)"_s, u"大通西（１～１９丁目）"_s) +
+        line(u"0600042"_s, u"ｵｵﾄﾞｵﾘﾆｼ(20-28ﾁｮｳﾒ)"_s, u"大通西（２０～２８丁目）"_s) +
+        line(u"0640801"_s, u"ﾎﾝﾁｮｳ(1ﾁｮｳﾒ)"_s, u"本町（１丁目）"_s) +
+        line(u"3100815"_s, u"ﾎﾝﾁｮｳ(2ﾁｮｳﾒ)"_s, u"本町（２丁目）"_s, mito, mitoCity);
+
+    const QList<PostalRecord> records = tools::parseKenAll(cp932(csv));
+    const struct {
+        const char16_t* code;
+        const char16_t* town;
+        const char16_t* townKana;
+    } expected[] = {
+        {u"0030022", u"南郷通（南）", u"ﾅﾝｺﾞｳﾄﾞｵﾘ(ﾐﾅﾐ)"},
+        {u"0030023", u"南郷通（北）", u"ﾅﾝｺﾞｳﾄﾞｵﾘ(ｷﾀ)"},
+        {u"6040094", u"亀屋町（釜座通竹屋町下る、夷川通新町西入）", u"ｶﾒﾔﾁｮｳ"},
+        {u"6040865", u"亀屋町（竹屋町通烏丸西入）", u"ｶﾒﾔﾁｮｳ"},
+        {u"0050841", u"石山（字上、字下）", u"ｲｼﾔﾏ(ｱｻﾞｶﾐ､ｱｻﾞｼﾓ)"},
+        {u"0050842", u"石山（その他）", u"ｲｼﾔﾏ(ｿﾉﾀ)"},
+        {u"0600001", u"北一条", u"ｷﾀ1ｼﾞｮｳ"},
+        {u"0600002", u"北一条（１～３丁目）", u"ｷﾀ1ｼﾞｮｳ(1-3ﾁｮｳﾒ)"},
+        {u"3703321", u"泉沢（烏帽子「榛名湖畔」、７７林班）", u"ｲｽﾞﾐｻﾜ(ｴﾎﾞｼ(ﾊﾙﾅｺﾊﾝ)､77ﾘﾝﾊﾝ)"},
+        {u"3703322", u"泉沢", u"ｲｽﾞﾐｻﾜ"},
+        {u"0600042", u"大通西", u"ｵｵﾄﾞｵﾘﾆｼ"},
+        {u"0600042", u"大通西", u"ｵｵﾄﾞｵﾘﾆｼ"},
+        {u"0640801", u"本町", u"ﾎﾝﾁｮｳ"},
+        {u"3100815", u"本町", u"ﾎﾝﾁｮｳ"},
+    };
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(QString::fromUtf16(expected[i].town).toStdString());
+        EXPECT_EQ(records[i].code, QString::fromUtf16(expected[i].code));
+        EXPECT_EQ(records[i].town, QString::fromUtf16(expected[i].town));
+        EXPECT_EQ(records[i].townKana, QString::fromUtf16(expected[i].townKana));
+    }
+}
+
 TEST(KenAll, RefusesWhatIsNotKenAll) {
     const QByteArray cases[] = {
         QByteArray("01101,\"060  \",\"0600000\",\"\x82\"\r\n"), // a cut double-byte character
@@ -199,19 +277,20 @@ TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
         EXPECT_EQ(code.value(i).toString(), QString::fromUtf16(expected[i])) << i;
     EXPECT_FALSE(code.next());
 
-    // A record split over several lines is one row, its remark removed as a whole.
+    // A record split over several lines is one row, its note whole: it tells the code from
+    // 協和（その他） of the same city.
     db::Query split =
         yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 WHERE 番号 = ? ORDER BY 町名かな"_s,
                     {u"0660005"_s});
     ASSERT_TRUE(split.next());
-    EXPECT_EQ(split.value(0).toString(), u"協和");
-    EXPECT_EQ(split.value(1).toString(), u"ｷｮｳﾜ");
-    // No bracket is left but a building's floor.
-    EXPECT_EQ(yubin
-                  .scalar(u"SELECT count(*) FROM 郵便番号 WHERE (instr(町名漢字, '（') > 0 OR "
-                          u"instr(町名漢字, '）') > 0) AND 町名漢字 NOT GLOB '*（[０-９]*階）'"_s)
-                  .toInt(),
-              0);
+    EXPECT_EQ(split.value(0).toString(),
+              u"協和（８８－２、２７１－１０、３４３－２、４０４－１、４２７－３、４３１－１２、"
+              u"４４３－６、６０８－２、６４１－８、８１４、８４２－５、１１３７－３、１３９２、"
+              u"１６５７、１７５２番地）");
+    EXPECT_EQ(split.value(1).toString(),
+              u"ｷｮｳﾜ(88-2､271-10､343-2､404-1､427-3､431-12､443-6､608-2､641-8､814､842-5､1137-3､"
+              u"1392､1657､1752ﾊﾞﾝﾁ)");
+    EXPECT_FALSE(split.next());
 
     db::Query placeholder = yubin.query(
         u"SELECT 町名漢字, 町名かな, 市町村漢字 FROM 郵便番号 WHERE 番号 = ?"_s, {u"0600000"_s});
@@ -222,26 +301,35 @@ TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
     EXPECT_EQ(yubin
                   .scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 LIKE ? ESCAPE '\\' "
                           u"OR 町名漢字 = '以下に掲載がない場合'"_s,
-                          {db::containsPattern(u"の次に番地がくる場合")})
+                          {db::containsPattern(u"がくる場合")})
                   .toInt(),
               0);
-    // The edition has 1874 rows "以下に掲載がない場合" and 17 rows "…の次に番地がくる場合".
+    // The edition has 1874 rows "以下に掲載がない場合" and 21 rows "…の次に…番地がくる場合".
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL"_s).toInt(),
-              1874 + 17);
+              1874 + 21);
 }
 
-TEST_F(RealDictionary, HoldsNoRemarkOfJapanPost) {
+TEST_F(RealDictionary, HoldsOnlyTheNotesThatTellCodesApart) {
     const struct {
         const char16_t* code;
         const char16_t* town;
         const char16_t* townKana;
     } expected[] = {
-        {u"1000301", u"", u""},                   // 利島村一円: the whole village
-        {u"1500002", u"渋谷", u"ｼﾌﾞﾔ"},           // 渋谷（次のビルを除く）
-        {u"5220317", u"一円", u"ｲﾁｴﾝ"},           // a real 大字 of 多賀町
-        {u"9790622", u"毛萱", u"ｹｶﾞﾔ"},           // a remark of two lines with 〔〕 inside
+        {u"1000301", u"", u""},         // 利島村一円: the whole village
+        {u"1500002", u"渋谷", u"ｼﾌﾞﾔ"}, // 渋谷（次のビルを除く）
+        {u"5220317", u"一円", u"ｲﾁｴﾝ"}, // a real 大字 of 多賀町
+        {u"9790622", // a note of two lines with 〔〕 inside, against 毛萱（その他）
+         u"毛萱（前川原２３２～２４４、３１１、３１２、３３７～８６２番地〔東京電力福島第二原子力発"
+         u"電所構内〕）",
+         u"ｹｶﾞﾔ(ﾏｴｶﾜﾊﾗ232-244､311､312､337-862ﾊﾞﾝﾁﾄｳｷｮｳﾃﾞﾝﾘｮｸﾌｸｼﾏﾀﾞｲ2ｹﾞﾝｼﾘｮｸﾊﾂﾃﾞﾝｼｮｺｳﾅｲ)"},
         {u"9806190", u"中央アエル", u"ﾁｭｳｵｳｱｴﾙ"}, // （地階・階層不明）
         {u"9806101", u"中央アエル（１階）", u"ﾁｭｳｵｳｱｴﾙ(1ｶｲ)"},
+        {u"0030022", u"南郷通（南）", u"ﾅﾝｺﾞｳﾄﾞｵﾘ(ﾐﾅﾐ)"},  // against 南郷通（北）
+        {u"5191707", u"島ケ原（大道）", u"ｼﾏｶﾞﾊﾗ(ｵｵﾄﾞｳ)"}, // one of nine 島ケ原 of 伊賀市
+        {u"6040865",
+         u"亀屋町（竹屋町通烏丸西入、竹屋町通両替町東入、竹屋町通両替町西入、竹屋町通室町東入、両替"
+         u"町通室町下る）",
+         u"ｶﾒﾔﾁｮｳ"}, // one of five 亀屋町 of 中京区
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(QString::fromUtf16(e.code).toStdString());
@@ -252,12 +340,14 @@ TEST_F(RealDictionary, HoldsNoRemarkOfJapanPost) {
         EXPECT_EQ(q.value(1), Value(QString::fromUtf16(e.townKana)));
         EXPECT_FALSE(q.next());
     }
-    const char16_t* remarks[] = {u"一円", u"（", u"(", u"以下に掲載がない場合"};
+    // The remarks that tell nothing apart are gone everywhere.
+    const char16_t* remarks[] = {u"一円",           u"（次のビルを除く）",
+                                 u"(ﾂｷﾞﾉﾋﾞﾙｦﾉｿﾞｸ)", u"（地階・階層不明）",
+                                 u"(ﾁｶｲ･ｶｲｿｳﾌﾒｲ)",  u"以下に掲載がない場合"};
     for (const char16_t* remark : remarks) {
         EXPECT_EQ(yubin
                       .scalar(u"SELECT count(*) FROM 郵便番号 WHERE (町名漢字 LIKE ?1 ESCAPE '\\' "
-                              u"OR 町名かな LIKE ?1 ESCAPE '\\') AND 町名漢字 <> '一円' AND "
-                              u"町名漢字 NOT GLOB '*（[０-９]*階）'"_s,
+                              u"OR 町名かな LIKE ?1 ESCAPE '\\') AND 町名漢字 <> '一円'"_s,
                               {db::containsPattern(QString::fromUtf16(remark))})
                       .toInt(),
                   0)
@@ -265,6 +355,29 @@ TEST_F(RealDictionary, HoldsNoRemarkOfJapanPost) {
     }
     // 23 municipalities are a single "…一円" row; they stay listed with their city.
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 = ''"_s).toInt(), 22);
+}
+
+// Choosing by address gives the right code: a town name names no more postal codes of its
+// municipality than the same name does in KEN_ALL itself (split records joined), where only
+// 新潟市北区 東栄町 has two.
+TEST_F(RealDictionary, NoTownNamesMoreCodesThanInKenAll) {
+    QHash<QString, QSet<QString>> kenAll; // prefecture|city|town → codes
+    for (const PostalRecord& r : tools::readKenAllRecords(tools::readKenAllCsv(test::kenAllZip())))
+        kenAll[r.pref + u'|' + r.city + u'|' + r.town].insert(r.code);
+
+    db::Query shared = yubin.query(
+        u"SELECT 県漢字 || '|' || 市町村漢字 || '|' || 町名漢字, group_concat(DISTINCT 番号) "
+        u"FROM 郵便番号 WHERE 町名漢字 IS NOT NULL GROUP BY 県漢字, 市町村漢字, 町名漢字 "
+        u"HAVING count(DISTINCT 番号) > 1"_s);
+    QStringList names;
+    while (shared.next()) {
+        const QString name = shared.value(0).toString();
+        names << name;
+        const QStringList codes = shared.value(1).toString().split(u',');
+        EXPECT_TRUE(kenAll.value(name).contains(QSet<QString>(codes.begin(), codes.end())))
+            << name.toStdString() << ": " << codes.join(u' ').toStdString();
+    }
+    EXPECT_EQ(names, QStringList{u"新潟県|新潟市北区|東栄町"_s});
 }
 
 TEST_F(RealDictionary, SuitsThePrefectureTableAndTheLookups) {

@@ -2,6 +2,7 @@
 #include "platform/db/database.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
+#include "tools/ken_all.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -140,4 +141,68 @@ TEST(DatabaseMaker, MadeDatabasesUseWriteAheadLogging) {
         db::Database db = db::Database::open(dir.file(name(file)));
         EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_s).toString(), u"wal");
     }
+}
+
+// A dictionary an older build made keeps the town names of the cleaning it was made with; the
+// build makes it again, and only it: the user's main and work databases stay as they are.
+TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
+    const int stamps[] = {0, tools::KenAllCleaningVersion - 1, tools::KenAllCleaningVersion + 1};
+    for (const int stamp : stamps) {
+        SCOPED_TRACE(stamp);
+        test::TempDir dir;
+        const tools::MakeReport first = tools::makeDeliveredDatabases(dir.path(), QString());
+        ASSERT_EQ(first.made.size(), 3);
+        const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+        EXPECT_EQ(db::Database::open(yubinPath).scalar(u"PRAGMA user_version"_s).toInt(),
+                  tools::KenAllCleaningVersion);
+        {
+            db::Database old = db::Database::open(yubinPath);
+            old.executeScript(u"PRAGMA user_version = "_s + QString::number(stamp));
+            old.insertRow(u"郵便番号"_s, {{u"番号"_s, u"0030022"_s}, {u"町名漢字"_s, u"南郷通"_s}});
+        }
+        const QString mainPath = dir.file(name(tools::MainDatabaseName));
+        const QString workPath = dir.file(name(tools::WorkDatabaseName));
+        db::Database::open(mainPath).insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"山田商店"_s}});
+        const QByteArray mainBefore = digest(mainPath), workBefore = digest(workPath);
+        const QByteArray yubinBefore = digest(yubinPath);
+
+        // A source that cannot be read leaves the old dictionary in place.
+        EXPECT_THROW(tools::makeDeliveredDatabases(dir.path(), dir.file(u"none/ken_all.zip"_s)),
+                     db::Error);
+        EXPECT_EQ(digest(yubinPath), yubinBefore);
+
+        const tools::MakeReport again = tools::makeDeliveredDatabases(dir.path(), QString());
+        EXPECT_EQ(again.made, QStringList{yubinPath});
+        EXPECT_EQ(again.skipped, (QStringList{mainPath, workPath}));
+        EXPECT_TRUE(again.notes.join(u'\n').contains(u"made again"))
+            << again.notes.join(u'\n').toStdString();
+        db::Database yubin = db::Database::open(yubinPath);
+        EXPECT_EQ(yubin.scalar(u"PRAGMA user_version"_s).toInt(), tools::KenAllCleaningVersion);
+        EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
+        EXPECT_EQ(digest(mainPath), mainBefore);
+        EXPECT_EQ(digest(workPath), workBefore);
+        EXPECT_TRUE(leftovers(dir.path()).isEmpty())
+            << leftovers(dir.path()).join(u' ').toStdString();
+    }
+}
+
+// A dictionary that is open elsewhere (a postal lookup showing) is made again by a later build,
+// not under the reader: a new file under its name would share the open one's log.
+TEST(DatabaseMaker, LeavesAnOutdatedDictionaryInUseForTheNextBuild) {
+    test::TempDir dir;
+    tools::makeDeliveredDatabases(dir.path(), QString());
+    const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+    {
+        db::Database reader = db::Database::open(yubinPath);
+        reader.executeScript(u"PRAGMA user_version = 0"_s);
+        EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
+
+        const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+        EXPECT_TRUE(report.made.isEmpty());
+        EXPECT_TRUE(report.notes.join(u'\n').contains(u"in use"))
+            << report.notes.join(u'\n').toStdString();
+        EXPECT_EQ(reader.scalar(u"PRAGMA user_version"_s).toInt(), 0);
+    }
+    const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
+    EXPECT_EQ(later.made, QStringList{yubinPath});
 }
