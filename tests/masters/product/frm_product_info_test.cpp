@@ -388,6 +388,31 @@ TEST_F(ProductScreen, PanelPriceRefusesAFractionAndStoresWhatWasTaken) {
     EXPECT_EQ(master(u"単価"), QStringList({u"123"_s}));
 }
 
+// "1,5" in the price is no 15: it is refused as any other wrong number; a comma between
+// thousands is taken, and the product stores the number written.
+TEST_F(ProductScreen, PanelPriceTakesACommaOnlyBetweenThousands) {
+    open();
+    click(u"cmd新規");
+    child<zemko::ui::TextBox>(u"txt品名詳細")->setText(u"座金"_s);
+    auto* priceBox = child<zemko::ui::NumberBox>(u"num単価");
+    priceBox->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    priceBox->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u"1,5"_s);
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"入力注意"_s);
+    EXPECT_EQ(QApplication::focusWidget(), priceBox);
+    EXPECT_EQ(priceBox->value().toCurrency(), zemko::Currency());
+    QTest::keyClicks(QApplication::focusWidget(), u"1,234"_s);
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録詳細");
+    EXPECT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(master(u"単価"), QStringList({u"1234"_s}));
+}
+
 // Every number box of the screen that the user can type into takes the table of entries as
 // the number typed or refuses it.
 TEST_F(ProductScreen, EveryNumberBoxTakesOnlyTheNumberTyped) {
