@@ -467,6 +467,41 @@ TEST_F(ProductScreen, ListCellsKeepTheByteLimitsOfTheirFields) {
     EXPECT_EQ(master(u"品名").size(), 2);
 }
 
+// The search boxes take no more than the fields they search (the name 50 bytes, the reading and
+// the category 255), so that the longest paste still searches: 60,000 "%" would otherwise make
+// a pattern the database refuses.
+TEST_F(ProductScreen, SearchBoxesTakeNoMoreThanTheirFields) {
+    addSampleProducts();
+    open();
+    auto* category = child<zemko::ui::ComboBox>(u"cmb商品区分");
+    const struct {
+        QWidget* box;
+        QChar pasted;
+        QString kept;
+    } cases[] = {
+        {child<zemko::ui::TextBox>(u"txt品名"), u'%', QString(50, u'%')},
+        {child<zemko::ui::TextBox>(u"txt品名"), u'部', QString(25, u'部')},
+        {child<zemko::ui::TextBox>(u"txtかな"), u'%', QString(255, u'%')},
+        {category, u'%', QString(255, u'%')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + std::to_string(c.kept.size()));
+        click(u"cmdクリア");
+        c.box->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QApplication::clipboard()->setText(QString(60000, c.pasted));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        const QString kept =
+            c.box == category ? category->text() : static_cast<zemko::ui::TextBox*>(c.box)->text();
+        EXPECT_EQ(kept, c.kept);
+        presenter.reset();
+        click(u"cmd読込");
+        EXPECT_TRUE(presenter.boxes().isEmpty());
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_EQ(count(), u"0/5"_s);
+    }
+}
+
 // The list's drop-downs are headed by the caption of their column.
 TEST_F(ProductScreen, DropDownsShowTheirColumnsCaption) {
     open();
