@@ -92,6 +92,8 @@ void FrmSiiresakiQeb::build() {
     txtかな = searchBox(imContainer3D1, u"txtかな", u"ふりがな", 120, 6240, 2940);
     txt仕入先名 = searchBox(imContainer3D1, u"txt仕入先名", u"仕入先名", 3120, 5700, 4200);
     txt住所1 = searchBox(imContainer3D1, u"txt住所1", u"住 　 　所", 3120, 6240, 4200);
+    for (ui::TextBox* box : {txt電話番号, txtかな, txt仕入先名})
+        box->setMaxBytes(SupplierFieldMaxBytes);
     cmdクリア =
         ui::buildForm(imContainer3D1, clearRows, lookupLook()).get<QPushButton>(u"cmdクリア");
 

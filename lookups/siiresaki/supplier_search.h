@@ -11,6 +11,10 @@ namespace zemko::lookups {
 enum class SupplierColumn { 名称, 住所1 };
 inline constexpr int SupplierColumns = 2;
 
+// The most the name, reading and phone search boxes take, in Shift_JIS bytes: the size of their
+// fields in 仕入先マスタ. The details that 住所1 searches are a memo without a size.
+inline constexpr int SupplierFieldMaxBytes = 255;
+
 // The fragments of the supplier lookup's four search boxes; an empty one does not narrow.
 struct SupplierFilter {
     QString かな;

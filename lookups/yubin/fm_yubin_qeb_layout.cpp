@@ -3,6 +3,7 @@
 
 #include "lookups/yubin/fm_yubin_qeb.h"
 
+#include "lookups/yubin/postal_code_input.h"
 #include "lookups/yubin/postal_dictionary.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/form_builder.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -131,8 +131,7 @@ void FmYubinQeb::buildAddressBlock() {
     const ui::FormControls address = ui::buildForm(ImFrame3D2, addressRows, centred());
     Label1 = address.get<QLabel>(u"Label1");
     TXT郵便番号 = address.get<ui::TextBox>(u"TXT郵便番号");
-    TXT郵便番号->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), TXT郵便番号));
+    TXT郵便番号->lineEdit()->setValidator(new PostalCodeValidator(TXT郵便番号));
     Label2 = address.get<QLabel>(u"Label2");
     cmb都道府県 = address.get<ui::ComboBox>(u"cmb都道府県");
     Label3 = address.get<QLabel>(u"Label3");

@@ -52,9 +52,12 @@ QString plainNumber(const zemko::Value& v) {
     return s == u"-0"_s ? u"0"_s : s;
 }
 
-// A number as the user writes one: an optional sign, digits with commas between them, and
-// digits after an optional point. The text without commas, and how many digits after the point
-// matter (zeros at the end do not); nullopt for anything else ("1a2", "1e5", "1,,0", ".").
+// A number as the user writes one: an optional sign, digits, and digits after an optional point.
+// A comma only groups thousands: the whole part may be written "12,345,678" (a first group of one
+// to three digits, then groups of exactly three), never "1,5" or "1,2345", which would otherwise
+// stand for a number the user did not mean. The text without commas, and how many digits after
+// the point matter (zeros at the end do not); nullopt for anything else ("1a2", "1e5", "1,,0",
+// ".").
 struct WrittenNumber {
     QString plain;
     int fractionDigits = 0;
@@ -70,17 +73,27 @@ std::optional<WrittenNumber> readWrittenNumber(QStringView text) {
         return c >= u'0' && c <= u'9';
     };
     int digits = 0;
+    // Digits of the whole part since its last comma, and whether it had one.
+    int groupDigits = 0;
+    bool grouped = false;
     for (; i < s.size(); ++i) {
         if (isDigit(s[i])) {
             n.plain.append(s[i]);
             ++digits;
-        } else if (s[i] == u',' && i > 0 && isDigit(s[i - 1]) && i + 1 < s.size() &&
-                   isDigit(s[i + 1])) {
-            continue;
+            ++groupDigits;
+        } else if (s[i] == u',') {
+            const bool firstGroup = !grouped && groupDigits >= 1 && groupDigits <= 3;
+            const bool laterGroup = grouped && groupDigits == 3;
+            if (!firstGroup && !laterGroup)
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
         } else {
             break;
         }
     }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
     if (i < s.size() && s[i] == u'.') {
         n.plain.append(u'.');
         int lastNonZero = 0;

@@ -15,8 +15,10 @@
 #include "tests/support/shared_data.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -178,6 +180,29 @@ TEST_F(Dialogs, SupplierLookupSearchesAndChooses) {
     failing.setPcDataFile(dir.file(u"nothing.db"_s));
     EXPECT_FALSE(failing.FormShow().ok());
     EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
+// The name, reading and phone boxes take no more than their fields, so that the longest paste
+// still searches: 60,000 "%" would otherwise make a pattern the database refuses.
+TEST_F(Dialogs, SupplierSearchBoxesTakeNoMoreThanTheirFields) {
+    ClsSiiresakiQeb cls;
+    cls.setPcDataFile(paths.data);
+    test::whenShown(u"FrmSiiresakiQeb"_s, [this](QWidget* w) {
+        auto* d = static_cast<FrmSiiresakiQeb*>(w);
+        for (ui::TextBox* box : {d->txt電話番号, d->txtかな, d->txt仕入先名}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            d->cmdクリア->click();
+            box->lineEdit()->setFocus();
+            QApplication::clipboard()->setText(QString(60000, u'%'));
+            QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), QString(255, u'%'));
+            d->cmd検索->click();
+            EXPECT_TRUE(presenter.boxes().isEmpty());
+            EXPECT_EQ(d->Grid参照->rowCount(), 1) << "the blank row alone";
+        }
+        d->reject();
+    });
+    ASSERT_TRUE(cls.FormShow().ok());
 }
 
 // A database that cannot be opened stops the show before any dialog, with the reader's or the

@@ -10,8 +10,10 @@
 #include "tests/support/delivered_databases.h"
 #include "tests/support/shared_data.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -147,6 +149,68 @@ TEST_F(YubinDialog, CodeSearchThenSelectReturnsCodeAndAddress) {
     });
     EXPECT_EQ(code2, u"1000000"_s);
     EXPECT_EQ(address2, u"東京都千代田区"_s);
+}
+
+// A code pasted or typed as people write one is taken as its digits; anything else (more than
+// seven digits, letters, nothing but marks) is refused as a whole, and the box keeps what it
+// held.
+TEST_F(YubinDialog, WrittenCodesAreTakenAsTheirDigits) {
+    setArea(false, Value::null());
+    FmYubinQeb dialog;
+    yubinModule().InData = paths.data;
+    yubinModule().InYubin = paths.yubin;
+    ASSERT_TRUE(dialog.load().ok());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QLineEdit* box = dialog.TXT郵便番号->lineEdit();
+    const std::pair<QString, QString> cases[] = {
+        {u"100-0001"_s, u"1000001"_s},
+        {u"１０００００１"_s, u"1000001"_s},
+        {u"１００－０００１"_s, u"1000001"_s},
+        {u"〒100-0001"_s, u"1000001"_s},
+        {u" 1000001 "_s, u"1000001"_s},
+        {u"〒 100　0001"_s, u"1000001"_s},
+        {u"100"_s, u"100"_s},
+        {u"12345678"_s, u"123"_s},
+        {u"100-00011"_s, u"123"_s},
+        {u"100-000a"_s, u"123"_s},
+        {u"ABC"_s, u"123"_s},
+        {u"〒"_s, u"123"_s},
+        {u"-"_s, u"123"_s},
+    };
+    for (const auto& [input, kept] : cases) {
+        SCOPED_TRACE("pasted " + input.toStdString());
+        dialog.TXT郵便番号->setText(u"123"_s);
+        box->setFocus();
+        box->selectAll();
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(dialog.TXT郵便番号->text(), kept);
+    }
+    // Typed key by key, marks are passed over and the eighth digit is refused.
+    const std::pair<QString, QString> typed[] = {
+        {u"〒100-0001"_s, u"1000001"_s},
+        {u"１００－０００１"_s, u"1000001"_s},
+        {u"12345678"_s, u"1234567"_s},
+        {u"1a2"_s, u"12"_s},
+    };
+    for (const auto& [input, kept] : typed) {
+        SCOPED_TRACE("typed " + input.toStdString());
+        dialog.TXT郵便番号->setText(QString());
+        box->setFocus();
+        for (const QChar c : input) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(dialog.TXT郵便番号->text(), kept);
+    }
+    // A pasted code searches as a typed one.
+    dialog.TXT郵便番号->setText(QString());
+    QApplication::clipboard()->setText(u"〒100-0002"_s);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(dialog.Grid->rowCount(), 2);
+    EXPECT_EQ(dialog.cmb町名->text(), u"皇居外苑"_s);
 }
 
 TEST_F(YubinDialog, ClosingGivesNothingAlsoAfterAnEarlierChoice) {

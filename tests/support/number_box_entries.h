@@ -35,6 +35,8 @@ inline std::optional<double> numberTakenFrom(const QString& entry,
         {u"-0.5", -0.5, 1},        {u"1a2", std::nullopt, 0},
         {u"１２", 12, 0},          {u"1,000", 1000, 0},
         {u"1e5", std::nullopt, 0}, {u"99999999999", 99999999999.0, 0},
+        {u"1,5", std::nullopt, 0}, {u"12,34", std::nullopt, 0},
+        {u"1,234", 1234, 0},       {u"-1,234.5", -1234.5, 1},
     };
     for (const Known& k : table) {
         if (entry != QString::fromUtf16(k.text))
@@ -49,8 +51,9 @@ inline std::optional<double> numberTakenFrom(const QString& entry,
 }
 
 inline const QStringList& numberBoxEntries() {
-    static const QStringList entries{u"1.5"_s,  u"1.23456"_s, u"-0.5"_s, u"1a2"_s,
-                                     u"１２"_s, u"1,000"_s,   u"1e5"_s,  u"99999999999"_s};
+    static const QStringList entries{u"1.5"_s,  u"1.23456"_s, u"-0.5"_s,  u"1a2"_s,
+                                     u"１２"_s, u"1,000"_s,   u"1e5"_s,   u"99999999999"_s,
+                                     u"1,5"_s,  u"12,34"_s,   u"1,234"_s, u"-1,234.5"_s};
     return entries;
 }
 

@@ -1,7 +1,9 @@
 // The controls of the product master and their places (twips, on a client area of 11175 x 7575).
+#include "masters/product/logic/product_list_rules.h"
 #include "masters/product/screen/frm_product_info.h"
 #include "masters/product/screen/product_detail_panel.h"
 
+#include "platform/ui/byte_limit.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/grid/data_grid.h"
@@ -94,6 +96,10 @@ void Frm商品情報::buildLayout() {
     txtかな = search.get<zemko::ui::TextBox>(u"txtかな");
     cmb商品区分 = search.get<zemko::ui::ComboBox>(u"cmb商品区分");
     cmb表示順 = search.get<zemko::ui::ComboBox>(u"cmb表示順");
+    // A search text takes no more than the field it is looked for in.
+    txt品名->setMaxBytes(TextMaxBytes(col品名));
+    txtかな->setMaxBytes(TextMaxBytes(colふりがな));
+    zemko::ui::setByteLimit(cmb商品区分->lineEdit(), TextMaxBytes(col商品区分));
     // The count shows whole however many products there are.
     Lbl商品数 = new zemko::ui::FittingLabel(this);
     Lbl商品数->setObjectName(u"Lbl商品数"_s);

@@ -120,6 +120,9 @@ void FrmSupplier::buildList() {
     txt仕入先名 = search.get<zemko::ui::TextBox>(u"txt仕入先名");
     Label2 = search.get<QLabel>(u"Label2");
     txtかな = search.get<zemko::ui::TextBox>(u"txtかな");
+    // A search text takes no more than the field it is looked for in.
+    txt仕入先名->setMaxBytes(SupplierNameMaxBytes);
+    txtかな->setMaxBytes(SupplierReadingMaxBytes);
     Label3 = search.get<QLabel>(u"Label3");
     cmb表示順 = search.get<zemko::ui::ComboBox>(u"cmb表示順");
     cmb表示順->setTypingIgnored(true);

@@ -388,6 +388,31 @@ TEST_F(ProductScreen, PanelPriceRefusesAFractionAndStoresWhatWasTaken) {
     EXPECT_EQ(master(u"単価"), QStringList({u"123"_s}));
 }
 
+// "1,5" in the price is no 15: it is refused as any other wrong number; a comma between
+// thousands is taken, and the product stores the number written.
+TEST_F(ProductScreen, PanelPriceTakesACommaOnlyBetweenThousands) {
+    open();
+    click(u"cmd新規");
+    child<zemko::ui::TextBox>(u"txt品名詳細")->setText(u"座金"_s);
+    auto* priceBox = child<zemko::ui::NumberBox>(u"num単価");
+    priceBox->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    priceBox->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u"1,5"_s);
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().title, u"入力注意"_s);
+    EXPECT_EQ(QApplication::focusWidget(), priceBox);
+    EXPECT_EQ(priceBox->value().toCurrency(), zemko::Currency());
+    QTest::keyClicks(QApplication::focusWidget(), u"1,234"_s);
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Tab);
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録詳細");
+    EXPECT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(master(u"単価"), QStringList({u"1234"_s}));
+}
+
 // Every number box of the screen that the user can type into takes the table of entries as
 // the number typed or refuses it.
 TEST_F(ProductScreen, EveryNumberBoxTakesOnlyTheNumberTyped) {
@@ -440,6 +465,41 @@ TEST_F(ProductScreen, ListCellsKeepTheByteLimitsOfTheirFields) {
         EXPECT_TRUE(master(u"品名").contains(c.stored));
     }
     EXPECT_EQ(master(u"品名").size(), 2);
+}
+
+// The search boxes take no more than the fields they search (the name 50 bytes, the reading and
+// the category 255), so that the longest paste still searches: 60,000 "%" would otherwise make
+// a pattern the database refuses.
+TEST_F(ProductScreen, SearchBoxesTakeNoMoreThanTheirFields) {
+    addSampleProducts();
+    open();
+    auto* category = child<zemko::ui::ComboBox>(u"cmb商品区分");
+    const struct {
+        QWidget* box;
+        QChar pasted;
+        QString kept;
+    } cases[] = {
+        {child<zemko::ui::TextBox>(u"txt品名"), u'%', QString(50, u'%')},
+        {child<zemko::ui::TextBox>(u"txt品名"), u'部', QString(25, u'部')},
+        {child<zemko::ui::TextBox>(u"txtかな"), u'%', QString(255, u'%')},
+        {category, u'%', QString(255, u'%')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + std::to_string(c.kept.size()));
+        click(u"cmdクリア");
+        c.box->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QApplication::clipboard()->setText(QString(60000, c.pasted));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        const QString kept =
+            c.box == category ? category->text() : static_cast<zemko::ui::TextBox*>(c.box)->text();
+        EXPECT_EQ(kept, c.kept);
+        presenter.reset();
+        click(u"cmd読込");
+        EXPECT_TRUE(presenter.boxes().isEmpty());
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_EQ(count(), u"0/5"_s);
+    }
 }
 
 // The list's drop-downs are headed by the caption of their column.

@@ -180,6 +180,31 @@ TEST_F(SupplierScreen, ListCellsAndPanelKeepTheByteLimitsOfTheirFields) {
     EXPECT_EQ(name->text(), QString(255, u'Q'));
 }
 
+// The search boxes take no more than the fields they search, so that the longest paste still
+// searches: 60,000 "%" would otherwise make a pattern the database refuses.
+TEST_F(SupplierScreen, SearchBoxesTakeNoMoreThanTheirFields) {
+    open();
+    const std::pair<const char16_t*, QString> pastes[] = {
+        {u"txt仕入先名", QString(255, u'%')},
+        {u"txtかな", QString(255, u'%')},
+        {u"txt仕入先名", QString(127, u'株')},
+    };
+    for (const auto& [name, kept] : pastes) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        click(u"cmdクリア");
+        auto* box = child<zemko::ui::TextBox>(name);
+        focus(box);
+        QApplication::clipboard()->setText(QString(60000, kept.at(0)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), kept);
+        presenter.reset();
+        click(u"cmd読込");
+        EXPECT_TRUE(presenter.boxes().isEmpty());
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_EQ(text(u"Lbl仕入先数"), u"0/3"_s);
+    }
+}
+
 // The count of 50,000 suppliers shows with every digit in its label.
 TEST_F(SupplierScreen, CountOfFiftyThousandSuppliersShowsWhole) {
     data.execute(u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "

@@ -155,6 +155,17 @@ TEST(NumberBox, WholeNumberBoxTakesOnlyTheWholeNumberTyped) {
                      {u"1.00", whole(1)}, // no fraction: the whole number typed
                      {u"１．５", std::nullopt},
                      {u"1,,000", std::nullopt},
+                     // A comma separates thousands, or the text is no number at all.
+                     {u"1,5", std::nullopt},
+                     {u"12,34", std::nullopt},
+                     {u"1,2,3", std::nullopt},
+                     {u"1,2345", std::nullopt},
+                     {u"1234,567", std::nullopt},
+                     {u",5", std::nullopt},
+                     {u"5,", std::nullopt},
+                     {u"1,234", whole(1234)},
+                     {u"-1,234", whole(-1234)},
+                     {u"１，２３４", whole(1234)},
                  });
 }
 
@@ -170,7 +181,42 @@ TEST(NumberBox, BoxWithDecimalsTakesUpToItsDecimals) {
                      {u"1e5", std::nullopt},
                      {u"99999999999", std::nullopt},
                      {u"1.250", Value(Currency::fromUnits(12500))},
+                     {u"1,5", std::nullopt},
+                     {u"12,34", std::nullopt},
+                     {u"1,2,3", std::nullopt},
+                     {u"1,2345", std::nullopt},
+                     {u"1,234.5,6", std::nullopt},
+                     {u"1.2,5", std::nullopt},
+                     {u"12,345,678", whole(12345678)},
+                     {u"-1,234.5", Value(Currency::fromUnits(-12345000))},
                  });
+}
+
+// A half-typed "1,23" is on its way to "1,234": the box holds its earlier value meanwhile and
+// takes the number when it is complete; left half-typed, it is refused.
+TEST(NumberBox, GroupsAreJudgedWhenTheNumberIsCommitted) {
+    zemko::ui::ScriptedPresenter user;
+    zemko::ui::ScopedPresenter scoped(user);
+    FocusWindow w;
+    NumberBox* box = priceBox(w);
+    box->setValue(5);
+    FocusWindow::focus(box);
+    box->selectAll();
+    zemko::test::typeText(box, u"1,23"_s);
+    EXPECT_EQ(box->value(), whole(5));
+    zemko::test::typeText(box, u"4"_s);
+    EXPECT_EQ(box->value(), whole(1234));
+    w.leave();
+    EXPECT_TRUE(user.boxes().isEmpty());
+    EXPECT_EQ(box->text(), u"1,234"_s);
+
+    FocusWindow::focus(box);
+    box->selectAll();
+    zemko::test::typeText(box, u"1,23"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->value(), whole(1234));
 }
 
 // The notice names what the box takes.
