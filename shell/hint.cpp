@@ -4,6 +4,7 @@
 #include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/message_presenter.h"
+#include "platform/ui/plain_text_edit.h"
 #include "platform/ui/screen_registry.h"
 #include "platform/ui/twips.h"
 #include "shell/hint_text.h"
@@ -74,7 +75,7 @@ Hint::Hint(QWidget* parent) : QWidget(parent) {
     lblFormName = labels.get<QLabel>(u"lblFormName");
     lblCtlName = labels.get<QLabel>(u"lblCtlName");
 
-    txtContents = new QPlainTextEdit(ImFrame3D1);
+    txtContents = new zemko::ui::PlainTextEdit(ImFrame3D1);
     txtContents->setObjectName(u"txtContents"_s);
     placeTwips(txtContents, 120, 1140, 10785, 6015);
     txtContents->setPlainText(u"Contents"_s);

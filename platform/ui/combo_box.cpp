@@ -1,6 +1,7 @@
 #include "platform/ui/combo_box.h"
 
 #include "platform/ui/paste_guard.h"
+#include "platform/ui/typed_text_validator.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     // Before the box's own filter, so that a handler of keyDown hears of the paste key first.
     ignorePasteWithoutText(lineEdit());
+    checkTypedText(lineEdit());
     // QComboBox selects the item whose text was typed when the edit ends, and reports that as
     // an activation; typed text is no choice here and stays as typed.
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
@@ -23,6 +25,7 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void ComboBox::setText(const QString& text) {
+    UncheckedText unchecked(lineEdit());
     setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     setEditText(text);
 }

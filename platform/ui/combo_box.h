@@ -18,7 +18,8 @@ namespace zemko::ui {
 //   list does not jump to an item; the text changes only by choosing from the list.
 //
 // Typed text is never completed from the items nor added to them. Pasted or dropped data that
-// holds no text changes nothing.
+// holds no text changes nothing. Characters the box does not take are left out of what the user
+// types or pastes, with the notice under the box (platform/ui/typed_text_validator.h).
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -1,89 +1,16 @@
 #include "platform/ui/text_box.h"
 
-#include "platform/text/cp932.h"
-#include "platform/ui/byte_limit.h"
 #include "platform/ui/paste_guard.h"
+#include "platform/ui/plain_text_edit.h"
+#include "platform/ui/typed_text_validator.h"
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace zemko::ui {
-
-namespace {
-
-// A multi-line editor that cuts what the user types, pastes, drops or composes to the room
-// left under the byte limit before it goes in.
-class LimitedPlainTextEdit final : public QPlainTextEdit {
-public:
-    LimitedPlainTextEdit(const int& maxBytes, QWidget* parent)
-        : QPlainTextEdit(parent), m_maxBytes(maxBytes) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        const bool lineBreak = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        const QString typed = lineBreak ? u"\n"_s : e->text();
-        if (m_maxBytes <= 0 || isReadOnly() || typed.isEmpty() || !isInsertion(typed)) {
-            QPlainTextEdit::keyPressEvent(e);
-            return;
-        }
-        const QString fitting = fit(typed);
-        if (fitting == typed)
-            QPlainTextEdit::keyPressEvent(e);
-        else if (!fitting.isEmpty())
-            insertPlainText(fitting);
-        e->accept();
-    }
-
-    void inputMethodEvent(QInputMethodEvent* e) override {
-        if (m_maxBytes <= 0 || e->commitString().isEmpty()) {
-            QPlainTextEdit::inputMethodEvent(e);
-            return;
-        }
-        QInputMethodEvent cut(e->preeditString(), e->attributes());
-        cut.setCommitString(fit(e->commitString()), e->replacementStart(), e->replacementLength());
-        QPlainTextEdit::inputMethodEvent(&cut);
-    }
-
-    // Every paste, drop and middle-button paste comes here. Data without text changes nothing
-    // (Qt's own insertion crashes on data that holds no format at all); text goes in as plain
-    // text, cut to the room left.
-    void insertFromMimeData(const QMimeData* source) override {
-        if (isReadOnly() || !holdsText(source))
-            return;
-        const QString text = source->text();
-        insertPlainText(m_maxBytes > 0 ? fit(text) : text);
-    }
-
-    bool canInsertFromMimeData(const QMimeData* source) const override {
-        return !isReadOnly() && holdsText(source);
-    }
-
-private:
-    static bool isInsertion(const QString& typed) {
-        return typed == u"\n"_s || (typed.front().isPrint() || typed.front().isSurrogate());
-    }
-
-    // What of `inserted` fits when it replaces the current selection.
-    QString fit(const QString& inserted) const {
-        const QTextCursor c = textCursor();
-        QString selected = c.selectedText();
-        selected.replace(QChar::ParagraphSeparator, u'\n');
-        const int used = text::cp932Length(toPlainText()) - text::cp932Length(selected);
-        return text::cutToCp932Bytes(inserted, std::max(0, m_maxBytes - used));
-    }
-
-    const int& m_maxBytes;
-};
-
-} // namespace
 
 TextBox::TextBox(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -108,6 +35,8 @@ void TextBox::setMaxBytes(int bytes) {
     m_maxBytes = bytes > 0 ? bytes : 0;
     if (m_line)
         setByteLimit(m_line, m_maxBytes);
+    else
+        m_plain->setMaxBytes(m_maxBytes);
 }
 
 void TextBox::setMultiLine(bool multiLine) {
@@ -135,7 +64,8 @@ void TextBox::makeEditor(bool multiLine, const QString& text) {
     m_plain = nullptr;
     QWidget* w;
     if (multiLine) {
-        m_plain = new LimitedPlainTextEdit(m_maxBytes, this);
+        m_plain = new PlainTextEdit(this);
+        m_plain->setMaxBytes(m_maxBytes);
         // Tab moves on to the next control, as in every other box; a tab character has no
         // place in the stored texts.
         m_plain->setTabChangesFocus(true);

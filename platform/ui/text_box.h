@@ -1,18 +1,22 @@
 #pragma once
 
+#include "platform/ui/plain_text_edit.h"
+
 #include <QWidget>
 
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace zemko::ui {
 
 // A text box: one line (QLineEdit) or several (QPlainTextEdit), optionally read-only, with a
 // limit counted in CP932 (Shift_JIS) bytes as the database columns count text.
 //
-// The limit applies to what the user types or pastes: an insertion that would pass it is cut
-// to what still fits, a character being kept whole or dropped, never split. Text set by the
-// program is taken as it is, so a longer stored text is shown and kept unchanged.
+// What the user types or pastes is checked before it goes in: characters the box does not take
+// (platform/ui/accepted_characters.h: no installed font has them, or control characters other
+// than a multi-line box's line breaks and tabs) are left out with the notice under the box, and
+// an insertion that would pass the limit is cut to what still fits, a character being kept whole
+// or dropped, never split. Text set by the program is taken as it is, so a longer stored text is
+// shown and kept unchanged.
 // A line break counts as one byte. Pasted or dropped data that holds no text changes nothing.
 // Tab moves the focus on, also in the multi-line box.
 //
@@ -59,7 +63,7 @@ private:
     void makeEditor(bool multiLine, const QString& text);
 
     QLineEdit* m_line = nullptr;
-    QPlainTextEdit* m_plain = nullptr;
+    PlainTextEdit* m_plain = nullptr;
     int m_maxBytes = 0;
     bool m_readOnly = false;
     bool m_settingText = false;

@@ -41,8 +41,8 @@ struct GridColumn {
     bool locked = false;
     // A text column's limit in CP932 (Shift_JIS) bytes, as the database counts the bound field:
     // what the user types, pastes or picks into a cell is cut to it, a character kept whole or
-    // dropped (platform/ui/byte_limit.h). 0: no limit. A longer stored text, or one the program
-    // sets, stays as it is.
+    // dropped (platform/ui/typed_text_validator.h). 0: no limit. A longer stored text, or one the
+    // program sets, stays as it is.
     int maxBytes = 0;
     // The list offered while a cell of this column is edited; the user picks from it or types.
     // The drop-down is not owned by the grid and must outlive it.

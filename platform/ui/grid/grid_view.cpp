@@ -5,13 +5,13 @@
 
 #include "platform/ui/grid/grid_view.h"
 
-#include "platform/ui/byte_limit.h"
 #include "platform/ui/grid/grid_combo_editor.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/grid/grid_state.h"
 #include "platform/ui/grid/grid_values.h"
 #include "platform/ui/paste_guard.h"
 #include "platform/ui/text_fitting.h"
+#include "platform/ui/typed_text_validator.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -176,10 +176,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         ignorePasteWithoutText(line);
         editor = line;
     }
-    if (column.maxBytes > 0) {
-        auto* combo = qobject_cast<QComboBox*>(editor);
-        setByteLimit(combo ? combo->lineEdit() : static_cast<QLineEdit*>(editor), column.maxBytes);
-    }
+    // Every cell editor checks the characters typed into it; a text column also its length.
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    setByteLimit(combo ? combo->lineEdit() : static_cast<QLineEdit*>(editor), column.maxBytes);
     d->editor = editor;
     d->editorView = dynamic_cast<GridView*>(parent ? parent->parentWidget() : nullptr);
     d->editorRow = index.row();

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProxyStyle>
@@ -677,6 +679,65 @@ TEST_F(GridFixture, TextCellsKeepTheirByteLimitTypedAndPasted) {
     EXPECT_EQ(line->text(), u"あいうえおかきくけこ"_s);
     focus(outside);
     EXPECT_EQ(stored(3, u"品名"), Value(u"あいうえおかきくけこ"_s));
+}
+
+// A cell editor, a line editor as a drop-down editor, takes 𠮷 (drawn through the fallback to
+// Noto CJK) and leaves out an emoji no installed font has and a pasted U+0000, showing the notice
+// under the cell; what it kept is stored.
+TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
+    QFont sushiFont;
+    sushiFont.setStyleStrategy(QFont::NoFontMerging);
+    for (const QString& family : QFontDatabase::families()) {
+        sushiFont.setFamily(family);
+        if (QFontMetrics(sushiFont).inFontUcs4(0x1F363))
+            GTEST_SKIP() << "an emoji font is installed: 🍣 can be drawn here";
+    }
+    const QString yoshi = u"\U00020BB7"_s;
+    const QString sushi = u"\U0001F363"_s;
+    struct Case {
+        int column;
+        bool pasted;
+        QString input;
+        QString kept;
+    };
+    const Case cases[] = {
+        {Name, false, yoshi + u"野家"_s, yoshi + u"野家"_s},
+        {Name, false, u"寿司"_s + sushi, u"寿司"_s},
+        {Name, true, u"ab"_s + QChar(u'\0') + u"cd"_s, u"abcd"_s},
+        {Unit, false, yoshi + sushi, yoshi},
+        {Unit, true, QString(QChar(u'\0')) + u"箱"_s, u"箱"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        focus(grid);
+        grid->setCurrentCell(0, c.column);
+        press(Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.input);
+            press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (qsizetype i = 0; i < c.input.size(); ++i) {
+                const qsizetype n = c.input[i].isHighSurrogate() ? 2 : 1;
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, c.input.mid(i, n));
+                QApplication::sendEvent(line, &key);
+                i += n - 1;
+            }
+        }
+        EXPECT_EQ(line->text(), c.kept);
+        auto* notice = window.findChild<QLabel*>(u"CharacterNotice"_s);
+        EXPECT_EQ(notice && notice->isVisible(), c.kept != c.input);
+        if (notice)
+            notice->hide();
+        // The notice took no focus: the editor is still open.
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        focus(outside);
+        EXPECT_EQ(stored(1, c.column == Name ? u"品名" : u"単位"), Value(c.kept));
+    }
 }
 
 // The grid is one stop of the tab order also with two panes: Tab from the control before it

@@ -155,6 +155,53 @@ TEST_F(ReportOutputTest, PdfHoldsThePagesTextsAndPositions) {
     }
 }
 
+// Kanji outside the Basic Multilingual Plane that the IPA fonts lack (𠮷) are drawn in the PDF
+// from a font Qt falls back to. Qt's PDF writer leaves such characters out of the PDF's text,
+// so the page is rendered to an image and looked at: 𠮷 leaves ink, and not the mark that a
+// character no font has (🍣, without an emoji font) leaves.
+TEST_F(ReportOutputTest, PdfDrawsKanjiTheIpaFontsLack) {
+    const QString pdftoppm = tool(u"pdftoppm"_s);
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QFont::insertSubstitution(u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s);
+    const QStringList texts{u"\U00020BB7"_s, u"\U0001F363"_s, u"吉"_s};
+    constexpr int cell = 1440; // one inch a character
+    Document doc;
+    Page& page = doc.appendPage();
+    for (int i = 0; i < texts.size(); ++i) {
+        TextItem t;
+        t.rect = QRect(cell * (2 * i + 1), cell, cell, cell);
+        t.text = texts[i];
+        t.font.size = 48;
+        t.alignment = Qt::AlignCenter;
+        t.color = Qt::black;
+        page.items.append(t);
+    }
+    const QString pdf = dir.file(u"kanji.pdf"_s);
+    ASSERT_EQ(savePdf(doc, pdf), OutputResult::Done);
+    constexpr int dpi = 72;
+    runTool(pdftoppm, {u"-r"_s, QString::number(dpi), u"-png"_s, u"-singlefile"_s, pdf,
+                       dir.file(u"kanji"_s)});
+    const QImage image(dir.file(u"kanji.png"_s));
+    ASSERT_FALSE(image.isNull());
+    auto glyph = [&](int i) {
+        return image.copy(dpi * (2 * i + 1), dpi, dpi, dpi)
+            .convertToFormat(QImage::Format_Grayscale8);
+    };
+    auto ink = [](const QImage& g) {
+        int dark = 0;
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                dark += qGray(g.pixel(x, y)) < 128;
+        return dark;
+    };
+    const QImage yoshi = glyph(0), missing = glyph(1), kichi = glyph(2);
+    EXPECT_GT(ink(kichi), 50);
+    EXPECT_GT(ink(yoshi), 50) << "𠮷 left no ink: is fonts-noto-cjk installed?";
+    EXPECT_TRUE(yoshi != missing) << "𠮷 is drawn as a character no font has";
+    EXPECT_TRUE(yoshi != kichi);
+}
+
 TEST_F(ReportOutputTest, PdfOfNoPagesOrToAnUnwritablePlace) {
     const Document empty;
     const QString pdf = dir.file(u"empty.pdf"_s);
