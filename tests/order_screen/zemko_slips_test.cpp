@@ -299,7 +299,9 @@ TEST_F(Slips, AResetThatFailsShowsTheNoticeAndLeavesNoNumber) {
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 3); // the question, the completion, the notice
     EXPECT_EQ(presenter.last().title, u"エラー"_s);
-    EXPECT_EQ(presenter.last().text, u"画面を初期化できませんでした。\n\nwork refused"_s);
+    EXPECT_EQ(
+        presenter.last().text,
+        u"画面を初期化できませんでした。\n\nデータベースの処理に失敗しました。（work refused）"_s);
     EXPECT_EQ(storedLines(5), 2);
     EXPECT_EQ(text(u"txtNo"), QString());
     EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"ボルト"_s); // still there: the reset failed
