@@ -136,6 +136,8 @@ private:
     void gridCurrentCellChanged();
     void gridFocusLeft();
     void gridDataError(const QString& text, bool* showMessage);
+    // The totals once a line the grid could not write has been written after all.
+    void totalsAfterLateLineWrite();
     // The current line's 行番号, or nullopt when the grid has no current line.
     std::optional<int> currentLineNumber() const;
     // What the page restore needs: the top row, the visible position of the current row, and
@@ -223,6 +225,9 @@ private:
 
     // A cellAccepted handler sent the cursor back to an out-of-range entry.
     bool m_returnedToCell = false;
+    // The line grid could not write the edited line (a full disk): the totals, read from w明細,
+    // leave it out until a later write of it goes through.
+    bool m_lineUnwritten = false;
     // The line grid's current column before the focus left it and parked the cursor in the
     // hidden 行番号 column (a line button takes the focus); -1 once the cursor moved again.
     int m_columnBeforeLeaving = -1;

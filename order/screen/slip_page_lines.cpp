@@ -87,7 +87,8 @@ void SlipPage::gridCellAccepted(int) {
             m_returnedToCell = true;
         }
     }
-    Grid明細->updatePendingRow();
+    if (!Grid明細->updatePendingRow())
+        m_lineUnwritten = true;
     Calc明細();
 }
 
@@ -120,9 +121,11 @@ void SlipPage::gridKeyDown(zemko::ui::GridKey* key) {
         return;
     key->consumed = true;
     m_returnedToCell = false;
-    Grid明細->moveNext();
+    const bool moved = Grid明細->moveNext();
     if (m_returnedToCell)
         return; // the amount was out of range: the cursor stays in it
+    if (!moved && Grid明細->hasPendingRow())
+        return; // the line could not be written: the cursor stays in it
     if (Grid明細->isPastLastRow())
         Grid明細->movePrevious();
     Grid明細->setCurrentColumn(col(明細列::品名));
@@ -130,6 +133,7 @@ void SlipPage::gridKeyDown(zemko::ui::GridKey* key) {
 
 // Japanese input is on in 品名, 単位 and 備考 and off elsewhere.
 void SlipPage::gridCurrentCellChanged() {
+    totalsAfterLateLineWrite();
     m_columnBeforeLeaving = -1; // the cursor moved since the grid was left
     const int c = Grid明細->currentColumn();
     const bool japanese =
@@ -139,6 +143,7 @@ void SlipPage::gridCurrentCellChanged() {
 
 // Leaving the grid parks the cursor in the hidden 行番号 column.
 void SlipPage::gridFocusLeft() {
+    totalsAfterLateLineWrite();
     const int column = Grid明細->currentColumn();
     Grid明細->setCurrentColumn(col(明細列::行番号));
     m_columnBeforeLeaving = column; // after the parking, whose change notice clears it
@@ -150,6 +155,15 @@ void SlipPage::gridDataError(const QString& text, bool* showMessage) {
     zemko::ui::showMessage(zemko::ui::MessageBox{QString(), text, zemko::ui::MessageIcon::None,
                                                  zemko::ui::MessageButtons::Ok,
                                                  zemko::ui::MessageAnswer::Ok});
+}
+
+// The grid writes a line it could not write before when the cursor leaves the line, the focus
+// leaves the grid, or a button asks for it; the totals have not seen the line yet.
+void SlipPage::totalsAfterLateLineWrite() {
+    if (!m_lineUnwritten || Grid明細->hasPendingRow())
+        return;
+    m_lineUnwritten = false;
+    Calc明細();
 }
 
 std::optional<int> SlipPage::currentLineNumber() const {
@@ -192,8 +206,10 @@ void SlipPage::LineDelete() {
     if (!n)
         return;
     const GridPage page = gridPage();
-    // The rebuild reads the table: an edit still pending in the grid goes there first.
-    Grid明細->updatePendingRow();
+    // The rebuild reads the table: an edit still pending in the grid goes there first. When it
+    // cannot (the grid has said why), the rebuild would drop the typed line: nothing happens.
+    if (!Grid明細->updatePendingRow())
+        return;
     const zemko::Outcome<LineOperation> r = zemko::order::LineDelete(zemko::shell::WorkDB, *n);
     if (!r) {
         zemko::ui::showFailure(u"行を削除できませんでした。"_s, r.failure()->detail);
@@ -213,7 +229,8 @@ void SlipPage::Create小計() {
     if (!n)
         return;
     const GridPage page = gridPage();
-    Grid明細->updatePendingRow();
+    if (!Grid明細->updatePendingRow())
+        return; // as for a deletion: the typed line stays
     const zemko::Outcome<LineOperation> r = zemko::order::Create小計(zemko::shell::WorkDB, *n);
     if (!r) {
         zemko::ui::showFailure(u"小計行を作成できませんでした。"_s, r.failure()->detail);

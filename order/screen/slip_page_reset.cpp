@@ -61,6 +61,7 @@ void SlipPage::applyCompanyLabels() {
 
 // A list that cannot be re-read keeps the rows it showed; the caller shows the error.
 zemko::Outcome<> SlipPage::refreshLineGrid() {
+    m_lineUnwritten = false; // the grid shows the table's lines again
     try {
         Grid明細->refresh();
         return {};

@@ -18,7 +18,7 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 
 QString notADatabase(const QString& path) {
-    return path + u": データベースのファイルではありません。";
+    return path + u": " + detail::reasonOf(SQLITE_NOTADB);
 }
 
 // Refuses what cannot be an existing SQLite file before SQLite gets a chance to create it or to

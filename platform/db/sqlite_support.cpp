@@ -8,8 +8,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::db::detail {
 
+QString reasonOf(int code) {
+    // The file system reports a damaged file as an I/O error of its own kind.
+    if (code == SQLITE_IOERR_CORRUPTFS)
+        return u"データベースが壊れています。"_s;
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+        return u"データベースが壊れています。"_s;
+    case SQLITE_NOTADB:
+        return u"データベースのファイルではありません。"_s;
+    case SQLITE_FULL:
+        return u"ディスクがいっぱいです。"_s;
+    case SQLITE_READONLY:
+        return u"書き込みできません（読み取り専用です）。"_s;
+    case SQLITE_IOERR:
+        return u"ディスクの読み書きに失敗しました。"_s;
+    case SQLITE_CANTOPEN:
+        return u"データベースファイルを開けません。"_s;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"ほかのプログラムが使用中です。"_s;
+    default:
+        return u"データベースの処理に失敗しました。"_s;
+    }
+}
+
 QString sqliteMessage(sqlite3* h) {
-    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
+    const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
+    const QString own = h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
+    return reasonOf(code) + u"（" + own + u"）";
 }
 
 [[noreturn]] void fail(sqlite3* h, const QString& context) {

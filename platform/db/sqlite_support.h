@@ -14,7 +14,12 @@ struct sqlite3_stmt;
 
 namespace zemko::db::detail {
 
-// The connection's last error text ("out of memory" without a connection).
+// Why an operation failed, in the user's words, for an SQLite result code (extended or primary):
+// a damaged file, a full disk, a read-only file and so on; a general reason for the rest.
+QString reasonOf(int code);
+// The connection's last error as the user reads it: the reason of its result code, then SQLite's
+// own text in parentheses for support ("out of memory" without a connection). Taken right where
+// the error occurs, before a reset or another call replaces the connection's error.
 QString sqliteMessage(sqlite3* h);
 // Throws Error with the connection's last error, after `context: ` when one is given.
 [[noreturn]] void fail(sqlite3* h, const QString& context = {});

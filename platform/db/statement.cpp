@@ -6,8 +6,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::db {
 
-using detail::fail;
 using detail::readColumn;
+using detail::sqliteMessage;
 using detail::typeOfDeclared;
 
 struct Statement::Impl {
@@ -28,8 +28,9 @@ struct Statement::Impl {
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE) {
+            const QString text = sqliteMessage(h);
             sqlite3_reset(stmt);
-            fail(h);
+            throw Error(text);
         }
         return false;
     }
@@ -55,8 +56,9 @@ int Statement::execute(const Params& params) {
         while ((rc = sqlite3_step(d->stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
+            const QString text = sqliteMessage(d->db->handle);
             sqlite3_reset(d->stmt);
-            fail(d->db->handle);
+            throw Error(text);
         }
     }
     sqlite3_reset(d->stmt);

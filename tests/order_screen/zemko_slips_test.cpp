@@ -49,6 +49,21 @@ protected:
     int storedLines(int number) {
         return data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = ?"_s, {number}).toInt();
     }
+
+    // The work database may grow no further. Line 1 carries a long hidden value, so that any
+    // change of it needs new pages.
+    void fillWorkDatabase() {
+        auto& work = zemko::shell::WorkDB;
+        work.execute(u"UPDATE w明細 SET 商品区分 = ? WHERE 行番号 = 1"_s, {QString(20000, u'x')});
+        work.executeScript(u"VACUUM"_s);
+        work.executeScript(u"PRAGMA max_page_count = "_s +
+                           work.scalar(u"PRAGMA page_count"_s).toString());
+        presenter.reset();
+    }
+    void makeRoom() {
+        zemko::shell::WorkDB.executeScript(u"PRAGMA max_page_count = 1073741823"_s);
+        presenter.reset();
+    }
 };
 
 TEST_F(Slips, LeavingTheSupplierFillsDetailsAndHonorificAndEnterLeadsToTheGrid) {
@@ -250,6 +265,78 @@ TEST_F(Slips, FailedStoreShowsTheNoticeAndLeavesSlipAndScreenAsTheyWere) {
     EXPECT_EQ(lines()->text(1, col(明細列::品名)), u"ボルト"_s);
 }
 
+// The work database fills up while a line is typed: the line stays on the screen, nothing is
+// stored without it, and once there is room the same line is written and stored.
+TEST_F(Slips, ALineTheFullDiskRefusesStaysOnScreenAndIsStoredOnceThereIsRoom) {
+    open();
+    child<zemko::ui::TextBox>(u"txtNo")->setText(u"5"_s);
+    auto* supplier = child<zemko::ui::ComboBox>(u"cmb仕入先名");
+    focus(supplier);
+    supplier->setText(u"山田商店"_s);
+    leave();
+    fillWorkDatabase();
+
+    typeCell(0, col(明細列::品名), u"ボルト"_s);
+    typeCell(0, col(明細列::数量), u"3"_s);
+    typeCell(0, col(明細列::金額), u"500"_s); // Enter in 金額 leaves the line no more
+    ASSERT_EQ(presenter.boxes().size(), 3);   // one notice per refused write
+    for (const zemko::ui::MessageBox& box : presenter.boxes())
+        EXPECT_TRUE(
+            box.text.startsWith(u"行を書き込めませんでした。\n\nディスクがいっぱいです。"_s))
+            << box.text.toStdString();
+    const auto expectTyped = [&] {
+        EXPECT_EQ(lines()->currentRow(), 0);
+        EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"ボルト"_s);
+        EXPECT_EQ(lines()->text(0, col(明細列::数量)), u"3"_s);
+        EXPECT_EQ(lines()->text(0, col(明細列::金額)), u"500"_s);
+        EXPECT_TRUE(line(1, u"品名").isNull());
+    };
+    expectTyped();
+    EXPECT_EQ(lines()->currentColumn(), col(明細列::金額));
+
+    // Storing now would leave the line out and the reset would wipe it: nothing is stored.
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 2); // the confirmation, then the grid's notice
+    EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), Value(0));
+    expectTyped();
+    EXPECT_EQ(text(u"txtNo"), u"5"_s);
+
+    // Room made: the same line is written and the slip stored with it and its totals.
+    makeRoom();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 2); // the confirmation, then the completion
+    EXPECT_EQ(presenter.last().buttons, MessageButtons::Ok);
+    EXPECT_TRUE(presenter.last().text.contains(u"山田商店"_s));
+    EXPECT_EQ(storedLines(5), 1);
+    EXPECT_EQ(data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 5"_s), Value(u"ボルト"_s));
+    EXPECT_EQ(data(u"SELECT 数量 FROM 発注書 WHERE 伝票番号 = 5"_s), Value(3.0));
+    EXPECT_EQ(data(u"SELECT 金額 FROM 発注書 WHERE 伝票番号 = 5"_s), yen(500));
+    EXPECT_EQ(data(u"SELECT 税抜計 FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), yen(500));
+    EXPECT_EQ(data(u"SELECT 合計 FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), yen(525));
+}
+
+// The line that could not be written is written when the cursor leaves it once there is room,
+// and only then do the totals count it.
+TEST_F(Slips, ALineWrittenLateComesIntoTheTotals) {
+    open();
+    fillWorkDatabase();
+    typeCell(0, col(明細列::金額), u"500"_s);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(amount(u"num税抜計"), yen(0));
+
+    makeRoom();
+    lines()->setCurrentRow(1);
+    EXPECT_EQ(lines()->currentRow(), 1);
+    EXPECT_EQ(line(1, u"金額"), yen(500));
+    EXPECT_EQ(amount(u"num税抜計"), yen(500));
+    EXPECT_EQ(amount(u"num合計"), yen(525));
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+}
+
 TEST_F(Slips, ASlipWhoseLinesCannotBeReadIsNotShownAsLoaded) {
     storeSlip(5, u"山田商店"_s, today(), {{u"古い品"_s, 1, 10, 10}});
     open();
@@ -299,7 +386,9 @@ TEST_F(Slips, AResetThatFailsShowsTheNoticeAndLeavesNoNumber) {
     click(u"cmd登録");
     ASSERT_EQ(presenter.boxes().size(), 3); // the question, the completion, the notice
     EXPECT_EQ(presenter.last().title, u"エラー"_s);
-    EXPECT_EQ(presenter.last().text, u"画面を初期化できませんでした。\n\nwork refused"_s);
+    EXPECT_EQ(
+        presenter.last().text,
+        u"画面を初期化できませんでした。\n\nデータベースの処理に失敗しました。（work refused）"_s);
     EXPECT_EQ(storedLines(5), 2);
     EXPECT_EQ(text(u"txtNo"), QString());
     EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"ボルト"_s); // still there: the reset failed

@@ -30,8 +30,11 @@ class GridSelectionModel;
 // focus leaving the grid) the grid raises beforeCellAccept with the old value and a cancel flag,
 // converts the text to the column's type and raises cellAccepted. The row then holds the change
 // as its pending edit; the pending row is written back when the current row changes, when the
-// focus leaves the grid, or by updatePendingRow(), after beforeRowWrite. Setting cells from the
-// program (setCellText, setCellValue) raises no cell events but also makes the row pending.
+// focus leaves the grid, or by updatePendingRow(), after beforeRowWrite. A write that fails (a
+// full disk) raises dataError and leaves the row pending with the values typed: the current
+// cell moves within the row but not off it, and each later move off it tries the write again.
+// Setting cells from the program (setCellText, setCellValue) raises no cell events but also
+// makes the row pending.
 // Empty cells are stored as Null, never as an empty text. An edit is accepted only when its
 // text changed; one that is not a value of the column's type (letters in a number column) raises
 // dataError and leaves the cell as it was.
@@ -111,7 +114,8 @@ public:
     // Ends a cell edit under way (accepting it) and writes the pending row: raises
     // beforeRowWrite and writes the changed cells. True when nothing was pending or the row was
     // written; false when the write was cancelled (the row's edits are undone) or failed (a
-    // dataError; the row shows its stored values again).
+    // dataError; the row keeps the typed values and stays pending, and the current cell does
+    // not leave it until a later write succeeds).
     bool updatePendingRow();
     bool hasPendingRow() const;
 

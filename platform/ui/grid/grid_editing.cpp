@@ -1,8 +1,8 @@
 // The grid's editing state machine: a cell edit from the open editor to the accepted value
 // (beforeCellAccept, conversion, cellAccepted), Escape's cancel, the pending row and its
-// write-back (beforeRowWrite, writeRow, the undo of a refused or failed write), and every move
-// of the current cell with the keys that move it. A move accepts the edit under way and writes
-// the pending row first; a handler's own placement during that wins over the user's move.
+// write-back (beforeRowWrite, writeRow, the undo of a refused write, a failed write kept), and
+// every move of the current cell with the keys that move it. A move accepts the edit under way and
+// writes the pending row first; a handler's own placement during that wins over the user's move.
 
 #include "platform/ui/grid/grid_editing.h"
 
@@ -181,7 +181,9 @@ bool Grid::Impl::writePending() {
     try {
         q->writeRow(rows[row]);
     } catch (const db::Error& e) {
-        revertRow(row);
+        // The row keeps what the user typed and stays pending, so that it can be written once
+        // the cause is gone (room made on a full disk); only the notice tells of the failure.
+        ++failedWrites;
         q->reportDataError(u"行を書き込めませんでした。\n\n"_s + e.message());
         return false;
     }
@@ -197,19 +199,25 @@ bool Grid::Impl::writePending() {
 
 // Runs before the current cell moves to (row, c): accepts the edit under way and writes the
 // pending row when the row changes. False when a handler moved the cell meanwhile (its move
-// wins) or the rows were replaced.
+// wins), the rows were replaced, or the pending row could not be written: the cursor stays on
+// that row, whose typed values would otherwise be left behind unwritten.
 bool Grid::Impl::beforeMove(int row, int c) {
     const int fromRow = currentRow();
     const int fromColumn = currentColumn();
     if (row == fromRow && c == fromColumn && !editor)
         return true;
+    const quint64 failed = failedWrites;
     if (!finishEditForMove())
         return false;
     if (row != fromRow && pendingRow >= 0) {
+        // A handler of the edit just accepted tried the write and it failed: one notice is
+        // enough for one move.
+        if (failedWrites != failed)
+            return false;
         const quint64 placed = placements;
         const quint64 gen = generation;
         writePending();
-        if (placed != placements || gen != generation)
+        if (placed != placements || gen != generation || failedWrites != failed)
             return false;
     }
     return true;

@@ -66,8 +66,9 @@ struct Grid::Impl {
     int handlerDepth = 0; // grid events being handled right now
     bool focusRecheck = false;
     bool destroying = false;
-    quint64 generation = 0; // counts replacements of all rows
-    quint64 placements = 0; // counts requests to place the current cell
+    quint64 generation = 0;   // counts replacements of all rows
+    quint64 placements = 0;   // counts requests to place the current cell
+    quint64 failedWrites = 0; // counts writes of the pending row that failed
     QString lastError;
 
     // Marks the time a screen's handler runs. Focus changes during that time (a message box, a

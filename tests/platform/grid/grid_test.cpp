@@ -393,6 +393,48 @@ TEST_F(GridFixture, EntryThatDoesNotFitTheColumnTypeIsADataError) {
     EXPECT_EQ(presenter.last().icon, MessageIcon::Exclamation);
 }
 
+// A row the database refuses to take (a full disk) keeps what was typed and the cursor, and each
+// move off it tries again, until the write goes through.
+TEST_F(GridFixture, ARowThatCannotBeWrittenKeepsItsValuesAndTheCursorUntilItIsWritten) {
+    database.executeScript(u"CREATE TRIGGER refuse BEFORE UPDATE ON w "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    grid->setCurrentCell(0, Name);
+    type(u"abc"_s);
+    press(Qt::Key_Tab); // within the row: nothing is written yet
+    type(u"5"_s);
+    press(Qt::Key_Down);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。\n\n"_s));
+    EXPECT_TRUE(presenter.last().text.contains(u"database or disk is full"_s));
+
+    const auto expectKept = [&] {
+        EXPECT_EQ(grid->currentRow(), 0);
+        EXPECT_EQ(grid->text(0, Name), u"abc"_s);
+        EXPECT_EQ(grid->text(0, Qty), u"5"_s);
+        EXPECT_TRUE(grid->hasPendingRow());
+        EXPECT_TRUE(stored(1, u"品名").isNull());
+    };
+    expectKept();
+    press(Qt::Key_Down); // tried again, refused again
+    EXPECT_EQ(presenter.boxes().size(), 2);
+    expectKept();
+    EXPECT_FALSE(grid->updatePendingRow());
+    EXPECT_EQ(presenter.boxes().size(), 3);
+    expectKept();
+    focus(outside); // the focus leaves, the row stays as typed
+    EXPECT_EQ(presenter.boxes().size(), 4);
+    expectKept();
+
+    database.executeScript(u"DROP TRIGGER refuse"_s);
+    focus(grid);
+    grid->setCurrentCell(1, Name);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_FALSE(grid->hasPendingRow());
+    EXPECT_EQ(stored(1, u"品名"), Value(u"abc"_s));
+    EXPECT_EQ(stored(1, u"数量"), Value(5.0));
+    EXPECT_EQ(presenter.boxes().size(), 4);
+}
+
 TEST_F(GridFixture, KeyDownHandlerCanConsumeTheKey) {
     QObject::connect(grid, &Grid::keyDown, [&](GridKey* key) {
         if (key->key == Qt::Key_Return && grid->currentColumn() == Price) {
