@@ -3,7 +3,7 @@
 #include "masters/product/screen/frm_product_info.h"
 #include "masters/product/screen/product_detail_panel.h"
 
-#include "platform/ui/byte_limit.h"
+#include "platform/ui/typed_text_validator.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/grid/data_grid.h"
