@@ -76,6 +76,11 @@ QWidget* FormControls::find(QStringView objectName) const {
     return m_byName.value(objectName.toString());
 }
 
+void FormControls::add(const FormControls& block) {
+    m_byName.insert(block.m_byName);
+    m_order.append(block.m_order);
+}
+
 void FormControls::wrongKind(QStringView objectName) {
     qFatal("The form has no control %s of the kind asked for",
            qUtf8Printable(objectName.toString()));

@@ -77,6 +77,10 @@ public:
     // In the order of the table, which is the order of tabbing.
     const QList<QWidget*>& inOrder() const { return m_order; }
 
+    // Takes in the controls of another block after its own, so that a screen laid out in
+    // several blocks finds every control it names in tables of its own in one place.
+    void add(const FormControls& block);
+
 private:
     friend FormControls buildForm(QWidget*, std::span<const FormRow>, const FormLook&);
 

@@ -126,7 +126,7 @@ SetPrnForm::SetPrnForm(PrintLayoutScreen id, QWidget* parent)
     cmdHint = buttons.get<QToolButton>(u"cmdHint");
 
     for (const TextBoxSize& limit : textBoxSizes())
-        findChild<zemko::ui::TextBox*>(limit.control)->setMaxBytes(limit.size);
+        m_panelControls.get<zemko::ui::TextBox>(limit.control)->setMaxBytes(limit.size);
 
     connect(cmd読込, &QToolButton::clicked, this, &SetPrnForm::Read印刷設定);
     connect(cmd登録, &QToolButton::clicked, this, &SetPrnForm::cmd登録Click);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/form_builder.h"
 #include "printsettings/logic/print_layout_instances.h"
 #include "printsettings/logic/print_layout_record.h"
 
@@ -67,6 +68,9 @@ private:
     const PrintLayoutInstance& m_instance;
     std::unique_ptr<LayoutDialogs> m_ownDialogs;
     LayoutDialogs* m_dialogs = nullptr;
+    // The controls of the settings panel's blocks, for the names that the record's tables give:
+    // a name the panel lacks is reported by name.
+    zemko::ui::FormControls m_panelControls;
 
     // --- Controls, each with its name as objectName --------------------------------------------
     zemko::ui::FramedPanel* imContainer3D1 = nullptr;

@@ -150,6 +150,7 @@ void SetPrnForm::buildPanel(int panelHeight) {
 
     using zemko::ui::NumberBox;
     const zemko::ui::FormControls margins = zemko::ui::buildForm(panel, marginRows, panelLook());
+    m_panelControls.add(margins);
     txtタイトル1 = margins.get<zemko::ui::TextBox>(u"txtタイトル1");
     lblT1 = margins.get<QLabel>(u"lblT1");
     numT1 = margins.get<NumberBox>(u"numT1");
@@ -175,6 +176,7 @@ void SetPrnForm::buildPanel(int panelHeight) {
     zemko::ui::buildForm(panel, fontHeadRows, panelLook(Qt::AlignCenter));
     const zemko::ui::FormControls fonts = zemko::ui::buildForm(panel, fontRows, panelLook());
     using zemko::ui::TextBox;
+    m_panelControls.add(fonts);
     txt発注先名サイズ = fonts.get<TextBox>(u"txt発注先名サイズ");
     txt発注先名フォント = fonts.get<TextBox>(u"txt発注先名フォント");
     chk発注先名太字 = fonts.get<QCheckBox>(u"chk発注先名太字");
@@ -200,6 +202,7 @@ void SetPrnForm::buildPanel(int panelHeight) {
     };
     const zemko::ui::FormControls print =
         zemko::ui::buildForm(panel, printRows, panelLook(Qt::AlignRight | Qt::AlignVCenter));
+    m_panelControls.add(print);
     Chk自社情報印刷 = print.get<QCheckBox>(u"Chk自社情報印刷");
 }
 

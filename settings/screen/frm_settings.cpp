@@ -62,7 +62,7 @@ FrmSettings::FrmSettings(QWidget* parent) : QWidget(parent) {
     SSTab1->setCurrentIndex(0);
 
     for (const TextBoxSize& limit : TextBoxSizes())
-        findChild<TextBox*>(limit.control)->setMaxBytes(limit.size);
+        m_controls.get<TextBox>(limit.control)->setMaxBytes(limit.size);
     connectKeyRules();
     connect(cmd設定登録, &QPushButton::clicked, this, &FrmSettings::cmd設定登録Click);
     connect(cmd設定クリア, &QPushButton::clicked, this, &FrmSettings::Clear設定);
@@ -173,7 +173,7 @@ void FrmSettings::showForm(const SettingsForm& f) {
 
 void FrmSettings::Clear設定() {
     for (const ChoiceList& list : ChoiceLists()) {
-        auto* combo = findChild<ComboBox*>(list.combo);
+        auto* combo = m_controls.get<ComboBox>(list.combo);
         combo->clear();
         combo->addItems(list.items);
     }
@@ -195,8 +195,7 @@ bool FrmSettings::Entry設定(bool confirm) {
     if (const auto problem = CheckSizes(f)) {
         zemko::shell::ShowMsg(u"入力", u"数字のみ", problem->label);
         SSTab1->setCurrentIndex(1);
-        if (auto* box = findChild<TextBox*>(problem->control))
-            box->setFocus(Qt::OtherFocusReason);
+        m_controls.get<TextBox>(problem->control)->setFocus(Qt::OtherFocusReason);
         return false;
     }
     if (confirm && !zemko::shell::ShowMsg(u"登録", u"確認", u"設定"))

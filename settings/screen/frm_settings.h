@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/form_builder.h"
 #include "settings/logic/settings_record.h"
 
 #include <QString>
@@ -84,6 +85,9 @@ private:
 
     zemko::ui::FramedPanel* imContainer3D1;
     QTabWidget* SSTab1;
+    // The controls of every block, for the names that the settings tables give (box sizes,
+    // choice lists, the box a size check names): a name the screen lacks is reported by name.
+    zemko::ui::FormControls m_controls;
 
     // Tab "設　定"
     zemko::ui::TextBox* txt自社名;

@@ -150,11 +150,13 @@ void FrmSettings::buildSettingsTab(QWidget* page) {
     auto* company = new zemko::ui::FramedPanel(page, u"imContainer3D2"_s, 120, 120, 8040, 2460);
     const zemko::ui::FormControls companyControls =
         zemko::ui::buildForm(company, companyRows, screenLook());
+    m_controls.add(companyControls);
     txt自社名 = companyControls.get<TextBox>(u"txt自社名");
     txt自社情報 = companyControls.get<TextBox>(u"txt自社情報");
     txt自社情報->setMultiLine(true);
 
     const zemko::ui::FormControls settings = zemko::ui::buildForm(page, settingsRows, screenLook());
+    m_controls.add(settings);
     cmb年号 = settings.get<ComboBox>(u"cmb年号");
     cmb税区分 = settings.get<ComboBox>(u"cmb税区分");
     cmb税端数 = settings.get<ComboBox>(u"cmb税端数");
@@ -165,6 +167,7 @@ void FrmSettings::buildSettingsTab(QWidget* page) {
 
     const zemko::ui::FormControls supplierLink =
         zemko::ui::buildForm(page, supplierLinkRows, screenLook());
+    m_controls.add(supplierLink);
     cmb仕入先リンクアプリ = supplierLink.get<ComboBox>(u"cmb仕入先リンクアプリ");
     txt仕入先リンクパス = supplierLink.get<TextBox>(u"txt仕入先リンクパス");
     for (QWidget* w : supplierLink.inOrder()) {
@@ -175,6 +178,7 @@ void FrmSettings::buildSettingsTab(QWidget* page) {
 
     const zemko::ui::FormControls productLink =
         zemko::ui::buildForm(page, productLinkRows, screenLook());
+    m_controls.add(productLink);
     cmb商品リンクアプリ = productLink.get<ComboBox>(u"cmb商品リンクアプリ");
     txt商品リンクパス = productLink.get<TextBox>(u"txt商品リンクパス");
     txt商品リンクパス->setContextMenuPolicy(Qt::NoContextMenu);
@@ -214,12 +218,14 @@ void FrmSettings::buildScreenTab(QWidget* page) {
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
+    m_controls.add(head);
     txt自社名サイズ = head.get<TextBox>(u"txt自社名サイズ");
     txt自社名フォント = head.get<TextBox>(u"txt自社名フォント");
     Pic自社名文字色 = makeSwatch(blocks, u"Pic自社名文字色"_s, 5880, 990);
     num自社名文字色 = makeColourNumber(blocks, u"num自社名文字色"_s, 6900, 990);
 
     const zemko::ui::FormControls info = zemko::ui::buildForm(blocks, blockInfoRows, screenLook());
+    m_controls.add(info);
     txt自社情報サイズ = info.get<TextBox>(u"txt自社情報サイズ");
     txt自社情報フォント = info.get<TextBox>(u"txt自社情報フォント");
     Pic自社情報文字色 = makeSwatch(blocks, u"Pic自社情報文字色"_s, 5880, 1470);
@@ -227,6 +233,7 @@ void FrmSettings::buildScreenTab(QWidget* page) {
 
     auto* paper = new zemko::ui::FramedPanel(page, u"imContainer3D5"_s, 120, 2400, 8040, 2520);
     const zemko::ui::FormControls papers = zemko::ui::buildForm(paper, paperRows, screenLook());
+    m_controls.add(papers);
     cmb印刷用紙 = papers.get<ComboBox>(u"cmb印刷用紙");
     CSCmdBtn3 = papers.get<QPushButton>(u"CSCmdBtn3");
     CSCmdBtn1 = papers.get<QPushButton>(u"CSCmdBtn1");

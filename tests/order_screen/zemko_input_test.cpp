@@ -58,6 +58,27 @@ TEST_F(OrderScreen, AnEditEndedByAClickElsewhereClosesItsEditorOnceAndQuietly) {
     EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.report();
 }
 
+// Ctrl+Tab from a cell being edited in the line grid takes the entry and goes on to メモ, with
+// the slip page still in front; Ctrl+Shift+Tab goes back to the button before the grid.
+TEST_F(OrderScreen, CtrlTabLeavesTheLineGridFromAnOpenEditor) {
+    open();
+    clickCell(lines(), 0, col(明細列::数量));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    ASSERT_NE(QApplication::focusWidget(), mainView(lines())); // the cell editor
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(line(1, u"数量"), Value(5.0));
+    EXPECT_TRUE(child<zemko::ui::TextBox>(u"txtメモ")->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(child<QTabWidget>(u"SSTab1")->currentIndex(), 0);
+
+    clickCell(lines(), 2, col(明細列::単価));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(u"cmd小計"));
+    EXPECT_EQ(child<QTabWidget>(u"SSTab1")->currentIndex(), 0);
+}
+
 // Ctrl+V in メモ and 仕入先情報 with nothing on the clipboard: the program goes on, the text stays.
 TEST_F(OrderScreen, PastingNothingIntoTheMultiLineBoxesChangesNothing) {
     open();

@@ -47,10 +47,12 @@ class GridSelectionModel;
 //
 // Keys. Enter and Tab move one cell to the right (on to the next row after the last column),
 // Shift+Tab to the left; from the last cell Tab leaves the grid for the next control in the tab
-// order, and Shift+Tab from the first cell for the previous one (Enter stays). Up and Down move
-// a row, also while a cell is edited; Escape undoes the cell edit under way; F2 or typing starts
-// an edit; the space bar toggles a tick box. Every key is first offered to keyDown. A cell
-// editor ignores a paste of data that holds no text.
+// order, and Shift+Tab from the first cell for the previous one (Enter stays). Ctrl+Tab leaves
+// the grid from any cell for the next control, Ctrl+Shift+Tab for the previous one, taking the
+// edit under way as Tab does. Up and Down move a row, also while a cell is edited; Escape
+// undoes the cell edit under way; F2 or typing starts an edit; the space bar toggles a tick box.
+// Every key is first offered to keyDown. A cell editor ignores a paste of data that holds no
+// text.
 class Grid : public QWidget {
     Q_OBJECT
 public:

@@ -393,11 +393,20 @@ bool Grid::Impl::handleKey(QKeyEvent* event, bool inEditor) {
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
-        if (mods & (Qt::AltModifier | Qt::ControlModifier))
+        if (mods & Qt::AltModifier)
             return false;
+        const bool forward = event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+        if (mods & Qt::ControlModifier) {
+            // Ctrl+Tab (Ctrl+Shift+Tab) leaves the grid from any cell for the next (previous)
+            // control, Qt's way out of a widget that uses Tab itself: a list of thousands of
+            // rows is no wall. The edit under way is taken first, as Tab takes it, and the
+            // key goes no further, so a tab page holding the grid does not turn.
+            if (finishEditForMove())
+                mainView->leaveGrid(forward);
+            return true;
+        }
         // Tab goes from cell to cell and, from the last cell (Shift+Tab: the first), on to
         // the next control, as it does everywhere else.
-        const bool forward = event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
         if (finishEditForMove() && !moveSideways(forward))
             mainView->leaveGrid(forward);
         return true;

@@ -124,6 +124,12 @@ void GridView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GridView::leaveGrid(bool forward) {
+    // The walk starts from the main pane, the grid's one stop in the tab order: the left pane
+    // stands wherever it was made in the window's focus chain, which need not be beside the
+    // grid. Moving within the grid is no entering or leaving it.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != this && d->containsWidget(focused))
+        setFocus(Qt::OtherFocusReason);
     // Qt's own walk along the tab order, from the widget that has the focus; it may meet the
     // grid's other pane first.
     for (int step = 0; step < 3 && d->containsWidget(QApplication::focusWidget()); ++step) {

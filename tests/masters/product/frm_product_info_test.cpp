@@ -342,6 +342,30 @@ TEST_F(ProductScreen, TabWalksEveryControlOnceAndWrapsToTheName) {
     EXPECT_EQ(walked, order);
 }
 
+// Ctrl+Tab leaves the list from any cell for the first button after it, Ctrl+Shift+Tab for the
+// category box before it, from either pane: a long list is no wall. An entry under way reaches
+// the work table on the way out.
+TEST_F(ProductScreen, CtrlTabLeavesTheListFromAnyCell) {
+    addSampleProducts();
+    open();
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(screen->windowHandle(), k, mods);
+        QApplication::processEvents();
+    };
+    grid()->setFocus(Qt::TabFocusReason);
+    grid()->setCurrentCell(1, Reading);
+    key(Qt::Key_Z); // opens the cell's editor
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(u"cmd閉じる"));
+    EXPECT_EQ(column(work, u"w商品マスタ"_s, u"ふりがな"_s).value(1), u"z"_s);
+
+    grid()->setFocus(Qt::TabFocusReason);
+    grid()->setCurrentCell(2, Name); // the left pane
+    key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(u"cmb商品区分"));
+    EXPECT_EQ(grid()->currentRow(), 2);
+}
+
 // Enter on a focused button presses it: 新規 opens the panel, 登録 of the panel asks.
 TEST_F(ProductScreen, EnterPressesTheFocusedButton) {
     open();

@@ -86,6 +86,30 @@ TEST_F(SupplierScreen, OpensListingEverySupplierWithEveryControlInPlace) {
     EXPECT_EQ(text(u"Lbl仕入先数"), u"3/3"_s);
 }
 
+// Ctrl+Tab leaves the list from any cell for the first button after it, Ctrl+Shift+Tab for the
+// order box before it; an entry under way reaches the work table on the way out.
+TEST_F(SupplierScreen, CtrlTabLeavesTheListFromAnyCell) {
+    open();
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(screen->windowHandle(), k, mods);
+        QApplication::processEvents();
+    };
+    focus(grid());
+    grid()->setCurrentCell(0, Name);
+    key(Qt::Key_Z); // opens the cell's editor
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(u"cmd閉じる"));
+    EXPECT_EQ(
+        work.scalar(u"SELECT 仕入先名 FROM w仕入先マスタ ORDER BY rowid LIMIT 1"_s, {}).toString(),
+        u"z"_s);
+
+    focus(grid());
+    grid()->setCurrentCell(1, Reading);
+    key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(u"cmb表示順"));
+    EXPECT_EQ(grid()->currentRow(), 1);
+}
+
 TEST_F(SupplierScreen, SearchClearAndTheCountText) {
     zemko::shell::CompanySettings.仕入先情報表示順 = u"ふりがな順"_s;
     open();

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QProxyStyle>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -803,6 +804,74 @@ TEST_F(GridFixture, TwoPanesAreOneTabStop) {
         stops.append(grid->isAncestorOf(now) ? grid : now);
     }
     EXPECT_EQ(stops, (QList<QWidget*>{grid, outside, before, grid}));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid from any cell, not only from its last or first
+// one, taking an open editor's entry as Tab does; the tab page holding the grid stays in front.
+TEST_F(GridFixture, CtrlTabLeavesTheGridFromAnyCellAndTheTabPageStays) {
+    auto* tabs = new QTabWidget(&window);
+    auto* page = new QWidget;
+    auto* before = new QLineEdit(page);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(before);
+    pageLayout->addWidget(grid);
+    tabs->addTab(page, u"発注書"_s);
+    tabs->addTab(new QLineEdit, u"履歴"_s);
+    window.layout()->addWidget(tabs);
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, outside);
+    constexpr auto Ctrl = Qt::ControlModifier;
+    const auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+    struct Case {
+        const char* what;
+        int row;
+        Col column;
+        QString typed; // opens the cell's editor
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool forward;
+        const char16_t* field = nullptr; // where the typed entry is stored
+        Value stored = {};
+    };
+    const Case cases[] = {
+        {"a middle cell", 1, Qty, {}, Qt::Key_Tab, Ctrl, true},
+        {"the first cell", 0, Name, {}, Qt::Key_Tab, CtrlShift, false},
+        {"Shift+Tab as a keyboard sends it", 2, Price, {}, Qt::Key_Backtab, CtrlShift, false},
+        {"a number editor", 1, Qty, u"7"_s, Qt::Key_Tab, Ctrl, true, u"数量", Value(7.0)},
+        {"a text editor", 0, Name, u"y"_s, Qt::Key_Tab, CtrlShift, false, u"品名", Value(u"y"_s)},
+        {"a drop-down editor", 2, Unit, u"z"_s, Qt::Key_Tab, Ctrl, true, u"単位", Value(u"z"_s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        focus(grid);
+        grid->setCurrentCell(c.row, c.column);
+        if (!c.typed.isEmpty()) {
+            type(c.typed);
+            ASSERT_NE(QApplication::focusWidget(), grid->focusProxy()); // the editor is open
+        }
+        press(c.key, c.mods);
+        EXPECT_EQ(QApplication::focusWidget(), c.forward ? static_cast<QWidget*>(outside) : before);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(grid->currentRow(), c.row); // the key did not also move the cell
+        EXPECT_EQ(grid->currentColumn(), c.column);
+        if (c.field) {
+            EXPECT_EQ(stored(c.row + 1, c.field), c.stored);
+        }
+    }
+
+    // With two panes, from either of them.
+    grid->setLeftPaneColumns({Done, Name});
+    focus(grid);
+    grid->setCurrentCell(0, Name);
+    ASSERT_NE(QApplication::focusWidget(), grid->focusProxy()); // the left pane
+    press(Qt::Key_Tab, Ctrl);
+    EXPECT_EQ(QApplication::focusWidget(), outside);
+    focus(grid);
+    grid->setCurrentCell(0, Qty);
+    press(Qt::Key_Tab, CtrlShift);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 // Records how the style is asked to draw each cell's text.

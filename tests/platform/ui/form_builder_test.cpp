@@ -213,3 +213,22 @@ TEST(FormBuilderDeathTest, AskingForAnotherKindStopsTheProgram) {
     EXPECT_DEATH((void)form.get<QPushButton>(u"Label1"), "Label1");
     EXPECT_DEATH((void)form.get<QLabel>(u"Label2"), "Label2");
 }
+
+// A screen laid out in several blocks finds the names of its own tables in all of them at once;
+// a name that none of them has stops the program naming it, not a crash on a null control later.
+TEST(FormBuilderDeathTest, BlocksAddedTogetherFindEveryControlAndReportAMissingName) {
+    const FormRow more[] = {
+        {ControlKind::TextBox, u"txtかな", nullptr, {4140, 120, 1755, 375}},
+    };
+    QWidget parent;
+    const auto first = buildForm(&parent, rows);
+    const auto second = buildForm(&parent, more);
+    zemko::ui::FormControls screen;
+    screen.add(first);
+    screen.add(second);
+    EXPECT_EQ(screen.get<zemko::ui::TextBox>(u"txt名"), first.get<zemko::ui::TextBox>(u"txt名"));
+    EXPECT_EQ(screen.get<zemko::ui::TextBox>(u"txtかな"), second.inOrder()[0]);
+    EXPECT_EQ(screen.inOrder().size(), first.inOrder().size() + 1);
+    EXPECT_EQ(screen.inOrder().last(), second.inOrder()[0]);
+    EXPECT_DEATH((void)screen.get<zemko::ui::TextBox>(u"txtKanaOld"), "txtKanaOld");
+}
