@@ -55,8 +55,9 @@ zemko::Outcome<Listing> SupplierSearch::Exec仕入先検索(const SupplierFilter
     for (const auto& [field, text] : fragments) {
         if (text.isEmpty())
             continue;
-        conditions << field + like;
-        params << db::containsPattern(text);
+        // 仕入先情報 has no size to hold its box to, so no fragment goes through a LIKE pattern.
+        conditions << db::containsCondition(field);
+        params << text;
     }
     const QString where =
         conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s);

@@ -240,10 +240,11 @@ zemko::Outcome<CodeListing> PostalDictionary::Seek郵便番号(const QString& co
 zemko::Outcome<Listing> PostalDictionary::Seek市町村かな(bool townReading, const QString& text) {
     const QString reading = townReading ? u"町名かな"_s : u"市町村かな"_s;
     try {
+        // The readings have no size to hold the box to, so the match takes no LIKE pattern.
         const QString where =
-            u"WHERE "_s + reading + likeClause() + u" AND 市町村漢字 IS NOT NULL"_s;
+            u"WHERE "_s + db::containsCondition(reading) + u" AND 市町村漢字 IS NOT NULL"_s;
         // A reading typed with the input method on is searched as the half-width kana stored.
-        const db::Params params{db::containsPattern(toHalfWidthKana(text))};
+        const db::Params params{toHalfWidthKana(text)};
         if (passesLimit(m_yubin, where, params))
             return finish(Listing{}, false);
         db::Query q = m_yubin.query(selectColumns() + where + u" ORDER BY "_s + reading +

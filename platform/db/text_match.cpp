@@ -1,5 +1,7 @@
 #include "text_match.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zemko::db {
 
 QString escapeLike(QStringView text) {
@@ -18,6 +20,10 @@ QString containsPattern(QStringView text) {
 }
 QString beginsWithPattern(QStringView text) {
     return escapeLike(text) + u'%';
+}
+
+QString containsCondition(QStringView column) {
+    return u"instr(lower("_s + column.toString() + u"), lower(?)) > 0"_s;
 }
 
 QString nameEquals(QStringView column) {

@@ -12,6 +12,14 @@ QString containsPattern(QStringView text);
 QString beginsWithPattern(QStringView text);
 inline constexpr char16_t LikeEscapeClause[] = u" ESCAPE '\\'";
 
+// "instr(lower(column), lower(?)) > 0": the contains match for a field of no fixed size (a text
+// of several lines, a dictionary reading), the text bound to the one placeholder as typed. It
+// matches what `LIKE containsPattern(text)` matches (lower() folds ASCII letters only, as LIKE
+// does), but has no pattern: LIKE refuses a pattern past SQLite's length limit ("LIKE or GLOB
+// pattern too complex"), and a search box over such a field has no size to keep the text under
+// it. The column is written as given (a fixed name of ours, never user text).
+QString containsCondition(QStringView column);
+
 // Name equality of master rows (suppliers, products, code names): a row is found or matched by
 // its name without regard to the case of ASCII letters, as the old engine compared texts
 // ("bolt" finds "Bolt"); every other character, full-width letters included, must be the same.

@@ -142,7 +142,9 @@ TEST_F(RealDictionary, ReadingSearchesContainTheTextLiterally) {
     EXPECT_EQ(cell(*town, 0, PostalColumn::番号), u"1000002"_s);
 
     // Wildcards of the query language stand for themselves.
-    for (const QString& text : {u"%"_s, u"ｼ%ﾔ"_s, u"_"_s, u"*"_s, u"?"_s}) {
+    // The readings have no size to hold their boxes to: a text of any length is searched.
+    for (const QString& text :
+         {u"%"_s, u"ｼ%ﾔ"_s, u"_"_s, u"*"_s, u"?"_s, QString(60000, u'%'), QString(40000, u'ｼ')}) {
         SCOPED_TRACE(text.toStdString());
         const zemko::Outcome<Listing> l = dictionary->Seek市町村かな(false, text);
         EXPECT_TRUE(listed(l));

@@ -74,6 +74,9 @@ TEST_F(SupplierSearchTest, FragmentsNarrowTogether) {
         {{QString(), QString(), u"100%"_s, QString()}, {u"北山 100%"_s}},
         {{QString(), QString(), u"%"_s, QString()}, {u"北山 100%"_s}},
         {{QString(), QString(), u"_"_s, QString()}, {}},
+        // 仕入先情報 has no size: a text of any length is searched, not refused.
+        {{QString(), QString(), QString(), QString(60000, u'%')}, {}},
+        {{QString(), QString(), QString(), u"港区赤坂"_s}, {u"赤坂商店"_s}},
     };
     for (const Case& c : cases) {
         const zemko::Outcome<Listing> l = search.Exec仕入先検索(c.filter);

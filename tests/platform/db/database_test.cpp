@@ -224,6 +224,25 @@ TEST(Database, LiteralLikePatterns) {
     EXPECT_EQ(match(containsPattern(u"'")), u"O'Brien"_s);
     EXPECT_EQ(match(beginsWithPattern(u"a")), u"a_b|axb|ab"_s);
     EXPECT_EQ(match(beginsWithPattern(u"a_")), u"a_b"_s);
+
+    // The contains condition for fields of no size matches as the contains pattern does, and
+    // takes a text of any length, where LIKE refuses a pattern past SQLite's limit.
+    const auto contains = [&](const QString& text) {
+        QStringList found;
+        Query q = db.query(u"SELECT name FROM t WHERE "_s + containsCondition(u"name") +
+                               u" ORDER BY rowid"_s,
+                           {text});
+        while (q.next())
+            found << q.value(0).toString();
+        return found.join(u'|');
+    };
+    for (const QString& text : {u"0%"_s, u"_"_s, u"\\"_s, u"'"_s, u"B"_s, u"o'b"_s, u"100 Y"_s})
+        EXPECT_EQ(contains(text), match(containsPattern(text))) << text.toStdString();
+    EXPECT_EQ(contains(u"B"_s), u"a_b|axb|O'Brien|ab"_s);
+    const QString huge(60000, u'%');
+    EXPECT_THROW(match(containsPattern(huge)), db::Error);
+    EXPECT_EQ(contains(huge), QString());
+    EXPECT_EQ(contains(u"0"_s + huge.left(1)), u"100%"_s);
 }
 
 TEST(Database, NamesMatchWithoutRegardToTheCaseOfAsciiLettersOnly) {
