@@ -2,6 +2,7 @@
 // a table, the list and its wait notice by hand; the period's date format and the list's columns
 // by the date style.
 
+#include "order/logic/line_editing.h"
 #include "order/logic/order_history.h"
 #include "order/screen/history_page.h"
 #include "order/screen/screen_look.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/typed_text_validator.h"
 #include "platform/ui/wait_panel.h"
 #include "shell/shared_module.h"
 
@@ -96,6 +98,8 @@ void HistoryPage::buildControls() {
     for (zemko::ui::DateBox* box : {txt開始, txt終了})
         box->setHolidays(QStringView(look::Holidays));
     cmb履歴品名 = form.get<zemko::ui::ComboBox>(u"cmb履歴品名");
+    // The item search looks in the lines' 品名: the box takes no more than that field holds.
+    zemko::ui::setByteLimit(cmb履歴品名->lineEdit(), 品名MaxBytes);
     chk未納品 = form.get<QCheckBox>(u"chk未納品");
 
     cmd読込 = form.get<QPushButton>(u"cmd読込");

@@ -1,6 +1,7 @@
 #include "access_reader.h"
 
 #include "file_head.h"
+#include "sqlite_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,7 +68,7 @@ void copyInto(Database& target, const QString& file, const QString& path) {
     sqlite3* source = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
-        const QString why = QString::fromUtf8(source ? sqlite3_errmsg(source) : "out of memory");
+        const QString why = detail::sqliteMessage(source);
         sqlite3_close(source);
         refuse(path, u"読み込んだ内容を開けません: " + why);
     }
@@ -77,7 +78,7 @@ void copyInto(Database& target, const QString& file, const QString& path) {
         rc = sqlite3_backup_step(backup, -1);
         sqlite3_backup_finish(backup);
     }
-    const QString why = QString::fromUtf8(sqlite3_errmsg(target.handle()));
+    const QString why = detail::sqliteMessage(target.handle());
     sqlite3_close(source);
     if (rc != SQLITE_DONE)
         refuse(path, u"読み込んだ内容を写せません: " + why);

@@ -2,8 +2,11 @@
 #include "platform/ui/date_box.h"
 #include "zemko_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <functional>
 
@@ -536,6 +539,24 @@ TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
     EXPECT_EQ(text(u"cmb履歴仕入先名"), QString());
     EXPECT_EQ(text(u"cmb履歴品名"), QString());
     EXPECT_TRUE(amount(u"num登録件数").isNull());
+}
+
+// The item box takes no more than the lines' 品名 holds, so the longest paste still searches:
+// 60,000 "%" would otherwise make a pattern the database refuses.
+TEST_F(History, TheItemBoxTakesNoMoreThanTheItemField) {
+    auto* item = child<zemko::ui::ComboBox>(u"cmb履歴品名");
+    item->lineEdit()->setFocus();
+    QApplication::clipboard()->setText(QString(60000, u'%'));
+    QTest::keyClick(item->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(item->text(), QString(50, u'%'));
+    click(u"cmd読込");
+    EXPECT_TRUE(presenter.boxes().empty());
+    EXPECT_EQ(count(), 0);
+
+    item->lineEdit()->selectAll();
+    QApplication::clipboard()->setText(u"ボルト"_s + QString(30, u'部'));
+    QTest::keyClick(item->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(item->text(), u"ボルト"_s + QString(22, u'部'));
 }
 
 TEST_F(History, AResetOfTheSlipPageEmptiesTheListButKeepsCountAndConditions) {
