@@ -53,6 +53,11 @@ void SlipPage::connectHandlers(QWidget* window) {
     printPanel->setFocusAfterPrint(cmb仕入先名);
     printPanel->setFocusAfterCancel(Grid明細);
     connect(cmd印刷, &QPushButton::clicked, this, [this] {
+        // The reports read the lines from w明細: a line the grid cannot write (it has said why)
+        // would be missing from the print, so the print waits for it.
+        if (!Grid明細->updatePendingRow())
+            return;
+        totalsAfterLateLineWrite(); // the print takes the totals shown
         printPanel->open();
         printPanel->raise();
     });

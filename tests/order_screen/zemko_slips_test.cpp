@@ -307,6 +307,15 @@ TEST_F(Slips, ALineTheFullDiskRefusesStaysOnScreenAndIsStoredOnceThereIsRoom) {
     expectTyped();
     EXPECT_EQ(text(u"txtNo"), u"5"_s);
 
+    // Nor is it printed without the line: the print panel waits for it.
+    presenter.reset();
+    click(u"cmd印刷");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+    EXPECT_FALSE(child<QWidget>(u"Cn印刷選択")->isVisible());
+    expectTyped();
+    presenter.reset();
+
     // Room made: the same line is written and the slip stored with it and its totals.
     makeRoom();
     presenter.answer(MessageAnswer::Yes);
