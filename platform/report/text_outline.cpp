@@ -23,6 +23,7 @@ public:
     }
 
     const QPainterPath& outline() const { return m_outline; }
+    bool drewPicture() const { return m_drewPicture; }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -33,10 +34,11 @@ public:
         m_outline.addPath(state->transform().map(path));
     }
     // Glyphs that come as pictures (colour emoji) have no outline to keep.
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { m_drewPicture = true; }
 
 private:
     QPainterPath m_outline;
+    bool m_drewPicture = false;
 };
 
 // A device of one twip a unit, large enough for any sheet.
@@ -44,6 +46,7 @@ class OutlineDevice final : public QPaintDevice {
 public:
     QPaintEngine* paintEngine() const override { return &m_engine; }
     const QPainterPath& outline() const { return m_engine.outline(); }
+    bool drewPicture() const { return m_engine.drewPicture(); }
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
@@ -96,7 +99,7 @@ QPainterPath textOutline(const std::function<void(QPainter&)>& draw) {
         return {};
     draw(painter);
     painter.end();
-    return device.outline();
+    return device.drewPicture() ? QPainterPath() : device.outline();
 }
 
 } // namespace zemko::report

@@ -24,7 +24,8 @@ bool drawsFromFallbackFont(const QFont& font, const QString& text);
 
 // The outlines of the texts that `draw` draws on the painter it is given (which starts with no
 // transformation, its unit being one twip), in that painter's coordinates, glyph for glyph as
-// Qt lays them out. Only text is recorded.
+// Qt lays them out. Only text is recorded. Empty when a glyph comes as a picture (a colour emoji),
+// which has no outline: the caller then draws the text as it always did.
 QPainterPath textOutline(const std::function<void(QPainter&)>& draw);
 
 } // namespace zemko::report
