@@ -2,10 +2,13 @@
 
 #include "platform/report/error.h"
 #include "platform/report/text_fit.h"
+#include "platform/report/text_outline.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 
@@ -23,18 +26,8 @@ QPen rulePen(const QColor& color, int width, Qt::PenStyle style) {
     return pen;
 }
 
-void paintText(QPainter& painter, const TextItem& item) {
-    // A size of 0 or less (or not a number) draws nothing rather than a default size.
-    if (item.text.isEmpty() || !(item.font.size > 0) || item.rect.width() <= 0 ||
-        item.rect.height() <= 0)
-        return;
-    int flags = static_cast<int>(item.alignment);
-    if (item.wordWrap)
-        flags |= Qt::TextWordWrap;
-    const TextFit fit = fitText(item);
-    painter.setFont(fit.font);
-    painter.setPen(item.color);
-    painter.setBrush(Qt::NoBrush);
+// Draws the text as it is laid out in its box (the painter's pen and font being set).
+void drawText(QPainter& painter, const TextItem& item, const TextFit& fit, int flags) {
     const QRectF box(item.rect);
     if (!fit.condensed()) {
         // Without Qt::TextDontClip a text that does not fit is cut off at the box: only texts
@@ -50,6 +43,40 @@ void paintText(QPainter& painter, const TextItem& item) {
     painter.drawText(QRectF(0, box.top(), box.width() / fit.horizontalScale, box.height()), flags,
                      fit.text);
     painter.restore();
+}
+
+void paintText(QPainter& painter, const TextItem& item) {
+    // A size of 0 or less (or not a number) draws nothing rather than a default size.
+    if (item.text.isEmpty() || !(item.font.size > 0) || item.rect.width() <= 0 ||
+        item.rect.height() <= 0)
+        return;
+    int flags = static_cast<int>(item.alignment);
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    const TextFit fit = fitText(item);
+    painter.setBrush(Qt::NoBrush);
+    // The preview records its pages into a QPicture, which misplaces glyphs of a fallback font
+    // (see text_outline.h): there such a text goes in as its outlines, cut off at the box as
+    // drawText cuts it.
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->type() == QPaintEngine::Picture &&
+        drawsFromFallbackFont(fit.font, fit.condensed() ? fit.text : printableText(item.text))) {
+        const QPainterPath outline = textOutline([&](QPainter& recorder) {
+            recorder.setFont(fit.font);
+            recorder.setPen(item.color);
+            drawText(recorder, item, fit, flags);
+        });
+        if (!outline.isEmpty()) {
+            painter.save();
+            painter.setClipRect(QRectF(item.rect), Qt::IntersectClip);
+            painter.fillPath(outline, item.color);
+            painter.restore();
+            return;
+        }
+    }
+    painter.setFont(fit.font);
+    painter.setPen(item.color);
+    drawText(painter, item, fit, flags);
 }
 
 } // namespace

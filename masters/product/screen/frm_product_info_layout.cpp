@@ -3,7 +3,6 @@
 #include "masters/product/screen/frm_product_info.h"
 #include "masters/product/screen/product_detail_panel.h"
 
-#include "platform/ui/typed_text_validator.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/grid/data_grid.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/ui/text_fitting.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/typed_text_validator.h"
 #include "platform/ui/wait_panel.h"
 
 #include <QCheckBox>
