@@ -100,14 +100,14 @@ void SlipPage::cmd登録Click() {
         CnEntryMsg->hideNotice();
         return;
     }
-    if (!ask(Confirm登録Message(cmb仕入先名->text())))
-        return;
     // A cell edit still under way reaches w明細 before the store reads it. A line that cannot be
     // written (the grid has said why) would be missing from the stored slip and then wiped by the
-    // reset: nothing is stored, and the line stays on the screen for the next try.
+    // reset: nothing is stored, nor asked, and the line stays on the screen for the next try.
     if (!Grid明細->updatePendingRow())
         return;
     totalsAfterLateLineWrite(); // the header stores the totals shown
+    if (!ask(Confirm登録Message(cmb仕入先名->text())))
+        return;
     Entry発注書();
 }
 

@@ -297,11 +297,11 @@ TEST_F(Slips, ALineTheFullDiskRefusesStaysOnScreenAndIsStoredOnceThereIsRoom) {
     expectTyped();
     EXPECT_EQ(lines()->currentColumn(), col(明細列::金額));
 
-    // Storing now would leave the line out and the reset would wipe it: nothing is stored.
+    // Storing now would leave the line out and the reset would wipe it: nothing is stored, and
+    // the store asks nothing.
     presenter.reset();
-    presenter.answer(MessageAnswer::Yes);
     click(u"cmd登録");
-    ASSERT_EQ(presenter.boxes().size(), 2); // the confirmation, then the grid's notice
+    ASSERT_EQ(presenter.boxes().size(), 1); // the grid's notice alone
     EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
     EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), Value(0));
     expectTyped();

@@ -61,7 +61,11 @@ void Grid::Impl::evaluateFocus(QWidget* now) {
     } else if (!inside && hasFocus) {
         hasFocus = false;
         finishEdit();
-        writePending();
+        // A row whose write has just failed, unchanged since, is not tried again on the way
+        // out: the user was told, and the button that took the focus tries it itself when it
+        // needs the row (a store, a print), so one click gives one notice.
+        if (!pendingWriteFailed)
+            writePending();
         HandlerScope scope(this);
         emit q->focusLeft();
     }
@@ -285,6 +289,7 @@ void Grid::replaceRows(QList<Row> rows) {
     d->dropEdit();
     d->accepting = {};
     d->pendingRow = -1;
+    d->pendingWriteFailed = false;
     ++d->generation;
     d->model->beginReset();
     d->rows = std::move(rows);

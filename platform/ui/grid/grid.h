@@ -32,7 +32,8 @@ class GridSelectionModel;
 // as its pending edit; the pending row is written back when the current row changes, when the
 // focus leaves the grid, or by updatePendingRow(), after beforeRowWrite. A write that fails (a
 // full disk) raises dataError and leaves the row pending with the values typed: the current
-// cell moves within the row but not off it, and each later move off it tries the write again.
+// cell moves within the row but not off it, and each later move off it or updatePendingRow()
+// tries the write again; the focus leaving the grid tries it again only once the row changed.
 // Setting cells from the program (setCellText, setCellValue) raises no cell events but also
 // makes the row pending.
 // Empty cells are stored as Null, never as an empty text. An edit is accepted only when its

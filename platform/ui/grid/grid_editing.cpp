@@ -46,6 +46,7 @@ void Grid::Impl::store(int row, int c, const Value& value) {
     }
     r.values[c] = value;
     r.changed[c] = true;
+    pendingWriteFailed = false;
     model->cellChanged(row, c);
 }
 
@@ -140,6 +141,7 @@ void Grid::Impl::revertRow(int row) {
     if (row < 0 || row >= dataRows())
         return;
     pendingRow = -1;
+    pendingWriteFailed = false;
     if (rows[row].isNew) {
         const int c = currentColumn();
         model->beginRemove(row);
@@ -184,6 +186,7 @@ bool Grid::Impl::writePending() {
         // The row keeps what the user typed and stays pending, so that it can be written once
         // the cause is gone (room made on a full disk); only the notice tells of the failure.
         ++failedWrites;
+        pendingWriteFailed = true;
         q->reportDataError(u"行を書き込めませんでした。\n\n"_s + e.message());
         return false;
     }
@@ -192,6 +195,7 @@ bool Grid::Impl::writePending() {
     r.saved.clear();
     r.changed.fill(false);
     pendingRow = -1;
+    pendingWriteFailed = false;
     return true;
 }
 

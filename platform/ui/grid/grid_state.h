@@ -69,6 +69,8 @@ struct Grid::Impl {
     quint64 generation = 0;   // counts replacements of all rows
     quint64 placements = 0;   // counts requests to place the current cell
     quint64 failedWrites = 0; // counts writes of the pending row that failed
+    // The last write of the pending row failed and the row has not changed since.
+    bool pendingWriteFailed = false;
     QString lastError;
 
     // Marks the time a screen's handler runs. Focus changes during that time (a message box, a

@@ -422,9 +422,20 @@ TEST_F(GridFixture, ARowThatCannotBeWrittenKeepsItsValuesAndTheCursorUntilItIsWr
     EXPECT_FALSE(grid->updatePendingRow());
     EXPECT_EQ(presenter.boxes().size(), 3);
     expectKept();
-    focus(outside); // the focus leaves, the row stays as typed
-    EXPECT_EQ(presenter.boxes().size(), 4);
+    // The focus leaves for a button that will ask for the row itself: the row just refused is
+    // not tried again on the way out, so one click gives one notice. It stays as typed.
+    focus(outside);
+    EXPECT_EQ(presenter.boxes().size(), 3);
     expectKept();
+    // Changed since its last try, the row is tried again when the focus leaves.
+    focus(grid);
+    grid->setCurrentCell(0, Qty);
+    type(u"6"_s);
+    press(Qt::Key_Tab);
+    focus(outside);
+    EXPECT_EQ(presenter.boxes().size(), 4);
+    EXPECT_EQ(grid->text(0, Qty), u"6"_s);
+    EXPECT_TRUE(grid->hasPendingRow());
 
     database.executeScript(u"DROP TRIGGER refuse"_s);
     focus(grid);
@@ -432,7 +443,7 @@ TEST_F(GridFixture, ARowThatCannotBeWrittenKeepsItsValuesAndTheCursorUntilItIsWr
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_FALSE(grid->hasPendingRow());
     EXPECT_EQ(stored(1, u"品名"), Value(u"abc"_s));
-    EXPECT_EQ(stored(1, u"数量"), Value(5.0));
+    EXPECT_EQ(stored(1, u"数量"), Value(6.0));
     EXPECT_EQ(presenter.boxes().size(), 4);
 }
 
