@@ -163,17 +163,26 @@ std::optional<Decimal> parseDecimal(QStringView input) {
     d.negative = negative;
     qsizetype i = 0;
     int intDigits = 0;
+    // A comma only groups thousands: a first group of one to three digits, then groups of
+    // exactly three. "1,5" or "1,2345" is no number, rather than 15 or 12345 the user did not
+    // mean.
+    int group = 0;
+    bool grouped = false;
     for (; i < s.size(); ++i) {
         if (s[i].isDigit() && s[i].unicode() < 0x80) {
             d.digits.push_back(static_cast<char>(s[i].unicode()));
             ++intDigits;
-        } else if (s[i] == u',' && intDigits > 0) {
-            continue;
+            ++group;
+        } else if (s[i] == u',') {
+            if (group == 0 || group > 3 || (grouped && group != 3))
+                return std::nullopt;
+            grouped = true;
+            group = 0;
         } else {
             break;
         }
     }
-    if (i > 0 && s[i - 1] == u',')
+    if (grouped && group != 3)
         return std::nullopt;
     int fracDigits = 0;
     if (i < s.size() && s[i] == u'.') {

@@ -270,6 +270,21 @@ TEST_F(OrderScreen, RefusedAndOutOfRangeEntriesNeverReachTheTable) {
     EXPECT_EQ(lines()->text(0, col(明細列::単価)), u"500"_s);
     EXPECT_EQ(line(1, u"金額"), yen(1000));
 
+    // A comma that groups no thousands makes no number: "1,5" is refused, never 15. One that
+    // does is taken.
+    for (const int column : {col(明細列::数量), col(明細列::単価)}) {
+        for (const QString& typed : {u"1,5"_s, u"12,34"_s, u"1,2345"_s}) {
+            SCOPED_TRACE(typed.toStdString());
+            typeCell(0, column, typed);
+            EXPECT_EQ(line(1, u"金額"), yen(1000));
+        }
+    }
+    EXPECT_EQ(line(1, u"数量"), Value(2.0));
+    EXPECT_EQ(line(1, u"単価"), yen(500));
+    typeCell(0, col(明細列::単価), u"1,250"_s);
+    EXPECT_EQ(line(1, u"金額"), yen(2500));
+    typeCell(0, col(明細列::単価), u"500"_s);
+
     // A quantity beyond 999999.99: emptied, no amount, and the cursor goes back to 数量.
     typeCell(0, col(明細列::数量), u"1000000"_s);
     EXPECT_TRUE(line(1, u"数量").isNull());

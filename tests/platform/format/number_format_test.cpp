@@ -136,6 +136,17 @@ TEST(NumberFormat, ParseReadsFormattedAndTypedNumbers) {
         {u"1.2.3", std::nullopt},
         {u"--1", std::nullopt},
         {u"1e", std::nullopt},
+        // A comma groups thousands or makes no number.
+        {u"12,345,678", 12345678},
+        {u"-1,234.5", -1234.5},
+        {u"1,5", std::nullopt},
+        {u"12,34", std::nullopt},
+        {u"1,2,3", std::nullopt},
+        {u"1,2345", std::nullopt},
+        {u"1234,567", std::nullopt},
+        {u"1,234,56", std::nullopt},
+        {u"1,,234", std::nullopt},
+        {u"1.234,5", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseNumber(QString::fromUtf16(c.text)), c.value)
