@@ -47,8 +47,11 @@ zemko::Outcome<PassedOver> StartUp(const QString& programFolder) {
         passedOver.steps << QString::fromUtf16(UpgradeFailedText);
     if (!settings.ok())
         passedOver.steps << QString::fromUtf16(SettingsReadFailedText);
-    if (!passedOver.isEmpty())
+    if (!passedOver.isEmpty()) {
+        // A damaged file fails every step the same way: its reason is said once.
         passedOver.errors = upgrade.errors + settings.errors;
+        passedOver.errors.removeDuplicates();
+    }
     return passedOver;
 }
 

@@ -61,4 +61,20 @@ TEST_F(StartUpSteps, ADatabaseThatCannotBeOpenedLeavesNothingOpen) {
     EXPECT_TRUE(CompanySettings.年号.isEmpty()) << "nothing was loaded";
 }
 
+// A table gone from the main database fails the upgrade and the settings read alike: both steps
+// are named, the one reason once.
+TEST_F(StartUpSteps, AReasonSharedByTheStepsPassedOverIsSaidOnce) {
+    zemko::db::Database::open(dataFile(u"ZemkoData2K.db"_s)).execute(u"DROP TABLE 自社情報"_s);
+    const zemko::Outcome<PassedOver> r = StartUp(program.path());
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->steps, (QStringList{QString::fromUtf16(UpgradeFailedText),
+                                     QString::fromUtf16(SettingsReadFailedText)}));
+    ASSERT_FALSE(r->errors.isEmpty());
+    QStringList distinct = r->errors;
+    distinct.removeDuplicates();
+    EXPECT_EQ(r->errors, distinct);
+    EXPECT_TRUE(r->errors.join(u'\n').contains(u"no such table: 自社情報"_s))
+        << r->errors.join(u'\n').toStdString();
+}
+
 } // namespace
