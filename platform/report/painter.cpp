@@ -5,12 +5,15 @@
 #include "platform/report/text_outline.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,13 +29,69 @@ QPen rulePen(const QColor& color, int width, Qt::PenStyle style) {
     return pen;
 }
 
+// Draws a text with characters from a fallback font as QPainter::drawText(box, flags, text)
+// draws it, but with its lines spaced and placed by the metrics of the painter's own font.
+// Qt gives a line the tallest ascent and descent of every font on it: a Noto CJK glyph (𠮷)
+// beside an IPA font makes the line half as tall again, which pushes it down in its box and cuts
+// off the bottom of every character on it. Here each baseline stands where it stands for a text
+// of the font alone, and the fallback glyph takes its place on it.
+void drawInOwnLineMetrics(QPainter& painter, const QRectF& box, int flags, QString text) {
+    const QFont font = painter.font();
+    const QFontMetricsF own(font);
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap
+                                                  : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        height = std::ceil(height + own.leading());
+        // The baseline a line of the font alone would have, whatever this line's own ascent.
+        line.setPosition(QPointF(0, height + own.ascent() - line.ascent()));
+        height += own.ascent() + own.descent();
+    }
+    layout.endLayout();
+
+    qreal top = box.top();
+    if (flags & Qt::AlignBottom)
+        top += box.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        top += (box.height() - height) / 2;
+    const bool clip = !(flags & Qt::TextDontClip);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        qreal left = box.left();
+        if (flags & Qt::AlignRight)
+            left += box.width() - line.naturalTextWidth();
+        else if (flags & Qt::AlignHCenter)
+            left += (box.width() - line.naturalTextWidth()) / 2;
+        line.draw(&painter, QPointF(left, top));
+    }
+    if (clip)
+        painter.restore();
+}
+
+void drawBoxText(QPainter& painter, const QRectF& box, int flags, const QString& text) {
+    if (drawsFromFallbackFont(painter.font(), text))
+        drawInOwnLineMetrics(painter, box, flags, text);
+    else
+        painter.drawText(box, flags, text);
+}
+
 // Draws the text as it is laid out in its box (the painter's pen and font being set).
 void drawText(QPainter& painter, const TextItem& item, const TextFit& fit, int flags) {
     const QRectF box(item.rect);
     if (!fit.condensed()) {
         // Without Qt::TextDontClip a text that does not fit is cut off at the box: only texts
         // of several lines can still overflow here.
-        painter.drawText(box, flags, printableText(item.text));
+        drawBoxText(painter, box, flags, printableText(item.text));
         return;
     }
     // Condensed: drawn into a box as much wider as the painter then narrows it, so that the
@@ -40,8 +99,8 @@ void drawText(QPainter& painter, const TextItem& item, const TextFit& fit, int f
     painter.save();
     painter.translate(box.left(), 0);
     painter.scale(fit.horizontalScale, 1.0);
-    painter.drawText(QRectF(0, box.top(), box.width() / fit.horizontalScale, box.height()), flags,
-                     fit.text);
+    drawBoxText(painter, QRectF(0, box.top(), box.width() / fit.horizontalScale, box.height()),
+                flags, fit.text);
     painter.restore();
 }
 

@@ -170,6 +170,53 @@ TEST(PreviewText, FallbackCharactersPlayedFromAPictureLandAsDrawn) {
     }
 }
 
+// A fallback character leaves its line where a line of the font alone stands: the characters
+// beside 𠮷 are drawn at the same place and size as beside 吉, in a box just tall enough for
+// the font, for every alignment, on several lines, and in the mincho the layouts propose (whose
+// ascent is far below Noto CJK's). Qt would give the line Noto's height: pushed down and cut
+// off at the bottom.
+TEST(PreviewText, AFallbackCharacterLeavesItsLineWhereTheFontAlonePutsIt) {
+    REQUIRE_FALLBACK_FONT();
+    QFont::insertSubstitution(u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s);
+    struct Case {
+        const char* what;
+        const char16_t* family;
+        QRect box;
+        Qt::Alignment alignment;
+        bool wordWrap;
+    };
+    const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
+    // 48 points is 960 twips: the boxes are as tall as the font's line, or a little taller.
+    const Case cases[] = {
+        {"mincho, tight box", u"ＭＳ Ｐ明朝", QRect(1500, 1500, 6000, 1000), topLeft, false},
+        {"gothic, tight box", u"ＭＳ Ｐゴシック", QRect(1500, 1500, 6000, 1000), topLeft, false},
+        {"centred", u"ＭＳ Ｐ明朝", QRect(1500, 1200, 6000, 1600), Qt::AlignCenter, false},
+        {"bottom right", u"ＭＳ Ｐ明朝", QRect(1500, 1200, 6000, 1600),
+         Qt::AlignRight | Qt::AlignBottom, false},
+        {"word wrap", u"ＭＳ Ｐ明朝", QRect(1500, 300, 2300, 4000), topLeft, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto painted = [&](const QString& first) {
+            TextItem item = textItem(first + u"田吉田吉田"_s, c.box, c.alignment);
+            item.font.family = QString::fromUtf16(c.family);
+            item.wordWrap = c.wordWrap;
+            QList<QRect> boxes = inkBoxes(paintedDirectly(pageWith(item)), blankImage().rect());
+            if (!boxes.isEmpty())
+                boxes.removeFirst(); // the first character: 𠮷 or 吉
+            return boxes;
+        };
+        const QList<QRect> plain = painted(u"吉"_s);
+        const QList<QRect> withFallback = painted(yoshi);
+        ASSERT_FALSE(plain.isEmpty());
+        ASSERT_EQ(withFallback.size(), plain.size())
+            << describe(plain) << "/ " << describe(withFallback);
+        for (int i = 0; i < plain.size(); ++i)
+            EXPECT_TRUE(sameWithin(withFallback[i], plain[i], 1))
+                << i << ": " << describe(plain) << "/ " << describe(withFallback);
+    }
+}
+
 // What a picture is asked to play back: text items (kept as text) or filled outlines.
 class PlaybackCounter final : public QPaintDevice {
 public:
