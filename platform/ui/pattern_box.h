@@ -27,6 +27,11 @@ public:
     bool isNull() const { return m_value.isNothing(); }
     // Empties the box: the value becomes Null.
     void clear() { setValue(zemko::Value::null()); }
+    // Takes the text as the user's input: adopts its value or refuses it (refused() tells why,
+    // the earlier value comes back). Called when the box loses the focus and on Enter, and by a
+    // screen whose button takes no focus on a click before it reads the box. False when the
+    // text was refused; true too when the user typed nothing since.
+    bool commit();
 
 signals:
     // The value changed, by the user or by the program.
@@ -47,9 +52,6 @@ protected:
     // True while the box writes its own text (validators let such text through unchanged).
     bool isSettingText() const { return m_settingText; }
     bool isShowingEditText() const { return m_editing; }
-    // Takes the text as the user's input: adopts its value or refuses it. Called when the box
-    // loses the focus and on Enter. False when the text was refused.
-    bool commit();
     // The user's text was refused and the earlier value is back in the box. The box does
     // nothing more by default; a box that tells the user why does so here.
     virtual void refused() {}

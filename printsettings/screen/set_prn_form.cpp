@@ -14,6 +14,7 @@
 #include "shell/shared_module.h"
 #include "shell/show_msg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -246,6 +247,12 @@ void SetPrnForm::Read印刷設定() {
 }
 
 bool SetPrnForm::Entry印刷設定() {
+    // The tool buttons take no focus on a click: a number still being typed is taken, or
+    // refused with its notice, before anything is read, so nothing is stored that the box does
+    // not show.
+    if (auto* box = qobject_cast<zemko::ui::PatternBox*>(QApplication::focusWidget());
+        box && !box->commit())
+        return false;
     const PrintLayoutControls c = controls();
     if (const std::optional<FontRow> row = firstSizeNotNumber(c)) {
         zemko::shell::ShowMsg(u"入力", u"数字のみ", fontRowLabel(*row));

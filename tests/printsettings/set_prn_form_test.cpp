@@ -279,6 +279,34 @@ TEST_F(SetPrnScreen, ASizeThatIsNoNumberIsNamedAndGetsTheFocus) {
     EXPECT_EQ(textOf(form, u"txt発注先情報サイズ"), u"大"_s);
 }
 
+// The buttons take no focus on a click: a margin still being typed is judged before the store,
+// so an entry out of range is refused with the box's notice, not stored as the earlier value
+// while the box shows the typed one.
+TEST_F(SetPrnScreen, AMarginStillBeingTypedIsJudgedBeforeTheStore) {
+    data.execute(u"INSERT INTO 印刷情報 (型番, LM) VALUES ('HA4', 50)"_s);
+    SetPrnForm* form = open();
+    activate(form);
+    auto* margin = child<NumberBox>(form, u"numLM");
+    margin->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    margin->selectAll();
+    QTest::keyClicks(margin, u"123456"_s);
+    click(form, u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1) << "no confirmation is asked";
+    EXPECT_EQ(presenter.last().title, u"入力注意"_s);
+    EXPECT_EQ(margin->value().toInt(), 50);
+    EXPECT_EQ(stored(u"HA4"_s, u"LM"_s), Value(50));
+
+    // Typed within range, it is stored as typed.
+    margin->selectAll();
+    QTest::keyClicks(margin, u"75"_s);
+    presenter.answer(zemko::ui::MessageAnswer::Yes);
+    click(form, u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 3);
+    EXPECT_EQ(presenter.last().text, u"A4白紙 伝票設定 を登録しました。"_s);
+    EXPECT_EQ(stored(u"HA4"_s, u"LM"_s), Value(75));
+}
+
 TEST_F(SetPrnScreen, ATableThatCannotBeReadIsReportedOnLoading) {
     data.execute(u"DROP TABLE 印刷情報"_s);
     SetPrnForm* form = open();
