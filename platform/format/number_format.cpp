@@ -163,26 +163,15 @@ std::optional<Decimal> parseDecimal(QStringView input) {
     d.negative = negative;
     qsizetype i = 0;
     int intDigits = 0;
-    // A comma only groups thousands: a first group of one to three digits, then groups of
-    // exactly three. "1,5" or "1,2345" is no number, rather than 15 or 12345 the user did not
-    // mean.
-    int group = 0;
-    bool grouped = false;
     for (; i < s.size(); ++i) {
         if (s[i].isDigit() && s[i].unicode() < 0x80) {
             d.digits.push_back(static_cast<char>(s[i].unicode()));
             ++intDigits;
-            ++group;
-        } else if (s[i] == u',') {
-            if (group == 0 || group > 3 || (grouped && group != 3))
-                return std::nullopt;
-            grouped = true;
-            group = 0;
-        } else {
+        } else if (s[i] != u',') {
             break;
         }
     }
-    if (grouped && group != 3)
+    if (!groupsThousands(s.first(i)))
         return std::nullopt;
     int fracDigits = 0;
     if (i < s.size() && s[i] == u'.') {
@@ -347,6 +336,16 @@ QString formatNumber(const zemko::Value& value, QStringView pattern) {
     if (pattern.isEmpty())
         return decimalText(*d);
     return applyPattern(*d, parsePattern(pattern));
+}
+
+bool groupsThousands(QStringView wholePart) {
+    if (!wholePart.contains(u','))
+        return true;
+    const QList<QStringView> groups = wholePart.split(u',');
+    if (groups.front().isEmpty() || groups.front().size() > 3)
+        return false;
+    return std::all_of(groups.begin() + 1, groups.end(),
+                       [](QStringView group) { return group.size() == 3; });
 }
 
 std::optional<double> parseNumber(QStringView text) {

@@ -27,9 +27,14 @@ namespace zemko::format {
 // An empty pattern gives the plain number ("1234.5").
 QString formatNumber(const zemko::Value& value, QStringView pattern);
 
-// Reads a number as a number box shows or a user types it: blanks around it, grouping commas, a
-// leading or trailing sign, decimals; full-width digits and signs are accepted. nullopt when the
-// text is empty or not a number.
+// Reads a number as a number box shows or a user types it: blanks around it, commas grouping
+// thousands (groupsThousands), a leading or trailing sign, decimals; full-width digits and signs
+// are accepted. nullopt when the text is empty or not a number.
 std::optional<double> parseNumber(QStringView text);
+
+// True when the commas of a number's whole part (its digits and commas, as written) only group
+// thousands: none, or a first group of one to three digits and then groups of exactly three.
+// "1,5" or "1,2345" would otherwise stand for a number the user did not mean.
+bool groupsThousands(QStringView wholePart);
 
 } // namespace zemko::format

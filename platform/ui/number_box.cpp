@@ -53,11 +53,9 @@ QString plainNumber(const zemko::Value& v) {
 }
 
 // A number as the user writes one: an optional sign, digits, and digits after an optional point.
-// A comma only groups thousands: the whole part may be written "12,345,678" (a first group of one
-// to three digits, then groups of exactly three), never "1,5" or "1,2345", which would otherwise
-// stand for a number the user did not mean. The text without commas, and how many digits after
-// the point matter (zeros at the end do not); nullopt for anything else ("1a2", "1e5", "1,,0",
-// ".").
+// A comma only groups thousands (format::groupsThousands). The text without commas, and how many
+// digits after the point matter (zeros at the end do not); nullopt for anything else ("1a2",
+// "1e5", "1,,0", "1,5", ".").
 struct WrittenNumber {
     QString plain;
     int fractionDigits = 0;
@@ -73,26 +71,16 @@ std::optional<WrittenNumber> readWrittenNumber(QStringView text) {
         return c >= u'0' && c <= u'9';
     };
     int digits = 0;
-    // Digits of the whole part since its last comma, and whether it had one.
-    int groupDigits = 0;
-    bool grouped = false;
+    const qsizetype whole = i;
     for (; i < s.size(); ++i) {
         if (isDigit(s[i])) {
             n.plain.append(s[i]);
             ++digits;
-            ++groupDigits;
-        } else if (s[i] == u',') {
-            const bool firstGroup = !grouped && groupDigits >= 1 && groupDigits <= 3;
-            const bool laterGroup = grouped && groupDigits == 3;
-            if (!firstGroup && !laterGroup)
-                return std::nullopt;
-            grouped = true;
-            groupDigits = 0;
-        } else {
+        } else if (s[i] != u',') {
             break;
         }
     }
-    if (grouped && groupDigits != 3)
+    if (!format::groupsThousands(s.sliced(whole, i - whole)))
         return std::nullopt;
     if (i < s.size() && s[i] == u'.') {
         n.plain.append(u'.');
