@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "database_impl.h"
+#include "open_file_locks.h"
 
 #include <QFileInfo>
 
@@ -130,6 +131,8 @@ Database::Database() = default;
 Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
 std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags) {
+    // Before the process's first file is opened: its locks must never be of two kinds.
+    detail::keepLocksAcrossForeignCloses();
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
     const QByteArray name = path.toUtf8();

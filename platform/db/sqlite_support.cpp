@@ -26,8 +26,10 @@ QString reasonOf(int code) {
     case SQLITE_CANTOPEN:
         return u"データベースファイルを開けません。"_s;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
         return u"ほかのプログラムが使用中です。"_s;
+    case SQLITE_LOCKED:
+        // A table that a statement of this very connection is still reading, not another program.
+        return u"このプログラムのほかの処理が同じ表を使用中です。"_s;
     default:
         return u"データベースの処理に失敗しました。"_s;
     }

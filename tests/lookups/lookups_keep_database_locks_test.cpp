@@ -15,6 +15,7 @@
 #include "shell/start_up.h"
 #include "tests/lookups/dialog_driver.h"
 #include "tests/support/component_creation.h"
+#include "tests/support/file_locks.h"
 #include "tests/support/print_value.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
@@ -30,7 +31,6 @@
 #include <iostream>
 #include <sqlite3.h>
 #include <string>
-#include <sys/stat.h>
 
 using namespace zemko;
 using namespace zemko::lookups;
@@ -88,25 +88,6 @@ void openAndCloseEachLookup() {
 void say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
-}
-
-// Whether /proc/locks shows a lock of process `pid` on the file.
-bool holdsLock(qint64 pid, const QString& path) {
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
-        return false;
-    QFile locks(u"/proc/locks"_s);
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray inode = ':' + QByteArray::number(qulonglong(file.st_ino));
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        // "1: POSIX  ADVISORY  READ 1234 08:01:5678 1073741826 1073741826"
-        if (fields.size() >= 6 && fields[1] == "POSIX" && fields[4].toLongLong() == pid &&
-            fields[5].endsWith(inode))
-            return true;
-    }
-    return false;
 }
 
 // What a backup or the sqlite3 shell does: open the file, read, close.
@@ -193,7 +174,7 @@ TEST(LookupDatabaseLocks, ASlipStoredAfterTheLookupsSurvivesAKill) {
     QByteArray seen;
     ASSERT_TRUE(waitForLine(child, "lookups closed", seen)) << seen.toStdString();
 
-    EXPECT_TRUE(holdsLock(child.processId(), main))
+    EXPECT_TRUE(test::lockedAgainstOthers(main))
         << "the program no longer holds its lock on the main database";
     ASSERT_EQ(readAsAnotherProgram(main), SQLITE_OK);
     EXPECT_TRUE(QFile::exists(main + u"-wal"_s))

@@ -1,0 +1,267 @@
+// Whatever else in the process opens and closes the database's files (Qt's file dialog naming
+// each file's type, a plain read, any library), the database keeps its locks: another program
+// that reads it meanwhile finds it in use and leaves the write-ahead log alone, and what is stored
+// afterwards survives a kill.
+//
+// The holding program is this test program run again as a child, so that its locks are another
+// process's locks, as they are for a backup tool or the sqlite3 shell.
+#include "platform/db/database.h"
+#include "tests/support/file_locks.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+
+using namespace zemko;
+using namespace zemko::db;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr char DatabaseVariable[] = "ZEMKO_FOREIGN_CLOSE_DB";
+constexpr char ActionVariable[] = "ZEMKO_FOREIGN_CLOSE_ACTION";
+
+QString walOf(const QString& path) {
+    return path + u"-wal"_s;
+}
+QString shmOf(const QString& path) {
+    return path + u"-shm"_s;
+}
+
+void showFolderInFileDialog(const QString& folder) {
+    QFileDialog dialog(nullptr, u"開く"_s, folder);
+    // Qt's own dialog, as on a desktop without a platform dialog; the detail view names each
+    // file's type.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    QTest::qWait(300);
+    const QModelIndex root = model->index(folder);
+    QElapsedTimer clock;
+    clock.start();
+    while (model->rowCount(root) < 3 && clock.elapsed() < 10000)
+        QTest::qWait(50);
+    ASSERT_GE(model->rowCount(root), 3) << "the dialog did not list the data folder";
+    // Ask for each file's type as the dialog's type column does.
+    for (int row = 0; row < model->rowCount(root); ++row)
+        (void)model->data(model->index(row, 2, root)).toString();
+    QTest::qWait(300);
+    dialog.close();
+}
+
+void readWithQFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_FALSE(file.read(64).isEmpty());
+    file.close();
+}
+
+// What else in the process reaches the files, by the names the parent passes.
+const std::map<std::string, std::function<void(const QString&)>>& foreignActions() {
+    static const std::map<std::string, std::function<void(const QString&)>> actions{
+        {"mime-database",
+         [](const QString& db) {
+             (void)QMimeDatabase().mimeTypeForFile(db).name();
+         }},
+        {"mime-wal",
+         [](const QString& db) {
+             (void)QMimeDatabase().mimeTypeForFile(walOf(db)).name();
+         }},
+        {"mime-shm",
+         [](const QString& db) {
+             (void)QMimeDatabase().mimeTypeForFile(shmOf(db)).name();
+         }},
+        {"qfile-database",
+         [](const QString& db) {
+             readWithQFile(db);
+         }},
+        {"qfile-wal",
+         [](const QString& db) {
+             readWithQFile(walOf(db));
+         }},
+        {"qfile-shm",
+         [](const QString& db) {
+             readWithQFile(shmOf(db));
+         }},
+        {"file-dialog",
+         [](const QString& db) {
+             showFolderInFileDialog(QFileInfo(db).absolutePath());
+         }},
+    };
+    return actions;
+}
+
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+bool waitForLine(QProcess& child, const QByteArray& marker, QByteArray& seen) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine();
+            seen += line;
+            if (line.trimmed() == marker)
+                return true;
+        }
+        if (child.state() == QProcess::NotRunning) {
+            seen += child.readAll();
+            return false;
+        }
+        child.waitForReadyRead(200);
+    }
+    return false;
+}
+
+QProcess* startSelf(const QString& filter, const QProcessEnvironment& env) {
+    auto* child = new QProcess;
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->start(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath(),
+                 {u"--gtest_filter="_s + filter});
+    return child;
+}
+
+} // namespace
+
+// The holding program: stores, lets the named action reach the files, and stores again when told.
+TEST(HoldingProgram, StoresAroundAForeignOpenAndClose) {
+    const QString path = qEnvironmentVariable(DatabaseVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the program of DatabaseKeepsItsLocks";
+    const auto action = foreignActions().find(qEnvironmentVariable(ActionVariable).toStdString());
+    ASSERT_NE(action, foreignActions().end());
+    Database db = Database::open(path);
+    db.insertRow(u"t"_s, {{u"id"_s, 1}});
+    action->second(path);
+    if (::testing::Test::HasFailure())
+        return;
+    say("ready");
+    std::string go;
+    std::getline(std::cin, go);
+    db.insertRow(u"t"_s, {{u"id"_s, 2}});
+    say("stored");
+    std::getline(std::cin, go); // killed while it waits
+}
+
+// The other program: a plain SQLite read of the file, opened and closed, as a backup or a viewer.
+TEST(ReadingProgram, OpensReadsAndCloses) {
+    const QByteArray path = qgetenv(DatabaseVariable);
+    if (path.isEmpty() || !qEnvironmentVariableIsEmpty(ActionVariable))
+        GTEST_SKIP() << "run only as the other program of DatabaseKeepsItsLocks";
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    EXPECT_EQ(rc, SQLITE_OK);
+}
+
+class DatabaseKeepsItsLocks : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DatabaseKeepsItsLocks, WhenSomethingElseOpensAndClosesItsFiles) {
+    test::TempDir dir;
+    const QString path = dir.file(u"ZemkoData2K.db"_s);
+    {
+        Database made = Database::create(path);
+        made.executeScript(u"CREATE TABLE t (id INTEGER);"_s);
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(DatabaseVariable), path);
+    env.insert(QString::fromLatin1(ActionVariable), QString::fromStdString(GetParam()));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    std::unique_ptr<QProcess> holder(startSelf(u"HoldingProgram.*"_s, env));
+    ASSERT_TRUE(holder->waitForStarted(10000));
+    QByteArray seen;
+    ASSERT_TRUE(waitForLine(*holder, "ready", seen)) << seen.toStdString();
+
+    EXPECT_TRUE(test::lockedAgainstOthers(path)) << "the holder's lock on the database is gone";
+    EXPECT_TRUE(test::lockedAgainstOthers(shmOf(path)))
+        << "the holder's lock on the shared-memory file is gone";
+
+    env.remove(QString::fromLatin1(ActionVariable));
+    std::unique_ptr<QProcess> reader(startSelf(u"ReadingProgram.*"_s, env));
+    ASSERT_TRUE(reader->waitForFinished(30000));
+    ASSERT_EQ(reader->exitCode(), 0) << reader->readAllStandardOutput().toStdString();
+    EXPECT_TRUE(QFile::exists(walOf(path)))
+        << "the other program deleted the write-ahead log under the holder";
+
+    holder->write("store\n");
+    ASSERT_TRUE(waitForLine(*holder, "stored", seen)) << seen.toStdString();
+    holder->kill();
+    ASSERT_TRUE(holder->waitForFinished(10000));
+
+    Database afresh = Database::open(path);
+    EXPECT_EQ(afresh.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, DatabaseKeepsItsLocks,
+                         ::testing::Values("mime-database", "mime-wal", "mime-shm",
+                                           "qfile-database", "qfile-wal", "qfile-shm",
+                                           "file-dialog"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// Within the process, connections to one file share what they hold: a reader and a writer work
+// side by side, a second writer waits its turn instead of being shut out for good, and the last
+// one closed takes the log with it.
+TEST(OpenFileDescriptionLocks, ConnectionsOfOneProcessWorkSideBySide) {
+    test::TempDir dir;
+    const QString path = dir.file(u"t.db"_s);
+    Database writer = Database::create(path);
+    writer.executeScript(u"CREATE TABLE t (id INTEGER);"_s);
+    Database reader = Database::openReadOnly(path);
+    Database second = Database::open(path);
+    {
+        Transaction tx(writer);
+        writer.insertRow(u"t"_s, {{u"id"_s, 1}});
+        Query reading = reader.query(u"SELECT count(*) FROM t"_s);
+        ASSERT_TRUE(reading.next());
+        EXPECT_EQ(reading.value(0).toInt(), 0); // the reader sees what was committed
+        tx.commit();
+    }
+    second.insertRow(u"t"_s, {{u"id"_s, 2}});
+    EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
+    // A rollback-journal file too, where a write takes the file's own locks, also when a reader
+    // opened it first.
+    {
+        Database journal = Database::create(dir.file(u"j.db"_s));
+        journal.executeScript(u"PRAGMA journal_mode = DELETE; CREATE TABLE t (id INTEGER);"_s);
+    }
+    Database journalReader = Database::openReadOnly(dir.file(u"j.db"_s));
+    EXPECT_EQ(journalReader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 0);
+    Database journalWriter = Database::open(dir.file(u"j.db"_s));
+    journalWriter.insertRow(u"t"_s, {{u"id"_s, 1}});
+    EXPECT_EQ(journalReader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 1);
+    journalWriter.insertRow(u"t"_s, {{u"id"_s, 2}});
+    EXPECT_EQ(journalReader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
+
+    reader.close();
+    second.close();
+    writer.close();
+    EXPECT_FALSE(QFile::exists(walOf(path))) << "the last connection closed keeps its log";
+}

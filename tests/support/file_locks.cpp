@@ -1,0 +1,23 @@
+#include "file_locks.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zemko::test {
+
+bool lockedAgainstOthers(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // to the end of the file, however far it grows
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+} // namespace zemko::test
