@@ -76,8 +76,9 @@ TEST(FailureReason, SaysWhyInJapaneseWithTheDatabasesOwnTextInParentheses) {
          u"ディスクがいっぱいです。"_s},
         {"read-only file", [&] { readOnly.execute(u"INSERT INTO t VALUES ('x')"_s); },
          u"書き込みできません（読み取り専用です）。"_s},
+        // Our own unfinished read, not another program.
         {"table in use", [&] { locked.execute(u"DROP TABLE t"_s); },
-         u"ほかのプログラムが使用中です。"_s},
+         u"このプログラムのほかの処理が同じ表を使用中です。"_s},
         {"too complex search pattern",
          [&] { full.scalar(u"SELECT 'a' LIKE ?"_s, {QString(60000, u'%')}); },
          u"データベースの処理に失敗しました。"_s},
@@ -106,6 +107,7 @@ TEST(FailureReason, ExtendedCodesFallUnderTheirPrimaryReason) {
     const std::pair<int, QString> cases[] = {
         {SQLITE_BUSY, u"ほかのプログラムが使用中です。"_s},
         {SQLITE_BUSY_SNAPSHOT, u"ほかのプログラムが使用中です。"_s},
+        {SQLITE_LOCKED_SHAREDCACHE, u"このプログラムのほかの処理が同じ表を使用中です。"_s},
         {SQLITE_IOERR_WRITE, u"ディスクの読み書きに失敗しました。"_s},
         {SQLITE_IOERR_FSYNC, u"ディスクの読み書きに失敗しました。"_s},
         {SQLITE_IOERR_CORRUPTFS, u"データベースが壊れています。"_s},
