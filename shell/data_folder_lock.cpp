@@ -4,8 +4,10 @@
 #include "platform/db/regular_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +33,11 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
         try {
             zemko::db::requireRegularFile(path);
         } catch (const zemko::db::Error& e) {
-            return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), e.message()});
+            // Nothing of ours is in it: the way out is to delete it.
+            return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText),
+                                                 e.message() + u"\n\nこの「"_s +
+                                                     QFileInfo(path).fileName() +
+                                                     u"」を削除してから起動し直してください。"_s});
         }
     }
     if (m_file.tryLock(0))
@@ -48,11 +54,23 @@ QString DataFolderLock::errorText() const {
     case QLockFile::LockFailedError:
         return m_path + u": 他のプロセスが使用中です。"_s;
     case QLockFile::PermissionError:
+        if (!folderWritable())
+            return QDir::toNativeSeparators(m_folder) +
+                   u": データフォルダに書き込めません（読み取り専用です）。"_s
+                   u"\n\nデータフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める場"
+                   u"所へ"
+                   u"移してから起動し直してください。"_s;
         return m_path + u": 作成する権限がありません。"_s;
     case QLockFile::UnknownError:
         break;
     }
     return m_path + u": 作成できませんでした。"_s;
+}
+
+bool DataFolderLock::folderWritable() const {
+    // Also false on a disk mounted read-only (EROFS), where the folder's own permissions allow
+    // writing.
+    return ::access(QFile::encodeName(m_folder).constData(), W_OK) == 0;
 }
 
 QString DataFolderLock::otherHost() const {

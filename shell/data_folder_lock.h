@@ -31,10 +31,11 @@ public:
     };
     // Fails when the lock file cannot be made, and, before anything opens it, when the lock file
     // is there but is not a plain file (a pipe, a link to a device, a folder): the notice
-    // NotLockedText with the path and the reason.
+    // NotLockedText with the path, the reason and that it is to be deleted.
     zemko::Outcome<Hold> take();
 
-    // When take() failed: the lock file's path and why it cannot be made.
+    // When take() failed: the lock file's path and why it cannot be made; for a data folder that
+    // cannot be written (read-only), the folder, that it is read-only and what to do.
     QString errorText() const;
     // For HeldByAnother: the computer whose copy holds the folder, when that is another computer
     // than this one (a folder shared between computers); empty when it is this computer or the
@@ -53,6 +54,8 @@ public:
     QString path() const { return m_path; }
 
 private:
+    bool folderWritable() const;
+
     QString m_folder;
     QString m_path;
     QLockFile m_file;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
@@ -297,6 +298,10 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
                                         c.refused + u": "_s))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
+        // What to do: delete that very file, then start again.
+        EXPECT_TRUE(box.text.endsWith(u"\n\nこの「"_s + QFileInfo(c.refused).fileName() +
+                                      u"」を削除してから起動し直してください。"_s))
+            << box.text.toStdString();
         EXPECT_TRUE(DataPath.isEmpty()); // the start-up never ran
         EXPECT_FALSE(DataDB.isOpen());
         EXPECT_EQ(mainMenu(), nullptr);
@@ -304,6 +309,49 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
         QDir().rmdir(lockPath());
         QFile::remove(lockPath());
     }
+}
+
+// A data folder that cannot be written (a read-only disk or folder) is named as such, with what to
+// do, not as a permission to create that is missing.
+TEST_F(DataFolderLockTest, AReadOnlyDataFolderSaysSoAndWhatToDo) {
+    // Root writes into a folder whatever its permissions say; a read-only mount stops it too.
+    struct ReadOnlyFolder {
+        QString folder;
+        bool mounted = false;
+        bool made = false;
+        explicit ReadOnlyFolder(const QString& path) : folder(path) {
+            if (::geteuid() != 0) {
+                made = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+                return;
+            }
+            mounted = QProcess::execute(u"mount"_s, {u"--bind"_s, folder, folder}) == 0;
+            made = mounted &&
+                   QProcess::execute(u"mount"_s, {u"-o"_s, u"remount,ro,bind"_s, folder}) == 0;
+        }
+        ~ReadOnlyFolder() {
+            if (mounted)
+                QProcess::execute(u"umount"_s, {folder});
+            else
+                QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } readOnly(dataDir);
+    if (!readOnly.made)
+        GTEST_SKIP() << "this machine cannot make the data folder read-only (no bind mount)";
+    ASSERT_NE(::access(QFile::encodeName(dataDir).constData(), W_OK), 0);
+
+    DataPath.clear();
+    const int status = RunMainMenu(program.path());
+
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    const QString text = presenter.last().text;
+    EXPECT_EQ(text, u"データフォルダをロックできませんでした。\n\n"_s +
+                        QDir::toNativeSeparators(dataDir) +
+                        u": データフォルダに書き込めません（読み取り専用です）。\n\n"_s
+                        u"データフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める"_s
+                        u"場所へ移してから起動し直してください。"_s);
+    EXPECT_FALSE(DataDB.isOpen());
 }
 
 // A power cut or a disk fault can leave a lock that names no holder. No process can be found
