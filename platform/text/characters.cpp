@@ -12,4 +12,15 @@ QString leftCharacters(QStringView text, int count) {
     return text.first(end).toString();
 }
 
+QString quotedInput(QStringView typed) {
+    qsizetype lineEnd = 0;
+    while (lineEnd < typed.size() && typed[lineEnd] != u'\n' && typed[lineEnd] != u'\r')
+        ++lineEnd;
+    const QStringView line = typed.first(lineEnd);
+    QString shown = leftCharacters(line, QuotedLength);
+    if (shown.size() < typed.size())
+        shown += u'…';
+    return u'「' + shown + u'」';
+}
+
 } // namespace zemko::text

@@ -3,6 +3,7 @@
 #include "platform/format/date_format.h"
 #include "platform/format/number_format.h"
 #include "platform/format/value_format.h"
+#include "platform/text/characters.h"
 
 #include <cmath>
 #include <limits>
@@ -137,22 +138,22 @@ std::optional<Value> toColumnType(const Value& value, ColumnType type, QStringVi
 }
 
 QString conversionError(const Value& value, ColumnType type) {
-    const QString shown = editText(value, {});
+    const QString shown = text::quotedInput(editText(value, {}));
     switch (type) {
     case ColumnType::Integer:
-        return u"「" + shown + u"」は整数として入力できません。";
+        return shown + u"は整数として入力できません。";
     case ColumnType::Double:
     case ColumnType::Currency:
-        return u"「" + shown + u"」は数値として入力できません。";
+        return shown + u"は数値として入力できません。";
     case ColumnType::DateTime:
-        return u"「" + shown + u"」は日付として入力できません。";
+        return shown + u"は日付として入力できません。";
     case ColumnType::Boolean:
-        return u"「" + shown + u"」ははい／いいえの値として入力できません。";
+        return shown + u"ははい／いいえの値として入力できません。";
     case ColumnType::Text:
     case ColumnType::Other:
         break;
     }
-    return u"「" + shown + u"」は入力できません。";
+    return shown + u"は入力できません。";
 }
 
 } // namespace zemko::ui::gridvalues

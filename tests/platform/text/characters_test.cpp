@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using zemko::text::leftCharacters;
+using zemko::text::quotedInput;
 
 namespace {
 
@@ -36,6 +39,26 @@ TEST(LeftCharacters, CountsCharactersNotUtf16Units) {
         EXPECT_EQ(leftCharacters(QString::fromUtf16(c.text), c.count), QString::fromUtf16(c.kept))
             << QString::fromUtf16(c.text).toStdString() << " / " << c.count;
     }
+}
+
+// A notice quotes at most a line's worth of what was typed, never splitting a character.
+TEST(QuotedInput, QuotesALinesWorthAndMarksTheCut) {
+    const QString thirty = QString(30, u'9');
+    const struct {
+        QString typed;
+        QString quoted;
+    } cases[] = {
+        {u"12a"_s, u"「12a」"_s},
+        {QString(), u"「」"_s},
+        {thirty, u"「"_s + thirty + u"」"_s},
+        {QString(10000, u'9'), u"「"_s + thirty + u"…」"_s},
+        {u"25\n"_s, u"「25…」"_s},
+        {u"1行目\r\n2行目"_s, u"「1行目…」"_s},
+        {QString(29, u'9') + u"\U00020BB7\U00020BB7"_s,
+         u"「"_s + QString(29, u'9') + u"\U00020BB7…」"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quotedInput(c.typed), c.quoted) << c.typed.left(40).toStdString();
 }
 
 } // namespace
