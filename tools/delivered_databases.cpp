@@ -1,6 +1,7 @@
 #include "tools/delivered_databases.h"
 
 #include "platform/db/database.h"
+#include "tools/dictionary_stamp.h"
 #include "tools/ken_all.h"
 
 #include <QDir>
@@ -67,28 +68,41 @@ struct ExistingDictionary {
     QString why;           // why it is left as it is, when it is not current
 };
 
-// Looks at the file through a connection of its own. Only a dictionary (a database with the table
-// 郵便番号) stamped with another cleaning version is outdated; anything else is not the maker's
-// to replace. A dictionary that another connection holds open (its write-ahead log stays after
-// this connection closes) is left for the next build: a new file under the same name would share
-// that log.
+// Whether a connection has the database open, or had it when it was cut off: SQLite keeps its
+// log, its shared memory or its journal beside the file then.
+bool inUse(const QString& path) {
+    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        if (QFileInfo::exists(path + suffix))
+            return true;
+    return false;
+}
+
+// Looks at the file without opening it for writing: a file the maker leaves alone stays exactly as
+// it was. Only a dictionary (a database with the table 郵便番号) stamped with another cleaning
+// version is outdated; anything else is not the maker's to replace. A dictionary that a
+// connection holds open (a postal lookup showing) is not read at all and is left for a later
+// build: a new file under the same name would share that connection's log, and reading it would
+// mean opening that log.
 ExistingDictionary examineDictionary(const QString& path) {
     ExistingDictionary existing;
+    if (inUse(path)) {
+        existing.why = u"in use; examined again by the next build"_s;
+        return existing;
+    }
     try {
-        Database db = Database::open(path);
-        if (!db.hasTable(u"郵便番号"_s)) {
+        const DictionaryStamp stamp = readDictionaryStamp(path);
+        if (!stamp.hasPostalTable) {
             existing.why = u"no table 郵便番号"_s;
             return existing;
         }
-        existing.stamp = static_cast<int>(db.scalar(u"PRAGMA user_version"_s).toInt());
-        db.close();
+        existing.stamp = stamp.cleaningVersion;
     } catch (const Error& e) {
         existing.why = e.message();
         return existing;
     }
     if (existing.stamp == KenAllCleaningVersion)
         return existing;
-    if (QFileInfo::exists(path + u"-wal") || QFileInfo::exists(path + u"-shm")) {
+    if (inUse(path)) { // opened meanwhile
         existing.why = u"outdated but in use; made again by the next build"_s;
         return existing;
     }

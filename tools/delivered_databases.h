@@ -23,7 +23,9 @@ struct MakeReport {
 // never opened or changed: it is skipped and the report says so, so a rebuild cannot destroy a
 // user's data. The dictionary holds no data of the user's: one that this maker made with an older
 // cleaning of KEN_ALL's notes (its stamp differs from KenAllCleaningVersion) is made again and
-// replaced; any other yubin2000.db that exists is left untouched like the other two.
+// replaced; any other yubin2000.db that exists is left untouched like the other two. The maker
+// tells which it is without opening the file for writing, and leaves one that a connection holds
+// open for a later build.
 // The dictionary is filled from Japan Post's ken_all.zip at kenAllZip; when that is empty the
 // dictionary gets its tables but no rows (tests that need no postal data), and when it names no
 // readable file the maker throws before the dictionary is made.

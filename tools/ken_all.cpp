@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -78,12 +79,39 @@ void splitCsvLine(QStringView line, QList<QStringView>& fields, std::list<QStrin
     }
 }
 
-// "以下に掲載がない場合" and "境町の次に番地がくる場合", "小菅村の次に１～６６３番地がくる場合",
-// "琴平町の次に４２７番地以降がくる場合（川西）": how to write an address Japan Post lists
-// nowhere else, never a town.
-bool isPlaceholderTown(const QString& town) {
-    static const QRegularExpression nextComesNumber(u"の次に.*番地.*がくる場合"_s);
-    return town == u"以下に掲載がない場合" || nextComesNumber.match(town).hasMatch();
+// Whether a place named in a town's row is the row's municipality itself: the whole city
+// ("岡谷市" of 岡谷市), a county's town or village ("境町" of 猿島郡境町) or a city's ward.
+bool namesTheMunicipality(const QString& place, const QString& city) {
+    if (place.isEmpty() || !city.endsWith(place))
+        return false;
+    if (city.size() == place.size())
+        return true;
+    const QChar before = city[city.size() - place.size() - 1];
+    return before == u'郡' || before == u'市';
+}
+
+// A row "…の次に…番地がくる場合": an address Japan Post lists nowhere else goes on with its
+// number right after the place named before "の次に". Japan Post may write a note after the
+// sentence ("琴平町の次に４２７番地以降がくる場合（川西）"); the reading says the same in kana.
+struct NumberAfterPlace {
+    QString place, notes;         // "大島町", ""
+    QString placeKana, notesKana; // "ｵｵｼﾏﾁｮｳ", ""
+};
+
+std::optional<NumberAfterPlace> numberAfterPlace(const PostalRecord& r) {
+    static const QRegularExpression town(u"^(.*?)の次に.*番地.*がくる場合(.*)$"_s);
+    static const QRegularExpression kana(u"^(.*?)ﾉﾂｷﾞﾆ.*ﾊﾞﾝﾁ.*ｶﾞｸﾙﾊﾞｱｲ(.*)$"_s);
+    if (!r.town.contains(u"の次に"))
+        return std::nullopt;
+    const QRegularExpressionMatch t = town.match(r.town);
+    if (!t.hasMatch())
+        return std::nullopt;
+    NumberAfterPlace after{t.captured(1), t.captured(2), {}, {}};
+    // A reading not written as the sentence (none is in Japan Post's file) is kept as it is.
+    const QRegularExpressionMatch k = kana.match(r.townKana);
+    after.placeKana = k.hasMatch() ? k.captured(1) : r.townKana;
+    after.notesKana = k.hasMatch() ? k.captured(2) : QString();
+    return after;
 }
 
 bool opensWithoutClosing(const QString& town) {
@@ -132,8 +160,7 @@ qsizetype bracketedCount(const QList<TextPart>& parts) {
 // it": no town. A real 大字 called 一円 (in 多賀町) stays.
 bool isWholeMunicipality(const QString& town, const QString& city) {
     static const QString whole = u"一円"_s;
-    return town.size() > whole.size() && town.endsWith(whole) &&
-           city.endsWith(town.chopped(whole.size()));
+    return town.endsWith(whole) && namesTheMunicipality(town.chopped(whole.size()), city);
 }
 
 // A town and its reading, the notes taken out in one of two ways.
@@ -201,7 +228,11 @@ void cleanKenAllNotes(QList<PostalRecord>& records) {
     };
     for (qsizetype i = 0; i < records.size(); ++i) {
         PostalRecord& r = records[i];
-        if (isPlaceholderTown(r.town)) {
+        const std::optional<NumberAfterPlace> after = numberAfterPlace(r);
+        // "以下に掲載がない場合", and "境町の次に番地がくる場合" of 猿島郡境町: how to write an
+        // address Japan Post lists nowhere else, never a town.
+        if (r.town == u"以下に掲載がない場合" ||
+            (after && (after->place.isEmpty() || namesTheMunicipality(after->place, r.city)))) {
             r.town = QString();
             r.townKana = QString();
         } else if (isWholeMunicipality(r.town, r.city)) {
@@ -209,6 +240,13 @@ void cleanKenAllNotes(QList<PostalRecord>& records) {
             r.town = u""_s;
             r.townKana = u""_s;
         } else {
+            if (after) {
+                // "大島町の次に番地がくる場合" of 西海市: the place is a town of the municipality,
+                // and an address there goes on with its number. Its notes are judged as any
+                // other town's.
+                r.town = after->place + after->notes;
+                r.townKana = after->placeKana + after->notesKana;
+            }
             plain[i] = withoutNotes(r);
             named[i] = true;
             const QString name = key(i);

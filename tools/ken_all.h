@@ -28,7 +28,7 @@ QByteArray readKenAllCsv(const QString& zipPath);
 // The version of the note cleaning of parseKenAll, stamped into every dictionary made (SQLite's
 // user_version). Raise it whenever the cleaning changes what the dictionary holds: the build then
 // makes its dictionary again instead of keeping the addresses of the older cleaning.
-inline constexpr int KenAllCleaningVersion = 2;
+inline constexpr int KenAllCleaningVersion = 3;
 
 // KEN_ALL.CSV (CP932) as Japan Post writes it, in the file's order, nothing cleaned: a town name
 // that Japan Post splits over consecutive lines of one postal code (an opening "（" whose "）"
@@ -39,8 +39,11 @@ QList<PostalRecord> readKenAllRecords(const QByteArray& cp932);
 
 // Cleans Japan Post's notes out of the town names and their readings, so that no note becomes
 // part of an address:
-// - the placeholder towns "以下に掲載がない場合" and "…の次に…番地がくる場合" become Null, with
-//   their readings;
+// - the placeholder towns "以下に掲載がない場合", and "…の次に…番地がくる場合" where the place
+//   before "の次に" is the municipality itself ("境町の次に番地がくる場合" of 猿島郡境町), become
+//   Null, with their readings;
+// - where that place is a town of the municipality ("大島町の次に番地がくる場合" of 西海市), the
+//   place is the town (大島町, read ｵｵｼﾏﾁｮｳ), with any note written after the sentence;
 // - a town "…一円" that is the whole municipality becomes empty (""), with its reading; a town
 //   really called 一円 stays;
 // - "（次のビルを除く）" and "（地階・階層不明）" tell nothing apart and always go;

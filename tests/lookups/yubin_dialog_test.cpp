@@ -149,6 +149,17 @@ TEST_F(YubinDialog, CodeSearchThenSelectReturnsCodeAndAddress) {
     });
     EXPECT_EQ(code2, u"1000000"_s);
     EXPECT_EQ(address2, u"東京都千代田区"_s);
+
+    // "大島町の次に番地がくる場合" of 西海市: the address goes on with its number after 大島町.
+    const auto [code3, address3] = lookup([](FmYubinQeb* d) {
+        QTest::keyClicks(d->TXT郵便番号->lineEdit(), u"8572427"_s);
+        QTest::keyClick(d->TXT郵便番号->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(d->cmb町名->text(), u"大島町"_s);
+        d->TXT番地->setText(u"1234"_s);
+        d->cmd選択->click();
+    });
+    EXPECT_EQ(code3, u"8572427"_s);
+    EXPECT_EQ(address3, u"長崎県西海市大島町1234"_s);
 }
 
 // A code pasted or typed as people write one is taken as its digits; anything else (more than

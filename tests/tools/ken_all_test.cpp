@@ -134,24 +134,65 @@ TEST(KenAll, RemovesJapanPostsRemarks) {
     }
 }
 
-// "…の次に…番地がくる場合" says how to write an address listed nowhere else; it is no town.
-TEST(KenAll, PlaceholdersAreNoTown) {
-    const char16_t* placeholders[] = {
-        u"以下に掲載がない場合",
-        u"境町の次に番地がくる場合",
-        u"小菅村の次に１～６６３番地がくる場合",
-        u"小菅村の次に６６４番地以降がくる場合",
-        u"琴平町の次に４２７番地以降がくる場合（川西）",
+// "以下に掲載がない場合" says how to write an address listed nowhere else, and so does "…の次に…
+// 番地がくる場合" where the place before "の次に" is the municipality itself: no town. Where that
+// place is a town of the municipality, the town is that place.
+TEST(KenAll, ThePlaceBeforeTheNumberIsTheTownUnlessItIsTheMunicipality) {
+    const struct {
+        const char16_t* city;
+        const char16_t* town;
+        const char16_t* townKana;
+        const char16_t* expectedTown; // nullptr: Null, with a Null reading
+        const char16_t* expectedKana;
+    } cases[] = {
+        {u"札幌市中央区", u"以下に掲載がない場合", u"ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ", nullptr, nullptr},
+        {u"猿島郡境町", u"境町の次に番地がくる場合", u"ｻｶｲﾏﾁﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ", nullptr, nullptr},
+        {u"岡谷市", u"岡谷市の次に番地がくる場合", u"ｵｶﾔｼﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ", nullptr, nullptr},
+        {u"北都留郡小菅村", u"小菅村の次に１～６６３番地がくる場合",
+         u"ｺｽｹﾞﾑﾗﾉﾂｷﾞﾆ1-663ﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ", nullptr, nullptr},
+        {u"北都留郡小菅村", u"小菅村の次に６６４番地以降がくる場合",
+         u"ｺｽｹﾞﾑﾗﾉﾂｷﾞﾆ664ﾊﾞﾝﾁｲｺｳｶﾞｸﾙﾊﾞｱｲ", nullptr, nullptr},
+        {u"仲多度郡琴平町", u"琴平町の次に４２７番地以降がくる場合（川西）",
+         u"ｺﾄﾋﾗﾁｮｳﾉﾂｷﾞﾆ427ﾊﾞﾝﾁｲｺｳｶﾞｸﾙﾊﾞｱｲ(ｶﾜﾆｼ)", nullptr, nullptr},
+        {u"札幌市中央区", u"中央区の次に番地がくる場合", u"ﾁｭｳｵｳｸﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ", nullptr,
+         nullptr},
+        // A town of the municipality.
+        {u"西海市", u"大島町の次に番地がくる場合", u"ｵｵｼﾏﾁｮｳﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ", u"大島町",
+         u"ｵｵｼﾏﾁｮｳ"},
+        // Only the end of the municipality's name is not the municipality.
+        {u"板野郡北島町", u"島町の次に番地がくる場合", u"ｼﾏﾁｮｳﾉﾂｷﾞﾆﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ", u"島町",
+         u"ｼﾏﾁｮｳ"},
+        // A note after the sentence goes where it tells nothing apart, as on any town.
+        {u"西海市", u"大島町の次に１～９番地がくる場合（北）", u"ｵｵｼﾏﾁｮｳﾉﾂｷﾞﾆ1-9ﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ(ｷﾀ)",
+         u"大島町", u"ｵｵｼﾏﾁｮｳ"},
     };
-    for (const char16_t* placeholder : placeholders) {
-        const QString town = QString::fromUtf16(placeholder);
+    for (const auto& c : cases) {
+        const QString town = QString::fromUtf16(c.town);
         SCOPED_TRACE(town.toStdString());
         const QList<PostalRecord> records =
-            tools::parseKenAll(cp932(line(u"4090142"_s, u"ｺｽｹﾞﾑﾗﾉﾂｷﾞﾆ"_s, town)));
+            tools::parseKenAll(cp932(line(u"8572427"_s, QString::fromUtf16(c.townKana), town,
+                                          u"ｼ"_s, QString::fromUtf16(c.city))));
         ASSERT_EQ(records.size(), 1);
-        EXPECT_TRUE(records[0].town.isNull());
-        EXPECT_TRUE(records[0].townKana.isNull());
+        if (!c.expectedTown) {
+            EXPECT_TRUE(records[0].town.isNull()) << records[0].town.toStdString();
+            EXPECT_TRUE(records[0].townKana.isNull()) << records[0].townKana.toStdString();
+            continue;
+        }
+        EXPECT_EQ(records[0].town, QString::fromUtf16(c.expectedTown));
+        EXPECT_EQ(records[0].townKana, QString::fromUtf16(c.expectedKana));
     }
+
+    // Where such notes are what tells two codes of the town apart, they stay.
+    const QList<PostalRecord> records = tools::parseKenAll(
+        cp932(line(u"8572427"_s, u"ｵｵｼﾏﾁｮｳﾉﾂｷﾞﾆ1-9ﾊﾞﾝﾁｶﾞｸﾙﾊﾞｱｲ(ｷﾀ)"_s,
+                   u"大島町の次に１～９番地がくる場合（北）"_s, u"ｻｲｶｲｼ"_s, u"西海市"_s) +
+              line(u"8572428"_s, u"ｵｵｼﾏﾁｮｳﾉﾂｷﾞﾆ10ﾊﾞﾝﾁｲｺｳｶﾞｸﾙﾊﾞｱｲ(ﾐﾅﾐ)"_s,
+                   u"大島町の次に１０番地以降がくる場合（南）"_s, u"ｻｲｶｲｼ"_s, u"西海市"_s)));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].town, u"大島町（北）");
+    EXPECT_EQ(records[0].townKana, u"ｵｵｼﾏﾁｮｳ(ｷﾀ)");
+    EXPECT_EQ(records[1].town, u"大島町（南）");
+    EXPECT_EQ(records[1].townKana, u"ｵｵｼﾏﾁｮｳ(ﾐﾅﾐ)");
 }
 
 // A note goes only where the town stays distinct without it: where it is what tells one postal
@@ -304,9 +345,44 @@ TEST_F(RealDictionary, HoldsTheEditionWithSplitRecordsWhole) {
                           {db::containsPattern(u"がくる場合")})
                   .toInt(),
               0);
-    // The edition has 1874 rows "以下に掲載がない場合" and 21 rows "…の次に…番地がくる場合".
+    // The edition has 1874 rows "以下に掲載がない場合" and 21 rows "…の次に…番地がくる場合", of
+    // which one names a town.
     EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 IS NULL"_s).toInt(),
-              1874 + 21);
+              1874 + 20);
+}
+
+// Of Japan Post's 21 rows "…の次に…番地がくる場合", 20 name the municipality itself before
+// "の次に" and so no town; 8572427 of 西海市 names its town 大島町.
+TEST_F(RealDictionary, TheTownBeforeTheNumberIsTheTown) {
+    int rows = 0;
+    for (const PostalRecord& r :
+         tools::readKenAllRecords(tools::readKenAllCsv(test::kenAllZip()))) {
+        if (!r.town.contains(u"の次に"))
+            continue;
+        ++rows;
+        SCOPED_TRACE(QString(r.code + u' ' + r.city + u' ' + r.town).toStdString());
+        db::Query q = yubin.query(u"SELECT 町名漢字, 町名かな FROM 郵便番号 "
+                                  u"WHERE 番号 = ? AND 市町村漢字 = ?"_s,
+                                  {r.code, r.city});
+        ASSERT_TRUE(q.next());
+        if (r.code == u"8572427") {
+            EXPECT_EQ(r.city, u"西海市");
+            EXPECT_EQ(q.value(0), Value(u"大島町"_s));
+            EXPECT_EQ(q.value(1), Value(u"ｵｵｼﾏﾁｮｳ"_s));
+        } else {
+            EXPECT_TRUE(q.value(0).isNull()) << q.value(0).toString().toStdString();
+            EXPECT_TRUE(q.value(1).isNull()) << q.value(1).toString().toStdString();
+        }
+        EXPECT_FALSE(q.next());
+    }
+    EXPECT_EQ(rows, 21);
+    // 大島町 is listed with the other towns of 西海市, as the code's town.
+    EXPECT_EQ(yubin
+                  .scalar(u"SELECT group_concat(番号) FROM 郵便番号 WHERE 県漢字 = ? AND "
+                          u"市町村漢字 = ? AND 町名漢字 = ?"_s,
+                          {u"長崎県"_s, u"西海市"_s, u"大島町"_s})
+                  .toString(),
+              u"8572427");
 }
 
 TEST_F(RealDictionary, HoldsOnlyTheNotesThatTellCodesApart) {

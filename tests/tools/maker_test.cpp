@@ -5,9 +5,15 @@
 #include "tools/ken_all.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,6 +41,59 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QStringList leftovers(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(u".making-"_s);
 }
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// How one file is opened while it is watched. The kernel reports the close of a descriptor that
+// was opened for writing even when nothing was written, so this sees what permissions cannot
+// show to root, for whom a write-protected file opens for writing all the same.
+class FileWatch {
+public:
+    struct Seen {
+        int opened = 0;
+        int closedAfterOpeningForWriting = 0;
+        int written = 0;
+    };
+
+    explicit FileWatch(const QString& path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd < 0 || inotify_add_watch(m_fd, QFile::encodeName(path).constData(),
+                                          IN_OPEN | IN_CLOSE_WRITE | IN_MODIFY) < 0)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+    ~FileWatch() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // Empty when the file is watched; else why not.
+    QString error() const { return m_error; }
+
+    // What happened to the file since the last call.
+    Seen seen() {
+        Seen seen;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                seen.opened += (event.mask & IN_OPEN) != 0;
+                seen.closedAfterOpeningForWriting += (event.mask & IN_CLOSE_WRITE) != 0;
+                seen.written += (event.mask & IN_MODIFY) != 0;
+                at += static_cast<ssize_t>(sizeof event + event.len);
+            }
+        }
+        return seen;
+    }
+
+private:
+    int m_fd;
+    QString m_error;
+};
 
 } // namespace
 
@@ -205,4 +264,66 @@ TEST(DatabaseMaker, LeavesAnOutdatedDictionaryInUseForTheNextBuild) {
     }
     const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
     EXPECT_EQ(later.made, QStringList{yubinPath});
+}
+
+// The maker examines a yubin2000.db that is there without opening it for writing, whether it
+// keeps it or replaces it, and makes nothing beside it. The file is write-protected (0444), as a
+// user's copy may be; since that does not stop root, the test watches how the file is opened,
+// and compares its bytes, its time and the folder's files.
+TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
+    enum class Existing { Current, Outdated, NotADictionary, InUse };
+    const struct {
+        const char* name;
+        Existing existing;
+        bool replaced;
+        const char16_t* note;
+    } cases[] = {
+        {"a current dictionary", Existing::Current, false, u"exists; left untouched."},
+        {"an outdated dictionary", Existing::Outdated, true, u"made again"},
+        {"a database of the user's", Existing::NotADictionary, false, u"no table 郵便番号"},
+        {"an outdated dictionary open elsewhere", Existing::InUse, false, u"in use"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        ASSERT_EQ(tools::makeDeliveredDatabases(dir.path(), QString()).made.size(), 3);
+        const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+        if (c.existing == Existing::Outdated || c.existing == Existing::InUse)
+            db::Database::open(yubinPath).executeScript(u"PRAGMA user_version = 1"_s);
+        if (c.existing == Existing::NotADictionary) {
+            ASSERT_TRUE(QFile::remove(yubinPath));
+            db::Database::create(yubinPath).executeScript(u"CREATE TABLE mine (x TEXT)"_s);
+        }
+        db::Database elsewhere;
+        if (c.existing == Existing::InUse)
+            elsewhere = db::Database::openReadOnly(yubinPath);
+        ASSERT_TRUE(QFile::setPermissions(
+            yubinPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QByteArray bytes = digest(yubinPath);
+        const QDateTime modified = QFileInfo(yubinPath).lastModified();
+        const QStringList files = filesIn(dir.path());
+
+        FileWatch watch(yubinPath);
+        ASSERT_TRUE(watch.error().isEmpty()) << watch.error().toStdString();
+        const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+        const FileWatch::Seen seen = watch.seen();
+
+        EXPECT_EQ(seen.closedAfterOpeningForWriting, 0);
+        EXPECT_EQ(seen.written, 0);
+        // A file in use is not read at all; any other is read to tell what it is.
+        EXPECT_EQ(seen.opened > 0, c.existing != Existing::InUse) << seen.opened;
+        const QString note = report.notes.filter(yubinPath).join(u'\n');
+        EXPECT_TRUE(note.contains(QString::fromUtf16(c.note))) << note.toStdString();
+        EXPECT_EQ(filesIn(dir.path()), files);
+        if (c.replaced) {
+            EXPECT_EQ(report.made, QStringList{yubinPath});
+            EXPECT_EQ(
+                db::Database::openReadOnly(yubinPath).scalar(u"PRAGMA user_version"_s).toInt(),
+                tools::KenAllCleaningVersion);
+        } else {
+            EXPECT_TRUE(report.made.isEmpty());
+            EXPECT_EQ(digest(yubinPath), bytes);
+            EXPECT_EQ(QFileInfo(yubinPath).lastModified(), modified);
+        }
+    }
 }
