@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/plain_text_edit.h"
 #include "platform/ui/screen_registry.h"
@@ -173,6 +174,9 @@ void ShowHint(QWidget* screen, const QAbstractButton* button) {
 void ConnectHintButton(QAbstractButton* button, QWidget* screen) {
     QObject::connect(button, &QAbstractButton::clicked, screen,
                      [button, screen] { ShowHint(screen, button); });
+    // The hint reads its own table, never a grid's: it does not wait for a row the screen's
+    // grid could not write.
+    zemko::ui::setReadsNoGridRows(button);
 }
 
 } // namespace zemko::shell

@@ -65,7 +65,8 @@ private:
 // and the screen's caption into the hint context, then shows the hint screen through the screen
 // registry (it is only raised when it is open already).
 void ShowHint(QWidget* screen, const QAbstractButton* button);
-// Connects a hint button to ShowHint for its screen.
+// Connects a hint button to ShowHint for its screen; the button reads no grid's rows
+// (platform/ui/grid/grid_actions.h).
 void ConnectHintButton(QAbstractButton* button, QWidget* screen);
 
 } // namespace zemko::shell

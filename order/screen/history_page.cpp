@@ -8,6 +8,7 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
@@ -39,14 +40,18 @@ HistoryPage::HistoryPage(QWidget* parent, QWidget* window) : QWidget(parent) {
 }
 
 void HistoryPage::connectHandlers(QWidget* window) {
+    using zemko::ui::connectAfterGridRows;
     using zemko::ui::Grid;
-    connect(cmd履歴閉じる, &QPushButton::clicked, this, &HistoryPage::closeRequested);
-    zemko::shell::ConnectHintButton(cmdHint1, window);
-    connect(cmd読込, &QPushButton::clicked, this, &HistoryPage::Read発注履歴);
-    connect(cmd履歴削除, &QPushButton::clicked, this, &HistoryPage::Delete履歴);
-    connect(cmd履歴クリア, &QPushButton::clicked, this, &HistoryPage::cmd履歴クリアClick);
-    connect(cmd発注書, &QPushButton::clicked, this, &HistoryPage::cmd発注書Click);
+    // Searching, deleting and clearing read w履歴リスト back or refill it, and opening a slip
+    // refills the slip page's lines: each waits for a row a grid of the screen could not write.
+    connectAfterGridRows(cmd読込, this, [this] { Read発注履歴(); });
+    connectAfterGridRows(cmd履歴削除, this, [this] { Delete履歴(); });
+    connectAfterGridRows(cmd履歴クリア, this, [this] { cmd履歴クリアClick(); });
+    connectAfterGridRows(cmd発注書, this, [this] { cmd発注書Click(); });
     connect(Grid履歴リスト, &Grid::doubleClicked, this, &HistoryPage::historyDoubleClicked);
+    connect(cmd履歴閉じる, &QPushButton::clicked, this, &HistoryPage::closeRequested);
+    zemko::ui::setReadsNoGridRows(cmd履歴閉じる);
+    zemko::shell::ConnectHintButton(cmdHint1, window);
 }
 
 // A list that cannot be re-read keeps the rows it showed; the caller shows the error.
@@ -127,8 +132,6 @@ void HistoryPage::AddCmb履歴品名() {
 void HistoryPage::Delete履歴() {
     if (!ask(Confirm履歴削除Message()))
         return;
-    // A tick not yet written reaches w履歴リスト first.
-    Grid履歴リスト->updatePendingRow();
     const zemko::Outcome<HistoryDeletion> r =
         zemko::order::Delete履歴(zemko::shell::DataDB, zemko::shell::WorkDB);
     const zemko::Outcome<> refreshed = r->anyTicked ? refreshHistoryGrid() : zemko::Outcome<>();
@@ -163,7 +166,8 @@ void HistoryPage::historyDoubleClicked() {
         Grid履歴リスト->setCellValue(col(履歴列::チェック), Value(isFalse));
         return;
     }
-    if (!Grid履歴リスト->cellText(col(履歴列::伝票番号)).isEmpty())
+    if (!Grid履歴リスト->cellText(col(履歴列::伝票番号)).isEmpty() &&
+        zemko::ui::gridRowsWritten(window()))
         cmd発注書Click();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/error/error.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/message_presenter.h"
 #include "shell/shared_module.h"
 
@@ -60,9 +61,12 @@ Cn印刷選択::Cn印刷選択(QWidget* parent) : zemko::ui::FramedPanel(parent)
                        u"表示後にプリンタ出力も可能です");
     m_print = button(this, u"cmd印刷実行", u"印刷", u"印刷を実行します。");
     m_cancel = button(this, u"cmd印刷選択キャンセル", u"キャンセル", u"印刷サブフォームを閉じます");
-    connect(m_preview, &QPushButton::clicked, this, [this] { cmdプレビュー_Click(); });
-    connect(m_print, &QPushButton::clicked, this, [this] { cmd印刷実行_Click(); });
+    // The reports read the lines from the screen's grid table: a line the grid could not write
+    // would be missing from the paper, so preview and print wait for it.
+    zemko::ui::connectAfterGridRows(m_preview, this, [this] { cmdプレビュー_Click(); });
+    zemko::ui::connectAfterGridRows(m_print, this, [this] { cmd印刷実行_Click(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { cmd印刷選択キャンセル_Click(); });
+    zemko::ui::setReadsNoGridRows(m_cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(paperLabel);

@@ -7,6 +7,7 @@
 #include "order/screen/print_panel.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/screen_registry.h"
 #include "platform/ui/text_box.h"
 #include "shell/hint.h"
@@ -31,11 +32,35 @@ SlipPage::~SlipPage() {
 }
 
 void SlipPage::connectHandlers(QWidget* window) {
+    using zemko::ui::connectAfterGridRows;
     using zemko::ui::Grid;
 
-    // Buttons of this page.
-    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear発注書(true); });
+    // Every button that reads w明細 back or refills it (the full reset refills the history list
+    // too) waits for a line the grid could not write: it would be missing from what is stored or
+    // printed, or dropped by the reset, while the screen reads as done.
+    connectAfterGridRows(cmdクリア, this, [this] { Clear発注書(true); });
+    connectAfterGridRows(cmd登録, this, [this] { cmd登録Click(); });
+    connectAfterGridRows(cmd削除, this, [this] { Delete発注書(); });
+    connectAfterGridRows(cmd次伝票, this, [this] { cmd次伝票Click(); });
+    connectAfterGridRows(cmd前伝票, this, [this] { cmd前伝票Click(); });
+    connectAfterGridRows(cmd行削除, this, [this] { LineDelete(); });
+    connectAfterGridRows(cmd小計, this, [this] { Create小計(); });
+    // Printing: the panel's own buttons wait again, since the grid can be edited while it is open.
+    printPanel->setValuesProvider([this] {
+        totalsAfterLateLineWrite(); // a line written just now joins the totals printed
+        return printValues();
+    });
+    printPanel->setFocusAfterPrint(cmb仕入先名);
+    printPanel->setFocusAfterCancel(Grid明細);
+    connectAfterGridRows(cmd印刷, this, [this] {
+        totalsAfterLateLineWrite(); // a line written just now joins the totals shown
+        printPanel->open();
+        printPanel->raise();
+    });
+
+    // These read no lines back.
     connect(cmd閉じる, &QPushButton::clicked, this, &SlipPage::closeRequested);
+    zemko::ui::setReadsNoGridRows(cmd閉じる);
     zemko::shell::ConnectHintButton(cmdHint, window);
     const std::pair<QPushButton*, QString> masters[] = {
         {cmd仕入先マスタ, u"Frm仕入先情報"_s},
@@ -46,27 +71,11 @@ void SlipPage::connectHandlers(QWidget* window) {
         button->setEnabled(zemko::ui::ScreenRegistry::canShow(screen));
         connect(button, &QPushButton::clicked, this,
                 [screen] { zemko::ui::ScreenRegistry::show(screen); });
+        zemko::ui::setReadsNoGridRows(button);
     }
     connectLookups();
-    // Printing.
-    printPanel->setValuesProvider([this] { return printValues(); });
-    printPanel->setFocusAfterPrint(cmb仕入先名);
-    printPanel->setFocusAfterCancel(Grid明細);
-    connect(cmd印刷, &QPushButton::clicked, this, [this] {
-        // The reports read the lines from w明細: a line the grid cannot write (it has said why)
-        // would be missing from the print, so the print waits for it.
-        if (!Grid明細->updatePendingRow())
-            return;
-        totalsAfterLateLineWrite(); // the print takes the totals shown
-        printPanel->open();
-        printPanel->raise();
-    });
 
     // Slips.
-    connect(cmd登録, &QPushButton::clicked, this, &SlipPage::cmd登録Click);
-    connect(cmd削除, &QPushButton::clicked, this, &SlipPage::Delete発注書);
-    connect(cmd次伝票, &QPushButton::clicked, this, &SlipPage::cmd次伝票Click);
-    connect(cmd前伝票, &QPushButton::clicked, this, &SlipPage::cmd前伝票Click);
     txtNo->lineEdit()->installEventFilter(this);
     connect(cmb仕入先名, &zemko::ui::ComboBox::keyDown, this, [this](zemko::ui::KeyDownArgs& key) {
         if (key.key != Qt::Key_Return && key.key != Qt::Key_Enter)
@@ -77,8 +86,6 @@ void SlipPage::connectHandlers(QWidget* window) {
     connect(qApp, &QApplication::focusChanged, this, &SlipPage::onFocusChanged);
 
     // Lines.
-    connect(cmd行削除, &QPushButton::clicked, this, &SlipPage::LineDelete);
-    connect(cmd小計, &QPushButton::clicked, this, &SlipPage::Create小計);
     connect(Grid明細, &Grid::beforeCellAccept, this, &SlipPage::gridBeforeCellAccept);
     connect(Grid明細, &Grid::cellAccepted, this, &SlipPage::gridCellAccepted);
     connect(Grid明細, &Grid::beforeRowWrite, this, &SlipPage::gridBeforeRowWrite);
@@ -125,6 +132,8 @@ bool within(const QWidget* widget, const QWidget* container) {
 void SlipPage::onFocusChanged(QWidget* old, QWidget* now) {
     if (now == nullptr)
         return; // the application lost the focus; nothing inside the page moved
+    if (within(now, txtNo) && !within(old, txtNo))
+        m_numberOnEntry = txtNo->text();
     if (within(old, txtNo) && !within(now, txtNo))
         txtNoLeft();
     if (within(old, cmb仕入先名) && !within(now, cmb仕入先名))

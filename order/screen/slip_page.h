@@ -232,6 +232,8 @@ private:
     // hidden 行番号 column (a line button takes the focus); -1 once the cursor moved again.
     int m_columnBeforeLeaving = -1;
     bool m_inTxtNoLeave = false;
+    // The number txtNo showed when the focus came into it.
+    QString m_numberOnEntry;
     // How often the number box's leave handler has run (opening a listed slip checks it).
     int m_txtNoLeaves = 0;
 };

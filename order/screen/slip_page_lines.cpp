@@ -205,11 +205,9 @@ void SlipPage::LineDelete() {
     const std::optional<int> n = currentLineNumber();
     if (!n)
         return;
+    // The rebuild reads the table: the button has had the grid write its lines first, and does
+    // nothing while one cannot be written (the rebuild would drop it).
     const GridPage page = gridPage();
-    // The rebuild reads the table: an edit still pending in the grid goes there first. When it
-    // cannot (the grid has said why), the rebuild would drop the typed line: nothing happens.
-    if (!Grid明細->updatePendingRow())
-        return;
     const zemko::Outcome<LineOperation> r = zemko::order::LineDelete(zemko::shell::WorkDB, *n);
     if (!r) {
         zemko::ui::showFailure(u"行を削除できませんでした。"_s, r.failure()->detail);
@@ -228,9 +226,7 @@ void SlipPage::Create小計() {
     const std::optional<int> n = currentLineNumber();
     if (!n)
         return;
-    const GridPage page = gridPage();
-    if (!Grid明細->updatePendingRow())
-        return; // as for a deletion: the typed line stays
+    const GridPage page = gridPage(); // the lines written, as for a deletion
     const zemko::Outcome<LineOperation> r = zemko::order::Create小計(zemko::shell::WorkDB, *n);
     if (!r) {
         zemko::ui::showFailure(u"小計行を作成できませんでした。"_s, r.failure()->detail);

@@ -5,6 +5,7 @@
 #include "order/screen/slip_page.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/text_box.h"
 #include "shell/shared_module.h"
 #include "shell/show_msg.h"
@@ -23,8 +24,11 @@ void SlipPage::connectLookups() {
     connect(cmd商品リンク参照, &QPushButton::clicked, this, &SlipPage::cmd商品リンク参照Click);
     connect(cmd郵便, &QPushButton::clicked, this,
             [this] { (void)zemko::lookups::FillPostalAddress(txt仕入先情報); });
-    for (QPushButton* lookup : {cmd顧客参照, cmd商品参照, cmd商品リンク参照, cmd郵便})
+    // A product chosen goes into the current line as an edit of it; nothing reads w明細 back.
+    for (QPushButton* lookup : {cmd顧客参照, cmd商品参照, cmd商品リンク参照, cmd郵便}) {
         lookup->setEnabled(true);
+        zemko::ui::setReadsNoGridRows(lookup);
+    }
 }
 
 // The chosen name goes into the supplier box; its details follow when the focus leaves it.

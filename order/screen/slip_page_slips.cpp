@@ -8,6 +8,7 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
@@ -95,16 +96,13 @@ bool SlipPage::EntryCheck() {
     return false;
 }
 
+// The button has had the grid write its lines (a line it could not write stops the store before
+// anything is asked, and stays on the screen for the next try).
 void SlipPage::cmd登録Click() {
     if (!EntryCheck()) {
         CnEntryMsg->hideNotice();
         return;
     }
-    // A cell edit still under way reaches w明細 before the store reads it. A line that cannot be
-    // written (the grid has said why) would be missing from the stored slip and then wiped by the
-    // reset: nothing is stored, nor asked, and the line stays on the screen for the next try.
-    if (!Grid明細->updatePendingRow())
-        return;
     totalsAfterLateLineWrite(); // the header stores the totals shown
     if (!ask(Confirm登録Message(cmb仕入先名->text())))
         return;
@@ -160,6 +158,13 @@ void SlipPage::txtNoLeft() {
         txtNo->setFocus(Qt::OtherFocusReason);
         return;
     case SlipNumberCheck::Kind::Valid:
+        // Loading refills the lines, which would drop one the grid could not write. While it
+        // waits, the number goes back to the slip shown, so that no store puts these lines
+        // under the number typed.
+        if (!zemko::ui::gridRowsWritten(window())) {
+            txtNo->setText(m_numberOnEntry);
+            return;
+        }
         Read発注書();
         return;
     }

@@ -38,6 +38,16 @@ bool ScreenRegistry::canShow(const QString& name) {
     return it != entries().constEnd() && bool(it->factory);
 }
 
+QStringList ScreenRegistry::names() {
+    QStringList result;
+    for (auto it = entries().cbegin(); it != entries().cend(); ++it) {
+        if (it->factory)
+            result << it.key();
+    }
+    result.sort();
+    return result;
+}
+
 QWidget* ScreenRegistry::show(const QString& name) {
     auto it = entries().find(name);
     if (it == entries().end())

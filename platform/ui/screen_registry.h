@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +23,8 @@ public:
     static void registerScreen(const QString& name, ScreenFactory factory);
     // True when a factory exists for the name, so a button that opens it can be enabled.
     static bool canShow(const QString& name);
+    // The names that have a factory, sorted.
+    static QStringList names();
     // Shows the screen, creating it when it has no live instance, and raises it. nullptr when
     // the name has no factory or the factory gave no widget.
     static QWidget* show(const QString& name);

@@ -331,6 +331,92 @@ TEST_F(Slips, ALineTheFullDiskRefusesStaysOnScreenAndIsStoredOnceThereIsRoom) {
     EXPECT_EQ(data(u"SELECT 合計 FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s), yen(525));
 }
 
+// Every other way of the slip page to read w明細 back or refill it waits as well for a line the
+// full disk refuses: the grid's notice alone, the typed line kept, nothing stored or deleted,
+// the number shown kept. Once there is room each goes ahead again.
+TEST_F(Slips, EveryActionThatRefillsTheLinesWaitsForALineTheFullDiskRefuses) {
+    storeSlip(1, u"山田商店"_s, today(), {{u"品1"_s, 1, 10, 10}, {u"品2"_s, 1, 10, 10}});
+    storeSlip(2, u"山田商店"_s, today(), {{u"品3"_s, 1, 10, 10}});
+    open();
+    load(1);
+    click(u"cmd印刷"); // the print panel stays open over the slip
+    fillWorkDatabase();
+    typeCell(0, col(明細列::数量), u"7"_s);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    const auto previews = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->inherits("zemko::report::PreviewWindow");
+        return n;
+    };
+
+    const std::pair<const char16_t*, std::function<void()>> actions[] = {
+        {u"クリア",
+         [&] {
+             click(u"cmdクリア");
+         }},
+        {u"削除",
+         [&] {
+             click(u"cmd削除");
+         }},
+        {u"前伝票",
+         [&] {
+             click(u"cmd前伝票");
+         }},
+        {u"次伝票",
+         [&] {
+             click(u"cmd次伝票");
+         }},
+        {u"行削除",
+         [&] {
+             click(u"cmd行削除");
+         }},
+        {u"小計",
+         [&] {
+             click(u"cmd小計");
+         }},
+        {u"プレビュー",
+         [&] {
+             click(u"cmdプレビュー");
+         }},
+        {u"印刷実行",
+         [&] {
+             click(u"cmd印刷実行");
+         }},
+        // A number typed: the number goes back to the slip shown, so that no store puts these
+        // lines under slip 2.
+        {u"伝票番号",
+         [&] {
+             load(2);
+         }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        presenter.reset();
+        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
+        action();
+        ASSERT_EQ(presenter.boxes().size(), 1); // no question
+        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s))
+            << presenter.last().text.toStdString();
+        EXPECT_EQ(text(u"txtNo"), u"1"_s);
+        EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"品1"_s);
+        EXPECT_EQ(lines()->text(0, col(明細列::数量)), u"7"_s);
+        EXPECT_EQ(lines()->text(1, col(明細列::品名)), u"品2"_s);
+        EXPECT_TRUE(lines()->hasPendingRow());
+        EXPECT_EQ(line(1, u"数量"), Value(1.0));
+        EXPECT_EQ(storedLines(1), 2);
+        EXPECT_EQ(storedLines(2), 1);
+        EXPECT_EQ(previews(), 0);
+    }
+
+    // Room made: the line is written, then the next slip loaded.
+    makeRoom();
+    click(u"cmd次伝票");
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+    EXPECT_EQ(text(u"txtNo"), u"2"_s);
+    EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"品3"_s);
+}
+
 // The line that could not be written is written when the cursor leaves it once there is room,
 // and only then do the totals count it.
 TEST_F(Slips, ALineWrittenLateComesIntoTheTotals) {
@@ -663,6 +749,71 @@ TEST_F(History, DoubleClickTicksAndDeleteRemovesTheTickedSlips) {
     EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書"_s).toInt(), 5);
     EXPECT_EQ(history()->rowCount(), 5);
     EXPECT_EQ(count(), 6); // the count stays until the next search
+}
+
+// A tick the work table refuses stays on the list, and nothing that reads w履歴リスト back or
+// refills it goes ahead without it, nor does opening a slip (which refills the lines): the
+// grid's notice alone. Once the table takes the tick, the delete goes through.
+TEST_F(History, ATickTheWorkTableRefusesIsNeitherDroppedNorLeftOut) {
+    click(u"cmd読込");
+    zemko::shell::WorkDB.execute(u"CREATE TEMP TRIGGER refuse BEFORE UPDATE ON w履歴リスト "
+                                 u"BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    doubleClick(3, 0); // slip 2 ticked, not yet written
+    presenter.reset();
+    const QString number = text(u"txtNo"); // the number the reset proposed
+
+    const std::pair<const char16_t*, std::function<void()>> actions[] = {
+        {u"読込",
+         [&] {
+             click(u"cmd読込");
+         }},
+        {u"履歴削除",
+         [&] {
+             click(u"cmd履歴削除");
+         }},
+        {u"履歴クリア",
+         [&] {
+             click(u"cmd履歴クリア");
+         }},
+        {u"発注書",
+         [&] {
+             click(u"cmd発注書");
+         }},
+        {u"double click",
+         [&] {
+             doubleClick(3, col(履歴列::表示仕入先名));
+         }},
+        // The slip page's reset empties the list too.
+        {u"クリア",
+         [&] {
+             click(u"cmdクリア");
+         }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        presenter.reset();
+        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
+        action();
+        ASSERT_EQ(presenter.boxes().size(), 1); // no question
+        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s))
+            << presenter.last().text.toStdString();
+        EXPECT_EQ(history()->rowCount(), 6);
+        EXPECT_EQ(history()->currentRow(), 3);
+        EXPECT_EQ(history()->value(3, col(履歴列::チェック)), Value(true));
+        EXPECT_TRUE(history()->hasPendingRow());
+        EXPECT_EQ(count(), 6);
+        EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_s).toInt(), 1);
+        EXPECT_EQ(child<QTabWidget>(u"SSTab1")->currentIndex(), 1); // no slip opened
+        EXPECT_EQ(text(u"txtNo"), number);
+    }
+
+    zemko::shell::WorkDB.execute(u"DROP TRIGGER refuse"_s);
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd履歴削除");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(data(u"SELECT COUNT(*) FROM 発注書ヘッダ WHERE 伝票番号 = 2"_s).toInt(), 0);
+    EXPECT_EQ(history()->rowCount(), 5);
 }
 
 // A deleted slip whose list rows cannot be removed: the slip is gone, its row stays listed, and

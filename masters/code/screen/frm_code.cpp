@@ -5,6 +5,7 @@
 #include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/twips.h"
 #include "shell/hint.h"
@@ -134,24 +135,35 @@ void FrmCode::build() {
 
 void FrmCode::connectHandlers() {
     connect(cmb区分, &zemko::ui::ComboBox::picked, this, [this] {
-        if (!cmb区分->text().isEmpty())
-            Readコード表(cmb区分->text());
+        if (cmb区分->text().isEmpty())
+            return;
+        // Reading the kind refills the grid, which would drop a name it could not write. While
+        // that name waits, the grid keeps the kind it shows, and so does the selector: a store
+        // after a switch that did not happen would put one kind's names under another.
+        if (!zemko::ui::gridRowsWritten(this)) {
+            cmb区分->setText(m_kindShown);
+            return;
+        }
+        Readコード表(cmb区分->text());
     });
     connect(Gridコードマスタ, &zemko::ui::Grid::focusEntered, this,
             [this] { zemko::shell::SetImeOpen(Gridコードマスタ, 1); });
     // The grid has written its pending row when it reports the focus gone.
     connect(Gridコードマスタ, &zemko::ui::Grid::focusLeft, this,
             [this] { zemko::shell::SetImeOpen(Gridコードマスタ, 0); });
-    connect(cmd登録, &QToolButton::clicked, this, [this] {
+    // Each of these reads wコードマスタ back or refills it: they wait for a name the grid could
+    // not write.
+    zemko::ui::connectAfterGridRows(cmd登録, this, [this] {
         if (!cmb区分->text().isEmpty())
             Entryコード表(cmb区分->text());
     });
-    connect(cmd行削除, &QToolButton::clicked, this, [this] {
+    zemko::ui::connectAfterGridRows(cmd行削除, this, [this] {
         if (!cmb区分->text().isEmpty())
             Deleteコードマスタ(cmb区分->text());
     });
-    connect(cmdクリア, &QToolButton::clicked, this, [this] { Clearコード表(); });
+    zemko::ui::connectAfterGridRows(cmdクリア, this, [this] { Clearコード表(); });
     connect(cmd閉じる, &QToolButton::clicked, this, &QWidget::close);
+    zemko::ui::setReadsNoGridRows(cmd閉じる);
     zemko::shell::ConnectHintButton(cmdHint, this);
 }
 
@@ -165,12 +177,14 @@ void FrmCode::refreshGrid() {
 
 void FrmCode::Clearコード表() {
     cmb区分->setText(QString());
+    m_kindShown.clear();
     if (const zemko::Outcome<> r = zemko::masters::Clearコード表(zemko::shell::WorkDB); !r)
         zemko::ui::showFailure(QString::fromUtf16(CodeReadFailedText), r.failure()->detail);
     refreshGrid();
 }
 
 void FrmCode::Readコード表(const QString& kind) {
+    m_kindShown = kind;
     const zemko::Outcome<> r =
         zemko::masters::Readコード表(zemko::shell::DataDB, zemko::shell::WorkDB, kind);
     if (!r)
@@ -179,8 +193,6 @@ void FrmCode::Readコード表(const QString& kind) {
 }
 
 void FrmCode::Entryコード表(const QString& kind) {
-    // An edit still open in the grid belongs to what is stored.
-    Gridコードマスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", kind))
         return;
     const zemko::Outcome<> r =
@@ -193,7 +205,6 @@ void FrmCode::Entryコード表(const QString& kind) {
 }
 
 void FrmCode::Deleteコードマスタ(const QString& kind) {
-    Gridコードマスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"削除", u"伝票確認2", u"指定されたデータ"))
         return;
     const zemko::Outcome<> r =

@@ -15,7 +15,9 @@ class FramedPanel;
 namespace zemko::masters {
 
 // The code master screen: one of the four code lists of コードマスタ at a time, 30 slots edited
-// in wコードマスタ and stored as a whole, ticked names removed and the rest moved up.
+// in wコードマスタ and stored as a whole, ticked names removed and the rest moved up. Store,
+// delete, clear and the kind selector read wコードマスタ as it stands: they have the grid write
+// its rows first and wait while it cannot (platform/ui/grid/grid_actions.h).
 class FrmCode : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,9 @@ private:
     QToolButton* cmd行削除 = nullptr;
     QToolButton* cmdクリア = nullptr;
     QToolButton* cmdHint = nullptr;
+
+    // The kind whose slots the grid shows ("" after a clear).
+    QString m_kindShown;
 };
 
 } // namespace zemko::masters

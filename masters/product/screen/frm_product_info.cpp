@@ -8,6 +8,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/text_box.h"
@@ -51,21 +52,27 @@ Frm商品情報::Frm商品情報(QWidget* parent) : QWidget(parent) {
 Frm商品情報::~Frm商品情報() = default;
 
 void Frm商品情報::connectEvents() {
+    using zemko::ui::connectAfterGridRows;
     using zemko::ui::Grid;
+    // What reads w商品マスタ back or refills it waits for a row the list could not write; the
+    // detail panel's store and delete refill the list too.
+    connectAfterGridRows(cmd読込, this, [this] { Read商品マスタ(); });
+    connectAfterGridRows(cmd登録, this, [this] { Entry商品情報(); });
+    connectAfterGridRows(cmd削除, this, [this] { Delete商品(); });
+    connectAfterGridRows(cmdクリア, this, [this] { Clear商品情報(); });
+    connectAfterGridRows(cmd印刷, this, [this] { Print(); });
+    connectAfterGridRows(panel->cmd登録詳細, this, [this] { Entry商品詳細(); });
+    connectAfterGridRows(panel->cmd削除詳細, this, [this] { Delete商品詳細(); });
+    // These read no list rows back: the panel opens with the current row as the list shows it.
     connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmd読込, &QPushButton::clicked, this, [this] { Read商品マスタ(); });
-    connect(cmd登録, &QPushButton::clicked, this, [this] { Entry商品情報(); });
-    connect(cmd削除, &QPushButton::clicked, this, [this] { Delete商品(); });
-    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear商品情報(); });
     connect(cmd詳細, &QPushButton::clicked, this, [this] { Show詳細(); });
     connect(cmd新規, &QPushButton::clicked, this, [this] { Show新規(); });
-    connect(cmd印刷, &QPushButton::clicked, this, [this] { Print(); });
-    zemko::shell::ConnectHintButton(cmdHint, this);
-
     connect(panel->cmd閉じる詳細, &QPushButton::clicked, this, [this] { Hide詳細(); });
-    connect(panel->cmd登録詳細, &QPushButton::clicked, this, [this] { Entry商品詳細(); });
-    connect(panel->cmd削除詳細, &QPushButton::clicked, this, [this] { Delete商品詳細(); });
     connect(panel->cmdクリア詳細, &QPushButton::clicked, this, [this] { Clear商品詳細(); });
+    for (QAbstractButton* button :
+         {cmd閉じる, cmd詳細, cmd新規, panel->cmd閉じる詳細, panel->cmdクリア詳細})
+        zemko::ui::setReadsNoGridRows(button);
+    zemko::shell::ConnectHintButton(cmdHint, this);
 
     connect(Grid商品マスタ, &Grid::keyDown, this,
             [this](zemko::ui::GridKey* key) { gridKeyDown(key); });
@@ -121,11 +128,6 @@ void Frm商品情報::refreshList() {
     }
 }
 
-void Frm商品情報::commitList() {
-    // A refused row shows its own data error; the operation then works on what is stored.
-    (void)Grid商品マスタ->updatePendingRow();
-}
-
 void Frm商品情報::Read商品マスタ() {
     const ProductSearch search{txt品名->text(), txtかな->text(), cmb商品区分->text(),
                                cmb表示順->text()};
@@ -179,7 +181,6 @@ void Frm商品情報::Read商品区分() {
 }
 
 void Frm商品情報::Entry商品情報() {
-    commitList();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", u"商品情報"))
         return;
     zemko::Outcome<> r;
@@ -193,7 +194,6 @@ void Frm商品情報::Entry商品情報() {
 }
 
 void Frm商品情報::Delete商品() {
-    commitList();
     if (!zemko::shell::ShowMsg(u"削除", u"指定確認", u"商品情報"))
         return;
     const zemko::Outcome<int> r = product::Delete商品(DataDB, WorkDB);
@@ -206,7 +206,6 @@ void Frm商品情報::Delete商品() {
 }
 
 void Frm商品情報::Print() {
-    commitList();
     zemko::shell::ListPrintCount = Lbl商品数->text();
     zemko::masters::PreviewProductList(this);
 }

@@ -52,8 +52,6 @@ public:
 private:
     void buildLayout();
     void connectEvents();
-    // Writes the list's pending edit into w商品マスタ, so an operation sees it.
-    void commitList();
     void refreshList();
     void gridKeyDown(zemko::ui::GridKey* key);
     void gridCurrentCellChanged();

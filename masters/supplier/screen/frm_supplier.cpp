@@ -8,6 +8,7 @@
 #include "platform/ui/form_builder.h"
 #include "platform/ui/framed_panel.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/message_presenter.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/text_fitting.h"
@@ -184,28 +185,33 @@ void FrmSupplier::setTabOrders() {
 }
 
 void FrmSupplier::connectHandlers() {
+    using zemko::ui::connectAfterGridRows;
+    // What reads w仕入先マスタ back or refills it waits for a row the list could not write; the
+    // detail panel's store and delete refill the list too.
+    connectAfterGridRows(cmd読込, this, [this] { Read仕入先マスタ(); });
+    connectAfterGridRows(cmd登録, this, [this] { Entry仕入先情報(); });
+    connectAfterGridRows(cmd削除, this, [this] { Delete仕入先(); });
+    connectAfterGridRows(cmdクリア, this, [this] { Clear仕入先情報(); });
+    connectAfterGridRows(cmd印刷, this, [this] { cmd印刷Click(); });
+    connectAfterGridRows(cmd登録詳細, this, [this] { Entry仕入先詳細(); });
+    connectAfterGridRows(cmd削除詳細, this, [this] { Delete仕入先詳細(); });
+    // These read no list rows back: the panel opens with the current row as the list shows it.
     connect(cmd閉じる, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmd読込, &QPushButton::clicked, this, [this] { Read仕入先マスタ(); });
-    connect(cmd登録, &QPushButton::clicked, this, [this] { Entry仕入先情報(); });
-    connect(cmd削除, &QPushButton::clicked, this, [this] { Delete仕入先(); });
-    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear仕入先情報(); });
     connect(cmd詳細, &QPushButton::clicked, this, [this] { openDetail(true); });
     connect(cmd新規, &QPushButton::clicked, this, [this] { openDetail(false); });
-    connect(cmd印刷, &QPushButton::clicked, this, [this] { cmd印刷Click(); });
-    zemko::shell::ConnectHintButton(cmdHint, this);
-    // Japanese input for the text columns, none on the tick column. The grid writes its pending
-    // row itself when the focus leaves it, so a button sees the edit.
-    connect(Grid仕入先マスタ, &zemko::ui::Grid::currentCellChanged, this, [this] {
-        zemko::shell::SetImeOpen(Grid仕入先マスタ, Grid仕入先マスタ->currentColumn() == 0 ? 0 : 1);
-    });
-
-    connect(cmd登録詳細, &QPushButton::clicked, this, [this] { Entry仕入先詳細(); });
-    connect(cmd削除詳細, &QPushButton::clicked, this, [this] { Delete仕入先詳細(); });
     connect(cmdクリア詳細, &QPushButton::clicked, this, [this] { Clear仕入先詳細(); });
     connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { closeDetail(); });
     // The chosen address goes only into an empty box; typed details are never replaced.
     connect(cmd郵便, &QPushButton::clicked, this,
             [this] { (void)zemko::lookups::FillPostalAddress(txt仕入先情報詳細); });
+    for (QAbstractButton* button :
+         {cmd閉じる, cmd詳細, cmd新規, cmdクリア詳細, cmd閉じる詳細, cmd郵便})
+        zemko::ui::setReadsNoGridRows(button);
+    zemko::shell::ConnectHintButton(cmdHint, this);
+    // Japanese input for the text columns, none on the tick column.
+    connect(Grid仕入先マスタ, &zemko::ui::Grid::currentCellChanged, this, [this] {
+        zemko::shell::SetImeOpen(Grid仕入先マスタ, Grid仕入先マスタ->currentColumn() == 0 ? 0 : 1);
+    });
 }
 
 void FrmSupplier::refreshList() {
@@ -241,7 +247,6 @@ void FrmSupplier::Read仕入先マスタ() {
 }
 
 void FrmSupplier::Entry仕入先情報() {
-    Grid仕入先マスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"登録", u"確認", u"仕入先情報"))
         return;
     zemko::Outcome<> r;
@@ -257,7 +262,6 @@ void FrmSupplier::Entry仕入先情報() {
 }
 
 void FrmSupplier::Delete仕入先() {
-    Grid仕入先マスタ->updatePendingRow();
     if (!zemko::shell::ShowMsg(u"削除", u"指定確認", u"発注先情報"))
         return;
     const zemko::Outcome<> r =
@@ -270,7 +274,6 @@ void FrmSupplier::Delete仕入先() {
 }
 
 void FrmSupplier::cmd印刷Click() {
-    Grid仕入先マスタ->updatePendingRow();
     zemko::shell::ListPrintCount = Lbl仕入先数->text();
     PreviewSupplierList(this);
 }

@@ -5,6 +5,7 @@
 #include "tests/masters/screen_fixture.h"
 
 #include <QClipboard>
+#include <functional>
 
 namespace zemko::test {
 namespace {
@@ -172,6 +173,68 @@ TEST_F(CodeScreen, RefusedWritesShowTheNoticeAndNoCompletion) {
         EXPECT_EQ(storedSlots(u"単位"_s).first(), u"01=個"_s);
         EXPECT_EQ(storedSlots(u"単位"_s).size(), 30);
     }
+}
+
+// A name the work table refuses (a full disk) stays on the screen, and nothing that reads
+// wコードマスタ back goes ahead without it: the grid's notice alone, until the table takes it.
+TEST_F(CodeScreen, ANameTheWorkTableRefusesIsNeitherStoredNorDropped) {
+    setSlot(u"単位"_s, u"01"_s, u"個"_s);
+    open();
+    work.execute(u"CREATE TEMP TRIGGER refuse BEFORE UPDATE ON wコードマスタ "
+                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    focus(grid());
+    grid()->setCurrentCell(1, Name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    // One key event carrying the text, as the input method hands over a composed word.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, u"ダース"_s,
+                        Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter); // on to the next row: refused
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+    const QStringList stored = storedSlots(u"単位"_s);
+
+    const std::pair<const char16_t*, std::function<void()>> actions[] = {
+        {u"登録",
+         [&] {
+             click(u"cmd登録");
+         }},
+        {u"行削除",
+         [&] {
+             click(u"cmd行削除");
+         }},
+        {u"クリア",
+         [&] {
+             click(u"cmdクリア");
+         }},
+        // Another kind would refill the grid: the selector stays on the kind shown.
+        {u"区分",
+         [&] {
+             focus(kinds());
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+         }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        presenter.reset();
+        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
+        action();
+        ASSERT_EQ(presenter.boxes().size(), 1); // no question, no completion
+        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+        EXPECT_EQ(storedSlots(u"単位"_s), stored);
+        EXPECT_EQ(kinds()->text(), u"単位"_s);
+        EXPECT_EQ(grid()->text(0, Name), u"個"_s);
+        EXPECT_EQ(grid()->text(1, Name), u"ダース"_s);
+        EXPECT_TRUE(grid()->hasPendingRow());
+    }
+
+    // The table takes writes again: the same store goes through with the name.
+    work.execute(u"DROP TRIGGER refuse"_s);
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(presenter.last().text, u"単位 を登録しました。"_s);
+    EXPECT_EQ(storedSlots(u"単位"_s).mid(0, 2), (QStringList{u"01=個"_s, u"02=ダース"_s}));
 }
 
 } // namespace

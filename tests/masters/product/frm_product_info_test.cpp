@@ -236,6 +236,53 @@ TEST_F(ProductScreen, StoreAllAndDeleteTicked) {
     EXPECT_EQ(master(u"単位").first(), u"箱"_s);
 }
 
+// A new row the work table refuses (a full disk) stays on the screen, and nothing that reads
+// w商品マスタ back or refills it goes ahead without it, the panel's store and delete included:
+// the grid's notice alone, until the table takes the row.
+TEST_F(ProductScreen, ARowTheWorkTableRefusesIsNeitherStoredNorDropped) {
+    addProduct(data, u"商品マスタ"_s, {u"あ"_s, u"個"_s, price(u"1"), false, u"a"_s, {}});
+    open();
+    refuseWrites(work, u"w商品マスタ"_s, u"INSERT"_s);
+    grid()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    grid()->setCurrentCell(1, Name); // the new-row line
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    // One key event carrying the text, as the input method hands over a composed word.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, u"ナット"_s,
+                        Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+    click(u"cmd新規");
+    child<zemko::ui::TextBox>(u"txt品名詳細")->setText(u"あ"_s);
+    const QString shown = count();
+
+    for (const char16_t* button : {u"cmd読込", u"cmd登録", u"cmd削除", u"cmdクリア", u"cmd印刷",
+                                   u"cmd登録詳細", u"cmd削除詳細"}) {
+        SCOPED_TRACE(qs(button).toStdString());
+        zemko::shell::ListPrintCount.clear();
+        presenter.reset();
+        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
+        click(button);
+        ASSERT_EQ(presenter.boxes().size(), 1); // no question
+        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+        EXPECT_EQ(master(u"品名"), QStringList{u"あ"_s});
+        EXPECT_EQ(listed(), (QStringList{u"あ"_s, u"ナット"_s}));
+        EXPECT_EQ(count(), shown);
+        EXPECT_EQ(zemko::shell::ListPrintCount, QString()); // no list printed
+        EXPECT_EQ(grid()->currentRow(), 1);
+        EXPECT_TRUE(grid()->hasPendingRow());
+    }
+
+    // The table takes writes again: the same store goes through with the row.
+    work.execute(u"DROP TRIGGER refuse_INSERT"_s);
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1); // the question; the store reports no completion
+    EXPECT_EQ(master(u"品名"), (QStringList{u"あ"_s, u"ナット"_s}));
+}
+
 TEST_F(ProductScreen, PanelStoresDeletesAndLocates) {
     addSampleProducts();
     open();

@@ -298,6 +298,54 @@ TEST_F(SupplierScreen, RefusedWritesOfTheListShowTheNotice) {
     EXPECT_EQ(grid()->rowCount(), 0);
 }
 
+// A row of the list the work table refuses (a full disk) stays on the screen, and nothing that
+// reads w仕入先マスタ back or refills it goes ahead without it, the panel's store and delete
+// included: the grid's notice alone, until the table takes the row.
+TEST_F(SupplierScreen, ARowTheWorkTableRefusesIsNeitherStoredNorDropped) {
+    open();
+    work.execute(u"CREATE TEMP TRIGGER refuse BEFORE UPDATE ON w仕入先マスタ "
+                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    focus(grid());
+    grid()->setCurrentCell(1, Info);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    // One key event carrying the text, as the input method hands over a composed word.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, u"名古屋市"_s,
+                        Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+    click(u"cmd新規");
+    setText(u"txt仕入先名詳細", u"山田商店"_s);
+    const QStringList stored = suppliers();
+    const QStringList shown = listed();
+    const QString count = text(u"Lbl仕入先数");
+
+    for (const char16_t* button : {u"cmd読込", u"cmd登録", u"cmd削除", u"cmdクリア", u"cmd印刷",
+                                   u"cmd登録詳細", u"cmd削除詳細"}) {
+        SCOPED_TRACE(QString::fromUtf16(button).toStdString());
+        zemko::shell::ListPrintCount.clear();
+        presenter.reset();
+        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
+        click(button);
+        ASSERT_EQ(presenter.boxes().size(), 1); // no question
+        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+        EXPECT_EQ(suppliers(), stored);
+        EXPECT_EQ(listed(), shown);
+        EXPECT_EQ(text(u"Lbl仕入先数"), count);
+        EXPECT_EQ(zemko::shell::ListPrintCount, QString()); // no list printed
+        EXPECT_EQ(grid()->text(1, Info), u"名古屋市"_s);
+        EXPECT_EQ(grid()->currentRow(), 1);
+        EXPECT_TRUE(grid()->hasPendingRow());
+    }
+
+    // The table takes writes again: the same store goes through with the row.
+    work.execute(u"DROP TRIGGER refuse"_s);
+    yes(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1); // the question; the store reports no completion
+    EXPECT_TRUE(suppliers().contains(u"佐藤製作所|名古屋市|さとう|殿"_s));
+}
+
 TEST_F(SupplierScreen, PanelOpensEmptyOrFromTheCurrentRowWithTheHonorifics) {
     open();
     click(u"cmd新規");

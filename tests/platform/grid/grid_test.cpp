@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/grid/array_grid.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
 #include "tests/support/qt_warnings.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
@@ -445,6 +447,48 @@ TEST_F(GridFixture, ARowThatCannotBeWrittenKeepsItsValuesAndTheCursorUntilItIsWr
     EXPECT_EQ(stored(1, u"品名"), Value(u"abc"_s));
     EXPECT_EQ(stored(1, u"数量"), Value(6.0));
     EXPECT_EQ(presenter.boxes().size(), 4);
+}
+
+// A button of the grid's window whose action reads the table back waits for a row the grid
+// could not write: the grid's notice alone, the row kept; once the row is written it runs.
+TEST_F(GridFixture, AnActionWaitsForTheRowItsWindowsGridCouldNotWrite) {
+    auto* store = new QPushButton(&window);
+    auto* close = new QPushButton(&window);
+    int stores = 0;
+    connectAfterGridRows(store, &window, [&] { ++stores; });
+    setReadsNoGridRows(close);
+    EXPECT_FALSE(readsNoGridRows(store));
+    EXPECT_TRUE(readsNoGridRows(close));
+
+    database.executeScript(u"CREATE TRIGGER refuse BEFORE UPDATE ON w "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    grid->setCurrentCell(0, Name);
+    type(u"abc"_s); // typed, not yet written: the click writes it
+    store->click();
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+    store->click(); // refused again, one notice each
+    EXPECT_EQ(presenter.boxes().size(), 2);
+    EXPECT_EQ(stores, 0);
+    EXPECT_TRUE(grid->hasPendingRow());
+    EXPECT_EQ(grid->text(0, Name), u"abc"_s);
+    EXPECT_FALSE(gridRowsWritten(&window));
+    EXPECT_EQ(presenter.boxes().size(), 3);
+
+    database.executeScript(u"DROP TRIGGER refuse"_s);
+    store->click();
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(presenter.boxes().size(), 3);
+    EXPECT_EQ(stored(1, u"品名"), Value(u"abc"_s));
+
+    // A write that a handler cancels undoes the row: nothing is held back.
+    QObject::connect(grid, &Grid::beforeRowWrite, [](bool* cancel) { *cancel = true; });
+    grid->setCurrentCell(0, Name);
+    ASSERT_TRUE(grid->setCellText(Name, u"xyz"_s));
+    store->click();
+    EXPECT_EQ(stores, 2);
+    EXPECT_EQ(grid->text(0, Name), u"abc"_s);
+    EXPECT_EQ(presenter.boxes().size(), 3);
 }
 
 TEST_F(GridFixture, KeyDownHandlerCanConsumeTheKey) {

@@ -73,6 +73,8 @@ TEST_F(ScreenRegistryTest, UnknownNameAndFailingFactory) {
 
     ScreenRegistry::registerScreen(u"壊れた画面"_s, [] { return nullptr; });
     EXPECT_EQ(ScreenRegistry::show(u"壊れた画面"_s), nullptr);
+    // Listed by name, whether a factory makes a screen or not; never the names only asked for.
+    EXPECT_EQ(ScreenRegistry::names(), (QStringList{u"壊れた画面"_s, u"発注書"_s}));
 }
 
 TEST_F(ScreenRegistryTest, UnloadAllExceptKeepsOnlyTheGivenScreen) {
