@@ -739,13 +739,20 @@ TEST_F(GridFixture, TextCellsKeepTheirByteLimitTypedAndPasted) {
 // Noto CJK) and leaves out an emoji no installed font has and a pasted U+0000, showing the notice
 // under the cell; what it kept is stored.
 TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
-    QFont sushiFont;
-    sushiFont.setStyleStrategy(QFont::NoFontMerging);
+    QFont unmerged;
+    unmerged.setStyleStrategy(QFont::NoFontMerging);
     for (const QString& family : QFontDatabase::families()) {
-        sushiFont.setFamily(family);
-        if (QFontMetrics(sushiFont).inFontUcs4(0x1F363))
+        unmerged.setFamily(family);
+        if (QFontMetrics(unmerged).inFontUcs4(0x1F363))
             GTEST_SKIP() << "an emoji font is installed: 🍣 can be drawn here";
     }
+    bool yoshiFont = false;
+    for (const QString& family : QFontDatabase::families()) {
+        unmerged.setFamily(family);
+        yoshiFont = yoshiFont || QFontMetrics(unmerged).inFontUcs4(0x20BB7);
+    }
+    if (!yoshiFont)
+        GTEST_SKIP() << "no font draws 𠮷: is fonts-noto-cjk installed?";
     const QString yoshi = u"\U00020BB7"_s;
     const QString sushi = u"\U0001F363"_s;
     struct Case {
@@ -783,7 +790,7 @@ TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
             }
         }
         EXPECT_EQ(line->text(), c.kept);
-        auto* notice = window.findChild<QLabel*>(u"CharacterNotice"_s);
+        auto* notice = window.findChild<QLabel*>(u"InputNotice"_s);
         EXPECT_EQ(notice && notice->isVisible(), c.kept != c.input);
         if (notice)
             notice->hide();
