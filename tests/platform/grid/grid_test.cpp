@@ -3,6 +3,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
+#include "tests/support/over_limit_text.h"
 #include "tests/support/qt_warnings.h"
 #include "tests/support/temp_dir.h"
 
@@ -798,6 +799,38 @@ TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
         EXPECT_EQ(QApplication::focusWidget(), editor);
         focus(outside);
         EXPECT_EQ(stored(1, c.column == Name ? u"品名" : u"単位"), Value(c.kept));
+    }
+}
+
+// A text stored longer than its cell's limit (from the older version's database) stays whole
+// whatever is typed, composed or pasted into the cell's editor, and is stored as it was; only
+// what is put in is cut to the room the limit leaves (tests/support/over_limit_text.h).
+TEST_F(GridFixture, ACellOverItsLimitKeepsItsTextAndOnlyWhatIsPutInIsCut) {
+    QList<GridColumn> limited = columns();
+    limited[Name].maxBytes = test::OverLimitBytes;
+    grid->setColumns(limited);
+    for (const auto& c : test::overLimitCases) {
+        for (const test::Input how :
+             {test::Input::Typed, test::Input::Composed, test::Input::Pasted}) {
+            SCOPED_TRACE(std::string(test::inputName(how)) + " \"" + c.put.toStdString() +
+                         "\" at " + std::to_string(c.from) + "-" + std::to_string(c.to) + " of " +
+                         c.stored.toStdString());
+            database.execute(u"UPDATE w SET 品名 = ? WHERE 行番号 = 1"_s, {c.stored});
+            grid->refresh();
+            focus(grid);
+            grid->setCurrentCell(0, Name);
+            press(Qt::Key_F2);
+            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->text(), c.stored);
+            line->setCursorPosition(c.from);
+            if (c.to > c.from)
+                line->setSelection(c.from, c.to - c.from);
+            test::put(line, how, c.put);
+            EXPECT_EQ(line->text(), c.kept);
+            focus(outside);
+            EXPECT_EQ(stored(1, u"品名"), Value(c.kept));
+        }
     }
 }
 
