@@ -1,6 +1,7 @@
 #include "platform/ui/date_box.h"
 
 #include "platform/format/date_format.h"
+#include "platform/ui/pasted_line_breaks.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -82,6 +83,7 @@ private:
 };
 
 DateBox::DateBox(QWidget* parent) : PatternBox(parent) {
+    setValidator(new PastedLineBreaks(this));
     QAction* drop =
         addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, &DateBox::showCalendar);

@@ -21,7 +21,8 @@ class CalendarPopup;
 // It shows the date by pattern() when it does not have the focus and by editPattern() (the same
 // unless set) while it has (platform/format/date_format.h: "gggee年mm月dd日", "yyyy/mm/dd" ...).
 // The user types the date in the form shown, or as "yyyy/mm/dd", "yyyy-mm-dd" or "yyyymmdd";
-// text that is no date when the box loses the focus is refused and the last date shown again.
+// line breaks at either end of a paste are left out. Text that is no date when the box loses the
+// focus is refused and the last date shown again.
 //
 // F4, Alt+Down or the arrow button opens a calendar whose heading shows the month by
 // calendarHeadingPattern() and which marks the holidays; a click on a day puts it into the box.

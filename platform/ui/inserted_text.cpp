@@ -29,4 +29,20 @@ void replaceInserted(QString& text, int& cursor, Insertion& insertion, const QSt
     insertion.to = insertion.from + kept.size();
 }
 
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r';
+}
+
+void dropEndLineBreaks(QString& text, int& cursor, Insertion& insertion) {
+    qsizetype first = insertion.from;
+    qsizetype last = insertion.to;
+    while (first < last && isLineBreak(text[first]))
+        ++first;
+    while (last > first && isLineBreak(text[last - 1]))
+        --last;
+    if (first == insertion.from && last == insertion.to)
+        return;
+    replaceInserted(text, cursor, insertion, text.sliced(first, last - first));
+}
+
 } // namespace zemko::ui

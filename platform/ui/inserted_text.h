@@ -23,4 +23,12 @@ Insertion insertionBetween(QStringView before, QStringView after);
 // inserted part, or within what was kept.
 void replaceInserted(QString& text, int& cursor, Insertion& insertion, const QString& kept);
 
+// True for the line breaks a copied cell or line ends with ("\n", "\r\n", "\r").
+bool isLineBreak(QChar c);
+
+// Leaves out the line breaks at either end of the inserted part: a cell copied from a
+// spreadsheet ends with one, which no one-line box holds. A line break inside the inserted part
+// stays, for the box to judge.
+void dropEndLineBreaks(QString& text, int& cursor, Insertion& insertion);
+
 } // namespace zemko::ui

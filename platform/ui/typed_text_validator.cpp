@@ -30,6 +30,7 @@ QValidator::State TypedTextValidator::validate(QString& input, int& pos) const {
     const bool unchecked = m_bypassed || isItemOfItsComboBox(m_editor, input);
     Insertion inserted = unchecked ? Insertion{} : insertionBetween(m_seen, input);
     if (!inserted.isEmpty()) {
+        dropEndLineBreaks(input, pos, inserted);
         leaveOutRefused(input, pos, inserted);
         cutToRoom(input, pos, inserted);
         // Nothing of it went in: what it was to replace stays too, as in the multi-line box.

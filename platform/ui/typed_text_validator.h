@@ -10,8 +10,9 @@ class QLineEdit;
 namespace zemko::ui {
 
 // Checks what the user types, pastes, drops or composes into a one-line editor before it goes
-// in. Characters the box does not take (platform/ui/accepted_characters.h) are left out, with
-// the notice under the box. Then what goes in is cut to the room that a limit counted
+// in. Line breaks at either end of it (a cell copied from a spreadsheet ends with one) are left
+// out silently. Characters the box does not take (platform/ui/accepted_characters.h) are left
+// out, with the notice under the box. Then what goes in is cut to the room that a limit counted
 // in CP932 (Shift_JIS) bytes leaves beside the rest of the text, as the database columns count
 // text, a character being kept whole or dropped, never split. Only what is being put in is ever
 // cut: a text already longer than the limit (stored by an older version or another program) is

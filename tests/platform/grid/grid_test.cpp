@@ -834,6 +834,42 @@ TEST_F(GridFixture, ACellOverItsLimitKeepsItsTextAndOnlyWhatIsPutInIsCut) {
     }
 }
 
+// A cell copied from a spreadsheet ends with a line break: pasted into a text, a number or a
+// drop-down cell, the cell takes the text without it, and no notice calls it a refused character.
+TEST_F(GridFixture, ALineBreakAtTheEndOfAPasteIsLeftOut) {
+    struct Case {
+        int column;
+        QString pasted;
+        Value stored;
+    };
+    const Case cases[] = {
+        {Name, u"ボルト\n"_s, Value(u"ボルト"_s)},
+        {Name, u"ボルト\r\n"_s, Value(u"ボルト"_s)},
+        {Qty, u"25\n"_s, Value(25.0)},
+        {Unit, u"箱\r\n"_s, Value(u"箱"_s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        focus(grid);
+        grid->setCurrentCell(0, c.column);
+        press(Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        press(Qt::Key_V, Qt::ControlModifier);
+        auto* notice = window.findChild<QLabel*>(u"InputNotice"_s);
+        EXPECT_FALSE(notice && notice->isVisible());
+        focus(outside);
+        EXPECT_EQ(stored(1, c.column == Name  ? u"品名"
+                            : c.column == Qty ? u"数量"
+                                              : u"単位"),
+                  c.stored);
+    }
+}
+
 // The grid is one stop of the tab order also with two panes: Tab from the control before it
 // enters the main pane, Tab from the last control wraps round to the first.
 TEST_F(GridFixture, TwoPanesAreOneTabStop) {
