@@ -834,6 +834,22 @@ TEST_F(GridFixture, ACellOverItsLimitKeepsItsTextAndOnlyWhatIsPutInIsCut) {
     }
 }
 
+// What the program puts into an open cell editor (a handler filling the cell) is taken as it is,
+// as a stored text is: not cut to the column's limit, and stored whole.
+TEST_F(GridFixture, TextTheProgramPutsIntoAnOpenEditorIsTakenAsItIs) {
+    QList<GridColumn> limited = columns();
+    limited[Name].maxBytes = test::OverLimitBytes;
+    grid->setColumns(limited);
+    grid->setCurrentCell(0, Name);
+    press(Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(grid->setCellText(Name, u"ABCDEFGHIJKLMN"_s));
+    EXPECT_EQ(line->text(), u"ABCDEFGHIJKLMN"_s);
+    focus(outside);
+    EXPECT_EQ(stored(1, u"品名"), Value(u"ABCDEFGHIJKLMN"_s));
+}
+
 // A cell copied from a spreadsheet ends with a line break: pasted into a text, a number or a
 // drop-down cell, the cell takes the text without it, and no notice calls it a refused character.
 TEST_F(GridFixture, ALineBreakAtTheEndOfAPasteIsLeftOut) {
