@@ -131,7 +131,7 @@ void FmYubinQeb::buildAddressBlock() {
     const ui::FormControls address = ui::buildForm(ImFrame3D2, addressRows, centred());
     Label1 = address.get<QLabel>(u"Label1");
     TXT郵便番号 = address.get<ui::TextBox>(u"TXT郵便番号");
-    TXT郵便番号->lineEdit()->setValidator(new PostalCodeValidator(TXT郵便番号));
+    TXT郵便番号->lineEdit()->setValidator(new PostalCodeValidator(TXT郵便番号->lineEdit()));
     Label2 = address.get<QLabel>(u"Label2");
     cmb都道府県 = address.get<ui::ComboBox>(u"cmb都道府県");
     Label3 = address.get<QLabel>(u"Label3");

@@ -83,6 +83,9 @@ void SlipPage::setLineColumns(const QString& quantityPattern, const QString& pri
         column(u"小計", u"小計", false, 0, Qt::AlignLeft),
     };
     lines[int(明細列::品名)].dropDown = DD商品参照;
+    // The editor keeps what is typed within the product name's limit, so typing into a name
+    // stored longer (from the older version's database) puts nothing in and cuts nothing off.
+    lines[int(明細列::品名)].maxBytes = 品名MaxBytes;
     lines[int(明細列::単位)].dropDown = DD単位参照;
     lines[int(明細列::備考)].dropDown = DD備考参照;
     lines[int(明細列::数量)].pattern = quantityPattern;

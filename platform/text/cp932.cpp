@@ -1,5 +1,7 @@
 #include "cp932.h"
 
+#include <QStringEncoder>
+
 namespace zemko::text {
 
 int cp932Width(char32_t codePoint) {
@@ -48,6 +50,21 @@ QString cutToCp932Bytes(QStringView text, int maxBytes) {
         i += size;
     }
     return text.first(i).toString();
+}
+
+bool cp932Encodes(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xFF61 && codePoint <= 0xFF9F))
+        return true;
+    if (codePoint > 0xFFFF || QChar::isSurrogate(codePoint))
+        return false; // CP932 has nothing outside the Basic Multilingual Plane
+    // One converter per thread, started afresh for each character.
+    thread_local QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return false;
+    encoder.resetState();
+    const char16_t unit = char16_t(codePoint);
+    const QByteArray bytes = encoder.encode(QStringView(&unit, 1));
+    return !bytes.isEmpty() && !encoder.hasError();
 }
 
 } // namespace zemko::text

@@ -18,4 +18,10 @@ QString cutToCp932Bytes(QStringView text, int maxBytes);
 // Bytes of one code point in CP932 (1 or 2).
 int cp932Width(char32_t codePoint);
 
+// True when CP932 (Windows-31J) has a code for the character: ASCII and the control characters,
+// half-width katakana, JIS X 0208 with the Windows extensions (circled numbers, NEC and IBM
+// kanji) and the user-defined area. Asked of the converter Qt has for "windows-31j" (ICU); where
+// there is none, only the single-byte part is known and the rest counts as not encoded.
+bool cp932Encodes(char32_t codePoint);
+
 } // namespace zemko::text

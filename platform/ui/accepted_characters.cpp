@@ -1,14 +1,13 @@
 #include "platform/ui/accepted_characters.h"
 
+#include "platform/text/cp932.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/input_notice.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
-#include <QLabel>
-#include <QTimer>
-#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,8 +15,6 @@ namespace zemko::ui {
 
 namespace {
 
-// How long the notice stays under the box.
-constexpr int NoticeMilliseconds = 5000;
 // Code points the notice names at most per kind; a paste of a long damaged text names the first.
 constexpr int NamedAtMost = 8;
 
@@ -54,26 +51,6 @@ QString codePointList(const QList<char32_t>& codePoints) {
     return names.join(u", "_s);
 }
 
-QLabel* noticeOf(QWidget* window) {
-    auto* notice = window->findChild<QLabel*>(u"CharacterNotice"_s, Qt::FindDirectChildrenOnly);
-    if (notice)
-        return notice;
-    // A tool-tip window: shown over the screen without taking the focus or the activation.
-    notice = new QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint);
-    notice->setObjectName(u"CharacterNotice"_s);
-    notice->setAttribute(Qt::WA_ShowWithoutActivating);
-    notice->setTextFormat(Qt::PlainText);
-    notice->setPalette(QToolTip::palette());
-    notice->setFont(QToolTip::font());
-    notice->setFrameStyle(QFrame::Box | QFrame::Plain);
-    notice->setMargin(4);
-    auto* timer = new QTimer(notice);
-    timer->setObjectName(u"CharacterNoticeTimer"_s);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, notice, &QWidget::hide);
-    return notice;
-}
-
 } // namespace
 
 bool isDrawable(char32_t codePoint) {
@@ -92,7 +69,9 @@ bool isDrawable(char32_t codePoint) {
 bool isAcceptedCharacter(char32_t codePoint, TextLines lines) {
     if (isControl(codePoint))
         return lines == TextLines::Multi && isLineControl(codePoint);
-    return isDrawable(codePoint);
+    // What the code page has is taken whatever fonts this machine has: the stored texts are
+    // Shift_JIS texts, and a machine without a Japanese font must still take Japanese.
+    return text::cp932Encodes(codePoint) || isDrawable(codePoint);
 }
 
 CharacterCheck checkTypedCharacters(QStringView text, TextLines lines) {
@@ -127,18 +106,8 @@ QString refusalNoticeText(const CharacterCheck& check) {
 }
 
 void showRefusalNotice(QWidget* box, const CharacterCheck& check) {
-    if (!check.refusedAny())
-        return;
-    QApplication::beep();
-    if (!box)
-        return;
-    QLabel* notice = noticeOf(box->window());
-    notice->setText(refusalNoticeText(check));
-    notice->adjustSize();
-    notice->move(box->mapToGlobal(QPoint(0, box->height())));
-    notice->show();
-    notice->raise();
-    notice->findChild<QTimer*>(u"CharacterNoticeTimer"_s)->start(NoticeMilliseconds);
+    if (check.refusedAny())
+        InputNotice::showUnder(box, refusalNoticeText(check));
 }
 
 } // namespace zemko::ui

@@ -11,11 +11,13 @@ namespace zemko::ui {
 // Which characters the text boxes, the grid's cell editors and the combo boxes take from the
 // user, typed, pasted, dropped or composed.
 //
-// A box takes a character that it can show and that the reports can print: one that a font the
-// program draws text in has, directly or through the fonts Qt falls back to. What no installed
-// font has would be stored and then drawn as an empty box everywhere, so it is refused at input.
-// Control characters are refused too: SQLite's text functions stop at U+0000, and the others have
-// no place in a name. A multi-line box takes line breaks and tabs.
+// A box always takes a character that CP932 (Shift_JIS) has a code for: the texts are Shift_JIS
+// texts, and kana and kanji must go in on a machine whatever fonts it has. Beyond CP932 (𠮷,
+// emoji) a box takes a character that it can show and that the reports can print: one that a font
+// the program draws text in has, directly or through the fonts Qt falls back to. What no
+// installed font has would be stored and then drawn as an empty box everywhere, so it is refused
+// at input. Control characters are refused in any case: SQLite's text functions stop at U+0000,
+// and the others have no place in a name. A multi-line box takes line breaks and tabs.
 //
 // Text set by the program is not checked: stored texts are shown as they are.
 
@@ -42,9 +44,8 @@ CharacterCheck checkTypedCharacters(QStringView text, TextLines lines);
 // The text of the notice that tells the user which characters were left out.
 QString refusalNoticeText(const CharacterCheck& check);
 
-// Tells the user, at the box, that the characters of `check` were left out: a beep and a notice
-// under the box that goes away by itself. It takes no focus, so the edit goes on where it was.
-// The notice is a child window of the box's window named "CharacterNotice".
+// Tells the user, at the box, that the characters of `check` were left out, with the input notice
+// under the box (platform/ui/input_notice.h). Nothing when nothing was left out.
 void showRefusalNotice(QWidget* box, const CharacterCheck& check);
 
 } // namespace zemko::ui

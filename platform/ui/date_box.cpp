@@ -1,6 +1,8 @@
 #include "platform/ui/date_box.h"
 
 #include "platform/format/date_format.h"
+#include "platform/ui/message_presenter.h"
+#include "platform/ui/pasted_line_breaks.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -82,6 +84,7 @@ private:
 };
 
 DateBox::DateBox(QWidget* parent) : PatternBox(parent) {
+    setValidator(new PastedLineBreaks(this));
     QAction* drop =
         addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, &DateBox::showCalendar);
@@ -126,6 +129,27 @@ void DateBox::pick(QDate date) {
     if (m_popup)
         m_popup->close();
     setFocus(Qt::PopupFocusReason);
+}
+
+QString DateBox::refusalText() const {
+    // Examples of the date held (today's when the box is empty) in the forms the box reads.
+    const QDate sample = date().isValid() ? date() : QDate::currentDate();
+    QStringList forms;
+    for (const QString& pattern : {editPattern(), u"yyyy/mm/dd"_s, u"yyyymmdd"_s}) {
+        const QString form = format::formatDate(sample, pattern);
+        if (!forms.contains(form))
+            forms.append(form);
+    }
+    return u"存在する日付を「%1」のように入力してください。"_s.arg(forms.join(u"」「"_s));
+}
+
+void DateBox::refused() {
+    showMessage(MessageBox{u"入力注意"_s, refusalText(), MessageIcon::Exclamation,
+                           MessageButtons::Ok, MessageAnswer::Ok});
+    // The user corrects the date where it was typed.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 zemko::Value DateBox::accept(const zemko::Value& value) const {

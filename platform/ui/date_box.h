@@ -21,7 +21,9 @@ class CalendarPopup;
 // It shows the date by pattern() when it does not have the focus and by editPattern() (the same
 // unless set) while it has (platform/format/date_format.h: "gggee年mm月dd日", "yyyy/mm/dd" ...).
 // The user types the date in the form shown, or as "yyyy/mm/dd", "yyyy-mm-dd" or "yyyymmdd";
-// text that is no date when the box loses the focus is refused and the last date shown again.
+// line breaks at either end of a paste are left out. Text that is no date when the box loses the
+// focus (or on Enter) is refused as the number box refuses a number: the box tells the user what
+// it takes ("入力注意"), goes back to the date it held before, and keeps the focus.
 //
 // F4, Alt+Down or the arrow button opens a calendar whose heading shows the month by
 // calendarHeadingPattern() and which marks the holidays; a click on a day puts it into the box.
@@ -57,10 +59,14 @@ public:
     // The heading of the open calendar, or nullptr.
     QLabel* calendarHeading() const;
 
+    // The text of the notice that refuses a typed text: examples of the forms the box reads.
+    QString refusalText() const;
+
 protected:
     zemko::Value accept(const zemko::Value& value) const override;
     QString textFor(const zemko::Value& value, bool editing) const override;
     std::optional<zemko::Value> read(const QString& text) const override;
+    void refused() override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

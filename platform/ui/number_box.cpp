@@ -2,12 +2,12 @@
 
 #include "platform/format/number_format.h"
 #include "platform/ui/message_presenter.h"
+#include "platform/ui/pasted_line_breaks.h"
 #include "platform/ui/text_fitting.h"
 
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QValidator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,14 +101,15 @@ std::optional<WrittenNumber> readWrittenNumber(QStringView text) {
 }
 
 // Writes full-width digits, signs, points and commas as half-width while they are typed or
-// pasted; every text is let in as it is otherwise, for the box to judge when the user leaves it.
-class HalfWidthDigits final : public QValidator {
+// pasted, and leaves out line breaks at the ends of a paste; every text is let in as it is
+// otherwise, for the box to judge when the user leaves it.
+class HalfWidthDigits final : public PastedLineBreaks {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
+    using PastedLineBreaks::PastedLineBreaks;
+    State validate(QString& input, int& pos) const override {
         for (QChar& c : input)
             c = halfWidth(c);
-        return Acceptable;
+        return PastedLineBreaks::validate(input, pos);
     }
 };
 

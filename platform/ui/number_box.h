@@ -12,13 +12,13 @@ namespace zemko::ui {
 // The user types (or pastes) a number: digits, at most decimals() digits after a decimal point
 // (none in a box of whole numbers; zeros at the end do not count), and a leading sign. A comma
 // only separates thousands ("1,234", "12,345,678"): "1,5" is no number, not 15. Full-width
-// digits and signs are taken as half-width as they are typed. Whatever is typed stays in the box
-// as typed: the box holds the number only when the whole text is one within [minimum, maximum],
-// and otherwise the value it held before. Text that is no such number when the user leaves the
-// box or presses Enter is refused: the box tells the user what it takes ("入力注意"), goes back
-// to the value it held before, and keeps the focus. So a number is never made of the digits on
-// both sides of a character the box cannot take. A value set by the program is kept as it is,
-// also outside the range.
+// digits and signs are taken as half-width as they are typed; line breaks at either end of a
+// paste are left out. Whatever is typed stays in the box as typed: the box holds the number only
+// when the whole text is one within [minimum, maximum], and otherwise the value it held before.
+// Text that is no such number when the user leaves the box or presses Enter is refused: the box
+// tells the user what it takes ("入力注意"), goes back to the value it held before, and keeps the
+// focus. So a number is never made of the digits on both sides of a character the box cannot
+// take. A value set by the program is kept as it is, also outside the range.
 //
 // Without the focus the box shows its value by displayPattern, with the focus by editPattern
 // (platform/format/number_format.h; an empty pattern shows the plain number, such as "-1234.5").

@@ -101,8 +101,10 @@ void PatternBox::leaveEditing() {
     if (m_refusing)
         return;
     const bool taken = commit();
-    // A box that took the focus back after a refusal is still being edited.
-    if (!taken && hasFocus())
+    // A box that took the focus back after a refusal is still being edited. Behind a message box
+    // its window is not active yet: the focus comes back with the window, so the box keeps its
+    // edit text and selection for the user's correction.
+    if (!taken && (hasFocus() || window()->focusWidget() == this))
         return;
     m_editing = false;
     refresh();

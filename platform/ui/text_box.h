@@ -11,12 +11,13 @@ namespace zemko::ui {
 // A text box: one line (QLineEdit) or several (QPlainTextEdit), optionally read-only, with a
 // limit counted in CP932 (Shift_JIS) bytes as the database columns count text.
 //
-// What the user types or pastes is checked before it goes in: characters the box does not take
-// (platform/ui/accepted_characters.h: no installed font has them, or control characters other
-// than a multi-line box's line breaks and tabs) are left out with the notice under the box, and
-// an insertion that would pass the limit is cut to what still fits, a character being kept whole
-// or dropped, never split. Text set by the program is taken as it is, so a longer stored text is
-// shown and kept unchanged.
+// What the user types or pastes is checked before it goes in: a one-line box leaves out the line
+// breaks at either end of a paste, characters the box does not take
+// (platform/ui/accepted_characters.h: neither CP932 nor an installed font has them, or control
+// characters other than a multi-line box's line breaks and tabs) are left out with the notice
+// under the box, and an insertion that would pass the limit is cut to what still fits, a
+// character being kept whole or dropped, never split. Text set by the program is taken as it is,
+// so a longer stored text is shown and kept unchanged, also while the user types into it.
 // A line break counts as one byte. Pasted or dropped data that holds no text changes nothing.
 // Tab moves the focus on, also in the multi-line box.
 //

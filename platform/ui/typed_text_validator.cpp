@@ -2,79 +2,68 @@
 
 #include "platform/text/cp932.h"
 #include "platform/ui/accepted_characters.h"
+#include "platform/ui/inserted_text.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
 
 namespace zemko::ui {
 
-namespace {
-
-// Removes whole characters, last first, from [from, to) of `text` until it fits in maxBytes.
-// Returns how many UTF-16 units were removed.
-int cutInserted(QString& text, int from, int to, int maxBytes) {
-    int excess = text::cp932Length(text) - maxBytes;
-    int end = to;
-    while (excess > 0 && end > from) {
-        int start = end - 1;
-        if (start > from && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
-            --start;
-        excess -= text::cp932Length(QStringView(text).mid(start, end - start));
-        end = start;
-    }
-    text.remove(end, to - end);
-    return to - end;
-}
-
-// The part [from, to) of `now` that is not in `before`: what lies between the longest common
-// start and the longest common end. A surrogate pair is never split.
-std::pair<qsizetype, qsizetype> changedPart(const QString& before, const QString& now) {
-    const qsizetype most = std::min(before.size(), now.size());
-    qsizetype start = 0;
-    while (start < most && before[start] == now[start])
-        ++start;
-    if (start > 0 && now[start - 1].isHighSurrogate())
-        --start;
-    qsizetype end = 0;
-    while (end < most - start && before[before.size() - 1 - end] == now[now.size() - 1 - end])
-        ++end;
-    if (end > 0 && now[now.size() - end].isLowSurrogate())
-        --end;
-    return {start, now.size() - end};
-}
-
-} // namespace
-
 TypedTextValidator::TypedTextValidator(int maxBytes, QLineEdit* editor)
     : QValidator(editor), m_editor(editor), m_maxBytes(maxBytes > 0 ? maxBytes : 0),
       m_seen(editor->text()) {}
 
+namespace {
+
+// True when the text is one of the items of the combo box the editor belongs to: a stored text
+// that the box shows as it is when the user picks it from the list or the box selects it.
+bool isItemOfItsComboBox(const QLineEdit* editor, const QString& text) {
+    const auto* combo = qobject_cast<const QComboBox*>(editor->parentWidget());
+    return combo && combo->lineEdit() == editor &&
+           combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+}
+
+} // namespace
+
 QValidator::State TypedTextValidator::validate(QString& input, int& pos) const {
-    if (!m_bypassed) {
-        leaveOutRefused(input, pos);
-        // The inserted characters are the ones just before the cursor.
-        if (m_maxBytes > 0 && text::cp932Length(input) > m_maxBytes)
-            pos -= cutInserted(input, 0, pos, m_maxBytes);
+    const bool unchecked = m_bypassed || isItemOfItsComboBox(m_editor, input);
+    Insertion inserted = unchecked ? Insertion{} : insertionBetween(m_seen, input);
+    if (!inserted.isEmpty()) {
+        dropEndLineBreaks(input, pos, inserted);
+        leaveOutRefused(input, pos, inserted);
+        cutToRoom(input, pos, inserted);
+        // Nothing of it went in: what it was to replace stays too, as in the multi-line box.
+        if (inserted.isEmpty() && inserted.replaced > 0) {
+            pos = int(inserted.from + inserted.replaced);
+            input = m_seen;
+        }
     }
     m_seen = input;
     return Acceptable;
 }
 
-void TypedTextValidator::leaveOutRefused(QString& input, int& pos) const {
-    const auto [from, to] = changedPart(m_seen, input);
-    if (from >= to)
+void TypedTextValidator::leaveOutRefused(QString& input, int& pos, Insertion& inserted) const {
+    if (inserted.isEmpty())
         return;
-    const CharacterCheck check =
-        checkTypedCharacters(QStringView(input).sliced(from, to - from), TextLines::One);
+    const CharacterCheck check = checkTypedCharacters(
+        QStringView(input).sliced(inserted.from, inserted.size()), TextLines::One);
     if (!check.refusedAny())
         return;
-    input.replace(from, to - from, check.kept);
-    const qsizetype removed = (to - from) - check.kept.size();
-    if (pos >= to)
-        pos -= int(removed);
-    else if (pos > from)
-        pos = int(std::min<qsizetype>(pos, from + check.kept.size()));
+    replaceInserted(input, pos, inserted, check.kept);
     showRefusalNotice(m_editor, check);
+}
+
+void TypedTextValidator::cutToRoom(QString& input, int& pos, Insertion& inserted) const {
+    if (m_maxBytes <= 0 || inserted.isEmpty())
+        return;
+    // The room is what the limit leaves beside the rest of the text. A stored text already over
+    // the limit leaves none, and stays whole: only the user deletes from it.
+    const QStringView part = QStringView(input).sliced(inserted.from, inserted.size());
+    const int rest = text::cp932Length(input) - text::cp932Length(part);
+    const QString kept = text::cutToCp932Bytes(part, std::max(0, m_maxBytes - rest));
+    if (kept.size() != part.size())
+        replaceInserted(input, pos, inserted, kept);
 }
 
 void setByteLimit(QLineEdit* editor, int maxBytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/inserted_text.h"
+
 #include <QString>
 #include <QValidator>
 
@@ -8,15 +10,20 @@ class QLineEdit;
 namespace zemko::ui {
 
 // Checks what the user types, pastes, drops or composes into a one-line editor before it goes
-// in. Characters the box does not take (platform/ui/accepted_characters.h) are left out, with
-// the notice under the box. Then the text is kept within a limit counted in CP932 (Shift_JIS)
-// bytes, as the database columns count text: an insertion that would pass the limit is cut to
-// what still fits, a character being kept whole or dropped, never split.
+// in. Line breaks at either end of it (a cell copied from a spreadsheet ends with one) are left
+// out silently. Characters the box does not take (platform/ui/accepted_characters.h) are left
+// out, with the notice under the box. Then what goes in is cut to the room that a limit counted
+// in CP932 (Shift_JIS) bytes leaves beside the rest of the text, as the database columns count
+// text, a character being kept whole or dropped, never split. Only what is being put in is ever
+// cut: a text already longer than the limit (stored by an older version or another program) is
+// kept whole until the user deletes from it. When nothing of it goes in, a selection it was to
+// replace stays as it was.
 //
 // QLineEdit runs its validator on text that the program sets too: bypass the validator meanwhile
-// (setTextUnlimited), so that a stored text is shown and kept unchanged. The characters checked
-// are the ones that differ from the text the validator saw last, so a stored text is not checked
-// again when the user edits it.
+// (setTextUnlimited), so that a stored text is shown and kept unchanged. In a combo box's editor
+// an item's text (a stored text, shown when the user picks it or the box selects it) is taken as
+// it is too. The characters checked are the ones that differ from the text the validator saw
+// last, so a stored text is not checked again when the user edits it.
 class TypedTextValidator final : public QValidator {
     Q_OBJECT
 public:
@@ -31,8 +38,10 @@ public:
     State validate(QString& input, int& pos) const override;
 
 private:
-    // Leaves out the characters the box does not take from the part of `input` that is new.
-    void leaveOutRefused(QString& input, int& pos) const;
+    // Leaves out the characters the box does not take from the inserted part of `input`.
+    void leaveOutRefused(QString& input, int& pos, Insertion& inserted) const;
+    // Cuts the inserted part of `input` to the room the byte limit leaves beside the rest.
+    void cutToRoom(QString& input, int& pos, Insertion& inserted) const;
 
     QLineEdit* m_editor;
     int m_maxBytes;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -162,9 +163,10 @@ TEST_F(YubinDialog, CodeSearchThenSelectReturnsCodeAndAddress) {
     EXPECT_EQ(address3, u"長崎県西海市大島町1234"_s);
 }
 
-// A code pasted or typed as people write one is taken as its digits; anything else (more than
-// seven digits, letters, nothing but marks) is refused as a whole, and the box keeps what it
-// held.
+// A code pasted or typed as people write one is taken as its digits: with the hyphen written as
+// any dash or long vowel mark, with the line break a copied cell ends with. Anything else (more
+// than seven digits, letters, nothing but marks) is refused as a whole: the box keeps what it
+// held, and the notice under it says what it takes.
 TEST_F(YubinDialog, WrittenCodesAreTakenAsTheirDigits) {
     setArea(false, Value::null());
     FmYubinQeb dialog;
@@ -181,6 +183,19 @@ TEST_F(YubinDialog, WrittenCodesAreTakenAsTheirDigits) {
         {u"〒100-0001"_s, u"1000001"_s},
         {u" 1000001 "_s, u"1000001"_s},
         {u"〒 100　0001"_s, u"1000001"_s},
+        {u"1000001\n"_s, u"1000001"_s},
+        {u"1000001\r\n"_s, u"1000001"_s},
+        {u"\t100-0001\t\n"_s, u"1000001"_s},
+        {u"〒 100‐0001"_s, u"1000001"_s}, // U+2010
+        {u"100‑0001"_s, u"1000001"_s},    // U+2011
+        {u"100‒0001"_s, u"1000001"_s},    // U+2012
+        {u"100–0001"_s, u"1000001"_s},    // U+2013
+        {u"100—0001"_s, u"1000001"_s},    // U+2014
+        {u"100―0001"_s, u"1000001"_s},    // U+2015
+        {u"100−0001"_s, u"1000001"_s},    // U+2212
+        {u"100ー0001"_s, u"1000001"_s},   // U+30FC
+        {u"100ｰ0001"_s, u"1000001"_s},    // U+FF70
+        {u"100﹣0001"_s, u"1000001"_s},   // U+FE63
         {u"100"_s, u"100"_s},
         {u"12345678"_s, u"123"_s},
         {u"100-00011"_s, u"123"_s},
@@ -188,6 +203,15 @@ TEST_F(YubinDialog, WrittenCodesAreTakenAsTheirDigits) {
         {u"ABC"_s, u"123"_s},
         {u"〒"_s, u"123"_s},
         {u"-"_s, u"123"_s},
+        {u"1000001\nx"_s, u"123"_s},
+        {u"100~0001"_s, u"123"_s}, // a tilde is no hyphen
+    };
+    auto noticeShown = [&dialog] {
+        auto* notice = dialog.findChild<QLabel*>(u"InputNotice"_s);
+        const bool shown = notice && notice->isVisible();
+        if (notice)
+            notice->hide();
+        return shown;
     };
     for (const auto& [input, kept] : cases) {
         SCOPED_TRACE("pasted " + input.toStdString());
@@ -197,15 +221,22 @@ TEST_F(YubinDialog, WrittenCodesAreTakenAsTheirDigits) {
         QApplication::clipboard()->setText(input);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(dialog.TXT郵便番号->text(), kept);
+        EXPECT_EQ(noticeShown(), kept == u"123"_s);
     }
-    // Typed key by key, marks are passed over and the eighth digit is refused.
-    const std::pair<QString, QString> typed[] = {
-        {u"〒100-0001"_s, u"1000001"_s},
-        {u"１００－０００１"_s, u"1000001"_s},
-        {u"12345678"_s, u"1234567"_s},
-        {u"1a2"_s, u"12"_s},
+    // Typed key by key, marks are passed over (also one typed first) and the eighth digit and a
+    // letter are refused with the notice.
+    const struct {
+        QString input;
+        QString kept;
+        bool noticed;
+    } typed[] = {
+        {u"〒100-0001"_s, u"1000001"_s, false},
+        {u"１００－０００１"_s, u"1000001"_s, false},
+        {u"100ー0001"_s, u"1000001"_s, false},
+        {u"12345678"_s, u"1234567"_s, true},
+        {u"1a2"_s, u"12"_s, true},
     };
-    for (const auto& [input, kept] : typed) {
+    for (const auto& [input, kept, noticed] : typed) {
         SCOPED_TRACE("typed " + input.toStdString());
         dialog.TXT郵便番号->setText(QString());
         box->setFocus();
@@ -214,6 +245,7 @@ TEST_F(YubinDialog, WrittenCodesAreTakenAsTheirDigits) {
             QApplication::sendEvent(box, &press);
         }
         EXPECT_EQ(dialog.TXT郵便番号->text(), kept);
+        EXPECT_EQ(noticeShown(), noticed);
     }
     // A pasted code searches as a typed one.
     dialog.TXT郵便番号->setText(QString());

@@ -1,6 +1,7 @@
 // The order screen under the user's hands: pasting, ticking, Tab, and an edit that ends by a
 // click elsewhere.
 #include "tests/support/qt_warnings.h"
+#include "tests/support/user_input.h"
 #include "zemko_fixture.h"
 
 #include <QClipboard>
@@ -108,6 +109,33 @@ TEST_F(OrderScreen, AProductNamePastedLongIsCutLikeATypedOne) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     EXPECT_EQ(line(1, u"品名"), Value(QString(25, QChar(u'部'))));
+}
+
+// A product name stored longer than 50 bytes (converted from the older version's database, where
+// 50 characters fitted) stays whole when the user types, composes or pastes into its middle: the
+// cell takes nothing, and the slip is stored with the whole name.
+TEST_F(OrderScreen, TypingIntoAProductNameStoredLongKeepsItWhole) {
+    const QString stored = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwx"_s;
+    storeSlip(7, u"山田商店"_s, today(), {{stored, 1, 10, 10}});
+    open();
+    load(7);
+    ASSERT_EQ(line(1, u"品名"), Value(stored));
+    for (const Input how : {Input::Typed, Input::Composed, Input::Pasted}) {
+        SCOPED_TRACE(inputName(how));
+        focus(lines());
+        lines()->setCurrentCell(0, col(明細列::品名));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(combo, nullptr);
+        combo->lineEdit()->setCursorPosition(8);
+        put(combo->lineEdit(), how, u"xyz"_s);
+        EXPECT_EQ(combo->currentText(), stored);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        EXPECT_EQ(line(1, u"品名"), Value(stored));
+    }
+    presenter.answer(zemko::ui::MessageAnswer::Yes);
+    click(u"cmd登録");
+    EXPECT_EQ(data(u"SELECT 品名 FROM 発注書 WHERE 伝票番号 = 7"_s), Value(stored));
 }
 
 // 済 of the line grid: one click or Space, one toggle.

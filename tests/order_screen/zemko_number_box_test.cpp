@@ -1,6 +1,8 @@
-// The slip number box as the user drives it: typed keys, Tab, and real modal message boxes that
-// take the activation and the focus and give them back, then a store.
+// The slip number box and the slip's date box as the user drives them: typed keys, Tab, and real
+// modal message boxes that take the activation and the focus and give them back, then a store.
 #include "zemko_fixture.h"
+
+#include "platform/ui/date_box.h"
 
 #include "tests/support/number_box_entries.h"
 
@@ -148,6 +150,57 @@ TEST_F(SlipNumberBox, EveryInvalidNumberIsRefusedAlsoAfterARefusal) {
     EXPECT_EQ(slipsStored(), 2);
     EXPECT_EQ(storedItem(2), u"品二"_s);
     EXPECT_EQ(storedItem(3), u"品三"_s);
+}
+
+// A date that cannot be read is refused behind a real message box: once it is closed, the date
+// before is back in the box, selected, with the focus, so that the date typed next replaces it;
+// the slip is stored with that date.
+TEST_F(SlipNumberBox, AWrongDateIsNoticedAndTheDateTypedNextReplacesIt) {
+    enterNumber(u"2"_s);
+    auto* date = child<zemko::ui::DateBox>(u"dt日付");
+    ASSERT_EQ(date->date(), QDate(2006, 7, 2));
+    user.boxes.clear();
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(10, date->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    type(u"2026/13/40"_s);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(user.boxes.size(), 1);
+    EXPECT_EQ(user.boxes[0].title, u"入力注意"_s);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->date(), QDate(2006, 7, 2));
+    EXPECT_EQ(date->selectedText(), date->text());
+
+    type(u"2026/12/24"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(user.boxes.size(), 1); // no further box
+    EXPECT_EQ(date->date(), QDate(2026, 12, 24));
+    user.boxes.clear();
+    click(u"cmd登録");
+    ASSERT_EQ(user.boxes.size(), 2); // the question, then the completion
+    EXPECT_EQ(data(u"SELECT 日付 FROM 発注書ヘッダ WHERE 伝票番号 = 2"_s),
+              Value(QDate(2026, 12, 24)));
+}
+
+// The same for a number: behind a real message box the number before comes back selected, and
+// the number typed next replaces it.
+TEST_F(SlipNumberBox, AWrongAmountIsNoticedAndTheNumberTypedNextReplacesIt) {
+    auto* amount = child<zemko::ui::NumberBox>(u"num発注金額");
+    amount->setValue(777);
+    user.boxes.clear();
+    QTest::mouseClick(amount, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    type(u"1a2"_s);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(user.boxes.size(), 1);
+    EXPECT_EQ(user.boxes[0].title, u"入力注意"_s);
+    EXPECT_TRUE(amount->hasFocus());
+    EXPECT_EQ(amount->selectedText(), amount->text());
+    type(u"42"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(user.boxes.size(), 1);
+    EXPECT_EQ(amount->value(), Value(zemko::Currency::fromInteger(42)));
 }
 
 // Every number box of the screen that the user can type into takes the table of entries as the

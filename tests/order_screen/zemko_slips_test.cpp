@@ -146,6 +146,43 @@ TEST_F(Slips, StoreThenReadBackThroughTheNumberBox) {
     EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"ボルト"_s);
 }
 
+// The slip's date pasted from a spreadsheet's cell, with the line break the cell ends with, is
+// the slip's date after Tab and is stored with the slip. A date that cannot be read is refused
+// with the notice, the date before stays and the focus with it.
+TEST_F(Slips, APastedDateIsKeptOnTabAndStoredAndAWrongOneIsNoticed) {
+    open();
+    writeSlip(u"5"_s);
+    auto* date = child<zemko::ui::DateBox>(u"dt日付");
+    focus(date);
+    date->selectAll();
+    QApplication::clipboard()->setText(u"2026/12/05\n"_s);
+    QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_FALSE(date->hasFocus());
+    EXPECT_EQ(date->date(), QDate(2026, 12, 5));
+    EXPECT_EQ(date->text(), u"令和08年12月05日"_s);
+    EXPECT_TRUE(presenter.boxes().isEmpty());
+
+    focus(date);
+    date->selectAll();
+    QTest::keyClicks(date, u"2026/13/40"_s);
+    QTest::keyClick(date, Qt::Key_Tab);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].title, u"入力注意"_s);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->date(), QDate(2026, 12, 5));
+
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    EXPECT_EQ(data(u"SELECT 日付 FROM 発注書ヘッダ WHERE 伝票番号 = 5"_s),
+              Value(QDate(2026, 12, 5)));
+    EXPECT_EQ(
+        data(u"SELECT COUNT(*) FROM 発注書 WHERE 伝票番号 = 5 AND 日付 = ?"_s, {QDate(2026, 12, 5)})
+            .toInt(),
+        2);
+}
+
 TEST_F(Slips, CheckMessageDeclinedConfirmationAndTheNumberBoxRefusals) {
     open();
     child<zemko::ui::TextBox>(u"txtNo")->setText(QString());
@@ -634,6 +671,29 @@ TEST_F(History, SearchGroupsTheLinesOfASlipAndCountsTheLines) {
     EXPECT_EQ(text(u"cmb履歴仕入先名"), QString());
     EXPECT_EQ(text(u"cmb履歴品名"), QString());
     EXPECT_TRUE(amount(u"num登録件数").isNull());
+}
+
+// The period's boxes take a date pasted with its line break, and refuse with the notice one that
+// cannot be read, keeping the date before.
+TEST_F(History, PastedPeriodDatesAreTakenAndWrongOnesNoticed) {
+    auto* from = child<zemko::ui::DateBox>(u"txt開始");
+    focus(from);
+    QApplication::clipboard()->setText(u"2006/07/15\r\n"_s);
+    QTest::keyClick(from, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(from, Qt::Key_Tab);
+    EXPECT_EQ(from->date(), QDate(2006, 7, 15));
+    click(u"cmd読込");
+    EXPECT_EQ(count(), 3);
+    EXPECT_TRUE(presenter.boxes().empty());
+
+    auto* to = child<zemko::ui::DateBox>(u"txt終了");
+    focus(to);
+    QTest::keyClicks(to, u"2006/13/40"_s);
+    QTest::keyClick(to, Qt::Key_Tab);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].title, u"入力注意"_s);
+    EXPECT_TRUE(to->hasFocus());
+    EXPECT_TRUE(to->isNull());
 }
 
 // The item box takes no more than the lines' 品名 holds, so the longest paste still searches:

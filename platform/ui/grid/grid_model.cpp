@@ -5,6 +5,7 @@
 
 #include "platform/ui/grid/grid_state.h"
 #include "platform/ui/grid/grid_values.h"
+#include "platform/ui/typed_text_validator.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,10 +43,14 @@ QString Grid::Impl::editorText() const {
 }
 
 void Grid::Impl::setEditorText(const QString& text) {
-    if (auto* combo = qobject_cast<QComboBox*>(editor.data()))
+    // Text the program puts into an open editor is taken as it is, as a stored text is: only what
+    // the user puts in is checked and cut to the column's limit.
+    if (auto* combo = qobject_cast<QComboBox*>(editor.data())) {
+        UncheckedText unchecked(combo->lineEdit());
         combo->setEditText(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(editor.data()))
-        line->setText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor.data())) {
+        setTextUnlimited(line, text);
+    }
 }
 
 QString Grid::Impl::textAt(int row, int c) const {

@@ -4,6 +4,7 @@
 #include "platform/ui/grid/grid_actions.h"
 #include "platform/ui/grid/grid_drop_down.h"
 #include "platform/ui/message_presenter.h"
+#include "tests/support/over_limit_text.h"
 #include "tests/support/qt_warnings.h"
 #include "tests/support/temp_dir.h"
 
@@ -783,13 +784,20 @@ TEST_F(GridFixture, TextCellsKeepTheirByteLimitTypedAndPasted) {
 // Noto CJK) and leaves out an emoji no installed font has and a pasted U+0000, showing the notice
 // under the cell; what it kept is stored.
 TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
-    QFont sushiFont;
-    sushiFont.setStyleStrategy(QFont::NoFontMerging);
+    QFont unmerged;
+    unmerged.setStyleStrategy(QFont::NoFontMerging);
     for (const QString& family : QFontDatabase::families()) {
-        sushiFont.setFamily(family);
-        if (QFontMetrics(sushiFont).inFontUcs4(0x1F363))
+        unmerged.setFamily(family);
+        if (QFontMetrics(unmerged).inFontUcs4(0x1F363))
             GTEST_SKIP() << "an emoji font is installed: 🍣 can be drawn here";
     }
+    bool yoshiFont = false;
+    for (const QString& family : QFontDatabase::families()) {
+        unmerged.setFamily(family);
+        yoshiFont = yoshiFont || QFontMetrics(unmerged).inFontUcs4(0x20BB7);
+    }
+    if (!yoshiFont)
+        GTEST_SKIP() << "no font draws 𠮷: is fonts-noto-cjk installed?";
     const QString yoshi = u"\U00020BB7"_s;
     const QString sushi = u"\U0001F363"_s;
     struct Case {
@@ -827,7 +835,7 @@ TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
             }
         }
         EXPECT_EQ(line->text(), c.kept);
-        auto* notice = window.findChild<QLabel*>(u"CharacterNotice"_s);
+        auto* notice = window.findChild<QLabel*>(u"InputNotice"_s);
         EXPECT_EQ(notice && notice->isVisible(), c.kept != c.input);
         if (notice)
             notice->hide();
@@ -835,6 +843,90 @@ TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
         EXPECT_EQ(QApplication::focusWidget(), editor);
         focus(outside);
         EXPECT_EQ(stored(1, c.column == Name ? u"品名" : u"単位"), Value(c.kept));
+    }
+}
+
+// A text stored longer than its cell's limit (from the older version's database) stays whole
+// whatever is typed, composed or pasted into the cell's editor, and is stored as it was; only
+// what is put in is cut to the room the limit leaves (tests/support/over_limit_text.h).
+TEST_F(GridFixture, ACellOverItsLimitKeepsItsTextAndOnlyWhatIsPutInIsCut) {
+    QList<GridColumn> limited = columns();
+    limited[Name].maxBytes = test::OverLimitBytes;
+    grid->setColumns(limited);
+    for (const auto& c : test::overLimitCases) {
+        for (const test::Input how :
+             {test::Input::Typed, test::Input::Composed, test::Input::Pasted}) {
+            SCOPED_TRACE(std::string(test::inputName(how)) + " \"" + c.put.toStdString() +
+                         "\" at " + std::to_string(c.from) + "-" + std::to_string(c.to) + " of " +
+                         c.stored.toStdString());
+            database.execute(u"UPDATE w SET 品名 = ? WHERE 行番号 = 1"_s, {c.stored});
+            grid->refresh();
+            focus(grid);
+            grid->setCurrentCell(0, Name);
+            press(Qt::Key_F2);
+            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->text(), c.stored);
+            line->setCursorPosition(c.from);
+            if (c.to > c.from)
+                line->setSelection(c.from, c.to - c.from);
+            test::put(line, how, c.put);
+            EXPECT_EQ(line->text(), c.kept);
+            focus(outside);
+            EXPECT_EQ(stored(1, u"品名"), Value(c.kept));
+        }
+    }
+}
+
+// What the program puts into an open cell editor (a handler filling the cell) is taken as it is,
+// as a stored text is: not cut to the column's limit, and stored whole.
+TEST_F(GridFixture, TextTheProgramPutsIntoAnOpenEditorIsTakenAsItIs) {
+    QList<GridColumn> limited = columns();
+    limited[Name].maxBytes = test::OverLimitBytes;
+    grid->setColumns(limited);
+    grid->setCurrentCell(0, Name);
+    press(Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(grid->setCellText(Name, u"ABCDEFGHIJKLMN"_s));
+    EXPECT_EQ(line->text(), u"ABCDEFGHIJKLMN"_s);
+    focus(outside);
+    EXPECT_EQ(stored(1, u"品名"), Value(u"ABCDEFGHIJKLMN"_s));
+}
+
+// A cell copied from a spreadsheet ends with a line break: pasted into a text, a number or a
+// drop-down cell, the cell takes the text without it, and no notice calls it a refused character.
+TEST_F(GridFixture, ALineBreakAtTheEndOfAPasteIsLeftOut) {
+    struct Case {
+        int column;
+        QString pasted;
+        Value stored;
+    };
+    const Case cases[] = {
+        {Name, u"ボルト\n"_s, Value(u"ボルト"_s)},
+        {Name, u"ボルト\r\n"_s, Value(u"ボルト"_s)},
+        {Qty, u"25\n"_s, Value(25.0)},
+        {Unit, u"箱\r\n"_s, Value(u"箱"_s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        focus(grid);
+        grid->setCurrentCell(0, c.column);
+        press(Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        press(Qt::Key_V, Qt::ControlModifier);
+        auto* notice = window.findChild<QLabel*>(u"InputNotice"_s);
+        EXPECT_FALSE(notice && notice->isVisible());
+        focus(outside);
+        EXPECT_EQ(stored(1, c.column == Name  ? u"品名"
+                            : c.column == Qty ? u"数量"
+                                              : u"単位"),
+                  c.stored);
     }
 }
 

@@ -49,3 +49,29 @@ TEST(Cp932, CutNeverSplitsACharacter) {
         EXPECT_LE(cp932Length(cut), std::max(0, c.maxBytes));
     }
 }
+
+// What the code page has a code for, asked of the windows-31j converter: a build whose Qt lacks
+// that converter fails here, instead of leaving every kanji to the fonts of the machine.
+TEST(Cp932, EncodesWhatTheCodePageHas) {
+    const struct {
+        char32_t codePoint;
+        bool encoded;
+    } cases[] = {
+        {u'A', true},     {0x0007, true}, // control characters pass through CP932
+        {u'ｱ', true},     {u'あ', true},   {u'漢', true}, {0x3000, true}, // the full-width blank
+        {0x2460, true},                                                   // ① (NEC)
+        {0x9AD9, true},                                                   // 髙 (IBM)
+        {0xFF5E, true},                                                   // ～
+        {0x2015, true},                                                   // the horizontal bar
+        {0x30FC, true},                                                   // the long vowel mark
+        {0xE000, true},                                                   // the user-defined area
+        {0x301C, false},                   // 〜 and − are JIS mappings, not Windows ones
+        {0x2212, false},  {0x00E9, false}, // é
+        {0x00A0, false},                   // the no-break space
+        {0x20BB7, false},                  // 𠮷
+        {0x1F363, false},                  // 🍣
+        {0xD800, false},                   // a lone surrogate
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cp932Encodes(c.codePoint), c.encoded) << std::hex << uint(c.codePoint);
+}

@@ -1,12 +1,13 @@
-// Characters the boxes take from the user: what an installed font draws, control characters
-// only as a multi-line box's line breaks and tabs; typed, composed and pasted alike, with the
-// notice under the box for what was left out.
+// Characters the boxes take from the user: what CP932 has, beyond it what an installed font
+// draws, control characters only as a multi-line box's line breaks and tabs; typed, composed and
+// pasted alike, with the notice under the box for what was left out.
 #include "platform/text/cp932.h"
 #include "platform/ui/accepted_characters.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/plain_text_edit.h"
 #include "platform/ui/text_box.h"
 #include "tests/support/print_qstring.h"
+#include "tests/support/user_input.h"
 
 #include "focus_window.h"
 
@@ -22,6 +23,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using zemko::test::FocusWindow;
+using zemko::test::Input;
+using zemko::test::put;
 using zemko::ui::CharacterCheck;
 using zemko::ui::TextLines;
 
@@ -49,8 +52,13 @@ bool someFontHas(char32_t codePoint) {
     if (someFontHas(Sushi))                                                                        \
     GTEST_SKIP() << "an emoji font is installed: 🍣 can be drawn here"
 
+// 𠮷 is taken only where a font has it, and here that is Noto CJK.
+#define REQUIRE_FALLBACK_FONT()                                                                    \
+    if (!someFontHas(Yoshi))                                                                       \
+    GTEST_SKIP() << "no font draws 𠮷: is fonts-noto-cjk installed?"
+
 QLabel* noticeOf(QWidget* box) {
-    return box->window()->findChild<QLabel*>(u"CharacterNotice"_s);
+    return box->window()->findChild<QLabel*>(u"InputNotice"_s);
 }
 
 bool noticeShown(QWidget* box) {
@@ -75,8 +83,6 @@ TEST(AcceptedCharacters, RuleByCharacterAndBox) {
         {u'A', true, true},
         {u'あ', true, true},
         {u'ｱ', true, true},
-        {Yoshi, true, true},   // drawn through the fallback to Noto CJK
-        {0x29E3D, true, true}, // 𩸽
         {Sushi, false, false},
         {0xDC00, false, false}, // a lone surrogate: damaged text
         {0x0000, false, false},
@@ -94,8 +100,20 @@ TEST(AcceptedCharacters, RuleByCharacterAndBox) {
     }
 }
 
+// Beyond CP932 the fonts decide: 𠮷 and 𩸽 are drawn through the fallback to Noto CJK.
+TEST(AcceptedCharacters, CharactersBeyondTheCodePageAreTakenWhereAFontHasThem) {
+    REQUIRE_FALLBACK_FONT();
+    for (const char32_t codePoint : {Yoshi, char32_t(0x29E3D)}) {
+        SCOPED_TRACE(std::to_string(uint(codePoint)));
+        EXPECT_FALSE(zemko::text::cp932Encodes(codePoint));
+        EXPECT_TRUE(zemko::ui::isAcceptedCharacter(codePoint, TextLines::One));
+        EXPECT_TRUE(zemko::ui::isAcceptedCharacter(codePoint, TextLines::Multi));
+    }
+}
+
 TEST(AcceptedCharacters, CheckKeepsTheRestAndNamesEachRefusedCharacterOnce) {
     REQUIRE_NO_EMOJI_FONT();
+    REQUIRE_FALLBACK_FONT();
     const QString typed = yoshi + nul + u"野"_s + sushi + u"家\n"_s + sushi + nul;
     const CharacterCheck one = zemko::ui::checkTypedCharacters(typed, TextLines::One);
     EXPECT_EQ(one.kept, yoshi + u"野家"_s);
@@ -173,36 +191,40 @@ const Box boxes[] = {
      }},
 };
 
-enum class Input { Typed, Composed, Pasted };
+} // namespace
 
-void put(QWidget* editor, Input how, const QString& text) {
-    switch (how) {
-    case Input::Typed:
-        // One key per character, a character outside the BMP as one key's text.
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, n));
-            QApplication::sendEvent(editor, &press);
-            i += n - 1;
-        }
-        break;
-    case Input::Composed: {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(editor, &commit);
-        break;
+// Kana, kanji and the rest of CP932 go in whatever fonts the machine has, typed, composed and
+// pasted, without a notice. The test AcceptedCharactersWithoutCjkFonts runs this where fontconfig
+// knows no Japanese font, as on a machine without one.
+TEST(AcceptedCharacters, CodePageCharactersAreTakenWhateverTheFonts) {
+    if (qEnvironmentVariableIsSet("ZEMKO_TEST_WITHOUT_CJK_FONTS")) {
+        ASSERT_FALSE(someFontHas(u'あ')) << "this run was meant to find no Japanese font";
     }
-    case Input::Pasted:
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        break;
+    // Hiragana, kanji, half-width katakana, the full-width blank, the long vowel mark, NEC's
+    // circled number and Roman numeral, an IBM kanji (髙), the full-width tilde.
+    const QString japanese = u"あ漢ｱ　ー①Ⅰ髙～"_s;
+    for (const char32_t c : japanese.toUcs4()) {
+        SCOPED_TRACE(std::to_string(uint(c)));
+        EXPECT_TRUE(zemko::text::cp932Encodes(c));
+        EXPECT_TRUE(zemko::ui::isAcceptedCharacter(c, TextLines::One));
+        EXPECT_TRUE(zemko::ui::isAcceptedCharacter(c, TextLines::Multi));
+    }
+    for (const Box& b : boxes) {
+        for (const Input how : {Input::Typed, Input::Composed, Input::Pasted}) {
+            SCOPED_TRACE(std::string(b.kind) + " / " + std::to_string(int(how)));
+            FocusWindow w;
+            QWidget* box = b.make(w);
+            FocusWindow::focus(box);
+            put(editorOf(box), how, japanese);
+            EXPECT_EQ(b.text(box), japanese);
+            EXPECT_FALSE(noticeShown(editorOf(box)));
+        }
     }
 }
 
-} // namespace
-
 TEST(AcceptedCharacters, EveryBoxLeavesOutWhatItDoesNotTakeWithTheNotice) {
     REQUIRE_NO_EMOJI_FONT();
+    REQUIRE_FALLBACK_FONT();
     struct Case {
         Input how;
         QString input;

@@ -1,10 +1,12 @@
 #include "platform/ui/date_box.h"
 
 #include "platform/format/date_format.h"
+#include "platform/ui/message_presenter.h"
 
 #include "focus_window.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLabel>
 #include <QTextCharFormat>
 #include <gtest/gtest.h>
@@ -57,6 +59,8 @@ TEST(DateBox, TypedDatesAreReadAndOthersRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        zemko::ui::ScriptedPresenter user;
+        zemko::ui::ScopedPresenter scoped(user);
         FocusWindow w;
         auto* box = w.add(new DateBox);
         box->setPattern(u"gggee年mm月dd日"_s);
@@ -67,8 +71,93 @@ TEST(DateBox, TypedDatesAreReadAndOthersRefused) {
         zemko::test::typeText(box, QString::fromUtf16(c.typed));
         w.leave();
         EXPECT_EQ(box->value(), c.expected);
+        // A refusal tells the user and keeps the focus in the box.
+        const bool refused = c.expected == Value(QDate(2000, 1, 1));
+        EXPECT_EQ(user.boxes().size(), refused ? 1 : 0);
+        EXPECT_EQ(box->hasFocus(), refused);
+        w.leave();
         EXPECT_EQ(box->text(), zemko::format::formatDate(c.expected, u"gggee年mm月dd日"));
     }
+}
+
+// A date pasted as a spreadsheet's cell gives it, with its line break, is taken as the date: the
+// line breaks at either end of a paste are left out as it goes in, also into a date half typed.
+// One inside the paste stays, and the text is refused as any other that is no date.
+TEST(DateBox, LineBreaksAtTheEndsOfAPasteAreLeftOut) {
+    struct Case {
+        QString typed;
+        QString pasted;
+        QString shown; // while the box has the focus
+        QDate taken;
+    };
+    const QDate before(2000, 1, 1);
+    const Case cases[] = {
+        {QString(), u"2026/12/05\n"_s, u"2026/12/05"_s, QDate(2026, 12, 5)},
+        {QString(), u"2026/12/05\r\n"_s, u"2026/12/05"_s, QDate(2026, 12, 5)},
+        {QString(), u"\r\n2026/12/05\n\n"_s, u"2026/12/05"_s, QDate(2026, 12, 5)},
+        {u"2026/12/"_s, u"05\n"_s, u"2026/12/05"_s, QDate(2026, 12, 5)},
+        {QString(), u"2026/12\n/05"_s, u"2026/12\n/05"_s, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        zemko::ui::ScriptedPresenter user;
+        zemko::ui::ScopedPresenter scoped(user);
+        FocusWindow w;
+        auto* box = w.add(new DateBox);
+        box->setDate(before);
+        FocusWindow::focus(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        zemko::test::typeText(box, c.typed);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), c.shown);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->date(), c.taken);
+        EXPECT_EQ(user.boxes().size(), c.taken == before ? 1 : 0);
+    }
+}
+
+// A date that cannot be read, typed or pasted, is refused with the notice the number box gives:
+// the earlier date is back, the focus stays in the box with the text selected, and the next date
+// typed there is taken. Enter refuses as Tab does.
+TEST(DateBox, ADateThatCannotBeReadIsRefusedWithTheNotice) {
+    zemko::ui::ScriptedPresenter user;
+    zemko::ui::ScopedPresenter scoped(user);
+    FocusWindow w;
+    auto* box = w.add(new DateBox);
+    box->setPattern(u"gggee年mm月dd日"_s);
+    box->setEditPattern(u"yyyy/mm/dd"_s);
+    box->setDate(QDate(2026, 12, 5));
+    for (const Qt::Key leaving : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(int(leaving));
+        user.reset();
+        FocusWindow::focus(box);
+        box->selectAll();
+        zemko::test::typeText(box, u"2026/13/40"_s);
+        QTest::keyClick(box, leaving);
+        ASSERT_EQ(user.boxes().size(), 1);
+        const zemko::ui::MessageBox notice = user.boxes().front();
+        EXPECT_EQ(notice.title, u"入力注意"_s);
+        EXPECT_EQ(notice.text,
+                  u"存在する日付を「2026/12/05」「20261205」のように入力してください。"_s);
+        EXPECT_EQ(notice.icon, zemko::ui::MessageIcon::Exclamation);
+        EXPECT_EQ(notice.buttons, zemko::ui::MessageButtons::Ok);
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->date(), QDate(2026, 12, 5));
+        EXPECT_EQ(box->text(), u"2026/12/05"_s);
+        EXPECT_EQ(box->selectedText(), u"2026/12/05"_s);
+    }
+    zemko::test::typeText(box, u"2026/12/24"_s); // over the selected earlier date
+    w.leave();
+    EXPECT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(box->date(), QDate(2026, 12, 24));
+    EXPECT_EQ(box->text(), u"令和08年12月24日"_s);
+    // The notice gives the form the box is edited in first.
+    box->setEditPattern(QString());
+    EXPECT_EQ(
+        box->refusalText(),
+        u"存在する日付を「令和08年12月24日」「2026/12/24」「20261224」のように入力してください。"_s);
 }
 
 TEST(DateBox, EditPatternWhileFocused) {

@@ -1,8 +1,9 @@
 // Pasting and dropping into every kind of box: data without text changes nothing, text longer
-// than a box's byte limit is cut as typed text is.
+// than a box's byte limit is cut as typed text is, a line break at the end of a paste is left out.
 #include "platform/text/cp932.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_box.h"
+#include "platform/ui/message_presenter.h"
 #include "platform/ui/number_box.h"
 #include "platform/ui/text_box.h"
 
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -210,5 +212,59 @@ TEST(Paste, TextLongerThanTheLimitIsCutToWholeCharacters) {
             EXPECT_EQ(box->text(), c.kept);
             EXPECT_LE(zemko::text::cp932Length(box->text()), 50);
         }
+    }
+}
+
+// A cell copied from a spreadsheet ends with a line break ("\n", "\r\n" from Windows programs).
+// Every one-line box takes the text without it: no notice, no refusal, the value held on leaving.
+TEST(Paste, ALineBreakAtTheEndIsLeftOutByEveryOneLineBox) {
+    struct Case {
+        const char* kind;
+        std::function<QWidget*(FocusWindow&)> make;
+        QString pasted;
+        std::function<bool(QWidget*)> taken;
+    };
+    const Case cases[] = {
+        {"text box",
+         [](FocusWindow& f) { return static_cast<QWidget*>(f.add(new zemko::ui::TextBox)); },
+         u"東京都\r\n"_s,
+         [](QWidget* w) {
+             return static_cast<zemko::ui::TextBox*>(w)->text() == u"東京都"_s;
+         }},
+        {"combo box",
+         [](FocusWindow& f) { return static_cast<QWidget*>(f.add(new zemko::ui::ComboBox)); },
+         u"御中\n"_s,
+         [](QWidget* w) {
+             return static_cast<QComboBox*>(w)->currentText() == u"御中"_s;
+         }},
+        {"number box",
+         [](FocusWindow& f) { return static_cast<QWidget*>(f.add(new zemko::ui::NumberBox)); },
+         u"25\n"_s,
+         [](QWidget* w) {
+             return static_cast<zemko::ui::NumberBox*>(w)->value() ==
+                    zemko::Value(zemko::Currency::fromInteger(25));
+         }},
+        {"date box",
+         [](FocusWindow& f) { return static_cast<QWidget*>(f.add(new zemko::ui::DateBox)); },
+         u"2026/12/05\r\n"_s,
+         [](QWidget* w) {
+             return static_cast<zemko::ui::DateBox*>(w)->date() == QDate(2026, 12, 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        zemko::ui::ScriptedPresenter user;
+        zemko::ui::ScopedPresenter scoped(user);
+        FocusWindow w;
+        QWidget* box = c.make(w);
+        FocusWindow::focus(box);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_FALSE(lineOf(box)->text().contains(u'\n'));
+        auto* notice = w.findChild<QLabel*>(u"InputNotice"_s);
+        EXPECT_FALSE(notice && notice->isVisible());
+        w.leave();
+        EXPECT_TRUE(c.taken(box));
+        EXPECT_TRUE(user.boxes().isEmpty());
     }
 }
