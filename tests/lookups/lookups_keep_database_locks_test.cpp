@@ -16,13 +16,13 @@
 #include "tests/lookups/dialog_driver.h"
 #include "tests/support/component_creation.h"
 #include "tests/support/file_locks.h"
+#include "tests/support/other_process.h"
 #include "tests/support/print_value.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -90,37 +90,6 @@ void say(const char* line) {
     std::fflush(stdout);
 }
 
-// What a backup or the sqlite3 shell does: open the file, read, close.
-int readAsAnotherProgram(const QString& path) {
-    sqlite3* h = nullptr;
-    int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(h, "SELECT count(*) FROM 発注書ヘッダ", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    return rc;
-}
-
-// Reads the child's output until a line `marker` comes, for up to a minute.
-bool waitForLine(QProcess& child, const QByteArray& marker, QByteArray& seen) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-        while (child.canReadLine()) {
-            const QByteArray line = child.readLine();
-            seen += line;
-            if (line.trimmed() == marker)
-                return true;
-        }
-        if (child.state() == QProcess::NotRunning) {
-            seen += child.readAll();
-            return false;
-        }
-        child.waitForReadyRead(1000);
-    }
-    return false;
-}
-
 } // namespace
 
 // The program of the next test; skipped when run on its own.
@@ -172,16 +141,16 @@ TEST(LookupDatabaseLocks, ASlipStoredAfterTheLookupsSurvivesAKill) {
                 {u"--gtest_filter=LockHoldingProgram.*"_s});
     ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray seen;
-    ASSERT_TRUE(waitForLine(child, "lookups closed", seen)) << seen.toStdString();
+    ASSERT_TRUE(test::waitForLine(child, "lookups closed", seen)) << seen.toStdString();
 
     EXPECT_TRUE(test::lockedAgainstOthers(main))
         << "the program no longer holds its lock on the main database";
-    ASSERT_EQ(readAsAnotherProgram(main), SQLITE_OK);
+    ASSERT_EQ(test::readAndClose(main, "SELECT count(*) FROM 発注書ヘッダ"), SQLITE_OK);
     EXPECT_TRUE(QFile::exists(main + u"-wal"_s))
         << "the other program deleted the write-ahead log under the running program";
 
     child.write("store\n");
-    ASSERT_TRUE(waitForLine(child, "stored", seen)) << seen.toStdString();
+    ASSERT_TRUE(test::waitForLine(child, "stored", seen)) << seen.toStdString();
     child.kill();
     ASSERT_TRUE(child.waitForFinished(10000));
 

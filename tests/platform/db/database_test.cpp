@@ -1,6 +1,7 @@
 #include "platform/db/access_reader.h"
 #include "platform/db/database.h"
 #include "platform/db/file_head.h"
+#include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -385,12 +386,8 @@ TEST(OtherProgram, ReadsTheDatabaseAndClosesIt) {
     const QByteArray path = qgetenv("ZEMKO_OTHER_PROGRAM_DB");
     if (path.isEmpty())
         GTEST_SKIP() << "run only as the other program of OpeningTheFileAgainKeepsItsLocks";
-    sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(h, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    EXPECT_EQ(rc, SQLITE_OK);
+    EXPECT_EQ(test::readAndClose(QString::fromLocal8Bit(path), "SELECT count(*) FROM t"),
+              SQLITE_OK);
 }
 
 // Another program that opens and closes the database while ours holds it must find it in use:

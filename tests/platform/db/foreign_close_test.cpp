@@ -7,6 +7,7 @@
 // process's locks, as they are for a backup tool or the sqlite3 shell.
 #include "platform/db/database.h"
 #include "tests/support/file_locks.h"
+#include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -114,25 +115,6 @@ void say(const char* line) {
     std::fflush(stdout);
 }
 
-bool waitForLine(QProcess& child, const QByteArray& marker, QByteArray& seen) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-        while (child.canReadLine()) {
-            const QByteArray line = child.readLine();
-            seen += line;
-            if (line.trimmed() == marker)
-                return true;
-        }
-        if (child.state() == QProcess::NotRunning) {
-            seen += child.readAll();
-            return false;
-        }
-        child.waitForReadyRead(200);
-    }
-    return false;
-}
-
 QProcess* startSelf(const QString& filter, const QProcessEnvironment& env) {
     auto* child = new QProcess;
     child->setProcessEnvironment(env);
@@ -169,12 +151,8 @@ TEST(ReadingProgram, OpensReadsAndCloses) {
     const QByteArray path = qgetenv(DatabaseVariable);
     if (path.isEmpty() || !qEnvironmentVariableIsEmpty(ActionVariable))
         GTEST_SKIP() << "run only as the other program of DatabaseKeepsItsLocks";
-    sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(h, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    EXPECT_EQ(rc, SQLITE_OK);
+    EXPECT_EQ(test::readAndClose(QString::fromLocal8Bit(path), "SELECT count(*) FROM t"),
+              SQLITE_OK);
 }
 
 class DatabaseKeepsItsLocks : public ::testing::TestWithParam<std::string> {};
@@ -194,7 +172,7 @@ TEST_P(DatabaseKeepsItsLocks, WhenSomethingElseOpensAndClosesItsFiles) {
     std::unique_ptr<QProcess> holder(startSelf(u"HoldingProgram.*"_s, env));
     ASSERT_TRUE(holder->waitForStarted(10000));
     QByteArray seen;
-    ASSERT_TRUE(waitForLine(*holder, "ready", seen)) << seen.toStdString();
+    ASSERT_TRUE(test::waitForLine(*holder, "ready", seen)) << seen.toStdString();
 
     EXPECT_TRUE(test::lockedAgainstOthers(path)) << "the holder's lock on the database is gone";
     EXPECT_TRUE(test::lockedAgainstOthers(shmOf(path)))
@@ -208,7 +186,7 @@ TEST_P(DatabaseKeepsItsLocks, WhenSomethingElseOpensAndClosesItsFiles) {
         << "the other program deleted the write-ahead log under the holder";
 
     holder->write("store\n");
-    ASSERT_TRUE(waitForLine(*holder, "stored", seen)) << seen.toStdString();
+    ASSERT_TRUE(test::waitForLine(*holder, "stored", seen)) << seen.toStdString();
     holder->kill();
     ASSERT_TRUE(holder->waitForFinished(10000));
 
