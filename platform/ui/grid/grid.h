@@ -33,7 +33,9 @@ class GridSelectionModel;
 // focus leaves the grid, or by updatePendingRow(), after beforeRowWrite. A write that fails (a
 // full disk) raises dataError and leaves the row pending with the values typed: the current
 // cell moves within the row but not off it, and each later move off it or updatePendingRow()
-// tries the write again; the focus leaving the grid tries it again only once the row changed.
+// tries the write again, once per key press or click; the focus leaving the grid tries it again
+// only once the row changed. Tab out of the grid writes the row first and keeps the focus while
+// it cannot be written; Ctrl+Tab leaves all the same.
 // Setting cells from the program (setCellText, setCellValue) raises no cell events but also
 // makes the row pending.
 // Empty cells are stored as Null, never as an empty text. An edit is accepted only when its

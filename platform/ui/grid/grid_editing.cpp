@@ -187,6 +187,7 @@ bool Grid::Impl::writePending() {
         // the cause is gone (room made on a full disk); only the notice tells of the failure.
         ++failedWrites;
         pendingWriteFailed = true;
+        failedInput = inputs;
         q->reportDataError(u"行を書き込めませんでした。\n\n"_s + e.message());
         return false;
     }
@@ -214,9 +215,10 @@ bool Grid::Impl::beforeMove(int row, int c) {
     if (!finishEditForMove())
         return false;
     if (row != fromRow && pendingRow >= 0) {
-        // A handler of the edit just accepted tried the write and it failed: one notice is
+        // A handler of the edit just accepted tried the write and it failed, now or in the
+        // same key press or click (Up and Down accept the edit before they move): one notice is
         // enough for one move.
-        if (failedWrites != failed)
+        if (failedWrites != failed || writeFailedThisInput())
             return false;
         const quint64 placed = placements;
         const quint64 gen = generation;
@@ -378,7 +380,25 @@ void Grid::Impl::toggleTick(int row, int c) {
     acceptEdit(row, c, Value(!storedValue(row, c).toBool()));
 }
 
+bool Grid::Impl::writtenBeforeLeaving() {
+    if (pendingRow < 0)
+        return true;
+    if (writeFailedThisInput())
+        return false;
+    // A row whose write a handler cancelled is undone: nothing holds the focus back.
+    return writePending() || pendingRow < 0;
+}
+
+void Grid::Impl::showCurrentCell() {
+    const QModelIndex current = selection->currentIndex();
+    if (pastEnd || !current.isValid())
+        selection->clearSelection();
+    else
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
 bool Grid::Impl::handleKey(QKeyEvent* event, bool inEditor) {
+    InputScope input(this);
     GridKey key{event->key(), event->modifiers(), event->text(), false};
     {
         HandlerScope scope(this);
@@ -410,8 +430,10 @@ bool Grid::Impl::handleKey(QKeyEvent* event, bool inEditor) {
             return true;
         }
         // Tab goes from cell to cell and, from the last cell (Shift+Tab: the first), on to
-        // the next control, as it does everywhere else.
-        if (finishEditForMove() && !moveSideways(forward))
+        // the next control, as it does everywhere else; not while the row cannot be written,
+        // or the focus would land on the next button with the row's fate unsaid. Ctrl+Tab
+        // remains the way out.
+        if (finishEditForMove() && !moveSideways(forward) && writtenBeforeLeaving())
             mainView->leaveGrid(forward);
         return true;
     }

@@ -71,7 +71,29 @@ struct Grid::Impl {
     quint64 failedWrites = 0; // counts writes of the pending row that failed
     // The last write of the pending row failed and the row has not changed since.
     bool pendingWriteFailed = false;
+    // The user's key presses and mouse presses on the grid, counted, and whether one is being
+    // handled; and the one during which the pending row's write last failed. A key or a click
+    // whose own accept already failed to write the row gives that one notice: the move it asked
+    // for is not tried a second time.
+    quint64 inputs = 0;
+    int inputDepth = 0;
+    quint64 failedInput = 0;
     QString lastError;
+
+    // Marks the time a key press or a mouse press of the user's on the grid is handled.
+    class InputScope {
+    public:
+        explicit InputScope(Impl* impl) : d(impl) {
+            ++d->inputs;
+            ++d->inputDepth;
+        }
+        ~InputScope() { --d->inputDepth; }
+        InputScope(const InputScope&) = delete;
+        InputScope& operator=(const InputScope&) = delete;
+
+    private:
+        Impl* d;
+    };
 
     // Marks the time a screen's handler runs. Focus changes during that time (a message box, a
     // handler moving the focus) are looked at once the handlers are done.
@@ -129,6 +151,15 @@ struct Grid::Impl {
     bool moveSideways(bool forward);
     void moveVertically(int delta);
     bool handleKey(QKeyEvent* event, bool inEditor);
+    // The pending row's write failed while the user's current key press or click is handled.
+    bool writeFailedThisInput() const {
+        return pendingWriteFailed && inputDepth > 0 && failedInput == inputs;
+    }
+    // Before a key takes the focus out of the grid: the pending row is written first, and the
+    // focus stays while it cannot be, the cursor on the row, as a move off the row would.
+    bool writtenBeforeLeaving();
+    // After a click whose move the grid refused: the selection shows the current cell again.
+    void showCurrentCell();
 
     // --- Focus (grid.cpp) ----------------------------------------------------------------------
     bool containsWidget(const QWidget* widget) const;

@@ -104,8 +104,14 @@ void GridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {
+    Grid::Impl::InputScope input(d);
     m_pressed = indexAt(event->position().toPoint());
+    QPointer<GridView> self(this);
     QTableView::mousePressEvent(event);
+    // The view selects the cell pressed even where the grid kept the cursor on a row it could
+    // not write: the highlight goes back to where the cursor is.
+    if (self && m_pressed.isValid() && currentIndex() != QModelIndex(m_pressed))
+        d->showCurrentCell();
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {

@@ -450,6 +450,59 @@ TEST_F(GridFixture, ARowThatCannotBeWrittenKeepsItsValuesAndTheCursorUntilItIsWr
     EXPECT_EQ(presenter.boxes().size(), 4);
 }
 
+// A screen that writes the line as each cell is accepted (the order screen does, for its
+// totals): a key or a click whose accept was refused gives that one notice and leaves the cursor,
+// the focus and the highlight on the row; the next key or click tries again, one notice each.
+TEST_F(GridFixture, ARowRefusedWhileAcceptedGivesOneNoticePerKeyAndKeepsFocusAndHighlight) {
+    QObject::connect(grid, &Grid::cellAccepted, [&](int) { grid->updatePendingRow(); });
+    database.executeScript(u"CREATE TRIGGER refuse BEFORE UPDATE ON w "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    const auto expectOnRow = [&](int notices) {
+        EXPECT_EQ(presenter.boxes().size(), notices);
+        EXPECT_EQ(grid->currentRow(), 0);
+        EXPECT_EQ(grid->text(0, Name), u"abc"_s);
+        EXPECT_TRUE(grid->hasPendingRow());
+    };
+    grid->setCurrentCell(0, Name);
+    type(u"abc"_s);
+    press(Qt::Key_Down);
+    expectOnRow(1);
+    press(Qt::Key_Down);
+    expectOnRow(2);
+
+    // Shift+Tab from the first cell would leave the grid: the focus stays with the row.
+    grid->setCurrentCell(0, Name);
+    press(Qt::Key_F2);
+    press(Qt::Key_End);
+    type(u"d"_s);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(presenter.boxes().size(), 3);
+    EXPECT_EQ(grid->text(0, Name), u"abcd"_s);
+    EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+    // Ctrl+Tab is the way out all the same, without a second notice for the same refusal.
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), outside);
+    EXPECT_EQ(presenter.boxes().size(), 3);
+
+    // A click on another row: tried again, refused, the highlight stays on the row.
+    focus(grid);
+    auto* view = grid->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    const QModelIndex other = view->model()->index(2, Qty);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(other).center());
+    EXPECT_EQ(presenter.boxes().size(), 4);
+    EXPECT_EQ(grid->currentRow(), 0);
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
+
+    database.executeScript(u"DROP TRIGGER refuse"_s);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(stored(1, u"品名"), Value(u"abcd"_s));
+    EXPECT_EQ(presenter.boxes().size(), 4);
+}
+
 // A button of the grid's window whose action reads the table back waits for a row the grid
 // could not write: the grid's notice alone, the row kept; once the row is written it runs.
 TEST_F(GridFixture, AnActionWaitsForTheRowItsWindowsGridCouldNotWrite) {
