@@ -107,4 +107,12 @@ zemko::Outcome<QByteArray> readFileHead(const QString& path, qint64 size) {
     return *head;
 }
 
+bool isOpenInThisProcess(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return false;
+    const std::optional<QList<int>> open = descriptorsOn(file);
+    return open && !open->isEmpty();
+}
+
 } // namespace zemko::db

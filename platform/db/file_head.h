@@ -11,13 +11,16 @@ namespace zemko::db {
 // its header. Every look into a file by its path goes through here, never through QFile or
 // open() of its own.
 //
-// SQLite's locks on a database are the process's POSIX locks, and closing any descriptor of a
-// file drops every such lock the process holds on it. A file this process already has open (our
-// own databases, whatever path names them) is therefore read through the descriptor it has,
-// without opening or closing one; had its locks gone, another program reading the database
-// would delete the write-ahead log under our connections. Any other file is opened, read and
-// closed. What is not a regular file (a pipe, a device, a folder) is refused without being opened.
+// A file this process already has open (our own databases, whatever path names them) is read
+// through the descriptor it has, without opening or closing one, so that nothing here can touch
+// what the database layer holds on it. Any other file is opened, read and closed. What is not a
+// regular file (a pipe, a device, a folder) is refused without being opened.
 // Fails with the path and the reason; `what` stays empty.
 zemko::Outcome<QByteArray> readFileHead(const QString& path, qint64 size);
+
+// Whether this process has the file open (by device and inode, whatever path names it): a
+// database, its log, the data folder's lock. Such a file is never to be written over, as a print
+// to a file could. False when the file does not exist or the process's files cannot be listed.
+bool isOpenInThisProcess(const QString& path);
 
 } // namespace zemko::db

@@ -1,5 +1,6 @@
 #include "platform/report/output.h"
 
+#include "platform/db/file_head.h"
 #include "platform/report/error.h"
 #include "platform/report/painter.h"
 
@@ -28,6 +29,15 @@ bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+// A print to a file never writes over a file the program has open: the print dialog lets the
+// user name any file, and a database written over with a PDF loses every order at the next start.
+void refuseFileInUse(const QString& path) {
+    if (!path.isEmpty() && db::isOpenInThisProcess(path))
+        throw Error(
+            path +
+            u": このプログラムが使用中のファイルには出力できません。別のファイル名を指定してください。"_s);
+}
+
 QString printerTarget(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return printer.outputFileName().isEmpty() ? u"PDF"_s : printer.outputFileName();
@@ -39,6 +49,7 @@ QString printerTarget(const QPrinter& printer) {
 OutputResult savePdf(const Document& document, const QString& path) {
     if (document.isEmpty())
         return OutputResult::NoPages;
+    refuseFileInUse(path);
     QPdfWriter writer(path);
     writer.setResolution(twipsPerInch);
     writer.setPageLayout(document.pageLayout());
@@ -69,6 +80,8 @@ void printDocument(const Document& document, QPrinter& printer) {
     if (first > last)
         return;
     const QString target = printerTarget(printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        refuseFileInUse(printer.outputFileName());
     paintPages(printer, document, first, last, target);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         throw Error(target + u": 印刷に失敗しました。");

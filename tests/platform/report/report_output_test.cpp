@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include "platform/db/database.h"
 #include "platform/report/error.h"
 #include "platform/report/output.h"
 #include "platform/report/painter.h"
@@ -216,6 +217,40 @@ TEST_F(ReportOutputTest, PdfOfNoPagesOrToAnUnwritablePlace) {
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains(bad)) << e.what();
     }
+}
+
+// The print dialog lets the user name any file for the output: one the program has open (its
+// database, the database's log), by whatever name, is refused and left as it was.
+TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAFileTheProgramHasOpen) {
+    const Document doc = makeDocument(dir, 2);
+    zemko::db::Database held = zemko::db::Database::create(dir.file(u"ZemkoData2K.db"_s));
+    held.executeScript(u"CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (1);"_s);
+    const QString linked = dir.file(u"linked.pdf"_s);
+    ASSERT_TRUE(QFile::link(held.path(), linked));
+    const auto head = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    };
+    const QByteArray walBefore = head(held.path() + u"-wal"_s);
+    for (const QString& path : {held.path(), linked}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            savePdf(doc, path);
+            ADD_FAILURE() << "a PDF must not be written over the open database";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(u"このプログラムが使用中のファイル"_s)) << e.what();
+        }
+    }
+    setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(held.path() + u"-wal"_s);
+        return true;
+    });
+    EXPECT_THROW(printWithDialog(doc), Error);
+    setPrintDialogRunner({});
+    EXPECT_EQ(head(held.path()), QByteArray("SQLite format 3\0", 16));
+    EXPECT_EQ(head(held.path() + u"-wal"_s), walBefore);
+    EXPECT_EQ(held.scalar(u"SELECT count(*) FROM t"_s).toInt(), 1);
 }
 
 TEST_F(ReportOutputTest, PrintingGoesThroughTheDialog) {
