@@ -40,6 +40,10 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
                                                      u"」を削除してから起動し直してください。"_s});
         }
     }
+    // Nothing can be locked, or taken over from a crashed copy, in a folder that cannot be
+    // written; nor could the program store anything there.
+    if (!folderWritable())
+        return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), readOnlyText()});
     if (m_file.tryLock(0))
         return Hold::Taken;
     if (m_file.error() == QLockFile::LockFailedError)
@@ -55,16 +59,19 @@ QString DataFolderLock::errorText() const {
         return m_path + u": 他のプロセスが使用中です。"_s;
     case QLockFile::PermissionError:
         if (!folderWritable())
-            return QDir::toNativeSeparators(m_folder) +
-                   u": データフォルダに書き込めません（読み取り専用です）。"_s
-                   u"\n\nデータフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める場"
-                   u"所へ"
-                   u"移してから起動し直してください。"_s;
+            return readOnlyText();
         return m_path + u": 作成する権限がありません。"_s;
     case QLockFile::UnknownError:
         break;
     }
     return m_path + u": 作成できませんでした。"_s;
+}
+
+QString DataFolderLock::readOnlyText() const {
+    return QDir::toNativeSeparators(m_folder) +
+           u": データフォルダに書き込めません（読み取り専用です）。"_s
+           u"\n\nデータフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める場所へ"
+           u"移してから起動し直してください。"_s;
 }
 
 bool DataFolderLock::folderWritable() const {

@@ -55,6 +55,7 @@ public:
 
 private:
     bool folderWritable() const;
+    QString readOnlyText() const;
 
     QString m_folder;
     QString m_path;

@@ -335,23 +335,39 @@ TEST_F(DataFolderLockTest, AReadOnlyDataFolderSaysSoAndWhatToDo) {
                 QFile::setPermissions(folder,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-    } readOnly(dataDir);
-    if (!readOnly.made)
-        GTEST_SKIP() << "this machine cannot make the data folder read-only (no bind mount)";
-    ASSERT_NE(::access(QFile::encodeName(dataDir).constData(), W_OK), 0);
+    };
+    // A lock left behind by a crash cannot be taken over in a folder that cannot be written:
+    // the folder is what the user must mend, not a copy said to be running.
+    QProcess gone;
+    gone.start(u"true"_s, {});
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    for (const bool staleLock : {false, true}) {
+        SCOPED_TRACE(staleLock ? "a stale lock left behind" : "no lock file");
+        if (staleLock) {
+            QFile lock(lockPath());
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(gone.processId()) + "\nzemko\n" +
+                       QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        ReadOnlyFolder readOnly(dataDir);
+        if (!readOnly.made)
+            GTEST_SKIP() << "this machine cannot make the data folder read-only (no bind mount)";
+        ASSERT_NE(::access(QFile::encodeName(dataDir).constData(), W_OK), 0);
 
-    DataPath.clear();
-    const int status = RunMainMenu(program.path());
+        presenter.reset();
+        DataPath.clear();
+        const int status = RunMainMenu(program.path());
 
-    EXPECT_NE(status, 0);
-    ASSERT_EQ(presenter.boxes().size(), 1);
-    const QString text = presenter.last().text;
-    EXPECT_EQ(text, u"データフォルダをロックできませんでした。\n\n"_s +
-                        QDir::toNativeSeparators(dataDir) +
-                        u": データフォルダに書き込めません（読み取り専用です）。\n\n"_s
-                        u"データフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める"_s
-                        u"場所へ移してから起動し直してください。"_s);
-    EXPECT_FALSE(DataDB.isOpen());
+        EXPECT_NE(status, 0);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_EQ(presenter.last().text,
+                  u"データフォルダをロックできませんでした。\n\n"_s +
+                      QDir::toNativeSeparators(dataDir) +
+                      u": データフォルダに書き込めません（読み取り専用です）。\n\n"_s
+                      u"データフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める"_s
+                      u"場所へ移してから起動し直してください。"_s);
+        EXPECT_FALSE(DataDB.isOpen());
+    }
 }
 
 // A power cut or a disk fault can leave a lock that names no holder. No process can be found
