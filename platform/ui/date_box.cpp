@@ -1,7 +1,6 @@
 #include "platform/ui/date_box.h"
 
 #include "platform/format/date_format.h"
-#include "platform/ui/message_presenter.h"
 #include "platform/ui/pasted_line_breaks.h"
 
 #include <QAction>
@@ -144,12 +143,7 @@ QString DateBox::refusalText() const {
 }
 
 void DateBox::refused() {
-    showMessage(MessageBox{u"入力注意"_s, refusalText(), MessageIcon::Exclamation,
-                           MessageButtons::Ok, MessageAnswer::Ok});
-    // The user corrects the date where it was typed.
-    if (!hasFocus())
-        setFocus(Qt::OtherFocusReason);
-    selectAll();
+    noticeRefusal(refusalText());
 }
 
 zemko::Value DateBox::accept(const zemko::Value& value) const {

@@ -1,7 +1,6 @@
 #include "platform/ui/number_box.h"
 
 #include "platform/format/number_format.h"
-#include "platform/ui/message_presenter.h"
 #include "platform/ui/pasted_line_breaks.h"
 #include "platform/ui/text_fitting.h"
 
@@ -198,12 +197,7 @@ zemko::Value NumberBox::typed(double v) const {
 }
 
 void NumberBox::refused() {
-    showMessage(MessageBox{u"入力注意"_s, refusalText(), MessageIcon::Exclamation,
-                           MessageButtons::Ok, MessageAnswer::Ok});
-    // The user corrects the number where it was typed.
-    if (!hasFocus())
-        setFocus(Qt::OtherFocusReason);
-    selectAll();
+    noticeRefusal(refusalText());
 }
 
 int NumberBox::textRoom() const {

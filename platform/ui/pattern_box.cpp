@@ -1,8 +1,11 @@
 #include "platform/ui/pattern_box.h"
 
+#include "platform/ui/message_presenter.h"
 #include "platform/ui/paste_guard.h"
 
 #include <QFocusEvent>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::ui {
 
@@ -108,6 +111,14 @@ void PatternBox::leaveEditing() {
         return;
     m_editing = false;
     refresh();
+}
+
+void PatternBox::noticeRefusal(const QString& text) {
+    showMessage(MessageBox{u"入力注意"_s, text, MessageIcon::Exclamation, MessageButtons::Ok,
+                           MessageAnswer::Ok});
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 } // namespace zemko::ui

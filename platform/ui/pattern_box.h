@@ -55,6 +55,9 @@ protected:
     // The user's text was refused and the earlier value is back in the box. The box does
     // nothing more by default; a box that tells the user why does so here.
     virtual void refused() {}
+    // For refused(): the notice "入力注意" with `text` (what the box takes), then the focus back
+    // in the box with the earlier value selected, for the user to correct where it was typed.
+    void noticeRefusal(const QString& text);
     // The text the box shows was replaced (a value shown, a pattern changed, editing began or
     // ended) or the box was resized.
     virtual void textShown() {}

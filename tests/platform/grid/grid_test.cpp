@@ -96,6 +96,18 @@ protected:
     static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
     }
+    // Opens the editor of row 0's cell in `column` (F2) with its text selected: the line edit
+    // typed into (a drop-down column's own); nullptr when none opened.
+    QLineEdit* openEditor(int column) {
+        grid->setCurrentCell(0, column);
+        press(Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        if (line)
+            line->selectAll();
+        return line;
+    }
 
     Value stored(int row, const char16_t* field) {
         return database.scalar(
@@ -753,13 +765,8 @@ TEST_F(GridFixture, CellEditorsIgnoreAPasteOfDataWithoutText) {
             if (image)
                 data->setImageData(QImage(4, 4, QImage::Format_RGB32));
             QApplication::clipboard()->setMimeData(data);
-            grid->setCurrentCell(0, column);
-            press(Qt::Key_F2);
-            QWidget* editor = QApplication::focusWidget();
-            auto* combo = qobject_cast<QComboBox*>(editor);
-            auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+            QLineEdit* line = openEditor(column);
             ASSERT_NE(line, nullptr);
-            line->selectAll();
             press(Qt::Key_V, Qt::ControlModifier);
             press(Qt::Key_Enter);
             EXPECT_EQ(grid->text(0, column), column == Name ? u"bolt"_s : u"箱"_s);
@@ -804,13 +811,8 @@ TEST_F(GridFixture, TextCellsKeepTheirByteLimitTypedAndPasted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         focus(grid);
-        grid->setCurrentCell(0, c.column);
-        press(Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        auto* combo = qobject_cast<QComboBox*>(editor);
-        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        QLineEdit* line = openEditor(c.column);
         ASSERT_NE(line, nullptr);
-        line->selectAll();
         if (c.pasted) {
             QApplication::clipboard()->setText(c.input);
             press(Qt::Key_V, Qt::ControlModifier);
@@ -869,13 +871,9 @@ TEST_F(GridFixture, CellEditorsLeaveOutCharactersTheyCannotShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         focus(grid);
-        grid->setCurrentCell(0, c.column);
-        press(Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        auto* combo = qobject_cast<QComboBox*>(editor);
-        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        QLineEdit* line = openEditor(c.column);
         ASSERT_NE(line, nullptr);
-        line->selectAll();
+        QWidget* editor = QApplication::focusWidget();
         if (c.pasted) {
             QApplication::clipboard()->setText(c.input);
             press(Qt::Key_V, Qt::ControlModifier);
@@ -964,13 +962,8 @@ TEST_F(GridFixture, ALineBreakAtTheEndOfAPasteIsLeftOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pasted.toStdString());
         focus(grid);
-        grid->setCurrentCell(0, c.column);
-        press(Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        auto* combo = qobject_cast<QComboBox*>(editor);
-        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        QLineEdit* line = openEditor(c.column);
         ASSERT_NE(line, nullptr);
-        line->selectAll();
         QApplication::clipboard()->setText(c.pasted);
         press(Qt::Key_V, Qt::ControlModifier);
         auto* notice = window.findChild<QLabel*>(u"InputNotice"_s);
