@@ -1,5 +1,6 @@
 // The order screen's slips: supplier entry, store, load, delete, and the history page.
 #include "platform/ui/date_box.h"
+#include "tests/support/row_notice.h"
 #include "zemko_fixture.h"
 
 #include <QApplication>
@@ -429,12 +430,7 @@ TEST_F(Slips, EveryActionThatRefillsTheLinesWaitsForALineTheFullDiskRefuses) {
     };
     for (const auto& [name, action] : actions) {
         SCOPED_TRACE(QString::fromUtf16(name).toStdString());
-        presenter.reset();
-        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
-        action();
-        ASSERT_EQ(presenter.boxes().size(), 1); // no question
-        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s))
-            << presenter.last().text.toStdString();
+        ASSERT_TRUE(zemko::test::onlyTheRowNotice(presenter, action));
         EXPECT_EQ(text(u"txtNo"), u"1"_s);
         EXPECT_EQ(lines()->text(0, col(明細列::品名)), u"品1"_s);
         EXPECT_EQ(lines()->text(0, col(明細列::数量)), u"7"_s);
@@ -851,12 +847,7 @@ TEST_F(History, ATickTheWorkTableRefusesIsNeitherDroppedNorLeftOut) {
     };
     for (const auto& [name, action] : actions) {
         SCOPED_TRACE(QString::fromUtf16(name).toStdString());
-        presenter.reset();
-        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
-        action();
-        ASSERT_EQ(presenter.boxes().size(), 1); // no question
-        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s))
-            << presenter.last().text.toStdString();
+        ASSERT_TRUE(zemko::test::onlyTheRowNotice(presenter, action));
         EXPECT_EQ(history()->rowCount(), 6);
         EXPECT_EQ(history()->currentRow(), 3);
         EXPECT_EQ(history()->value(3, col(履歴列::チェック)), Value(true));

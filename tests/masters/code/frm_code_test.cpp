@@ -3,6 +3,7 @@
 #include "masters/code/screen/frm_code.h"
 #include "platform/ui/combo_box.h"
 #include "tests/masters/screen_fixture.h"
+#include "tests/support/row_notice.h"
 
 #include <QClipboard>
 #include <functional>
@@ -215,11 +216,7 @@ TEST_F(CodeScreen, ANameTheWorkTableRefusesIsNeitherStoredNorDropped) {
     };
     for (const auto& [name, action] : actions) {
         SCOPED_TRACE(QString::fromUtf16(name).toStdString());
-        presenter.reset();
-        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
-        action();
-        ASSERT_EQ(presenter.boxes().size(), 1); // no question, no completion
-        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+        ASSERT_TRUE(zemko::test::onlyTheRowNotice(presenter, action));
         EXPECT_EQ(storedSlots(u"単位"_s), stored);
         EXPECT_EQ(kinds()->text(), u"単位"_s);
         EXPECT_EQ(grid()->text(0, Name), u"個"_s);

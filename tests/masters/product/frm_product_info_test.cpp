@@ -16,6 +16,7 @@
 #include "platform/ui/wait_panel.h"
 #include "shell/shared_module.h"
 #include "tests/support/number_box_entries.h"
+#include "tests/support/row_notice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -261,11 +262,7 @@ TEST_F(ProductScreen, ARowTheWorkTableRefusesIsNeitherStoredNorDropped) {
                                    u"cmd登録詳細", u"cmd削除詳細"}) {
         SCOPED_TRACE(qs(button).toStdString());
         zemko::shell::ListPrintCount.clear();
-        presenter.reset();
-        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
-        click(button);
-        ASSERT_EQ(presenter.boxes().size(), 1); // no question
-        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+        ASSERT_TRUE(zemko::test::onlyTheRowNotice(presenter, [&] { click(button); }));
         EXPECT_EQ(master(u"品名"), QStringList{u"あ"_s});
         EXPECT_EQ(listed(), (QStringList{u"あ"_s, u"ナット"_s}));
         EXPECT_EQ(count(), shown);

@@ -5,6 +5,7 @@
 #include "platform/ui/text_fitting.h"
 #include "platform/ui/wait_panel.h"
 #include "tests/masters/screen_fixture.h"
+#include "tests/support/row_notice.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -325,11 +326,7 @@ TEST_F(SupplierScreen, ARowTheWorkTableRefusesIsNeitherStoredNorDropped) {
                                    u"cmd登録詳細", u"cmd削除詳細"}) {
         SCOPED_TRACE(QString::fromUtf16(button).toStdString());
         zemko::shell::ListPrintCount.clear();
-        presenter.reset();
-        presenter.answer({MessageAnswer::Yes, MessageAnswer::Yes});
-        click(button);
-        ASSERT_EQ(presenter.boxes().size(), 1); // no question
-        EXPECT_TRUE(presenter.last().text.startsWith(u"行を書き込めませんでした。"_s));
+        ASSERT_TRUE(zemko::test::onlyTheRowNotice(presenter, [&] { click(button); }));
         EXPECT_EQ(suppliers(), stored);
         EXPECT_EQ(listed(), shown);
         EXPECT_EQ(text(u"Lbl仕入先数"), count);
