@@ -2,6 +2,10 @@
 
 #include <QStringEncoder>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
+
 namespace zemko::text {
 
 int cp932Width(char32_t codePoint) {
@@ -52,19 +56,35 @@ QString cutToCp932Bytes(QStringView text, int maxBytes) {
     return text.first(i).toString();
 }
 
+namespace {
+
+// Asks a converter of its own: once a converter has met a character it cannot encode, Qt 6.4
+// keeps reporting that error through resetState(), and every later answer would be "no".
+bool converterEncodes(char16_t unit) {
+    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return false;
+    const QByteArray bytes = encoder.encode(QStringView(&unit, 1));
+    return !bytes.isEmpty() && !encoder.hasError();
+}
+
+} // namespace
+
 bool cp932Encodes(char32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xFF61 && codePoint <= 0xFF9F))
         return true;
     if (codePoint > 0xFFFF || QChar::isSurrogate(codePoint))
         return false; // CP932 has nothing outside the Basic Multilingual Plane
-    // One converter per thread, started afresh for each character.
-    thread_local QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        return false;
-    encoder.resetState();
-    const char16_t unit = char16_t(codePoint);
-    const QByteArray bytes = encoder.encode(QStringView(&unit, 1));
-    return !bytes.isEmpty() && !encoder.hasError();
+    // The answer of each character of the plane, asked once: 0 not yet asked, 1 encoded, 2 not.
+    // Two threads asking the same character at once both store the same answer.
+    static std::array<std::atomic<std::uint8_t>, 0x10000> answers{};
+    std::atomic<std::uint8_t>& answer = answers[codePoint];
+    std::uint8_t known = answer.load(std::memory_order_relaxed);
+    if (known == 0) {
+        known = converterEncodes(char16_t(codePoint)) ? 1 : 2;
+        answer.store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
 }
 
 } // namespace zemko::text

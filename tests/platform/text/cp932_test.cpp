@@ -50,6 +50,20 @@ TEST(Cp932, CutNeverSplitsACharacter) {
     }
 }
 
+// A character outside the code page (a snowman, an en dash from a web page, the wave dash that
+// Linux input methods give for 〜) must not turn later answers into "not encoded". This test
+// comes before the table below so that its characters are asked here for the first time.
+TEST(Cp932, EachCharacterIsAnsweredAfreshAfterOneOutsideTheCodePage) {
+    for (const char32_t outside : {char32_t(0x2603), char32_t(0x2013), char32_t(0x301C)})
+        EXPECT_FALSE(cp932Encodes(outside)) << std::hex << uint(outside);
+    // Hiragana, katakana, kanji, 髙 (IBM), 﨑 (IBM), the full-width blank, ～, 〒.
+    for (const char32_t inside :
+         {char32_t(u'い'), char32_t(u'カ'), char32_t(u'字'), char32_t(0x9AD9), char32_t(0xFA11),
+          char32_t(0x3000), char32_t(0xFF5E), char32_t(0x3012)})
+        EXPECT_TRUE(cp932Encodes(inside)) << std::hex << uint(inside);
+    EXPECT_FALSE(cp932Encodes(0x2603)); // and the first answer stays
+}
+
 // What the code page has a code for, asked of the windows-31j converter: a build whose Qt lacks
 // that converter fails here, instead of leaving every kanji to the fonts of the machine.
 TEST(Cp932, EncodesWhatTheCodePageHas) {

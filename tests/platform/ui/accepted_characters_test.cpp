@@ -200,6 +200,12 @@ TEST(AcceptedCharacters, CodePageCharactersAreTakenWhateverTheFonts) {
     if (qEnvironmentVariableIsSet("ZEMKO_TEST_WITHOUT_CJK_FONTS")) {
         ASSERT_FALSE(someFontHas(u'あ')) << "this run was meant to find no Japanese font";
     }
+    // Characters outside the code page come first (a snowman, an en dash from a web page, the
+    // wave dash Linux input methods give for 〜): asking of them must not change what follows.
+    for (const char32_t outside : {char32_t(0x2603), char32_t(0x2013), char32_t(0x301C)}) {
+        EXPECT_FALSE(zemko::text::cp932Encodes(outside));
+        zemko::ui::isAcceptedCharacter(outside, TextLines::One);
+    }
     // Hiragana, kanji, half-width katakana, the full-width blank, the long vowel mark, NEC's
     // circled number and Roman numeral, an IBM kanji (髙), the full-width tilde.
     const QString japanese = u"あ漢ｱ　ー①Ⅰ髙～"_s;
