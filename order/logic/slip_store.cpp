@@ -41,10 +41,21 @@ Value nullIfEmpty(const QString& s) {
     return s.isEmpty() ? Value::null() : Value(s);
 }
 
-// The stored lines end at the first line without a name. A name that is empty text (converted
-// data holds such lines) is a name: the line is stored, and so are the lines after it.
-bool endsSlip(const 明細Line& line) {
-    return line.品名.isNothing();
+// A line is stored when it holds anything the user can type: a name, a quantity, a unit, a
+// price, an amount or a remark. Only wholly blank lines are left out, wherever they stand, so a
+// blank line in the middle no longer drops the lines below it while the header keeps totals that
+// count them. A name that is empty text (converted data holds such lines) is a name.
+bool holdsAnything(const 明細Line& line) {
+    for (const Value* field :
+         {&line.品名, &line.数量, &line.単位, &line.単価, &line.金額, &line.備考})
+        if (!field->isNothing())
+            return true;
+    return false;
+}
+
+// The stored name: without leading and trailing blanks; a line without a name keeps Null.
+Value storedName(const Value& name) {
+    return name.isNothing() ? Value::null() : Value(trimBlanks(name.toString()));
 }
 
 int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& h) {
@@ -68,10 +79,10 @@ int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& 
     QList<Value> units;
     int n = 0;
     for (const 明細Line& line : lines) {
-        if (endsSlip(line))
-            break;
-        insertLine.insert({number, supplier, date, n, 1, trimBlanks(line.品名.toString()),
-                           line.数量, line.単位, line.単価, line.金額, line.備考, line.済.toBool(),
+        if (!holdsAnything(line))
+            continue;
+        insertLine.insert({number, supplier, date, n, 1, storedName(line.品名), line.数量,
+                           line.単位, line.単価, line.金額, line.備考, line.済.toBool(),
                            line.非課税.toBool(), line.ふりがな, line.小計.toBool()});
         units << line.単位;
         ++n;

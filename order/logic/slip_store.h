@@ -56,9 +56,10 @@ struct StoredSlip {
 };
 
 // Stores the slip (Entry発注書) in one transaction on the main database: the supplier and the
-// products into the masters, the old header and lines of the number deleted, the lines of w明細
-// up to the first line whose 品名 is Null written with 行番号 0, 1, … (each line's unit entered
-// into the code master), the header written, the counter raised. Any failure undoes all of it and
+// products into the masters, the old header and lines of the number deleted, every line of w明細
+// that holds a name, quantity, unit, price, amount or remark written in line order with 行番号
+// 0, 1, … (wholly blank lines left out; each stored line's unit entered into the code master),
+// the header written, the counter raised. Any failure undoes all of it and
 // gives the failure notice "伝票を登録できませんでした。" with the database's text; the caller
 // then shows that notice and leaves the screen as it is. After a store the caller shows the
 // completion message and runs the full reset. The grid must have written its pending row into

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
+TEST_F(SlipStore, StoresEveryLineThatHoldsAnythingWithItsFields) {
     using C = 明細列;
     setLine(1, {{C::品名, u"A"},
                 {C::数量, 2.0},
@@ -50,13 +50,14 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
                 {C::商品区分, u"部品"}});
     setLine(2, {{C::品名, u"  B  "}, {C::金額, money(100)}, {C::非課税, true}});
     setLine(3, {{C::品名, u" 小 計"}, {C::金額, money(300)}, {C::小計, true}});
-    setLine(4, {{C::金額, money(999)}}); // an amount without a name ends the slip
-    setLine(5, {{C::品名, u"C"}, {C::数量, 1.0}, {C::単位, u"箱"}, {C::単価, money(5)}});
+    // Line 4 is blank and left out; line 5 has an amount and no name; line 6 comes after both.
+    setLine(5, {{C::金額, money(999)}});
+    setLine(6, {{C::品名, u"C"}, {C::数量, 1.0}, {C::単位, u"箱"}, {C::単価, money(5)}});
 
     const zemko::Outcome<StoredSlip> r = Entry発注書(data, work, header(1));
     ASSERT_TRUE(r.ok()) << r.failure()->detail.toStdString();
     EXPECT_FALSE(r.failure());
-    EXPECT_EQ(r->lineCount, 3);
+    EXPECT_EQ(r->lineCount, 5);
     EXPECT_EQ(r->completion, (ScreenMessage{u"登録"_s, u"完了"_s, u" 山田商店"_s}));
 
     auto q = data.query(
@@ -69,6 +70,10 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
          none, false},
         {1, u"2006-07-21", u"山田商店", 2, 1, u"小 計", none, none, none, money(300), none, false,
          false, none, true},
+        {1, u"2006-07-21", u"山田商店", 3, 1, none, none, none, none, money(999), none, false,
+         false, none, false},
+        {1, u"2006-07-21", u"山田商店", 4, 1, u"C", 1.0, u"箱", money(5), none, none, false, false,
+         none, false},
     };
     int row = 0;
     while (q.next()) {
@@ -77,7 +82,7 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
             EXPECT_EQ(q.value(i), expected[row][i]) << "row " << row << " column " << i;
         ++row;
     }
-    EXPECT_EQ(row, 3);
+    EXPECT_EQ(row, 5);
 
     auto h = data.query(u"SELECT 伝票番号, 日付 || '', 仕入先名, 仕入先情報, 敬称, "
                         "件名, メモ, 税抜計, 消費税, 合計, 発注金額 FROM 発注書ヘッダ"_s);
@@ -88,14 +93,89 @@ TEST_F(SlipStore, StoresTheLinesUpToTheFirstBlankName) {
         EXPECT_EQ(h.value(i), header[i]) << "header column " << i;
     EXPECT_FALSE(h.next());
 
-    // The masters: the supplier, the products (also C below the blank line), the stored units.
+    // The masters: the supplier, the products, the units of the stored lines.
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 仕入先マスタ WHERE 仕入先名 = "
                           "'山田商店' AND 仕入先情報 = '' AND 敬称 = '様'"_s),
               1);
     EXPECT_EQ(count(data, u"SELECT count(*) FROM 商品マスタ WHERE 品名 IN ('A', 'C')"_s), 2);
-    EXPECT_EQ(slotNames(u"単位").first(), u"個"_s);
-    EXPECT_FALSE(slotNames(u"単位").contains(u"箱"_s)) << "line 5 was not stored";
+    EXPECT_TRUE(slotNames(u"単位").contains(u"個"_s));
+    EXPECT_TRUE(slotNames(u"単位").contains(u"箱"_s)) << "line 6 is stored, and so is its unit";
     EXPECT_EQ(counter(), Value(1)) << "the first store adds the 自社情報 row";
+}
+
+// Which lines a store keeps, wherever the blank lines stand: the stored lines in order with
+// their running numbers, and their amounts adding up to the slip's total as the screen's did.
+TEST_F(SlipStore, BlankLinesAreLeftOutWhereverTheyStand) {
+    using C = 明細列;
+    struct Line {
+        int n;
+        const char16_t* name; // nullptr: no name
+        Value qty;
+        Value amount;
+        bool subtotal = false;
+    };
+    struct Case {
+        const char* what;
+        QList<Line> lines;
+        QString storedNames; // in 行番号 order, "-" for a line without a name
+    };
+    const QList<Case> cases = {
+        {"a blank line in the middle",
+         {{1, u"A", 1.0, money(1000)},
+          {2, u"B", 2.0, money(3000)},
+          {3, u"C", 3.0, money(4500)},
+          {4, u"D", 1.0, money(3000)},
+          {6, u"コピー用紙A4", 2.0, money(7000)},
+          {7, nullptr, 5.0, none}},
+         u"A|B|C|D|コピー用紙A4|-"_s},
+        {"several blank lines",
+         {{2, u"A", 1.0, money(10)},
+          {5, u"B", 1.0, money(20)},
+          {9, u"C", 1.0, money(30)},
+          {99, u"Z", 1.0, money(40)}},
+         u"A|B|C|Z"_s},
+        {"the first line blank", {{2, u"A", 1.0, money(10)}}, u"A"_s},
+        {"a line without a name but with a quantity and an amount",
+         {{1, nullptr, 3.0, money(600)}, {2, u"B", 1.0, money(5)}},
+         u"-|B"_s},
+        {"a subtotal line below a blank line",
+         {{1, u"A", 1.0, money(100)},
+          {2, u"B", 1.0, money(200)},
+          {4, u" 小 計", none, money(300), true}},
+         u"A|B|小 計"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Clear明細ワーク(work).ok());
+        std::int64_t screenTotal = 0; // in the currency's units, as the table holds amounts
+        for (const Line& l : c.lines) {
+            setLine(l.n, {{C::品名, l.name ? Value(qs(l.name)) : none},
+                          {C::数量, l.qty},
+                          {C::金額, l.amount},
+                          {C::小計, l.subtotal}});
+            if (!l.subtotal && !l.amount.isNothing())
+                screenTotal += l.amount.toCurrency().units();
+        }
+        const zemko::Outcome<StoredSlip> r = Entry発注書(data, work, header(7));
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r->lineCount, c.lines.size());
+        EXPECT_EQ(data.scalar(u"SELECT group_concat(coalesce(品名, '-'), '|') FROM (SELECT 品名 "
+                              "FROM 発注書 WHERE 伝票番号 = 7 ORDER BY 行番号)"_s),
+                  Value(c.storedNames));
+        EXPECT_EQ(data.scalar(u"SELECT group_concat(行番号, ',') FROM (SELECT 行番号 FROM 発注書 "
+                              "WHERE 伝票番号 = 7 ORDER BY 行番号)"_s)
+                      .toString(),
+                  [&] {
+                      QStringList numbers;
+                      for (int i = 0; i < c.lines.size(); ++i)
+                          numbers << QString::number(i);
+                      return numbers.join(u',');
+                  }());
+        EXPECT_EQ(data.scalar(u"SELECT coalesce(sum(金額), 0) FROM 発注書 WHERE 伝票番号 = 7 "
+                              "AND NOT 小計"_s)
+                      .toInt(),
+                  screenTotal);
+    }
 }
 
 TEST_F(SlipStore, StoringUnderAUsedNumberReplacesTheWholeSlip) {
