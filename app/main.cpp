@@ -1,5 +1,7 @@
 // Zemko: start-up. Registers every screen that exists with the screen registry (screens.cpp),
-// then runs the main menu.
+// keeps the data folder's files from a print to a file (protected_files.cpp), then runs the main
+// menu.
+#include "app/protected_files.h"
 #include "app/screens.h"
 #include "platform/db/access_reader.h"
 #include "platform/ui/application.h"
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
         qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own buttons and dialogs "
                  "stay English. Install the package qt6-translations-l10n.");
     zemko::app::registerScreens();
+    const QString programFolder = QApplication::applicationDirPath();
+    zemko::app::protectDataFolderFiles(programFolder);
     // Copies of old Access files that a killed run left in the temp folder.
     static_cast<void>(zemko::db::removeLeftoverReadCopies());
-    return zemko::shell::RunMainMenu(QApplication::applicationDirPath());
+    return zemko::shell::RunMainMenu(programFolder);
 }

@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "shell/company_settings.h"
+#include "shell/data_folder_lock.h"
 #include "shell/schema_upgrade.h"
 #include "shell/shared_module.h"
 
@@ -24,13 +25,21 @@ zemko::Outcome<> openDatabase(zemko::db::Database& db, const QString& path) {
     }
 }
 
+QString dataFolderOf(const QString& programFolder) {
+    return QDir(programFolder).filePath(u"data"_s) + u'/';
+}
+
+const QString YubinDBName = u"yubin2000.db"_s;
+const QString DataDBName = u"ZemkoData2K.db"_s;
+const QString WorkDBName = u"ZemkoWork2K.db"_s;
+
 } // namespace
 
 zemko::Outcome<PassedOver> StartUp(const QString& programFolder) {
-    DataPath = QDir(programFolder).filePath(u"data"_s) + u'/';
-    YubinDBPath = DataPath + u"yubin2000.db";
-    DataDBPath = DataPath + u"ZemkoData2K.db";
-    WorkDBPath = DataPath + u"ZemkoWork2K.db";
+    DataPath = dataFolderOf(programFolder);
+    YubinDBPath = DataPath + YubinDBName;
+    DataDBPath = DataPath + DataDBName;
+    WorkDBPath = DataPath + WorkDBName;
     if (const zemko::Outcome<> opened = openDatabase(DataDB, DataDBPath); !opened)
         return zemko::Outcome<PassedOver>::failed(*opened.failure());
     if (const zemko::Outcome<> opened = openDatabase(WorkDB, WorkDBPath); !opened) {
@@ -53,6 +62,20 @@ zemko::Outcome<PassedOver> StartUp(const QString& programFolder) {
         passedOver.errors.removeDuplicates();
     }
     return passedOver;
+}
+
+QStringList DataFolderFiles(const QString& programFolder, const QStringList& otherNames) {
+    const QString folder = dataFolderOf(programFolder);
+    QStringList files;
+    for (const QString& database : {DataDBName, WorkDBName, YubinDBName}) {
+        // SQLite's logs beside each database, whichever journal mode made them.
+        for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
+            files << folder + database + suffix;
+    }
+    files << folder + QString::fromUtf16(DataFolderLock::FileName);
+    for (const QString& name : otherNames)
+        files << folder + name;
+    return files;
 }
 
 void CloseDatabases() {

@@ -28,6 +28,12 @@ struct PassedOver {
 // the file): nothing stays open and the program ends.
 zemko::Outcome<PassedOver> StartUp(const QString& programFolder);
 
+// The files of the data folder under programFolder that the program reads or writes, whether
+// there at the moment or not: the main, work and dictionary databases, each with the logs SQLite
+// keeps beside it (-wal, -shm, -journal), the folder's lock, and otherNames, the files of the
+// folder that others than the shell read (the older version's database the conversion reads).
+QStringList DataFolderFiles(const QString& programFolder, const QStringList& otherNames = {});
+
 // Closes DataDB and WorkDB and releases them.
 void CloseDatabases();
 

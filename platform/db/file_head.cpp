@@ -3,9 +3,11 @@
 #include "error.h"
 #include "regular_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,6 +71,63 @@ std::optional<QList<int>> descriptorsOn(const struct stat& file) {
     return found;
 }
 
+// Where a write to a path lands: the file, when it is there; otherwise the folder it would be
+// made in and its name.
+struct Place {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool folderExists = false;
+    dev_t folderDevice = 0;
+    ino_t folderInode = 0;
+    QByteArray folder; // as written, for a folder that is not there either
+    QByteArray name;
+};
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+Place placeOf(const QString& path) {
+    Place place;
+    QByteArray current = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(current.constData(), &st) == 0) {
+        place.exists = true;
+        place.device = st.st_dev;
+        place.inode = st.st_ino;
+        return place;
+    }
+    // A link that leads nowhere: a write through it makes the file at its end. The count keeps a
+    // loop of links from running for ever, as the system's own limit does.
+    for (int hops = 0; hops < 40 && ::lstat(current.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+         ++hops) {
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), target.data(), target.size());
+        if (n <= 0)
+            break;
+        target.truncate(n);
+        current = target.startsWith('/') ? target : folderOf(current) + '/' + target;
+    }
+    if (::stat(current.constData(), &st) == 0) {
+        place.exists = true;
+        place.device = st.st_dev;
+        place.inode = st.st_ino;
+        return place;
+    }
+    place.folder = folderOf(current);
+    place.name = current.mid(current.lastIndexOf('/') + 1);
+    if (::stat(place.folder.constData(), &st) == 0) {
+        place.folderExists = true;
+        place.folderDevice = st.st_dev;
+        place.folderInode = st.st_ino;
+    }
+    return place;
+}
+
 } // namespace
 
 zemko::Outcome<QByteArray> readFileHead(const QString& path, qint64 size) {
@@ -113,6 +172,22 @@ bool isOpenInThisProcess(const QString& path) {
         return false;
     const std::optional<QList<int>> open = descriptorsOn(file);
     return open && !open->isEmpty();
+}
+
+bool namesSameFile(const QString& path, const QString& other) {
+    const Place a = placeOf(path);
+    const Place b = placeOf(other);
+    if (a.exists || b.exists)
+        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+    if (a.name != b.name)
+        return false;
+    if (a.folderExists || b.folderExists)
+        return a.folderExists && b.folderExists && a.folderDevice == b.folderDevice &&
+               a.folderInode == b.folderInode;
+    const auto absolute = [](const QByteArray& folder) {
+        return QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(folder)));
+    };
+    return absolute(a.folder) == absolute(b.folder);
 }
 
 } // namespace zemko::db

@@ -23,4 +23,11 @@ zemko::Outcome<QByteArray> readFileHead(const QString& path, qint64 size);
 // to a file could. False when the file does not exist or the process's files cannot be listed.
 bool isOpenInThisProcess(const QString& path);
 
+// Whether two paths name one file, as a write through either would reach it. Where the file is
+// there: the same device and inode, whatever leads to it (a link to the file, a link to a folder
+// on the way, a hard link). Where it is not there yet (a log SQLite makes only while it writes):
+// the same folder, by device and inode, and the same name, after following the links a path ends
+// in, since a write through a link that leads nowhere makes the file it names.
+bool namesSameFile(const QString& path, const QString& other);
+
 } // namespace zemko::db

@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,10 +30,22 @@ bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// A print to a file never writes over a file the program has open: the print dialog lets the
-// user name any file, and a database written over with a PDF loses every order at the next start.
-void refuseFileInUse(const QString& path) {
-    if (!path.isEmpty() && db::isOpenInThisProcess(path))
+QStringList& protectedFiles() {
+    static QStringList files;
+    return files;
+}
+
+// A print to a file never writes over a file the program has open or keeps: the print dialog
+// lets the user name any file, and a database written over with a PDF loses every order, or
+// every postal lookup, from then on. The files it keeps count whether open at the moment or not.
+void refuseProgramFile(const QString& path) {
+    if (path.isEmpty())
+        return;
+    const auto kept = [&path](const QString& file) {
+        return db::namesSameFile(path, file);
+    };
+    if (db::isOpenInThisProcess(path) ||
+        std::any_of(protectedFiles().cbegin(), protectedFiles().cend(), kept))
         throw Error(
             path +
             u": このプログラムが使用中のファイルには出力できません。別のファイル名を指定してください。"_s);
@@ -46,10 +59,14 @@ QString printerTarget(const QPrinter& printer) {
 
 } // namespace
 
+QStringList setProtectedFiles(QStringList paths) {
+    return std::exchange(protectedFiles(), std::move(paths));
+}
+
 OutputResult savePdf(const Document& document, const QString& path) {
     if (document.isEmpty())
         return OutputResult::NoPages;
-    refuseFileInUse(path);
+    refuseProgramFile(path);
     QPdfWriter writer(path);
     writer.setResolution(twipsPerInch);
     writer.setPageLayout(document.pageLayout());
@@ -80,8 +97,8 @@ void printDocument(const Document& document, QPrinter& printer) {
     if (first > last)
         return;
     const QString target = printerTarget(printer);
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        refuseFileInUse(printer.outputFileName());
+    // A printer with an output file writes that file, whatever the format.
+    refuseProgramFile(printer.outputFileName());
     paintPages(printer, document, first, last, target);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         throw Error(target + u": 印刷に失敗しました。");

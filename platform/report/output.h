@@ -3,6 +3,7 @@
 #include "platform/report/page.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPrinter;
@@ -16,9 +17,16 @@ enum class OutputResult {
     NoPages,   // the document has no page: nothing was printed or written
 };
 
+// The files that a print to a file must never write over, whatever name the print dialog is given
+// for one (a link to it, a link to its folder, a hard link) and whether it is there yet or not: the
+// files the program keeps, which the layer that knows them names once at start-up. savePdf and
+// printDocument refuse them, as they refuse any file the program has open, with an Error naming
+// the path. Returns the list installed before.
+QStringList setProtectedFiles(QStringList paths);
+
 // Writes the document as a PDF file, one sheet per page, at 1440 dots per inch (one device unit
 // per twip) without margins. A document without pages writes no file. A file that cannot be
-// written is an Error naming the path.
+// written, or must not be (see setProtectedFiles), is an Error naming the path.
 OutputResult savePdf(const Document& document, const QString& path);
 
 // Prepares a printer for the document: its sheet (paper and orientation, no margins, full
@@ -26,7 +34,8 @@ OutputResult savePdf(const Document& document, const QString& path);
 void setUpPrinter(QPrinter& printer, const Document& document);
 
 // Prints the document on a printer that setUpPrinter() prepared, within the page range that the
-// printer holds (all pages unless a range was chosen). A printer that fails is an Error.
+// printer holds (all pages unless a range was chosen). A printer that fails is an Error; so is an
+// output file that must not be written over (see setProtectedFiles), before anything is written.
 void printDocument(const Document& document, QPrinter& printer);
 
 // Asks the user for the printer (true: print, false: cancelled). The program shows the

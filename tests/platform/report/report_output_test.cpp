@@ -7,7 +7,9 @@
 #include "platform/report/preview_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QStandardPaths>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,7 +87,10 @@ int pdfPageCount(const QString& pdf) {
 
 class ReportOutputTest : public ::testing::Test {
 protected:
-    void TearDown() override { setPrintDialogRunner({}); }
+    void TearDown() override {
+        setPrintDialogRunner({});
+        setProtectedFiles({});
+    }
     zemko::test::TempDir dir;
 };
 
@@ -251,6 +257,103 @@ TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAFileTheProgramHasOpen) {
     EXPECT_EQ(head(held.path()), QByteArray("SQLite format 3\0", 16));
     EXPECT_EQ(head(held.path() + u"-wal"_s), walBefore);
     EXPECT_EQ(held.scalar(u"SELECT count(*) FROM t"_s).toInt(), 1);
+}
+
+// The files the program keeps are refused whether open or not, there or not yet, by whatever
+// name leads to them; any other file, beside them or elsewhere, is written as asked.
+TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAKeptFileByAnyName) {
+    const Document doc = makeDocument(dir, 2);
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(u"kept"_s) && root.mkdir(u"other"_s));
+    const QString store = dir.file(u"kept/store.db"_s);
+    const QByteArray stored("the kept file's own bytes");
+    {
+        QFile f(store);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
+    }
+    // The folder reached through a link, as a program started from a linked folder names it.
+    ASSERT_TRUE(QFile::link(dir.file(u"kept"_s), dir.file(u"folderLink"_s)));
+    setProtectedFiles(
+        {store, dir.file(u"kept/store.db-wal"_s), dir.file(u"folderLink/store.db-journal"_s)});
+    const auto link = [&](const QString& target, const QString& name) {
+        EXPECT_TRUE(QFile::link(target, dir.file(name))) << name.toStdString();
+        return dir.file(name);
+    };
+    const auto relativeLink = [&](const QByteArray& target, const QString& name) {
+        EXPECT_EQ(::symlink(target.constData(), QFile::encodeName(dir.file(name)).constData()), 0);
+        return dir.file(name);
+    };
+    ASSERT_EQ(::link(QFile::encodeName(store).constData(),
+                     QFile::encodeName(dir.file(u"hard.pdf"_s)).constData()),
+              0);
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the kept file", store, true},
+        {"the kept file through a link", link(store, u"fileLink.pdf"_s), true},
+        {"the kept file through a linked folder", dir.file(u"folderLink/store.db"_s), true},
+        {"the kept file by a hard link", dir.file(u"hard.pdf"_s), true},
+        {"the kept file by a path through ..", dir.file(u"other/../kept/store.db"_s), true},
+        {"a kept file not there yet", dir.file(u"kept/store.db-wal"_s), true},
+        {"a kept file not there yet through a linked folder",
+         dir.file(u"folderLink/store.db-wal"_s), true},
+        {"a kept file not there yet through a link",
+         link(dir.file(u"kept/store.db-wal"_s), u"walLink.pdf"_s), true},
+        {"a kept file not there yet through a relative link",
+         relativeLink("kept/store.db-wal", u"relativeWalLink.pdf"_s), true},
+        {"a kept file not there yet through a chain of links",
+         link(dir.file(u"walLink.pdf"_s), u"chain.pdf"_s), true},
+        {"a kept file named through a linked folder, printed to by its own path",
+         dir.file(u"kept/store.db-journal"_s), true},
+        {"another file beside the kept ones", dir.file(u"kept/order.pdf"_s), false},
+        {"a kept file's name in another folder", dir.file(u"other/store.db"_s), false},
+        {"a link to a file elsewhere", link(dir.file(u"other/linked.pdf"_s), u"otherLink.pdf"_s),
+         false},
+        {"a file elsewhere", dir.file(u"printed.pdf"_s), false},
+    };
+    const auto head = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString refusal =
+        u": このプログラムが使用中のファイルには出力できません。別のファイル名を指定してください。"_s;
+    QString printerFile;
+    setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerFile);
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printerFile = c.path;
+        if (!c.refused) {
+            EXPECT_EQ(savePdf(doc, c.path), OutputResult::Done);
+            EXPECT_TRUE(head(c.path).startsWith("%PDF"));
+            QFile written(c.path);
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            written.close();
+            EXPECT_EQ(printWithDialog(doc), OutputResult::Done);
+            EXPECT_TRUE(head(c.path).startsWith("%PDF"));
+            continue;
+        }
+        for (const bool throughDialog : {false, true}) {
+            try {
+                throughDialog ? printWithDialog(doc) : savePdf(doc, c.path);
+                ADD_FAILURE() << "written over; through the dialog: " << throughDialog;
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message(), c.path + refusal);
+            }
+        }
+    }
+    EXPECT_EQ(head(store), stored);
+    for (const QString& name : {u"store.db-wal"_s, u"store.db-journal"_s})
+        EXPECT_FALSE(QFileInfo::exists(dir.file(u"kept/"_s + name))) << name.toStdString();
+    EXPECT_EQ(QDir(dir.file(u"kept"_s)).entryList(QDir::Files),
+              (QStringList{u"order.pdf"_s, u"store.db"_s}));
 }
 
 TEST_F(ReportOutputTest, PrintingGoesThroughTheDialog) {
