@@ -1,6 +1,10 @@
 #include "masters/product/logic/product_list.h"
 
+#include "masters/unnamed_rows.h"
 #include "platform/db/error.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace zemko::masters::product {
 
@@ -75,8 +79,71 @@ zemko::Outcome<QStringList> readCodeList(Database& data, Database& work, const c
     return names;
 }
 
-bool hasName(const Value& name) {
-    return !name.isNothing() && !name.toString().isEmpty();
+// A product as the list and the master hold it, in the columns 登録 writes.
+struct ProductRow {
+    Value 品名, 単位, 単価, 非課税, ふりがな, 商品区分;
+};
+
+const QString RowColumns = u"品名, 単位, 単価, 非課税, ふりがな, 商品区分"_s;
+
+ProductRow rowOf(const zemko::db::Query& q) {
+    return {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+}
+
+QList<ProductRow> listedRows(Database& work) {
+    QList<ProductRow> rows;
+    zemko::db::Query q =
+        work.query(u"SELECT "_s + RowColumns + u" FROM w商品マスタ ORDER BY rowid"_s);
+    while (q.next())
+        rows.append(rowOf(q));
+    return rows;
+}
+
+// A value in a column other than the name; the tick for deletion is none.
+bool holdsValue(const ProductRow& r) {
+    return !isBlankText(r.単位) || !r.単価.isNothing() || r.非課税.toBool() ||
+           !isBlankText(r.ふりがな) || !isBlankText(r.商品区分);
+}
+
+bool samePrice(const Value& a, const Value& b) {
+    if (a.isNothing() || b.isNothing())
+        return a.isNothing() == b.isNothing();
+    return a.toCurrency() == b.toCurrency();
+}
+
+// The same product but for the name.
+bool sameValues(const ProductRow& a, const ProductRow& b) {
+    return sameText(a.単位, b.単位) && samePrice(a.単価, b.単価) &&
+           a.非課税.toBool() == b.非課税.toBool() && sameText(a.ふりがな, b.ふりがな) &&
+           sameText(a.商品区分, b.商品区分);
+}
+
+// The products of 商品マスタ without a name (an old version's data can hold some).
+QList<ProductRow> namelessProducts(Database& data) {
+    QList<ProductRow> rows;
+    zemko::db::Query q = data.query(
+        u"SELECT "_s + RowColumns + u" FROM 商品マスタ WHERE 品名 IS NULL OR trim(品名, ?) = ''"_s,
+        {QString::fromUtf16(BlankCharacters)});
+    while (q.next())
+        rows.append(rowOf(q));
+    return rows;
+}
+
+QList<int> unnamedPositions(Database& data, const QList<ProductRow>& rows) {
+    QList<int> positions;
+    std::optional<QList<ProductRow>> nameless;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ProductRow& row = rows[i];
+        if (!isBlankText(row.品名) || !holdsValue(row))
+            continue;
+        if (!nameless)
+            nameless = namelessProducts(data);
+        if (std::any_of(nameless->cbegin(), nameless->cend(),
+                        [&](const ProductRow& p) { return sameValues(row, p); }))
+            continue;
+        positions << static_cast<int>(i + 1);
+    }
+    return positions;
 }
 
 } // namespace
@@ -126,10 +193,25 @@ zemko::Outcome<QStringList> Read商品区分(Database& data, Database& work) {
     return readCodeList(data, work, u"商品区分", u"w商品区分参照"_s);
 }
 
-zemko::Outcome<> Entry商品情報(Database& data, Database& work) {
+zemko::Outcome<QList<int>> UnnamedRows(Database& data, Database& work) {
     try {
-        zemko::db::Query q = work.query(u"SELECT 品名, 単位, 単価, 非課税, ふりがな, 商品区分 "
-                                        u"FROM w商品マスタ ORDER BY rowid"_s);
+        return unnamedPositions(data, listedRows(work));
+    } catch (const zemko::db::Error& e) {
+        return zemko::Outcome<QList<int>>::failed(notice(StoreFailedText, e));
+    }
+}
+
+ScreenMessage UnnamedRowsMessage(const QList<int>& positions) {
+    return UnnamedRowsNotice(u"品名", positions);
+}
+
+zemko::Outcome<QList<int>> Entry商品情報(Database& data, Database& work) {
+    try {
+        const QList<ProductRow> rows = listedRows(work);
+        // A row that cannot be stored keeps the whole list back, so that nothing is stored in
+        // part and the user names or clears it first.
+        if (QList<int> unnamed = unnamedPositions(data, rows); !unnamed.isEmpty())
+            return unnamed;
         zemko::db::Transaction t(data);
         // The index of 商品マスタ compares names exactly, so a lookup by name without regard to
         // case would scan the table for every row. A temporary table keyed by the name under
@@ -139,14 +221,17 @@ zemko::Outcome<> Entry商品情報(Database& data, Database& work) {
                      QString::fromUtf16(zemko::db::NameCollation) + u" PRIMARY KEY, id INTEGER)"_s);
         data.execute(u"INSERT OR IGNORE INTO temp.product_first (name, id) "
                      u"SELECT 品名, rowid FROM 商品マスタ WHERE 品名 IS NOT NULL ORDER BY rowid"_s);
-        while (q.next()) {
-            const Value name = q.value(0);
-            if (!hasName(name))
+        for (const ProductRow& row : rows) {
+            // What is left without a name is blank or stored as it is already.
+            if (isBlankText(row.品名))
                 continue;
-            const zemko::db::Assignments fields{
-                {u"品名"_s, name},           {u"単位"_s, q.value(1)},
-                {u"単価"_s, q.value(2)},     {u"非課税"_s, q.value(3).toBool()},
-                {u"ふりがな"_s, q.value(4)}, {u"商品区分"_s, q.value(5)}};
+            const Value& name = row.品名;
+            const zemko::db::Assignments fields{{u"品名"_s, name},
+                                                {u"単位"_s, row.単位},
+                                                {u"単価"_s, row.単価},
+                                                {u"非課税"_s, row.非課税.toBool()},
+                                                {u"ふりがな"_s, row.ふりがな},
+                                                {u"商品区分"_s, row.商品区分}};
             const Value key =
                 data.scalar(u"SELECT id FROM temp.product_first WHERE name = ?"_s, {name});
             if (key.isNothing()) {
@@ -159,9 +244,9 @@ zemko::Outcome<> Entry商品情報(Database& data, Database& work) {
         }
         data.execute(u"DROP TABLE temp.product_first"_s);
         t.commit();
-        return {};
+        return QList<int>();
     } catch (const zemko::db::Error& e) {
-        return zemko::Outcome<>::failed(notice(StoreFailedText, e));
+        return zemko::Outcome<QList<int>>::failed(notice(StoreFailedText, e));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "masters/product/logic/product_notice.h"
 #include "platform/db/database.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -52,11 +53,22 @@ zemko::Outcome<QStringList> Read単位(zemko::db::Database& data, zemko::db::Dat
 // are also returned for the screen's two category boxes.
 zemko::Outcome<QStringList> Read商品区分(zemko::db::Database& data, zemko::db::Database& work);
 
+// The positions (from 1, in the table's order) of the listed rows that hold a value in a column
+// the list edits (単位, 単価, 非課税 ticked, ふりがな, 商品区分) but have no 品名, or one of
+// blanks only: 登録 cannot store them. Not among them: a wholly blank row (the tick for deletion
+// is no value), and a nameless row exactly as a nameless product of 商品マスタ holds it, which
+// loses nothing by not being stored. A failure gives the notice "商品情報を登録できませんでした。".
+zemko::Outcome<QList<int>> UnnamedRows(zemko::db::Database& data, zemko::db::Database& work);
+
+// The notice that names those rows and refuses 登録.
+ScreenMessage UnnamedRowsMessage(const QList<int>& positions);
+
 // Entry商品情報: writes every listed row that has a name into 商品マスタ, in the table's order,
 // all in one transaction: the first master row of that name (ASCII case ignored) takes the
-// row's six fields, or a new row is added. A row without a name is not stored. On a failure
-// nothing is written and the notice "商品情報を登録できませんでした。" comes back.
-zemko::Outcome<> Entry商品情報(zemko::db::Database& data, zemko::db::Database& work);
+// row's six fields, or a new row is added. While UnnamedRows finds a row, nothing is written and
+// their positions come back (none: the list was stored). On a failure nothing is written and the
+// notice "商品情報を登録できませんでした。" comes back.
+zemko::Outcome<QList<int>> Entry商品情報(zemko::db::Database& data, zemko::db::Database& work);
 
 // Delete商品: deletes every master row named like a ticked row, then the ticked rows of
 // w商品マスタ, and hands back the number of ticked rows found (0: nothing was changed). Both

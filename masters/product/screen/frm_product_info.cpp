@@ -181,9 +181,17 @@ void Frm商品情報::Read商品区分() {
 }
 
 void Frm商品情報::Entry商品情報() {
+    // Rows without a name are named before anything is asked: they would not be stored.
+    const zemko::Outcome<QList<int>> unnamed = product::UnnamedRows(DataDB, WorkDB);
+    if (!unnamed) {
+        zemko::ui::showFailure(*unnamed.failure());
+        return;
+    }
+    if (refusedUnnamedRows(*unnamed))
+        return;
     if (!zemko::shell::ShowMsg(u"登録", u"確認", u"商品情報"))
         return;
-    zemko::Outcome<> r;
+    zemko::Outcome<QList<int>> r;
     {
         zemko::ui::WaitNotice busy(*CnSyohinMsg, u"登録中です････"_s);
         r = product::Entry商品情報(DataDB, WorkDB);
@@ -191,6 +199,18 @@ void Frm商品情報::Entry商品情報() {
     }
     if (!r)
         zemko::ui::showFailure(*r.failure());
+    else
+        refusedUnnamedRows(*r);
+}
+
+bool Frm商品情報::refusedUnnamedRows(const QList<int>& positions) {
+    if (positions.isEmpty())
+        return false;
+    ask(UnnamedRowsMessage(positions));
+    // The rows keep what was typed; the cursor waits on the first one's name.
+    Grid商品マスタ->setCurrentCell(positions.first() - 1, col品名);
+    Grid商品マスタ->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Frm商品情報::Delete商品() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -55,6 +56,9 @@ private:
     void refreshList();
     void gridKeyDown(zemko::ui::GridKey* key);
     void gridCurrentCellChanged();
+    // Shows the notice naming the listed rows at `positions` that 登録 cannot store and puts the
+    // list's cursor on the first one's name; false (nothing shown) when there are none.
+    bool refusedUnnamedRows(const QList<int>& positions);
     // Puts the list's cursor on the first row named exactly `name`, in the 品名 column; past the
     // last row when there is none.
     void locate(const QString& name);

@@ -1,8 +1,10 @@
 #include "masters/supplier/logic/supplier_list.h"
 
+#include "masters/unnamed_rows.h"
 #include "platform/db/error.h"
 
 #include <QList>
+#include <algorithm>
 #include <optional>
 
 namespace zemko::masters {
@@ -19,6 +21,65 @@ constexpr char16_t MainAlias[] = u"zemko_main";
 
 std::int64_t namedRows(Database& db, const QString& table) {
     return db.scalar(u"SELECT count(仕入先名) FROM "_s + table).toInt();
+}
+
+// A supplier as the list and the master hold it.
+struct SupplierRow {
+    Value 仕入先名, 仕入先情報, ふりがな, 敬称;
+};
+
+const QString RowColumns = u"仕入先名, 仕入先情報, ふりがな, 敬称"_s;
+
+SupplierRow rowOf(const zemko::db::Query& q) {
+    return {q.value(0), q.value(1), q.value(2), q.value(3)};
+}
+
+QList<SupplierRow> listedRows(Database& work) {
+    QList<SupplierRow> rows;
+    auto q = work.query(u"SELECT "_s + RowColumns + u" FROM w仕入先マスタ ORDER BY rowid"_s);
+    while (q.next())
+        rows.append(rowOf(q));
+    return rows;
+}
+
+// A value in a column other than the name; the tick for deletion is none.
+bool holdsValue(const SupplierRow& r) {
+    return !isBlankText(r.仕入先情報) || !isBlankText(r.ふりがな) || !isBlankText(r.敬称);
+}
+
+// The same supplier but for the name.
+bool sameValues(const SupplierRow& a, const SupplierRow& b) {
+    return sameText(a.仕入先情報, b.仕入先情報) && sameText(a.ふりがな, b.ふりがな) &&
+           sameText(a.敬称, b.敬称);
+}
+
+// The suppliers of 仕入先マスタ without a name (an old version's data can hold some).
+QList<SupplierRow> namelessSuppliers(Database& data) {
+    QList<SupplierRow> rows;
+    auto q =
+        data.query(u"SELECT "_s + RowColumns +
+                       u" FROM 仕入先マスタ WHERE 仕入先名 IS NULL OR trim(仕入先名, ?) = ''"_s,
+                   {QString::fromUtf16(BlankCharacters)});
+    while (q.next())
+        rows.append(rowOf(q));
+    return rows;
+}
+
+QList<int> unnamedPositions(Database& data, const QList<SupplierRow>& rows) {
+    QList<int> positions;
+    std::optional<QList<SupplierRow>> nameless;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const SupplierRow& row = rows[i];
+        if (!isBlankText(row.仕入先名) || !holdsValue(row))
+            continue;
+        if (!nameless)
+            nameless = namelessSuppliers(data);
+        if (std::any_of(nameless->cbegin(), nameless->cend(),
+                        [&](const SupplierRow& s) { return sameValues(row, s); }))
+            continue;
+        positions << static_cast<int>(i + 1);
+    }
+    return positions;
 }
 
 } // namespace
@@ -102,20 +163,30 @@ zemko::Outcome<> Clear仕入先Work(Database& work) {
     }
 }
 
-zemko::Outcome<> Entry仕入先情報(Database& data, Database& work) {
+zemko::Outcome<QList<int>> UnnamedSupplierRows(Database& data, Database& work) {
     try {
-        struct Row {
-            Value 仕入先名, 仕入先情報, ふりがな, 敬称;
-        };
-        QList<Row> rows;
-        auto q = work.query(
-            u"SELECT 仕入先名, 仕入先情報, ふりがな, 敬称 FROM w仕入先マスタ ORDER BY rowid"_s);
-        while (q.next()) {
-            // A row without a name is no supplier: storing it would add a nameless master row
-            // on every save.
-            if (q.value(0).isNothing() || q.value(0).toString().isEmpty())
-                continue;
-            rows.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+        return unnamedPositions(data, listedRows(work));
+    } catch (const zemko::db::Error& e) {
+        return zemko::Outcome<QList<int>>::failed({{}, e.message()});
+    }
+}
+
+zemko::shell::ScreenMessage UnnamedSupplierRowsMessage(const QList<int>& positions) {
+    return UnnamedRowsNotice(u"発注先名", positions);
+}
+
+zemko::Outcome<QList<int>> Entry仕入先情報(Database& data, Database& work) {
+    try {
+        const QList<SupplierRow> listed = listedRows(work);
+        // A row that cannot be stored keeps the whole list back, so that nothing is stored in
+        // part and the user names or clears it first.
+        if (QList<int> unnamed = unnamedPositions(data, listed); !unnamed.isEmpty())
+            return unnamed;
+        // What is left without a name is blank or stored as it is already.
+        QList<SupplierRow> rows;
+        for (const SupplierRow& row : listed) {
+            if (!isBlankText(row.仕入先名))
+                rows.append(row);
         }
         // The first stored supplier of every name, kept in a temporary table whose key
         // compares names as the masters do, so that each listed row finds its supplier through
@@ -126,7 +197,7 @@ zemko::Outcome<> Entry仕入先情報(Database& data, Database& work) {
                      QString::fromUtf16(zemko::db::NameCollation) + u" PRIMARY KEY, id INTEGER)"_s);
         data.execute(u"INSERT OR IGNORE INTO temp.zemko_first_supplier SELECT 仕入先名, rowid "
                      u"FROM 仕入先マスタ WHERE 仕入先名 IS NOT NULL ORDER BY rowid"_s);
-        for (const Row& row : rows) {
+        for (const SupplierRow& row : rows) {
             const zemko::db::Assignments values{{u"仕入先名"_s, row.仕入先名},
                                                 {u"仕入先情報"_s, row.仕入先情報},
                                                 {u"ふりがな"_s, row.ふりがな},
@@ -143,9 +214,9 @@ zemko::Outcome<> Entry仕入先情報(Database& data, Database& work) {
         }
         data.execute(u"DROP TABLE temp.zemko_first_supplier"_s);
         t.commit();
-        return {};
+        return QList<int>();
     } catch (const zemko::db::Error& e) {
-        return zemko::Outcome<>::failed({{}, e.message()});
+        return zemko::Outcome<QList<int>>::failed({{}, e.message()});
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/db/database.h"
 #include "platform/error/outcome.h"
+#include "shell/screen_message.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -59,10 +61,22 @@ zemko::Outcome<SupplierCount> Read仕入先マスタ(zemko::db::Database& data, 
 // Clear仕入先情報's table step: empties w仕入先マスタ.
 zemko::Outcome<> Clear仕入先Work(zemko::db::Database& work);
 
+// The positions (from 1, in list order) of the listed rows that hold a value in a column the
+// list edits (仕入先情報, ふりがな, 敬称) but have no 仕入先名, or one of blanks only: 登録 cannot
+// store them. Not among them: a wholly blank row (the tick for deletion is no value), and a
+// nameless row exactly as a nameless supplier of 仕入先マスタ holds it, which loses nothing by not
+// being stored. A failure has the database's text as its detail.
+zemko::Outcome<QList<int>> UnnamedSupplierRows(zemko::db::Database& data,
+                                               zemko::db::Database& work);
+
+// The notice that names those rows and refuses 登録.
+zemko::shell::ScreenMessage UnnamedSupplierRowsMessage(const QList<int>& positions);
+
 // Entry仕入先情報: writes every named row of w仕入先マスタ, in list order, into 仕入先マスタ by
 // name: the first stored supplier of that name takes the row's four fields, or a supplier is
-// added. Rows without a name are not stored. One transaction: all rows or none.
-zemko::Outcome<> Entry仕入先情報(zemko::db::Database& data, zemko::db::Database& work);
+// added. While UnnamedSupplierRows finds a row, nothing is written and their positions come back
+// (none: the list was stored). One transaction: all rows or none.
+zemko::Outcome<QList<int>> Entry仕入先情報(zemko::db::Database& data, zemko::db::Database& work);
 
 // Delete仕入先: deletes every supplier whose name is that of a ticked row, and the ticked rows
 // from w仕入先マスタ. Both databases change together or not at all; nothing ticked changes

@@ -247,9 +247,19 @@ void FrmSupplier::Read仕入先マスタ() {
 }
 
 void FrmSupplier::Entry仕入先情報() {
+    // Rows without a name are named before anything is asked: they would not be stored.
+    const zemko::Outcome<QList<int>> unnamed =
+        UnnamedSupplierRows(zemko::shell::DataDB, zemko::shell::WorkDB);
+    if (!unnamed) {
+        zemko::ui::showFailure(QString::fromUtf16(SupplierStoreFailedText),
+                               unnamed.failure()->detail);
+        return;
+    }
+    if (refusedUnnamedRows(*unnamed))
+        return;
     if (!zemko::shell::ShowMsg(u"登録", u"確認", u"仕入先情報"))
         return;
-    zemko::Outcome<> r;
+    zemko::Outcome<QList<int>> r;
     {
         // Painted at once and hidden again without running the event loop: no click reaches
         // the screen while the rows are written.
@@ -259,6 +269,20 @@ void FrmSupplier::Entry仕入先情報() {
     refreshList();
     if (!r)
         zemko::ui::showFailure(QString::fromUtf16(SupplierStoreFailedText), r.failure()->detail);
+    else
+        refusedUnnamedRows(*r);
+}
+
+bool FrmSupplier::refusedUnnamedRows(const QList<int>& positions) {
+    if (positions.isEmpty())
+        return false;
+    const zemko::shell::ScreenMessage m = UnnamedSupplierRowsMessage(positions);
+    zemko::shell::ShowMsg(m.group, m.kind, m.text);
+    // The rows keep what was typed; the cursor waits on the first one's name.
+    Grid仕入先マスタ->setCurrentCell(positions.first() - 1,
+                                     Grid仕入先マスタ->columnIndex(u"仕入先名"));
+    Grid仕入先マスタ->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void FrmSupplier::Delete仕入先() {

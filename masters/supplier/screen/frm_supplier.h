@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -51,6 +52,9 @@ private:
     // Shows the notice for an empty name in the panel and puts the focus on the name box; true
     // when the name is empty.
     bool detailNameMissing();
+    // Shows the notice naming the listed rows at `positions` that 登録 cannot store and puts the
+    // list's cursor on the first one's name; false (nothing shown) when there are none.
+    bool refusedUnnamedRows(const QList<int>& positions);
 
     // The list side.
     zemko::ui::FramedPanel* imContainer3D1 = nullptr;

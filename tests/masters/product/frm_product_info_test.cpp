@@ -237,6 +237,58 @@ TEST_F(ProductScreen, StoreAllAndDeleteTicked) {
     EXPECT_EQ(master(u"単位").first(), u"箱"_s);
 }
 
+// A new row holding only a price cannot be stored: 登録 names it before asking anything, stores
+// nothing, and the row stays with the cursor on its name. The stored product without a name,
+// listed as it is, is not named. Emptied, the row is passed over; named, it is stored.
+TEST_F(ProductScreen, StoreRefusesARowWithoutANameAndNamesIt) {
+    addSampleProducts();
+    open();
+    const QStringList names = master(u"品名");
+    const QStringList prices = master(u"単価");
+    const int row = grid()->rowCount();
+    grid()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    grid()->setCurrentCell(row, Price); // the new-row line
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), u"777"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1); // the notice, no question
+    EXPECT_EQ(presenter.last().title, u"キーチェック"_s);
+    EXPECT_EQ(presenter.last().icon, zemko::ui::MessageIcon::Information);
+    EXPECT_EQ(presenter.last().text, u"品名のない行があるため登録できません。\n7行目\n"
+                                     u"品名を記入するか、その行の入力をすべて消してください。"_s);
+    EXPECT_EQ(master(u"品名"), names);
+    EXPECT_EQ(master(u"単価"), prices);
+    ASSERT_EQ(grid()->rowCount(), row + 1);
+    EXPECT_EQ(grid()->text(row, Price), u"777"_s);
+    EXPECT_EQ(grid()->currentRow(), row);
+    EXPECT_EQ(grid()->currentColumn(), Name);
+    EXPECT_TRUE(grid()->hasFocus());
+
+    // Emptied, the row is blank: the question alone, and nothing of it stored.
+    ASSERT_TRUE(grid()->setCellText(Price, QString()));
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, u"商品情報 を登録します。よろしいですか"_s);
+    EXPECT_EQ(master(u"品名"), names);
+
+    // Named, it is stored with its price.
+    grid()->setCurrentRow(row);
+    ASSERT_TRUE(grid()->setCellText(Price, u"777"_s));
+    ASSERT_TRUE(grid()->setCellText(Name, u"新品"_s));
+    presenter.reset();
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(master(u"品名"), names + QStringList{u"新品"_s});
+    EXPECT_EQ(master(u"単価").last(), u"777"_s);
+}
+
 // A new row the work table refuses (a full disk) stays on the screen, and nothing that reads
 // w商品マスタ back or refills it goes ahead without it, the panel's store and delete included:
 // the grid's notice alone, until the table takes the row.

@@ -3,6 +3,8 @@
 #include "masters/product/logic/product_list.h"
 #include "masters/product/logic/product_list_rules.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace zemko::masters::product;
 using namespace zemko::test;
@@ -96,7 +98,7 @@ TEST_F(ProductList, AFailedSearchEmptiesTheList) {
     EXPECT_TRUE(Read商品マスタ(data, work, {}).failure());
 }
 
-TEST_F(ProductList, BulkStoreWritesByNameIntoTheFirstRowAndSkipsNamelessRows) {
+TEST_F(ProductList, BulkStoreWritesByNameIntoTheFirstRow) {
     addProduct(data, u"商品マスタ"_s, {u"重複"_s, u"個"_s, price(u"1"), false, u"a"_s, u"x"_s});
     addProduct(data, u"商品マスタ"_s, {u"重複"_s, u"箱"_s, price(u"2"), false, u"b"_s, u"y"_s});
     addProduct(data, u"商品マスタ"_s, {u"Bolt"_s, u"本"_s, price(u"3"), false, u"c"_s, u"z"_s});
@@ -107,15 +109,13 @@ TEST_F(ProductList, BulkStoreWritesByNameIntoTheFirstRowAndSkipsNamelessRows) {
     addProduct(work, w,
                {u"新品"_s, zemko::Value::null(), zemko::Value::null(), false, zemko::Value::null(),
                 zemko::Value::null()});
-    addProduct(work, w, {zemko::Value::null(), u"個"_s, price(u"5"), false, u"ななし"_s, {}});
-    addProduct(work, w, {u""_s, u"個"_s, price(u"6"), false, u"から"_s, {}});
 
-    const zemko::Outcome<> r = Entry商品情報(data, work);
+    const zemko::Outcome<QList<int>> r = Entry商品情報(data, work);
     EXPECT_TRUE(r.ok());
     EXPECT_FALSE(r.failure());
+    EXPECT_TRUE(r->isEmpty());
     const QString m = u"商品マスタ"_s;
-    // The first "重複" changes, the second stays; "BOLT" finds "Bolt"; "新品" is added; the
-    // nameless rows are not stored.
+    // The first "重複" changes, the second stays; "BOLT" finds "Bolt"; "新品" is added.
     EXPECT_EQ(column(data, m, u"品名"_s),
               QStringList({u"重複"_s, u"重複"_s, u"BOLT"_s, u"新品"_s}));
     EXPECT_EQ(column(data, m, u"単位"_s), QStringList({u"本"_s, u"箱"_s, u"本"_s, u"<null>"_s}));
@@ -134,12 +134,113 @@ TEST_F(ProductList, ABulkStoreThatFailsWritesNothing) {
     addProduct(work, u"w商品マスタ"_s, {u"新規"_s, u"箱"_s, price(u"9"), false, u"b"_s, u"y"_s});
     refuseWrites(data, u"商品マスタ"_s, u"INSERT"_s);
 
-    const zemko::Outcome<> r = Entry商品情報(data, work);
+    const zemko::Outcome<QList<int>> r = Entry商品情報(data, work);
     EXPECT_FALSE(r.ok());
     ASSERT_TRUE(r.failure());
     EXPECT_EQ(r.failure()->what, u"商品情報を登録できませんでした。"_s);
     EXPECT_TRUE(r.failure()->detail.contains(u"refused by test"_s));
     EXPECT_EQ(column(data, u"商品マスタ"_s, u"単位"_s), QStringList({u"個"_s}));
+}
+
+// A listed row that holds a value but no name cannot be stored: 登録 stores none of the list and
+// names the rows. Blank rows, and a nameless row as the master holds it, lose nothing and are
+// passed over.
+TEST_F(ProductList, RowsWithValuesButNoNameKeepTheWholeListBack) {
+    using zemko::Value;
+    const Value none = Value::null();
+    const Product named{u"ボルト"_s, u"本"_s, price(u"12"), false, u"ぼると"_s, u"部品"_s};
+    const Product stored{u"既存"_s, u"個"_s, price(u"1"), false, u"きそん"_s, {}};
+    // A product without a name, as an old version's data can hold one.
+    const Product storedNameless{none, u"個"_s, price(u"1"), false, u"ん"_s, u"部品"_s};
+    const Product blank{none, none, none, false, none, none};
+    struct ListRow {
+        Product product;
+        bool ticked = false;
+    };
+    struct Case {
+        const char* what;
+        QList<ListRow> rows;
+        QList<int> refused;
+    };
+    const Case cases[] = {
+        {"a blank row among named ones",
+         {{named}, {blank}, {{u""_s, u""_s, none, false, u""_s, u""_s}}},
+         {}},
+        {"a blank row ticked for deletion", {{named}, {blank, true}}, {}},
+        {"blanks alone, the name's included",
+         {{{u"　 "_s, u" "_s, none, false, u"　"_s, u"\t"_s}}, {named}},
+         {}},
+        {"the price 777 alone", {{named}, {{none, none, price(u"777"), false, none, none}}}, {2}},
+        {"the price 0 alone", {{{none, none, price(u"0"), false, none, none}}}, {1}},
+        {"the reading alone", {{{none, none, none, false, u"ななし"_s, none}}}, {1}},
+        {"the exemption ticked alone", {{named}, {{none, none, none, true, none, none}}}, {2}},
+        {"a unit under an empty name", {{{u""_s, u"個"_s, none, false, none, none}}}, {1}},
+        {"a category under a name of blanks",
+         {{named}, {{u"　　"_s, none, none, false, none, u"部品"_s}}},
+         {2}},
+        {"several rows, each named",
+         {{{none, u"本"_s, none, false, none, none}},
+          {named},
+          {blank},
+          {{none, none, price(u"5"), false, none, none}},
+          {{u" "_s, none, none, false, u"から"_s, none}}},
+         {1, 4, 5}},
+        {"the stored nameless product as it is", {{named}, {storedNameless}}, {}},
+        {"the stored nameless product with another price",
+         {{named}, {{none, u"個"_s, price(u"2"), false, u"ん"_s, u"部品"_s}}},
+         {2}},
+    };
+    const QString m = u"商品マスタ"_s;
+    const QString w = u"w商品マスタ"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.execute(u"DELETE FROM 商品マスタ"_s);
+        work.execute(u"DELETE FROM w商品マスタ"_s);
+        addProduct(data, m, stored);
+        addProduct(data, m, storedNameless);
+        for (const ListRow& row : c.rows)
+            addProduct(work, w, row.product, row.ticked);
+        const QStringList names = column(data, m, u"品名"_s);
+        const QStringList prices = column(data, m, u"単価"_s);
+
+        const zemko::Outcome<QList<int>> checked = UnnamedRows(data, work);
+        ASSERT_TRUE(checked.ok());
+        EXPECT_EQ(*checked, c.refused);
+        const zemko::Outcome<QList<int>> r = Entry商品情報(data, work);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(*r, c.refused);
+        if (!c.refused.isEmpty()) {
+            // Nothing stored; the list keeps every row as typed.
+            EXPECT_EQ(column(data, m, u"品名"_s), names);
+            EXPECT_EQ(column(data, m, u"単価"_s), prices);
+            EXPECT_EQ(column(work, w, u"品名"_s).size(), c.rows.size());
+            continue;
+        }
+        // Stored: the named rows, and no row without a name beyond the one stored before.
+        const bool listsNamed = std::any_of(c.rows.cbegin(), c.rows.cend(), [](const ListRow& r) {
+            return r.product.品名 == Value(u"ボルト"_s);
+        });
+        EXPECT_EQ(column(data, m, u"品名"_s),
+                  listsNamed ? QStringList({u"既存"_s, u"<null>"_s, u"ボルト"_s})
+                             : QStringList({u"既存"_s, u"<null>"_s}));
+        EXPECT_EQ(column(data, m, u"単価"_s), listsNamed ? QStringList({u"1"_s, u"1"_s, u"12"_s})
+                                                         : QStringList({u"1"_s, u"1"_s}));
+    }
+}
+
+TEST_F(ProductList, TheNoticeNamesTheRowsAndWhatTheyNeed) {
+    const ScreenMessage one = UnnamedRowsMessage({3});
+    EXPECT_EQ(one.group, u"その他"_s);
+    EXPECT_EQ(one.kind, u"メッセージ"_s);
+    EXPECT_EQ(one.text, u"品名のない行があるため登録できません。\n3行目\n"
+                        u"品名を記入するか、その行の入力をすべて消してください。"_s);
+    EXPECT_TRUE(UnnamedRowsMessage({2, 5, 7}).text.contains(u"\n2行目、5行目、7行目\n"_s));
+    // A long list names its first ten rows and counts the rest.
+    QList<int> many;
+    for (int row = 1; row <= 13; ++row)
+        many << row * 2;
+    EXPECT_TRUE(UnnamedRowsMessage(many).text.contains(
+        u"\n2行目、4行目、6行目、8行目、10行目、12行目、14行目、16行目、18行目、20行目 ほか3行\n"_s));
 }
 
 TEST_F(ProductList, DeleteRemovesEveryMasterRowOfATickedName) {

@@ -269,6 +269,37 @@ TEST_F(SupplierScreen, SaveDeleteAndPrintOfTheList) {
     EXPECT_EQ(zemko::shell::ListPrintCount, u"3/3"_s);
 }
 
+// A listed supplier whose name was emptied keeps its address: 登録 names the row before asking
+// anything and stores nothing; the row stays with the cursor on its name. Emptied wholly, the
+// row is passed over, and the supplier of the old name stays as stored.
+TEST_F(SupplierScreen, StoreRefusesARowWithoutANameAndNamesIt) {
+    open();
+    const QStringList stored = suppliers();
+    ASSERT_EQ(listed(), (QStringList{u"ABC工業"_s, u"佐藤製作所"_s, u"山田商店"_s}));
+    grid()->setCurrentCell(2, Name);
+    ASSERT_TRUE(grid()->setCellText(Name, QString()));
+    presenter.answer(MessageAnswer::Yes);
+    click(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1); // the notice, no question
+    EXPECT_EQ(presenter.last().title, u"キーチェック"_s);
+    EXPECT_EQ(presenter.last().icon, MessageIcon::Information);
+    EXPECT_EQ(presenter.last().text,
+              u"発注先名のない行があるため登録できません。\n3行目\n"
+              u"発注先名を記入するか、その行の入力をすべて消してください。"_s);
+    EXPECT_EQ(suppliers(), stored);
+    EXPECT_EQ(grid()->text(2, Info), u"〒100-0001\n東京都千代田区"_s);
+    EXPECT_EQ(grid()->currentRow(), 2);
+    EXPECT_EQ(grid()->currentColumn(), Name);
+    EXPECT_TRUE(grid()->hasFocus());
+
+    for (const int col : {Info, Reading, Honorific})
+        ASSERT_TRUE(grid()->setCellText(col, QString()));
+    yes(u"cmd登録");
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.last().text, u"仕入先情報 を登録します。よろしいですか"_s);
+    EXPECT_EQ(suppliers(), stored);
+}
+
 TEST_F(SupplierScreen, RefusedWritesOfTheListShowTheNotice) {
     open();
     refuse(data, u"UPDATE"_s, u"仕入先マスタ"_s);

@@ -106,11 +106,10 @@ TEST_F(SupplierLogic, BulkStoreWritesEachNamedRowIntoTheFirstSupplierOfItsName) 
     work.execute(
         u"UPDATE w仕入先マスタ SET 仕入先名 = 'ABC', 仕入先情報 = '新3' WHERE rowid = 1"_s);
     work.execute(u"UPDATE w仕入先マスタ SET 仕入先名 = 'new' WHERE rowid = 2"_s);
-    // Rows without a name are no suppliers.
-    work.execute(
-        u"INSERT INTO w仕入先マスタ (仕入先名, 仕入先情報) VALUES (NULL, 'x'), ('', 'y')"_s);
 
-    ASSERT_TRUE(zemko::masters::Entry仕入先情報(data, work).ok());
+    const auto stored = zemko::masters::Entry仕入先情報(data, work);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_TRUE(stored->isEmpty());
     EXPECT_EQ(suppliers(), (QStringList{
                                u"山田商店|新2|やまだ|"_s, // the later listed row's values remain
                                u"山田商店|旧2|やまだ|様"_s,
@@ -118,6 +117,83 @@ TEST_F(SupplierLogic, BulkStoreWritesEachNamedRowIntoTheFirstSupplierOfItsName) 
                                u"old|旧4|<null>|<null>"_s, // a renamed row adds a supplier
                                u"new|旧4|<null>|<null>"_s,
                            }));
+}
+
+// A listed row that holds a value but no name cannot be stored: 登録 stores none of the list and
+// names the rows. Blank rows, and a nameless row as the master holds it, lose nothing and are
+// passed over.
+TEST_F(SupplierLogic, RowsWithValuesButNoNameKeepTheWholeListBack) {
+    const Value none = Value::null();
+    struct Row {
+        Value name, info, reading, honorific;
+        bool ticked = false;
+        bool operator==(const Row&) const = default;
+    };
+    const Row named{u"山田商店"_s, u"東京都"_s, u"やまだ"_s, u"様"_s};
+    const Row blank{none, none, none, none};
+    struct Case {
+        const char* what;
+        QList<Row> rows;
+        QList<int> refused;
+    };
+    const Case cases[] = {
+        {"a blank row among named ones", {named, blank, {u""_s, u""_s, u""_s, u""_s}}, {}},
+        {"a blank row ticked for deletion", {named, {none, none, none, none, true}}, {}},
+        {"blanks alone, the name's included", {{u"　"_s, u"\n \n"_s, u" "_s, none}, named}, {}},
+        {"an address alone", {named, {none, u"〒100-0001\n東京都千代田区"_s, none, none}}, {2}},
+        {"the reading alone", {{u""_s, none, u"ななし"_s, none}}, {1}},
+        {"the honorific alone", {named, {none, none, none, u"御中"_s}}, {2}},
+        {"an address under a name of blanks", {{u" 　"_s, u"大阪府"_s, none, none}, named}, {1}},
+        {"several rows, each named",
+         {{none, u"x"_s, none, none}, named, blank, {none, none, u"y"_s, none}},
+         {1, 4}},
+        {"the stored nameless supplier as it is", {named, {none, u"旧住所"_s, u"ん"_s, none}}, {}},
+        {"the stored nameless supplier with another address",
+         {named, {none, u"新住所"_s, u"ん"_s, none}},
+         {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.execute(u"DELETE FROM 仕入先マスタ"_s);
+        work.execute(u"DELETE FROM w仕入先マスタ"_s);
+        addSupplier(u"既存"_s, u"旧"_s);
+        // A supplier without a name, as an old version's data can hold one.
+        data.insertRow(u"仕入先マスタ"_s,
+                       {{u"仕入先情報"_s, u"旧住所"_s}, {u"ふりがな"_s, u"ん"_s}});
+        for (const Row& row : c.rows)
+            work.insertRow(u"w仕入先マスタ"_s, {{u"仕入先名"_s, row.name},
+                                                {u"仕入先情報"_s, row.info},
+                                                {u"ふりがな"_s, row.reading},
+                                                {u"敬称"_s, row.honorific},
+                                                {u"チェック"_s, row.ticked}});
+        const QStringList before = suppliers();
+
+        const auto checked = zemko::masters::UnnamedSupplierRows(data, work);
+        ASSERT_TRUE(checked.ok());
+        EXPECT_EQ(*checked, c.refused);
+        const auto r = zemko::masters::Entry仕入先情報(data, work);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(*r, c.refused);
+        if (!c.refused.isEmpty()) {
+            // Nothing stored; the list keeps every row as typed.
+            EXPECT_EQ(suppliers(), before);
+            EXPECT_EQ(listedNames().size(), c.rows.size());
+            continue;
+        }
+        // Stored: the named rows, and no supplier without a name beyond the one stored before.
+        QStringList after = before;
+        if (c.rows.contains(named))
+            after << u"山田商店|東京都|やまだ|様"_s;
+        EXPECT_EQ(suppliers(), after);
+    }
+}
+
+TEST_F(SupplierLogic, TheNoticeNamesTheRowsAndWhatTheyNeed) {
+    const zemko::shell::ScreenMessage m = zemko::masters::UnnamedSupplierRowsMessage({2, 9});
+    EXPECT_EQ(m.group, u"その他"_s);
+    EXPECT_EQ(m.kind, u"メッセージ"_s);
+    EXPECT_EQ(m.text, u"発注先名のない行があるため登録できません。\n2行目、9行目\n"
+                      u"発注先名を記入するか、その行の入力をすべて消してください。"_s);
 }
 
 TEST_F(SupplierLogic, DeleteRemovesEverySupplierOfATickedName) {
