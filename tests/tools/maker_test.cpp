@@ -1,5 +1,6 @@
 // The maker makes what is missing and never touches a database that exists.
 #include "platform/db/database.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
 #include "tools/ken_all.h"
