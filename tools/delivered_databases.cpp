@@ -1,6 +1,7 @@
 #include "tools/delivered_databases.h"
 
 #include "platform/db/database.h"
+#include "tools/connection_leftovers.h"
 #include "tools/dictionary_stamp.h"
 #include "tools/ken_all.h"
 
@@ -8,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,19 +38,23 @@ enum class Placing { New, Replacing };
 // Makes the file under a temporary name and moves it into place only when it is complete, so an
 // interrupted build leaves no half-made database that a later build would keep. A new file's move
 // refuses to replace a file that appeared meanwhile; a replacing move swaps the files in one step,
-// so a reader finds the old file or the new one, never none.
+// so a reader finds the old file or the new one, never none. readyToPlace, when given, has the
+// last word just before the move: false drops the made file and returns false.
 template <typename Make>
-void makeAtomically(const QString& finalPath, Make make, Placing placing = Placing::New) {
+bool makeAtomically(const QString& finalPath, Make make, Placing placing = Placing::New,
+                    const std::function<bool()>& readyToPlace = {}) {
     const QString temporary = temporaryPathFor(finalPath);
     try {
         make(temporary);
+        if (QFileInfo::exists(temporary + u"-wal"))
+            throw Error(temporary + u": データベースを閉じられませんでした。");
+        if (readyToPlace && !readyToPlace()) {
+            removeDatabaseFiles(temporary);
+            return false;
+        }
     } catch (...) {
         removeDatabaseFiles(temporary);
         throw;
-    }
-    if (QFileInfo::exists(temporary + u"-wal")) {
-        removeDatabaseFiles(temporary);
-        throw Error(temporary + u": データベースを閉じられませんでした。");
     }
     const bool placed = placing == Placing::New
                             ? QFile::rename(temporary, finalPath)
@@ -59,6 +66,7 @@ void makeAtomically(const QString& finalPath, Make make, Placing placing = Placi
                                      ? u": ファイルを置けません (既にあるか、書き込めません)。"_s
                                      : u": ファイルを置き換えられません。"_s));
     }
+    return true;
 }
 
 // What the maker makes of a yubin2000.db that is there.
@@ -66,47 +74,91 @@ struct ExistingDictionary {
     bool outdated = false; // made by the maker with an older cleaning: to be made again
     int stamp = 0;         // the cleaning version it was made with; 0 before dictionaries had one
     QString why;           // why it is left as it is, when it is not current
+    QStringList recovered; // what a connection that is gone had left beside it, now recovered
 };
 
-// Whether a connection has the database open, or had it when it was cut off: SQLite keeps its
-// log, its shared memory or its journal beside the file then.
-bool inUse(const QString& path) {
-    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
-        if (QFileInfo::exists(path + suffix))
-            return true;
-    return false;
+const QString InUse = u"in use; examined again by the next build"_s;
+
+QString fileNames(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    return names.join(u", "_s);
 }
 
-// Looks at the file without opening it for writing: a file the maker leaves alone stays exactly as
-// it was. Only a dictionary (a database with the table 郵便番号) stamped with another cleaning
-// version is outdated; anything else is not the maker's to replace. A dictionary that a
-// connection holds open (a postal lookup showing) is not read at all and is left for a later
-// build: a new file under the same name would share that connection's log, and reading it would
-// mean opening that log.
+// Whether the maker may write into the file to recover it: it may, and the file's permissions let
+// someone write it. A write-protected file (0444) is not written into, not even by root, whom the
+// permission does not stop.
+bool mayWriteInto(const QString& path) {
+    const QFileInfo info(path);
+    return info.isWritable() &&
+           (info.permissions() &
+            (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) != 0;
+}
+
+// The stamp of a write-protected file beside which a connection that is gone left its log or
+// journal: the file, its log and its journal are copied under a temporary name, the copy is
+// recovered and read, and removed. The file and what is beside it stay as they were; its stamp is
+// read as SQLite would read the file, with the log's last changes.
+DictionaryStamp readStampOfRecoveredCopy(const QString& path) {
+    const QString copy = temporaryPathFor(path);
+    const auto removeCopy = qScopeGuard([&] { removeDatabaseFiles(copy); });
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-journal"_s}) {
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        if (!QFile::copy(path + suffix, copy + suffix) ||
+            !QFile::setPermissions(copy + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw Error(path + suffix + u": 調べるための写しを作れません。");
+    }
+    recoverLeftovers(copy);
+    return readDictionaryStamp(copy);
+}
+
+// Looks at the file without opening it for writing while nothing but the file is there, so that a
+// file the maker leaves alone stays exactly as it was. Only a dictionary (a database with the
+// table 郵便番号) stamped with another cleaning version is outdated; anything else is not the
+// maker's to replace.
+// A -wal, -shm or -journal beside it comes from a connection. One that still has the file (a
+// postal lookup showing, another program reading) keeps it as it is, not read at all, for a later
+// build: a new file under the same name would share that connection's log. What a connection that
+// is gone left (a killed program, a read-only look that could not remove them) is recovered first,
+// as SQLite's next open would, so that the stamp read is the file's latest; a write-protected file
+// is recovered in a copy instead.
 ExistingDictionary examineDictionary(const QString& path) {
     ExistingDictionary existing;
-    if (inUse(path)) {
-        existing.why = u"in use; examined again by the next build"_s;
-        return existing;
-    }
+    DictionaryStamp stamp;
     try {
-        const DictionaryStamp stamp = readDictionaryStamp(path);
-        if (!stamp.hasPostalTable) {
-            existing.why = u"no table 郵便番号"_s;
+        db::requireRegularFile(path);
+        const QStringList leftovers = leftoversOf(path);
+        if (leftovers.isEmpty()) {
+            stamp = readDictionaryStamp(path);
+        } else if (heldByAConnection(path)) {
+            existing.why = InUse;
             return existing;
+        } else if (mayWriteInto(path)) {
+            recoverLeftovers(path);
+            if (const QStringList stayed = leftoversOf(path); !stayed.isEmpty()) {
+                // A connection opened the file meanwhile, or SQLite could not remove them.
+                existing.why = heldByAConnection(path)
+                                   ? InUse
+                                   : fileNames(stayed) + u" stayed after recovery"_s;
+                return existing;
+            }
+            existing.recovered = leftovers;
+            stamp = readDictionaryStamp(path);
+        } else {
+            stamp = readStampOfRecoveredCopy(path);
         }
-        existing.stamp = stamp.cleaningVersion;
     } catch (const Error& e) {
         existing.why = e.message();
         return existing;
     }
-    if (existing.stamp == KenAllCleaningVersion)
-        return existing;
-    if (inUse(path)) { // opened meanwhile
-        existing.why = u"outdated but in use; made again by the next build"_s;
+    if (!stamp.hasPostalTable) {
+        existing.why = u"no table 郵便番号"_s;
         return existing;
     }
-    existing.outdated = true;
+    existing.stamp = stamp.cleaningVersion;
+    existing.outdated = existing.stamp != KenAllCleaningVersion;
     return existing;
 }
 
@@ -185,6 +237,9 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     ExistingDictionary existingDictionary;
     if (QFileInfo::exists(yubinPath)) {
         existingDictionary = examineDictionary(yubinPath);
+        if (!existingDictionary.recovered.isEmpty())
+            report.notes << yubinPath + u" had the " + fileNames(existingDictionary.recovered) +
+                                u" of a connection that is gone; recovered.";
         if (!existingDictionary.outdated) {
             report.skipped << yubinPath;
             report.notes << yubinPath + u" exists; left untouched" +
@@ -199,11 +254,38 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     // up later as a postal lookup that never finds anything.
     if (!kenAllZip.isEmpty() && !QFileInfo(kenAllZip).isFile())
         throw Error(kenAllZip + u": ken_all.zip がありません。郵便番号辞書を作れません。");
-    makeAtomically(
-        yubinPath,
-        [&](const QString& path) { report.postalRows = makeDictionaryDatabase(path, kenAllZip); },
-        existingDictionary.outdated ? Placing::Replacing : Placing::New);
+    // Nobody may have the old file, or what is left of one, open when the new one takes its name,
+    // and the old one's log, shared memory and journal go first: a connection that met the new
+    // file with them would replay the old file's pages into it.
+    QStringList removed;
+    const auto readyToPlace = [&] {
+        if (heldByAConnection(yubinPath))
+            return false;
+        removed = leftoversOf(yubinPath);
+        removeLeftovers(yubinPath);
+        return true;
+    };
+    if (!makeAtomically(
+            yubinPath,
+            [&](const QString& path) {
+                report.postalRows = makeDictionaryDatabase(path, kenAllZip);
+            },
+            existingDictionary.outdated ? Placing::Replacing : Placing::New, readyToPlace)) {
+        report.postalRows = 0;
+        if (existingDictionary.outdated) {
+            report.skipped << yubinPath;
+            report.notes << yubinPath +
+                                u" exists; left untouched (outdated but in use; made again by "
+                                u"the next build).";
+        } else {
+            report.notes << yubinPath + u" not made (the " + fileNames(leftoversOf(yubinPath)) +
+                                u" of an earlier file is in use; made by the next build).";
+        }
+        return report;
+    }
     report.made << yubinPath;
+    if (!removed.isEmpty())
+        report.notes << yubinPath + u": removed the earlier file's " + fileNames(removed) + u'.';
     if (existingDictionary.outdated)
         report.notes << yubinPath + u" holds town names of KEN_ALL cleaning " +
                             QString::number(existingDictionary.stamp) + u"; made again with " +

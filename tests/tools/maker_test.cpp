@@ -1,5 +1,6 @@
 // The maker makes what is missing and never touches a database that exists.
 #include "platform/db/database.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
 #include "tools/ken_all.h"
@@ -10,10 +11,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <string>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,13 +63,14 @@ class FileWatch {
 public:
     struct Seen {
         int opened = 0;
+        int read = 0;
         int closedAfterOpeningForWriting = 0;
         int written = 0;
     };
 
     explicit FileWatch(const QString& path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         if (m_fd < 0 || inotify_add_watch(m_fd, QFile::encodeName(path).constData(),
-                                          IN_OPEN | IN_CLOSE_WRITE | IN_MODIFY) < 0)
+                                          IN_OPEN | IN_ACCESS | IN_CLOSE_WRITE | IN_MODIFY) < 0)
             m_error = QString::fromLocal8Bit(std::strerror(errno));
     }
     FileWatch(const FileWatch&) = delete;
@@ -82,6 +93,7 @@ public:
                 inotify_event event;
                 std::memcpy(&event, buffer + at, sizeof event);
                 seen.opened += (event.mask & IN_OPEN) != 0;
+                seen.read += (event.mask & IN_ACCESS) != 0;
                 seen.closedAfterOpeningForWriting += (event.mask & IN_CLOSE_WRITE) != 0;
                 seen.written += (event.mask & IN_MODIFY) != 0;
                 at += static_cast<ssize_t>(sizeof event + event.len);
@@ -95,7 +107,140 @@ private:
     QString m_error;
 };
 
+// How another process has the dictionary open.
+constexpr char ReaderPathVariable[] = "ZEMKO_MAKER_READER_DB";
+constexpr char ReaderWayVariable[] = "ZEMKO_MAKER_READER_WAY";
+constexpr char ReaderStampVariable[] = "ZEMKO_MAKER_READER_STAMP";
+constexpr char ReaderReadyVariable[] = "ZEMKO_MAKER_READER_READY_FD";
+
+// Another process that has the dictionary open, in the middle of a transaction, until it is
+// killed: so that its locks are another process's, as they are for the postal lookup of a running
+// program or for another program's look. The ways (see DictionaryReader below):
+//   "lookup"          the running program's postal lookup, through its own database layer;
+//   "viewer"          another program's read-only look (SQLite alone, its ordinary locks);
+//   "log-writer"      another program that wrote `stamp` as the cleaning version into the log;
+//   "journal-writer"  another program writing in a rollback journal, its change not committed.
+class Reader {
+public:
+    Reader(const QString& path, const char* way, int stamp = 0) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            m_failure = u"pipe: "_s + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        ::fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        env.push_back(std::string(ReaderPathVariable) + '=' +
+                      QFile::encodeName(path).toStdString());
+        env.push_back(std::string(ReaderWayVariable) + '=' + way);
+        env.push_back(std::string(ReaderStampVariable) + '=' + std::to_string(stamp));
+        env.push_back(std::string(ReaderReadyVariable) + '=' + std::to_string(ready[1]));
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = "/proc/self/exe";
+        std::string filter = "--gtest_filter=DictionaryReader.HoldsTheDictionaryUntilKilled";
+        char* argv[] = {program.data(), filter.data(), nullptr};
+        const int rc = ::posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, envp.data());
+        ::close(ready[1]);
+        if (rc != 0) {
+            m_pid = -1;
+            m_failure = u"posix_spawn: "_s + QString::fromLocal8Bit(std::strerror(rc));
+        } else {
+            pollfd p{ready[0], POLLIN, 0};
+            char c = 0;
+            if (::poll(&p, 1, 60000) != 1 || ::read(ready[0], &c, 1) != 1)
+                m_failure = u"the reader ("_s + QString::fromLatin1(way) +
+                            u") never had the dictionary open"_s;
+        }
+        ::close(ready[0]);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() { kill(); }
+
+    // Empty when the reader has the dictionary open; else why not.
+    QString failure() const { return m_failure; }
+
+    // As a crash or kill -9 ends it: SQLite closes nothing, and what it had beside the file stays.
+    void kill() {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    QString m_failure;
+};
+
+// What SQLite keeps beside a database file while a connection has it: what a reader left.
+QStringList besides(const QString& path) {
+    QStringList found;
+    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        if (QFileInfo::exists(path + suffix))
+            found << QFileInfo(path + suffix).fileName();
+    return found;
+}
+
+// Sets the cleaning version in the file itself; the connection, closing last, leaves nothing.
+void stampFile(const QString& path, int stamp) {
+    db::Database::open(path).executeScript(u"PRAGMA user_version = "_s + QString::number(stamp));
+}
+
+QString integrity(const QString& path) {
+    return db::Database::open(path).scalar(u"PRAGMA integrity_check"_s).toString();
+}
+
+int stampOf(const QString& path) {
+    return db::Database::open(path).scalar(u"PRAGMA user_version"_s).toInt();
+}
+
 } // namespace
+
+// The reader process of the tests below: has the dictionary open the way it is told, tells the
+// test so, and waits to be killed.
+TEST(DictionaryReader, HoldsTheDictionaryUntilKilled) {
+    const QByteArray path = qgetenv(ReaderPathVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the reader of the DatabaseMaker tests";
+    const QByteArray way = qgetenv(ReaderWayVariable);
+    const int readyFd = qEnvironmentVariableIntValue(ReaderReadyVariable);
+    const auto holdUntilKilled = [readyFd] {
+        const char ready = 'r';
+        if (::write(readyFd, &ready, 1) != 1)
+            std::abort();
+        for (;;)
+            ::pause();
+    };
+    if (way == "lookup") {
+        db::Database lookup = db::Database::open(QFile::decodeName(path));
+        lookup.executeScript(u"BEGIN"_s);
+        (void)lookup.scalar(u"SELECT count(*) FROM 郵便番号"_s);
+        holdUntilKilled();
+    }
+    const QByteArray sql =
+        way == "viewer"       ? "BEGIN; SELECT count(*) FROM 郵便番号;"
+        : way == "log-writer" ? "PRAGMA user_version = " + qgetenv(ReaderStampVariable) +
+                                    "; BEGIN; SELECT count(*) FROM 郵便番号;"
+        : way == "journal-writer"
+            ? "PRAGMA journal_mode = DELETE; BEGIN IMMEDIATE; PRAGMA user_version = 99;"
+            : QByteArray();
+    ASSERT_FALSE(sql.isEmpty()) << "no such way: " << way.constData();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &h,
+                              way == "viewer" ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(h);
+    holdUntilKilled();
+}
 
 TEST(DatabaseMaker, NeverReplacesAnExistingFile) {
     const char16_t* files[] = {tools::MainDatabaseName, tools::WorkDatabaseName,
@@ -245,58 +390,143 @@ TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
     }
 }
 
-// A dictionary that is open elsewhere (a postal lookup showing) is made again by a later build,
-// not under the reader: a new file under its name would share the open one's log.
+// A dictionary that is open elsewhere (a postal lookup showing, another program's look or write)
+// is made again by a later build, not under the reader: a new file under its name would share the
+// open one's log. Once the reader is gone, killed with the file open, what it left beside the file
+// is recovered and the outdated dictionary is made again, whole.
 TEST(DatabaseMaker, LeavesAnOutdatedDictionaryInUseForTheNextBuild) {
-    test::TempDir dir;
-    tools::makeDeliveredDatabases(dir.path(), QString());
-    const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
-    {
-        db::Database reader = db::Database::open(yubinPath);
-        reader.executeScript(u"PRAGMA user_version = 0"_s);
-        EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
+    for (const char* way : {"lookup", "viewer", "journal-writer"}) {
+        SCOPED_TRACE(way);
+        test::TempDir dir;
+        tools::makeDeliveredDatabases(dir.path(), QString());
+        const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+        stampFile(yubinPath, 1);
+        Reader reader(yubinPath, way);
+        ASSERT_TRUE(reader.failure().isEmpty()) << reader.failure().toStdString();
+        ASSERT_FALSE(besides(yubinPath).isEmpty());
+        const QStringList files = filesIn(dir.path());
+        const QByteArray bytes = digest(yubinPath);
 
         const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
         EXPECT_TRUE(report.made.isEmpty());
-        EXPECT_TRUE(report.notes.join(u'\n').contains(u"in use"))
+        EXPECT_TRUE(report.notes.join(u'\n').contains(u"in use; examined again by the next build"))
             << report.notes.join(u'\n').toStdString();
-        EXPECT_EQ(reader.scalar(u"PRAGMA user_version"_s).toInt(), 0);
+        EXPECT_EQ(filesIn(dir.path()), files); // the reader's files are still there
+        EXPECT_EQ(digest(yubinPath), bytes);
+
+        reader.kill();
+        ASSERT_FALSE(besides(yubinPath).isEmpty()) << "the killed reader left nothing behind";
+        const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
+        EXPECT_EQ(later.made, QStringList{yubinPath});
+        const QString notes = later.notes.join(u'\n');
+        EXPECT_TRUE(notes.contains(u"of a connection that is gone; recovered"))
+            << notes.toStdString();
+        EXPECT_TRUE(notes.contains(u"cleaning 1; made again")) << notes.toStdString();
+        EXPECT_EQ(besides(yubinPath), QStringList());
+        EXPECT_EQ(integrity(yubinPath), u"ok");
+        EXPECT_EQ(stampOf(yubinPath), tools::KenAllCleaningVersion);
+        EXPECT_TRUE(leftovers(dir.path()).isEmpty())
+            << leftovers(dir.path()).join(u' ').toStdString();
     }
-    const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
-    EXPECT_EQ(later.made, QStringList{yubinPath});
+}
+
+// What a killed connection left is recovered before the stamp is read, so the stamp is the one
+// SQLite gives the postal lookup: a log whose last change is not yet in the file decides. A
+// dictionary kept stays whole and has nothing left beside it.
+TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnectionLeft) {
+    const int current = tools::KenAllCleaningVersion;
+    const struct {
+        const char* name;
+        int fileStamp;   // in the file itself
+        const char* way; // of the killed connection
+        int logStamp;    // written into the log by it, if it writes
+        bool remade;
+    } cases[] = {
+        {"a current file whose log holds an older stamp", current, "log-writer", 1, true},
+        {"an outdated file whose log holds the current stamp", 1, "log-writer", current, false},
+        {"a current file beside a killed read-only look", current, "viewer", 0, false},
+        {"a current file beside a killed journal writer", current, "journal-writer", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        tools::makeDeliveredDatabases(dir.path(), QString());
+        const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+        stampFile(yubinPath, c.fileStamp);
+        {
+            Reader killed(yubinPath, c.way, c.logStamp);
+            ASSERT_TRUE(killed.failure().isEmpty()) << killed.failure().toStdString();
+        }
+        const QStringList left = besides(yubinPath);
+        ASSERT_FALSE(left.isEmpty());
+
+        const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+        const QString notes = report.notes.join(u'\n');
+        EXPECT_TRUE(notes.contains(u"of a connection that is gone; recovered"))
+            << notes.toStdString();
+        EXPECT_TRUE(notes.contains(c.remade ? u"made again"_s : u"exists; left untouched."_s))
+            << notes.toStdString();
+        EXPECT_EQ(report.made, c.remade ? QStringList{yubinPath} : QStringList());
+        EXPECT_EQ(besides(yubinPath), QStringList());
+        EXPECT_EQ(integrity(yubinPath), u"ok");
+        EXPECT_EQ(stampOf(yubinPath), current);
+    }
 }
 
 // The maker examines a yubin2000.db that is there without opening it for writing, whether it
 // keeps it or replaces it, and makes nothing beside it. The file is write-protected (0444), as a
 // user's copy may be; since that does not stop root, the test watches how the file is opened,
-// and compares its bytes, its time and the folder's files.
+// and compares its bytes, its time and the folder's files. What a killed connection left beside
+// such a file is recovered in a copy, so its latest stamp decides; a replaced file's -wal, -shm
+// and -journal go with it.
 TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
-    enum class Existing { Current, Outdated, NotADictionary, InUse };
+    enum class Existing { Current, Outdated, NotADictionary };
+    enum class Reading { None, Live, Killed };
+    const int current = tools::KenAllCleaningVersion;
     const struct {
         const char* name;
         Existing existing;
+        Reading reading = Reading::None;
+        const char* way = nullptr; // of the reading connection
+        int logStamp = 0;          // written into the log by it, if it writes
         bool replaced;
         const char16_t* note;
     } cases[] = {
-        {"a current dictionary", Existing::Current, false, u"exists; left untouched."},
-        {"an outdated dictionary", Existing::Outdated, true, u"made again"},
-        {"a database of the user's", Existing::NotADictionary, false, u"no table 郵便番号"},
-        {"an outdated dictionary open elsewhere", Existing::InUse, false, u"in use"},
+        {"a current dictionary", Existing::Current, Reading::None, nullptr, 0, false,
+         u"exists; left untouched."},
+        {"an outdated dictionary", Existing::Outdated, Reading::None, nullptr, 0, true,
+         u"made again"},
+        {"a database of the user's", Existing::NotADictionary, Reading::None, nullptr, 0, false,
+         u"no table 郵便番号"},
+        {"an outdated dictionary open elsewhere", Existing::Outdated, Reading::Live, "lookup", 0,
+         false, u"in use"},
+        {"an outdated dictionary beside a killed reader's files", Existing::Outdated,
+         Reading::Killed, "lookup", 0, true, u"made again"},
+        {"a current dictionary whose killed writer's log holds an older stamp", Existing::Current,
+         Reading::Killed, "log-writer", 1, true, u"made again"},
+        {"an outdated dictionary whose killed writer's log holds the current stamp",
+         Existing::Outdated, Reading::Killed, "log-writer", current, false,
+         u"exists; left untouched."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         ASSERT_EQ(tools::makeDeliveredDatabases(dir.path(), QString()).made.size(), 3);
         const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
-        if (c.existing == Existing::Outdated || c.existing == Existing::InUse)
-            db::Database::open(yubinPath).executeScript(u"PRAGMA user_version = 1"_s);
+        if (c.existing == Existing::Outdated)
+            stampFile(yubinPath, 1);
         if (c.existing == Existing::NotADictionary) {
             ASSERT_TRUE(QFile::remove(yubinPath));
             db::Database::create(yubinPath).executeScript(u"CREATE TABLE mine (x TEXT)"_s);
         }
-        db::Database elsewhere;
-        if (c.existing == Existing::InUse)
-            elsewhere = db::Database::openReadOnly(yubinPath);
+        std::unique_ptr<Reader> reader;
+        if (c.reading != Reading::None) {
+            reader = std::make_unique<Reader>(yubinPath, c.way, c.logStamp);
+            ASSERT_TRUE(reader->failure().isEmpty()) << reader->failure().toStdString();
+            if (c.reading == Reading::Killed)
+                reader->kill();
+            ASSERT_FALSE(besides(yubinPath).isEmpty());
+        }
         ASSERT_TRUE(QFile::setPermissions(
             yubinPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         const QByteArray bytes = digest(yubinPath);
@@ -310,20 +540,65 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
 
         EXPECT_EQ(seen.closedAfterOpeningForWriting, 0);
         EXPECT_EQ(seen.written, 0);
-        // A file in use is not read at all; any other is read to tell what it is.
-        EXPECT_EQ(seen.opened > 0, c.existing != Existing::InUse) << seen.opened;
+        // A file in use is not read at all (only its locks are looked at); any other is read to
+        // tell what it is.
+        EXPECT_EQ(seen.read > 0, c.reading != Reading::Live) << seen.read;
         const QString note = report.notes.filter(yubinPath).join(u'\n');
         EXPECT_TRUE(note.contains(QString::fromUtf16(c.note))) << note.toStdString();
-        EXPECT_EQ(filesIn(dir.path()), files);
+        QStringList expectedFiles = files;
+        if (c.replaced) {
+            for (const QString& left : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
+                expectedFiles.removeAll(QFileInfo(yubinPath).fileName() + left);
+        }
+        EXPECT_EQ(filesIn(dir.path()), expectedFiles);
         if (c.replaced) {
             EXPECT_EQ(report.made, QStringList{yubinPath});
-            EXPECT_EQ(
-                db::Database::openReadOnly(yubinPath).scalar(u"PRAGMA user_version"_s).toInt(),
-                tools::KenAllCleaningVersion);
+            EXPECT_EQ(integrity(yubinPath), u"ok");
+            EXPECT_EQ(stampOf(yubinPath), current);
         } else {
             EXPECT_TRUE(report.made.isEmpty());
             EXPECT_EQ(digest(yubinPath), bytes);
             EXPECT_EQ(QFileInfo(yubinPath).lastModified(), modified);
         }
     }
+}
+
+// A new dictionary never meets the log of the file that had its name before, whether that file
+// was replaced or deleted by hand: a connection would replay the old file's pages into the new
+// one. Nor does it take the name while a connection still has the deleted file open.
+TEST(DatabaseMaker, NeverPutsANewDictionaryBesideAnEarlierFilesLog) {
+    test::TempDir dir;
+    tools::makeDeliveredDatabases(dir.path(), QString());
+    const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+    {
+        // Its log holds a change (page 1) not yet in the file.
+        Reader killed(yubinPath, "log-writer", 1);
+        ASSERT_TRUE(killed.failure().isEmpty()) << killed.failure().toStdString();
+    }
+    ASSERT_GT(QFileInfo(yubinPath + u"-wal"_s).size(), 0);
+    ASSERT_TRUE(QFile::remove(yubinPath)); // deleted by hand, its log left
+
+    const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+    EXPECT_EQ(report.made, QStringList{yubinPath});
+    EXPECT_TRUE(report.notes.join(u'\n').contains(u"removed the earlier file's"))
+        << report.notes.join(u'\n').toStdString();
+    EXPECT_EQ(besides(yubinPath), QStringList());
+    EXPECT_EQ(integrity(yubinPath), u"ok");
+    EXPECT_EQ(stampOf(yubinPath), tools::KenAllCleaningVersion);
+
+    // Deleted while a postal lookup still has it open: the new one waits for a later build.
+    Reader live(yubinPath, "lookup");
+    ASSERT_TRUE(live.failure().isEmpty()) << live.failure().toStdString();
+    ASSERT_TRUE(QFile::remove(yubinPath));
+    const QStringList files = filesIn(dir.path());
+    const tools::MakeReport whileOpen = tools::makeDeliveredDatabases(dir.path(), QString());
+    EXPECT_TRUE(whileOpen.made.isEmpty());
+    EXPECT_TRUE(whileOpen.notes.join(u'\n').contains(u"in use; made by the next build"))
+        << whileOpen.notes.join(u'\n').toStdString();
+    EXPECT_EQ(filesIn(dir.path()), files);
+    live.kill();
+    const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
+    EXPECT_EQ(later.made, QStringList{yubinPath});
+    EXPECT_EQ(integrity(yubinPath), u"ok");
+    EXPECT_TRUE(leftovers(dir.path()).isEmpty()) << leftovers(dir.path()).join(u' ').toStdString();
 }
