@@ -113,17 +113,60 @@ int asOpenFileDescriptionLock(int cmd) {
     }
 }
 
-// SQLite calls fcntl with one argument after the command: a pointer for the lock commands, an
-// integer for the others, passed on as the C library's own fcntl passes it.
+// What the third argument of an fcntl command is, as the command defines it.
+enum class Argument { None, Integer, Pointer };
+
+Argument argumentOf(int cmd) {
+    switch (cmd) {
+    case F_GETFD:
+    case F_GETFL:
+    case F_GETOWN:
+    case F_GETSIG:
+    case F_GETLEASE:
+    case F_GETPIPE_SZ:
+    case F_GET_SEALS:
+        return Argument::None;
+    case F_DUPFD:
+    case F_DUPFD_CLOEXEC:
+    case F_SETFD:
+    case F_SETFL:
+    case F_SETOWN:
+    case F_SETSIG:
+    case F_SETLEASE:
+    case F_NOTIFY:
+    case F_SETPIPE_SZ:
+    case F_ADD_SEALS:
+        return Argument::Integer;
+    default:
+        // The lock commands, and the others that take a structure (F_GETOWN_EX and the like).
+        return Argument::Pointer;
+    }
+}
+
 int ofdFcntl(int fd, int cmd, ...) {
     va_list args;
     va_start(args, cmd);
-    void* arg = va_arg(args, void*);
+    const Argument kind = argumentOf(cmd);
+    int number = 0;
+    void* pointer = nullptr;
+    if (kind == Argument::Integer)
+        number = va_arg(args, int);
+    else if (kind == Argument::Pointer)
+        pointer = va_arg(args, void*);
     va_end(args);
+
+    switch (kind) {
+    case Argument::None:
+        return sqliteFcntl(fd, cmd);
+    case Argument::Integer:
+        return sqliteFcntl(fd, cmd, number);
+    case Argument::Pointer:
+        break;
+    }
     const int ofd = asOpenFileDescriptionLock(cmd);
-    if (ofd == 0 || arg == nullptr)
-        return sqliteFcntl(fd, cmd, arg);
-    auto* lock = static_cast<struct flock*>(arg);
+    if (ofd == 0 || pointer == nullptr)
+        return sqliteFcntl(fd, cmd, pointer);
+    auto* lock = static_cast<struct flock*>(pointer);
     // An open-file-description lock names no process; the kernel refuses any other value.
     lock->l_pid = 0;
     return sqliteFcntl(fd, ofd, lock);

@@ -6,6 +6,7 @@
 // The holding program is this test program run again as a child, so that its locks are another
 // process's locks, as they are for a backup tool or the sqlite3 shell.
 #include "platform/db/database.h"
+#include "platform/db/open_file_locks.h"
 #include "tests/support/file_locks.h"
 #include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
@@ -20,7 +21,10 @@
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -28,6 +32,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 using namespace zemko;
 using namespace zemko::db;
@@ -242,4 +247,43 @@ TEST(OpenFileDescriptionLocks, ConnectionsOfOneProcessWorkSideBySide) {
     second.close();
     writer.close();
     EXPECT_FALSE(QFile::exists(walOf(path))) << "the last connection closed keeps its log";
+}
+
+// SQLite's fcntl, as this process replaced it, gives each command the argument the command
+// takes: none, a number, or a lock, which becomes a lock of the open file description.
+TEST(OpenFileDescriptionLocks, SqlitesFcntlGivesEachCommandItsOwnArgument) {
+    test::TempDir dir;
+    const QString path = dir.file(u"t.db"_s);
+    Database::create(path).close(); // in place from the process's first open on
+    if (!detail::locksAreKeptAcrossForeignCloses())
+        GTEST_SKIP() << "this kernel has no open-file-description locks";
+    sqlite3_vfs* posix = sqlite3_vfs_find("unix");
+    ASSERT_NE(posix, nullptr);
+    const auto sqliteFcntl =
+        reinterpret_cast<int (*)(int, int, ...)>(posix->xGetSystemCall(posix, "fcntl"));
+    ASSERT_NE(sqliteFcntl, nullptr);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+
+    EXPECT_EQ(sqliteFcntl(fd, F_GETFD), FD_CLOEXEC);
+    EXPECT_EQ(sqliteFcntl(fd, F_SETFD, 0), 0);
+    EXPECT_EQ(sqliteFcntl(fd, F_GETFD), 0);
+    EXPECT_EQ(sqliteFcntl(fd, F_GETFL) & O_ACCMODE, O_RDWR);
+    const int duplicate = sqliteFcntl(fd, F_DUPFD_CLOEXEC, 100);
+    EXPECT_GE(duplicate, 100);
+    EXPECT_EQ(::fcntl(duplicate, F_GETFD), FD_CLOEXEC);
+    ::close(duplicate);
+
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    lock.l_pid = ::getpid(); // as for a process's lock; a description's names no process
+    EXPECT_EQ(sqliteFcntl(fd, F_SETLK, &lock), 0) << std::strerror(errno);
+    ::close(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    EXPECT_TRUE(test::lockedAgainstOthers(path)) << "a close elsewhere released the lock";
+    ::close(fd);
+    EXPECT_FALSE(test::lockedAgainstOthers(path));
 }
