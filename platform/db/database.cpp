@@ -132,14 +132,14 @@ Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
 std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags) {
     // Before the process's first file is opened: its locks must never be of two kinds.
-    detail::keepLocksAcrossForeignCloses();
+    const char* fileLayer = detail::keepLocksAcrossForeignCloses();
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
     const QByteArray name = path.toUtf8();
     // A connection is used by one thread at a time (the program's user-interface thread), so
     // SQLite need not lock it on every call.
     flags |= SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(name.constData(), &impl->handle, flags, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(name.constData(), &impl->handle, flags, fileLayer) != SQLITE_OK)
         fail(impl->handle, path);
     sqlite3_extended_result_codes(impl->handle, 1);
     sqlite3_busy_timeout(impl->handle, BusyTimeoutMs);

@@ -28,7 +28,10 @@ public:
     // (requireRegularFile) or a file that is not a database is refused with an Error naming the
     // path; nothing is ever created.
     static Database open(const QString& path);
-    // Opens an existing database that must not be written.
+    // Opens an existing database that must not be written. The connection only reads, but where
+    // the file allows it, it is opened for writing underneath, so that a read-write connection of
+    // the process opened later shares its locks (open_file_locks.h): what must never be opened
+    // for writing is read through SQLite's own open.
     static Database openReadOnly(const QString& path);
     // Creates a new database file in write-ahead-log mode; refuses a path that exists. For the
     // tools that make the delivered databases and for tests.

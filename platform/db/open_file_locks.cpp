@@ -35,6 +35,10 @@ std::mutex tableLock;
 std::map<FileId, std::vector<int>> descriptorsByFile;
 std::unordered_map<int, FileId> fileByDescriptor;
 
+// Set while the file system layer of Database's connections opens a database file, on the thread
+// that opens it (SQLite opens a file on the thread that asks for it, within the call).
+thread_local bool openingDatabaseFile = false;
+
 bool canWrite(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
@@ -55,8 +59,26 @@ int shareableDescriptor(const std::vector<int>& open, int flags) {
     return -1;
 }
 
+// A descriptor of the same file that can also write, in place of the read-only `readOnly`; the
+// read-only one where the file cannot be written (its permissions, a read-only disk).
+int readWriteInstead(const char* path, int flags, int mode, int readOnly, const FileId& file) {
+    const int savedErrno = errno;
+    const int writable = sqliteOpen(path, (flags & ~O_ACCMODE) | O_RDWR, mode);
+    errno = savedErrno;
+    if (writable < 0)
+        return readOnly;
+    struct stat st {};
+    if (::fstat(writable, &st) == 0 && FileId{st.st_dev, st.st_ino} == file) {
+        sqliteClose(readOnly);
+        return writable;
+    }
+    sqliteClose(writable); // the name was given to another file meanwhile
+    return readOnly;
+}
+
 int sharedOpen(const char* path, int flags, int mode) {
-    const int opened = sqliteOpen(path, flags, mode);
+    const bool databaseFile = openingDatabaseFile;
+    int opened = sqliteOpen(path, flags, mode);
     if (opened < 0)
         return opened;
     struct stat st {};
@@ -77,7 +99,21 @@ int sharedOpen(const char* path, int flags, int mode) {
                 sqliteClose(opened);
                 fd = duplicate;
             }
+        } else if (databaseFile) {
+            // The database file is open read-only only (it could not be written then, or a plain
+            // SQLite open made it): it is opened read-only again, sharing that description, as
+            // SQLite opens a file it cannot write (it asks again for reading alone), and never
+            // with a description of its own, whose locks SQLite would count as the other's.
+            sqliteClose(opened);
+            errno = EACCES;
+            return -1;
         }
+    } else if (databaseFile && !wantsWrite(flags) && S_ISREG(st.st_mode)) {
+        // The first description of a database file can write where the file allows it, so that
+        // a read-write connection opened after this read-only one shares it. SQLite itself only
+        // reads through it: it asked for reading, and keeps the connection read-only.
+        opened = readWriteInstead(path, flags, mode, opened, file);
+        fd = opened;
     }
     descriptorsByFile[file].push_back(fd);
     fileByDescriptor[fd] = file;
@@ -113,17 +149,60 @@ int asOpenFileDescriptionLock(int cmd) {
     }
 }
 
-// SQLite calls fcntl with one argument after the command: a pointer for the lock commands, an
-// integer for the others, passed on as the C library's own fcntl passes it.
+// What the third argument of an fcntl command is, as the command defines it.
+enum class Argument { None, Integer, Pointer };
+
+Argument argumentOf(int cmd) {
+    switch (cmd) {
+    case F_GETFD:
+    case F_GETFL:
+    case F_GETOWN:
+    case F_GETSIG:
+    case F_GETLEASE:
+    case F_GETPIPE_SZ:
+    case F_GET_SEALS:
+        return Argument::None;
+    case F_DUPFD:
+    case F_DUPFD_CLOEXEC:
+    case F_SETFD:
+    case F_SETFL:
+    case F_SETOWN:
+    case F_SETSIG:
+    case F_SETLEASE:
+    case F_NOTIFY:
+    case F_SETPIPE_SZ:
+    case F_ADD_SEALS:
+        return Argument::Integer;
+    default:
+        // The lock commands, and the others that take a structure (F_GETOWN_EX and the like).
+        return Argument::Pointer;
+    }
+}
+
 int ofdFcntl(int fd, int cmd, ...) {
     va_list args;
     va_start(args, cmd);
-    void* arg = va_arg(args, void*);
+    const Argument kind = argumentOf(cmd);
+    int number = 0;
+    void* pointer = nullptr;
+    if (kind == Argument::Integer)
+        number = va_arg(args, int);
+    else if (kind == Argument::Pointer)
+        pointer = va_arg(args, void*);
     va_end(args);
+
+    switch (kind) {
+    case Argument::None:
+        return sqliteFcntl(fd, cmd);
+    case Argument::Integer:
+        return sqliteFcntl(fd, cmd, number);
+    case Argument::Pointer:
+        break;
+    }
     const int ofd = asOpenFileDescriptionLock(cmd);
-    if (ofd == 0 || arg == nullptr)
-        return sqliteFcntl(fd, cmd, arg);
-    auto* lock = static_cast<struct flock*>(arg);
+    if (ofd == 0 || pointer == nullptr)
+        return sqliteFcntl(fd, cmd, pointer);
+    auto* lock = static_cast<struct flock*>(pointer);
     // An open-file-description lock names no process; the kernel refuses any other value.
     lock->l_pid = 0;
     return sqliteFcntl(fd, ofd, lock);
@@ -145,18 +224,34 @@ bool kernelHasOpenFileDescriptionLocks() {
     return known;
 }
 
+using LayerOpen = int (*)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*);
+
+// The unix layer's own opening of a file.
+LayerOpen posixOpen = nullptr;
+
+// The file system layer of Database's connections: SQLite's unix layer, which tells the calls
+// above when what it opens is a database file.
+int databaseLayerOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
+                      int* outFlags) {
+    const bool before = openingDatabaseFile;
+    openingDatabaseFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    const int rc = posixOpen(vfs, name, file, flags, outFlags);
+    openingDatabaseFile = before;
+    return rc;
+}
+
 // Every copy of the database layer in the process (each component library links its own) asks;
-// SQLite is one shared library, so the first does it for all. The marker is a file system layer
-// registered under our name, never used to open anything.
-constexpr char MarkerName[] = "zemko-open-file-description-locks";
-sqlite3_vfs marker;
+// SQLite is one shared library, so the first does it for all, and registers the file system layer
+// under our name, which the other copies find.
+constexpr char LayerName[] = "zemko-open-file-description-locks";
+sqlite3_vfs layer;
 
 bool replaceSystemCalls() {
     if (sqlite3_initialize() != SQLITE_OK)
         return false;
     sqlite3_mutex* mutex = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_APP1);
     sqlite3_mutex_enter(mutex);
-    bool done = sqlite3_vfs_find(MarkerName) != nullptr;
+    bool done = sqlite3_vfs_find(LayerName) != nullptr;
     sqlite3_vfs* posix = sqlite3_vfs_find("unix");
     if (!done && posix != nullptr && posix->iVersion >= 3 && kernelHasOpenFileDescriptionLocks()) {
         sqliteOpen = reinterpret_cast<OpenCall>(posix->xGetSystemCall(posix, "open"));
@@ -168,9 +263,11 @@ bool replaceSystemCalls() {
         };
         if (sqliteOpen && sqliteClose && sqliteFcntl && replace("open", &sharedOpen) &&
             replace("close", &sharedClose) && replace("fcntl", &ofdFcntl)) {
-            marker = *posix;
-            marker.zName = MarkerName;
-            done = sqlite3_vfs_register(&marker, 0) == SQLITE_OK;
+            posixOpen = posix->xOpen;
+            layer = *posix;
+            layer.zName = LayerName;
+            layer.xOpen = &databaseLayerOpen;
+            done = sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
         }
         if (!done) // all of SQLite's own calls back, never half of them replaced
             posix->xSetSystemCall(posix, nullptr, nullptr);
@@ -181,13 +278,13 @@ bool replaceSystemCalls() {
 
 } // namespace
 
-void keepLocksAcrossForeignCloses() {
+const char* keepLocksAcrossForeignCloses() {
     static const bool replaced = replaceSystemCalls();
-    (void)replaced;
+    return replaced ? LayerName : nullptr;
 }
 
 bool locksAreKeptAcrossForeignCloses() {
-    return sqlite3_vfs_find(MarkerName) != nullptr;
+    return sqlite3_vfs_find(LayerName) != nullptr;
 }
 
 } // namespace zemko::db::detail

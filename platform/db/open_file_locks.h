@@ -15,15 +15,27 @@
 // locks. Such a lock belongs to one open file description, while SQLite's own bookkeeping counts
 // the locks of all its connections to a file together, as the process's. So every connection of
 // the process to one file shares one description: opening a file the process already has open
-// through SQLite hands out a duplicate of the descriptor it has.
+// through SQLite hands out a duplicate of the descriptor it has, one that can write where there is
+// one.
+//
+// That holds whatever opens first. Database's connections open their files through a file system
+// layer of ours (SQLite's unix layer, naming to the calls below the database files it opens): a
+// read-only connection's database file is opened for reading and writing where the file allows
+// it, so that a read-write connection opened later shares its description; SQLite still only
+// reads through it, and the connection stays read-only. Where the file cannot be written, the
+// read-only description is the only one, and a read-write connection opened after it is
+// read-only too, as SQLite makes any connection to a file it cannot write. A plain SQLite open
+// elsewhere in the process (a tool that must never open a file for writing) keeps SQLite's own
+// layer: its file is opened as it asks, and shared only when the process has it open already.
 
 namespace zemko::db::detail {
 
 // Replaces the open, close and fcntl of SQLite's unix file system layer, once for the process
 // (SQLite is one shared library, whichever copy of this layer asks first). Must run before the
-// process's first connection opens a file; Database does it before every open. Where the kernel
-// lacks such locks, SQLite's locks stay as they are.
-void keepLocksAcrossForeignCloses();
+// process's first connection opens a file; Database does it before every open. Returns the name
+// of the file system layer Database's connections open with, or nullptr where the kernel lacks
+// such locks: SQLite's locks and layer then stay as they are.
+const char* keepLocksAcrossForeignCloses();
 
 // Whether SQLite's locks are taken as open-file-description locks in this process (for tests).
 bool locksAreKeptAcrossForeignCloses();

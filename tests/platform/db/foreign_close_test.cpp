@@ -6,11 +6,14 @@
 // The holding program is this test program run again as a child, so that its locks are another
 // process's locks, as they are for a backup tool or the sqlite3 shell.
 #include "platform/db/database.h"
+#include "platform/db/open_file_locks.h"
 #include "tests/support/file_locks.h"
 #include "tests/support/other_process.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -18,16 +21,22 @@
 #include <QFileSystemModel>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 using namespace zemko;
 using namespace zemko::db;
@@ -224,22 +233,193 @@ TEST(OpenFileDescriptionLocks, ConnectionsOfOneProcessWorkSideBySide) {
     }
     second.insertRow(u"t"_s, {{u"id"_s, 2}});
     EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
-    // A rollback-journal file too, where a write takes the file's own locks, also when a reader
-    // opened it first.
-    {
-        Database journal = Database::create(dir.file(u"j.db"_s));
-        journal.executeScript(u"PRAGMA journal_mode = DELETE; CREATE TABLE t (id INTEGER);"_s);
-    }
-    Database journalReader = Database::openReadOnly(dir.file(u"j.db"_s));
-    EXPECT_EQ(journalReader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 0);
-    Database journalWriter = Database::open(dir.file(u"j.db"_s));
-    journalWriter.insertRow(u"t"_s, {{u"id"_s, 1}});
-    EXPECT_EQ(journalReader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 1);
-    journalWriter.insertRow(u"t"_s, {{u"id"_s, 2}});
-    EXPECT_EQ(journalReader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 2);
 
     reader.close();
     second.close();
     writer.close();
     EXPECT_FALSE(QFile::exists(walOf(path))) << "the last connection closed keeps its log";
+}
+
+namespace {
+
+// The writer's store, or the reason it was refused.
+QString storeRefused(Database& writer, int id) {
+    try {
+        writer.insertRow(u"t"_s, {{u"id"_s, id}});
+        return {};
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+}
+
+QStringList filesBeside(const QString& path) {
+    QStringList found;
+    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        if (QFile::exists(path + suffix))
+            found << QFileInfo(path + suffix).fileName();
+    return found;
+}
+
+} // namespace
+
+// A file opened read-only first and read-write after (a lookup still open when a store comes)
+// has one open file description all the same. The two connections read at once and the reader
+// finishes first: had the writer a description of its own, the reader's lock would stay behind on
+// the other one, in the writer's way until the reader read again or closed, and in write-ahead-log
+// mode the last one closed could not take the log and the shared memory with it.
+TEST(OpenFileDescriptionLocks, AFileOpenedReadOnlyFirstHasOneDescriptionForItsWriterToo) {
+    const struct {
+        const char* name;
+        const char16_t* journalMode;
+        bool readerClosesLast;
+    } cases[] = {
+        {"rollback journal", u"DELETE", true},
+        {"write-ahead log, the writer closed last", u"WAL", false},
+        {"write-ahead log, the reader closed last", u"WAL", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString path = dir.file(u"t.db"_s);
+        {
+            Database made = Database::create(path);
+            made.executeScript(u"PRAGMA journal_mode = "_s + QString::fromUtf16(c.journalMode) +
+                               u"; CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (1);"_s);
+        }
+        Database reader = Database::openReadOnly(path);
+        Database writer = Database::open(path);
+        {
+            std::optional<Query> reading = reader.query(u"SELECT id FROM t"_s);
+            ASSERT_TRUE(reading->next());
+            Query writerReading = writer.query(u"SELECT id FROM t"_s);
+            ASSERT_TRUE(writerReading.next());
+            EXPECT_TRUE(test::lockedAgainstOthers(path)) << "another program sees no reader";
+            reading.reset();
+        }
+        EXPECT_EQ(storeRefused(writer, 2), QString()) << "refused while nothing reads";
+        EXPECT_EQ(storeRefused(writer, 3), QString()) << "refused again";
+        EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 3);
+        // The reader shares a description that can write, and still only reads.
+        const QString readerRefused = storeRefused(reader, 4);
+        EXPECT_TRUE(readerRefused.startsWith(u"書き込みできません（読み取り専用です）。"_s))
+            << readerRefused.toStdString();
+
+        (c.readerClosesLast ? writer : reader).close();
+        (c.readerClosesLast ? reader : writer).close();
+        EXPECT_EQ(filesBeside(path), QStringList()) << "left beside the closed file";
+    }
+}
+
+namespace {
+
+// A folder seen a second time through a read-only bind mount: its files can be read there and
+// not written, whoever asks (root writes whatever the permissions say).
+class ReadOnlyView {
+public:
+    ReadOnlyView(const QString& folder, const QString& view) : m_view(view) {
+        m_mounted =
+            QDir().mkpath(view) && QProcess::execute(u"mount"_s, {u"--bind"_s, folder, view}) == 0;
+        m_readOnly =
+            m_mounted && QProcess::execute(u"mount"_s, {u"-o"_s, u"remount,ro,bind"_s, view}) == 0;
+    }
+    ReadOnlyView(const ReadOnlyView&) = delete;
+    ReadOnlyView& operator=(const ReadOnlyView&) = delete;
+    ~ReadOnlyView() {
+        if (m_mounted)
+            QProcess::execute(u"umount"_s, {m_view});
+    }
+    bool made() const { return m_readOnly; }
+
+private:
+    QString m_view;
+    bool m_mounted = false;
+    bool m_readOnly = false;
+};
+
+} // namespace
+
+// Where the file cannot be written (a read-only disk), a read-only description is the only one
+// there can be. A read-write open after a read-only one then reads beside it, read-only, and a
+// store is refused as read-only, never as in use; so too when the read-only connection reached the
+// file by a path that cannot write and the other comes by one that can.
+TEST(OpenFileDescriptionLocks, AFileOpenedFirstWhereItCannotBeWrittenIsSharedReadOnly) {
+    const struct {
+        const char* name;
+        bool writerByWritablePath;
+    } cases[] = {
+        {"a read-only disk", false},
+        {"a read-only path first, a writable one after", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString folder = dir.file(u"data"_s);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            Database made = Database::create(folder + u"/t.db"_s);
+            made.executeScript(
+                u"PRAGMA journal_mode = DELETE; CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (1);"_s);
+        }
+        const QString view = dir.file(u"view"_s);
+        const ReadOnlyView readOnly(folder, view);
+        if (!readOnly.made())
+            GTEST_SKIP() << "this machine cannot show a folder read-only (a bind mount, as root)";
+
+        Database reader = Database::openReadOnly(view + u"/t.db"_s);
+        Database writer = Database::open((c.writerByWritablePath ? folder : view) + u"/t.db"_s);
+        EXPECT_EQ(sqlite3_db_readonly(writer.handle(), "main"), 1);
+        {
+            std::optional<Query> reading = reader.query(u"SELECT id FROM t"_s);
+            ASSERT_TRUE(reading->next());
+            Query writerReading = writer.query(u"SELECT id FROM t"_s);
+            ASSERT_TRUE(writerReading.next());
+            EXPECT_TRUE(test::lockedAgainstOthers(folder + u"/t.db"_s));
+            reading.reset();
+        }
+        const QString refused = storeRefused(writer, 2);
+        EXPECT_TRUE(refused.startsWith(u"書き込みできません（読み取り専用です）。"_s))
+            << refused.toStdString();
+        EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM t"_s).toInt(), 1);
+        writer.close();
+        reader.close();
+    }
+}
+
+// SQLite's fcntl, as this process replaced it, gives each command the argument the command
+// takes: none, a number, or a lock, which becomes a lock of the open file description.
+TEST(OpenFileDescriptionLocks, SqlitesFcntlGivesEachCommandItsOwnArgument) {
+    test::TempDir dir;
+    const QString path = dir.file(u"t.db"_s);
+    Database::create(path).close(); // in place from the process's first open on
+    if (!detail::locksAreKeptAcrossForeignCloses())
+        GTEST_SKIP() << "this kernel has no open-file-description locks";
+    sqlite3_vfs* posix = sqlite3_vfs_find("unix");
+    ASSERT_NE(posix, nullptr);
+    const auto sqliteFcntl =
+        reinterpret_cast<int (*)(int, int, ...)>(posix->xGetSystemCall(posix, "fcntl"));
+    ASSERT_NE(sqliteFcntl, nullptr);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+
+    EXPECT_EQ(sqliteFcntl(fd, F_GETFD), FD_CLOEXEC);
+    EXPECT_EQ(sqliteFcntl(fd, F_SETFD, 0), 0);
+    EXPECT_EQ(sqliteFcntl(fd, F_GETFD), 0);
+    EXPECT_EQ(sqliteFcntl(fd, F_GETFL) & O_ACCMODE, O_RDWR);
+    const int duplicate = sqliteFcntl(fd, F_DUPFD_CLOEXEC, 100);
+    EXPECT_GE(duplicate, 100);
+    EXPECT_EQ(::fcntl(duplicate, F_GETFD), FD_CLOEXEC);
+    ::close(duplicate);
+
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    lock.l_pid = ::getpid(); // as for a process's lock; a description's names no process
+    EXPECT_EQ(sqliteFcntl(fd, F_SETLK, &lock), 0) << std::strerror(errno);
+    ::close(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    EXPECT_TRUE(test::lockedAgainstOthers(path)) << "a close elsewhere released the lock";
+    ::close(fd);
+    EXPECT_FALSE(test::lockedAgainstOthers(path));
 }
