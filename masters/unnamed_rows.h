@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+#include <optional>
 
 namespace zemko::masters {
 
@@ -33,6 +35,28 @@ inline bool isBlankText(const zemko::Value& v) {
 // Whether two text cells show the same: Null and the empty text are alike.
 inline bool sameText(const zemko::Value& a, const zemko::Value& b) {
     return a.toString() == b.toString();
+}
+
+// The positions (from 1) of the listed rows that hold values but no name. A nameless row that
+// the master already holds as it is (an old version's data) is passed over: 登録 loses nothing of
+// it. The master's nameless rows are read only when a listed row needs them.
+template <class Row, class Unnamed, class ReadNameless, class Same>
+QList<int> unnamedPositions(const QList<Row>& rows, Unnamed unnamed, ReadNameless readNameless,
+                            Same sameValues) {
+    QList<int> positions;
+    std::optional<QList<Row>> nameless;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        if (!unnamed(row))
+            continue;
+        if (!nameless)
+            nameless = readNameless();
+        if (std::any_of(nameless->cbegin(), nameless->cend(),
+                        [&](const Row& stored) { return sameValues(row, stored); }))
+            continue;
+        positions << static_cast<int>(i + 1);
+    }
+    return positions;
 }
 
 // The rows a notice names one by one; more are counted after them.

@@ -1,8 +1,11 @@
 #include "file_locks.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <fcntl.h>
 #include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::test {
 
@@ -18,6 +21,14 @@ bool lockedAgainstOthers(const QString& path) {
     const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
     ::close(fd);
     return locked;
+}
+
+QStringList filesBesideDatabase(const QString& path) {
+    QStringList found;
+    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        if (QFileInfo::exists(path + suffix))
+            found << QFileInfo(path + suffix).fileName();
+    return found;
 }
 
 } // namespace zemko::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zemko::test {
 
@@ -8,5 +9,9 @@ namespace zemko::test {
 // writer out of some byte of the file, as another program's fcntl(F_GETLK) sees it. Holds no
 // lock itself.
 bool lockedAgainstOthers(const QString& path);
+
+// The names of the files SQLite keeps beside a database while a connection has it (-wal, -shm,
+// -journal) that are there: what a connection that is gone, or closed without cleaning up, left.
+QStringList filesBesideDatabase(const QString& path);
 
 } // namespace zemko::test

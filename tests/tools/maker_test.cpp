@@ -1,5 +1,6 @@
 // The maker makes what is missing and never touches a database that exists.
 #include "platform/db/database.h"
+#include "tests/support/file_locks.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
@@ -178,15 +179,6 @@ private:
     pid_t m_pid = -1;
     QString m_failure;
 };
-
-// What SQLite keeps beside a database file while a connection has it: what a reader left.
-QStringList besides(const QString& path) {
-    QStringList found;
-    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
-        if (QFileInfo::exists(path + suffix))
-            found << QFileInfo(path + suffix).fileName();
-    return found;
-}
 
 // Sets the cleaning version in the file itself; the connection, closing last, leaves nothing.
 void stampFile(const QString& path, int stamp) {
@@ -403,7 +395,7 @@ TEST(DatabaseMaker, LeavesAnOutdatedDictionaryInUseForTheNextBuild) {
         stampFile(yubinPath, 1);
         Reader reader(yubinPath, way);
         ASSERT_TRUE(reader.failure().isEmpty()) << reader.failure().toStdString();
-        ASSERT_FALSE(besides(yubinPath).isEmpty());
+        ASSERT_FALSE(zemko::test::filesBesideDatabase(yubinPath).isEmpty());
         const QStringList files = filesIn(dir.path());
         const QByteArray bytes = digest(yubinPath);
 
@@ -415,14 +407,15 @@ TEST(DatabaseMaker, LeavesAnOutdatedDictionaryInUseForTheNextBuild) {
         EXPECT_EQ(digest(yubinPath), bytes);
 
         reader.kill();
-        ASSERT_FALSE(besides(yubinPath).isEmpty()) << "the killed reader left nothing behind";
+        ASSERT_FALSE(zemko::test::filesBesideDatabase(yubinPath).isEmpty())
+            << "the killed reader left nothing behind";
         const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
         EXPECT_EQ(later.made, QStringList{yubinPath});
         const QString notes = later.notes.join(u'\n');
         EXPECT_TRUE(notes.contains(u"of a connection that is gone; recovered"))
             << notes.toStdString();
         EXPECT_TRUE(notes.contains(u"cleaning 1; made again")) << notes.toStdString();
-        EXPECT_EQ(besides(yubinPath), QStringList());
+        EXPECT_EQ(zemko::test::filesBesideDatabase(yubinPath), QStringList());
         EXPECT_EQ(integrity(yubinPath), u"ok");
         EXPECT_EQ(stampOf(yubinPath), tools::KenAllCleaningVersion);
         EXPECT_TRUE(leftovers(dir.path()).isEmpty())
@@ -457,7 +450,7 @@ TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnecti
             Reader killed(yubinPath, c.way, c.logStamp);
             ASSERT_TRUE(killed.failure().isEmpty()) << killed.failure().toStdString();
         }
-        const QStringList left = besides(yubinPath);
+        const QStringList left = zemko::test::filesBesideDatabase(yubinPath);
         ASSERT_FALSE(left.isEmpty());
 
         const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
@@ -467,7 +460,7 @@ TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnecti
         EXPECT_TRUE(notes.contains(c.remade ? u"made again"_s : u"exists; left untouched."_s))
             << notes.toStdString();
         EXPECT_EQ(report.made, c.remade ? QStringList{yubinPath} : QStringList());
-        EXPECT_EQ(besides(yubinPath), QStringList());
+        EXPECT_EQ(zemko::test::filesBesideDatabase(yubinPath), QStringList());
         EXPECT_EQ(integrity(yubinPath), u"ok");
         EXPECT_EQ(stampOf(yubinPath), current);
     }
@@ -525,7 +518,7 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
             ASSERT_TRUE(reader->failure().isEmpty()) << reader->failure().toStdString();
             if (c.reading == Reading::Killed)
                 reader->kill();
-            ASSERT_FALSE(besides(yubinPath).isEmpty());
+            ASSERT_FALSE(zemko::test::filesBesideDatabase(yubinPath).isEmpty());
         }
         ASSERT_TRUE(QFile::setPermissions(
             yubinPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
@@ -582,7 +575,7 @@ TEST(DatabaseMaker, NeverPutsANewDictionaryBesideAnEarlierFilesLog) {
     EXPECT_EQ(report.made, QStringList{yubinPath});
     EXPECT_TRUE(report.notes.join(u'\n').contains(u"removed the earlier file's"))
         << report.notes.join(u'\n').toStdString();
-    EXPECT_EQ(besides(yubinPath), QStringList());
+    EXPECT_EQ(zemko::test::filesBesideDatabase(yubinPath), QStringList());
     EXPECT_EQ(integrity(yubinPath), u"ok");
     EXPECT_EQ(stampOf(yubinPath), tools::KenAllCleaningVersion);
 

@@ -3,9 +3,6 @@
 #include "masters/unnamed_rows.h"
 #include "platform/db/error.h"
 
-#include <algorithm>
-#include <optional>
-
 namespace zemko::masters::product {
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,20 +127,9 @@ QList<ProductRow> namelessProducts(Database& data) {
 }
 
 QList<int> unnamedPositions(Database& data, const QList<ProductRow>& rows) {
-    QList<int> positions;
-    std::optional<QList<ProductRow>> nameless;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ProductRow& row = rows[i];
-        if (!isBlankText(row.品名) || !holdsValue(row))
-            continue;
-        if (!nameless)
-            nameless = namelessProducts(data);
-        if (std::any_of(nameless->cbegin(), nameless->cend(),
-                        [&](const ProductRow& p) { return sameValues(row, p); }))
-            continue;
-        positions << static_cast<int>(i + 1);
-    }
-    return positions;
+    return zemko::masters::unnamedPositions(
+        rows, [](const ProductRow& row) { return isBlankText(row.品名) && holdsValue(row); },
+        [&data] { return namelessProducts(data); }, &sameValues);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "platform/db/error.h"
 
 #include <QList>
-#include <algorithm>
 #include <optional>
 
 namespace zemko::masters {
@@ -66,20 +65,9 @@ QList<SupplierRow> namelessSuppliers(Database& data) {
 }
 
 QList<int> unnamedPositions(Database& data, const QList<SupplierRow>& rows) {
-    QList<int> positions;
-    std::optional<QList<SupplierRow>> nameless;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const SupplierRow& row = rows[i];
-        if (!isBlankText(row.仕入先名) || !holdsValue(row))
-            continue;
-        if (!nameless)
-            nameless = namelessSuppliers(data);
-        if (std::any_of(nameless->cbegin(), nameless->cend(),
-                        [&](const SupplierRow& s) { return sameValues(row, s); }))
-            continue;
-        positions << static_cast<int>(i + 1);
-    }
-    return positions;
+    return zemko::masters::unnamedPositions(
+        rows, [](const SupplierRow& row) { return isBlankText(row.仕入先名) && holdsValue(row); },
+        [&data] { return namelessSuppliers(data); }, &sameValues);
 }
 
 } // namespace

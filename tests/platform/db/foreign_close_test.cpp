@@ -252,14 +252,6 @@ QString storeRefused(Database& writer, int id) {
     }
 }
 
-QStringList filesBeside(const QString& path) {
-    QStringList found;
-    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
-        if (QFile::exists(path + suffix))
-            found << QFileInfo(path + suffix).fileName();
-    return found;
-}
-
 } // namespace
 
 // A file opened read-only first and read-write after (a lookup still open when a store comes)
@@ -306,7 +298,8 @@ TEST(OpenFileDescriptionLocks, AFileOpenedReadOnlyFirstHasOneDescriptionForItsWr
 
         (c.readerClosesLast ? writer : reader).close();
         (c.readerClosesLast ? reader : writer).close();
-        EXPECT_EQ(filesBeside(path), QStringList()) << "left beside the closed file";
+        EXPECT_EQ(zemko::test::filesBesideDatabase(path), QStringList())
+            << "left beside the closed file";
     }
 }
 
