@@ -75,7 +75,9 @@ std::optional<ScreenMessage> subtotalRefusal(const QList<明細Line>& lines, con
         return note(u"直前行が空白行のとき小計は作成できません。");
     if (after && after->小計.toBool())
         return note(u"小計の前行には小計は作成できません。");
-    if (last && (hasName(*last) || !last->金額.isNothing()))
+    // The line that would be pushed past the last one is lost: refused while it holds anything
+    // that a store would keep.
+    if (last && last->holdsAnything())
         return ScreenMessage{u"行指定"_s, u"余白なし"_s, QString()};
     return std::nullopt;
 }

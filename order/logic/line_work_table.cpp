@@ -38,6 +38,13 @@ QString fieldName(明細列 column) {
     return line;
 }
 
+bool 明細Line::holdsAnything() const {
+    for (const Value* value : {&品名, &数量, &単位, &単価, &金額, &備考})
+        if (!value->isNothing())
+            return true;
+    return false;
+}
+
 Value& 明細Line::field(明細列 column) {
     return const_cast<Value&>(std::as_const(*this).field(column));
 }

@@ -54,6 +54,11 @@ struct 明細Line {
     // A blank line: only 行番号 set, the yes/no fields False, everything else Null.
     static 明細Line blank(int 行番号);
 
+    // Whether the line holds anything the user typed: a name (empty text too, as converted data
+    // has it), a quantity, a unit, a price, an amount or a remark. Such a line is stored with the
+    // slip and printed; only a line without any of them is blank, wherever it stands.
+    bool holdsAnything() const;
+
     zemko::Value& field(明細列 column);
     const zemko::Value& field(明細列 column) const;
     bool operator==(const 明細Line&) const = default;

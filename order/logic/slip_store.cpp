@@ -41,18 +41,6 @@ Value nullIfEmpty(const QString& s) {
     return s.isEmpty() ? Value::null() : Value(s);
 }
 
-// A line is stored when it holds anything the user can type: a name, a quantity, a unit, a
-// price, an amount or a remark. Only wholly blank lines are left out, wherever they stand, so a
-// blank line in the middle no longer drops the lines below it while the header keeps totals that
-// count them. A name that is empty text (converted data holds such lines) is a name.
-bool holdsAnything(const 明細Line& line) {
-    for (const Value* field :
-         {&line.品名, &line.数量, &line.単位, &line.単価, &line.金額, &line.備考})
-        if (!field->isNothing())
-            return true;
-    return false;
-}
-
 // The stored name: without leading and trailing blanks; a line without a name keeps Null.
 Value storedName(const Value& name) {
     return name.isNothing() ? Value::null() : Value(trimBlanks(name.toString()));
@@ -79,7 +67,9 @@ int storeSlip(Database& data, const QList<明細Line>& lines, const SlipHeader& 
     QList<Value> units;
     int n = 0;
     for (const 明細Line& line : lines) {
-        if (!holdsAnything(line))
+        // Only wholly blank lines are left out, wherever they stand, so that the stored lines are
+        // the ones the header's totals count.
+        if (!line.holdsAnything())
             continue;
         insertLine.insert({number, supplier, date, n, 1, storedName(line.品名), line.数量,
                            line.単位, line.単価, line.金額, line.備考, line.済.toBool(),

@@ -1,5 +1,6 @@
 #include "order/print/line_count.h"
 
+#include "order/logic/line_work_table.h"
 #include "platform/db/error.h"
 #include "shell/shared_module.h"
 
@@ -10,17 +11,14 @@ namespace zemko::order {
 zemko::Outcome<std::int16_t> GetLineNum請求明細(zemko::db::Database& work) {
     std::int16_t count = 0;
     try {
-        auto q = work.query(u"SELECT 品名, 金額 FROM w明細 ORDER BY 行番号"_s);
-        while (q.next()) {
-            const zemko::Value name = q.value(0);
-            const zemko::Value amount = q.value(1);
-            const bool noAmount = amount.isNothing() || amount.toCurrency() == zemko::Currency();
-            if (name.isNothing() && noAmount)
-                break;
-            ++count;
-        }
+        // The pages must reach every line that a store keeps, so the count runs to the last line
+        // that holds anything, blank lines before it included: a slip whose first line holds
+        // only a remark, or whose lines stand after a gap, prints all of them.
+        const QList<明細Line> lines = read明細(work);
+        for (qsizetype i = 0; i < lines.size() && i < 明細行数; ++i)
+            if (lines[i].holdsAnything())
+                count = static_cast<std::int16_t>(i + 1);
     } catch (const zemko::db::Error& e) {
-        // The count carries on past a failure: what was counted stands.
         return zemko::Outcome<std::int16_t>::failed({{}, e.message()}, count);
     }
     return count;

@@ -8,9 +8,9 @@
 
 namespace zemko::order {
 
-// The number of rows of w明細, in 行番号 order, before the first row that has no item name and
-// no amount (Null or 0). A table that cannot be read fails with the database's text, and counts
-// the rows read until then.
+// The number of lines the printed order must reach: the 行番号 of the last row of w明細 that holds
+// anything (a name, quantity, unit, price, amount or remark), 0 when every row is blank. A table
+// that cannot be read fails with the database's text and counts 0.
 zemko::Outcome<std::int16_t> GetLineNum請求明細(zemko::db::Database& work);
 // The same on the work database of the shell.
 zemko::Outcome<std::int16_t> GetLineNum請求明細();

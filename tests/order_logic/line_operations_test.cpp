@@ -152,15 +152,19 @@ TEST_F(LineOperations, NoRoomWhenLine99IsUsed) {
     item(1, u"A", 1, money(1), money(1));
     item(2, u"B", 1, money(1), money(1));
     using C = 明細列;
-    setLine(99, {{C::金額, money(7)}});
-    EXPECT_EQ(Create小計(work, 2)->refusal, noRoom);
-    setLine(99, {{C::金額, none}, {C::品名, u"最後"}});
-    EXPECT_EQ(Create小計(work, 2)->refusal, noRoom);
-    const QList<明細Line> kept = read明細(work);
-    EXPECT_EQ(kept.last().品名, Value(u"最後"));
+    // Whatever a store would keep of line 99 keeps the insertion back.
+    const std::pair<C, Value> held[] = {{C::金額, money(7)},       {C::品名, Value(u"最後")},
+                                        {C::備考, Value(u"至急")}, {C::数量, 5.0},
+                                        {C::単位, Value(u"箱")},   {C::単価, money(3)}};
+    for (const auto& [column, value] : held) {
+        SCOPED_TRACE(fieldName(column).toStdString());
+        setLine(99, {{column, value}});
+        EXPECT_EQ(Create小計(work, 2)->refusal, noRoom);
+        EXPECT_EQ(read明細(work).last().field(column), value) << "line 99 is kept";
+        setLine(99, {{column, none}});
+    }
 
     // With line 99 blank the insertion pushes it out; a subtotal on line 99 itself is allowed.
-    setLine(99, {{C::品名, none}});
     ASSERT_EQ(Create小計(work, 2)->status, Status::Done);
     expectWhole();
     for (int n = 4; n <= 98; ++n)

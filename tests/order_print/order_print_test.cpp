@@ -99,27 +99,46 @@ protected:
     zemko::test::TempDir dir;
 };
 
+// The count reaches the last line that holds anything, so that the pages print every line a
+// store keeps, also lines after a gap and lines without a name.
 TEST_F(OrderPrintTest, FilledLineCount) {
-    fillLines(0);
-    EXPECT_EQ(GetLineNum請求明細().value(), 0);
-
-    fillLines(5);
-    setLine(4, {{u"品名"_s, zemko::Value::null()}, {u"金額"_s, zemko::Value::null()}});
-    EXPECT_EQ(GetLineNum請求明細().value(), 3);
-
-    // An amount without a name counts; an amount of 0 without a name ends the count.
-    setLine(4, {{u"金額"_s, zemko::Currency::fromInteger(500)}});
-    EXPECT_EQ(GetLineNum請求明細().value(), 5);
-    setLine(4, {{u"金額"_s, zemko::Currency::fromInteger(0)}});
-    EXPECT_EQ(GetLineNum請求明細().value(), 3);
-
-    // A subtotal line counts like any other.
-    fillLines(2);
-    setLine(3, {{u"品名"_s, u" 小 計"_s}, {u"金額"_s, zemko::Currency::fromInteger(200)}});
-    EXPECT_EQ(GetLineNum請求明細().value(), 3);
-
-    fillLines(99);
-    EXPECT_EQ(GetLineNum請求明細().value(), 99);
+    using zemko::Currency;
+    using zemko::Value;
+    const Value blank = Value::null();
+    struct Case {
+        const char* what;
+        int filled;
+        QList<std::pair<int, zemko::db::Assignments>> changes;
+        int count;
+    };
+    const QList<Case> cases = {
+        {"no line", 0, {}, 0},
+        {"a blank line between filled ones",
+         5,
+         {{4,
+           {{u"品名"_s, blank},
+            {u"数量"_s, blank},
+            {u"単位"_s, blank},
+            {u"単価"_s, blank},
+            {u"金額"_s, blank}}}},
+         5},
+        {"a first line with only a remark", 0, {{1, {{u"備考"_s, u"至急"_s}}}}, 1},
+        {"a line with only a quantity after a gap", 3, {{40, {{u"数量"_s, 5}}}}, 40},
+        {"an amount of 0 without a name", 3, {{4, {{u"金額"_s, Currency::fromInteger(0)}}}}, 4},
+        {"an amount without a name", 3, {{4, {{u"金額"_s, Currency::fromInteger(500)}}}}, 4},
+        {"a subtotal line",
+         2,
+         {{3, {{u"品名"_s, u" 小 計"_s}, {u"金額"_s, Currency::fromInteger(200)}}}},
+         3},
+        {"every line filled", 99, {}, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillLines(c.filled);
+        for (const auto& [n, values] : c.changes)
+            setLine(n, values);
+        EXPECT_EQ(GetLineNum請求明細().value(), c.count);
+    }
 
     // A work database without the table counts nothing.
     zemko::test::TempDir other;
