@@ -4,6 +4,9 @@
 #include "platform/report/error.h"
 #include "platform/report/painter.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,15 +24,6 @@ PrintDialogRunner& dialogRunner() {
     return runner;
 }
 
-bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setMinMax(printer.fromPage(), printer.toPage());
-    return dialog.exec() == QDialog::Accepted;
-}
-
 QStringList& protectedFiles() {
     static QStringList files;
     return files;
@@ -38,17 +32,62 @@ QStringList& protectedFiles() {
 // A print to a file never writes over a file the program has open or keeps: the print dialog
 // lets the user name any file, and a database written over with a PDF loses every order, or
 // every postal lookup, from then on. The files it keeps count whether open at the moment or not.
-void refuseProgramFile(const QString& path) {
+bool isProgramFile(const QString& path) {
     if (path.isEmpty())
-        return;
+        return false;
     const auto kept = [&path](const QString& file) {
         return db::namesSameFile(path, file);
     };
-    if (db::isOpenInThisProcess(path) ||
-        std::any_of(protectedFiles().cbegin(), protectedFiles().cend(), kept))
+    return db::isOpenInThisProcess(path) ||
+           std::any_of(protectedFiles().cbegin(), protectedFiles().cend(), kept);
+}
+
+void refuseProgramFile(const QString& path) {
+    if (isProgramFile(path))
         throw Error(
             path +
             u": このプログラムが使用中のファイルには出力できません。別のファイル名を指定してください。"_s);
+}
+
+// The print dialog looks at the output file's name when its print button is pressed, before it
+// closes, by opening the file to append and removing it again if it was not there: through a link
+// that leads to a file not there yet, that open makes the file at the link's end, and the removal
+// then takes the link. A kept file named so would be made empty, and the link, gone, would no
+// longer lead to it when the print checks the name. So the name is checked as the button is
+// pressed, before the dialog looks at it: the button box tells of the press before it tells the
+// dialog. A refused name closes the dialog as if accepted, with the name on the printer, for the
+// print to refuse it as every other refused name is refused.
+bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(printer.fromPage(), printer.toPage());
+    // The field where the dialog takes the output file's name; enabled while printing to a file.
+    const QLineEdit* fileName = dialog.findChild<QLineEdit*>(u"filename"_s);
+    const QList<QDialogButtonBox*> boxes = dialog.findChildren<QDialogButtonBox*>();
+    QString refused;
+    for (QDialogButtonBox* box : boxes) {
+        QObject::connect(box, &QDialogButtonBox::clicked, &dialog,
+                         [&dialog, &refused, fileName, box](QAbstractButton* button) {
+                             if (box->buttonRole(button) != QDialogButtonBox::AcceptRole ||
+                                 !fileName || !fileName->isEnabled() ||
+                                 !isProgramFile(fileName->text()))
+                                 return;
+                             // Keeps the dialog from hearing of the press.
+                             box->blockSignals(true);
+                             refused = fileName->text();
+                             dialog.done(QDialog::Accepted);
+                         });
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    for (QDialogButtonBox* box : boxes)
+        box->blockSignals(false);
+    if (!refused.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(refused);
+    }
+    return accepted;
 }
 
 QString printerTarget(const QPrinter& printer) {

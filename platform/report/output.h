@@ -46,7 +46,9 @@ using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent)
 PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner);
 
 // Prints through the printer dialog. A document without pages shows no dialog and prints
-// nothing; a cancelled dialog prints nothing; a failing printer is an Error.
+// nothing; a cancelled dialog prints nothing; a failing printer is an Error. An output file named
+// in the dialog that must not be written over (see setProtectedFiles) is an Error, refused before
+// the dialog itself opens the file to test it.
 OutputResult printWithDialog(const Document& document, QWidget* parent = nullptr);
 
 } // namespace zemko::report

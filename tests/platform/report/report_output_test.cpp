@@ -6,20 +6,29 @@
 #include "platform/report/painter.h"
 #include "platform/report/preview_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -354,6 +363,142 @@ TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAKeptFileByAnyName) {
         EXPECT_FALSE(QFileInfo::exists(dir.file(u"kept/"_s + name))) << name.toStdString();
     EXPECT_EQ(QDir(dir.file(u"kept"_s)).entryList(QDir::Files),
               (QStringList{u"order.pdf"_s, u"store.db"_s}));
+}
+
+// The program's own print dialog, driven as a user drives it: the output file's name typed into
+// the dialog and its print button pressed, by the mouse or by Return in the name's field. A
+// question the dialog asks is answered as told and noted; a dialog still open after the press is
+// cancelled, so that a test never waits for ever.
+class PrintDialogUser : public QObject {
+public:
+    QString fileName;
+    bool byReturn = false;
+    bool answerYes = false;
+    QStringList questions;
+
+    PrintDialogUser() {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        m_timer.start();
+    }
+
+private:
+    void step() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            QAbstractButton* answer = box->button(answerYes ? QMessageBox::Yes : QMessageBox::No);
+            answer ? answer->click() : box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog)
+            return;
+        if (m_pressed) {
+            dialog->reject();
+            return;
+        }
+        m_pressed = true;
+        auto* name = dialog->findChild<QLineEdit*>(u"filename"_s);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!name || !name->isEnabled() || !buttons || !buttons->button(QDialogButtonBox::Ok)) {
+            ADD_FAILURE() << "the print dialog offers no output file to name";
+            dialog->reject();
+            return;
+        }
+        name->setText(fileName);
+        // Pressed once this step has returned: a question the press brings up runs its own loop,
+        // in which this timer must still tick.
+        QPushButton* print = buttons->button(QDialogButtonBox::Ok);
+        QTimer::singleShot(0, dialog, [this, name, print] {
+            if (byReturn)
+                QTest::keyClick(name, Qt::Key_Return);
+            else
+                QTest::mouseClick(print, Qt::LeftButton);
+        });
+    }
+
+    QTimer m_timer;
+    bool m_pressed = false;
+};
+
+// The print dialog looks at the name it is given before it closes, by opening the file to append:
+// through a link that leads to a kept file not there yet, that open would make the kept file (and
+// the dialog then removes the link it took for a file of its own). A kept name is refused before
+// the dialog looks at it, with no question asked, and nothing is made; any other name prints as
+// ever, with the dialog's question before an existing file is written over.
+TEST_F(ReportOutputTest, ThePrintDialogMakesNoKeptFileThroughALink) {
+    const Document doc = makeDocument(dir, 2);
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(u"kept"_s) && root.mkdir(u"out"_s));
+    const QString store = dir.file(u"kept/store.db"_s);
+    const QByteArray stored("the kept file's own bytes");
+    {
+        QFile f(store);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
+    }
+    const QString wal = dir.file(u"kept/store.db-wal"_s);
+    setProtectedFiles({store, wal});
+    const QString walLink = dir.file(u"out/lnk_wal"_s);
+    const QString storeLink = dir.file(u"out/lnk_store"_s);
+    const QString existing = dir.file(u"out/existing.pdf"_s);
+    // Each case starts from the same files, whatever the one before it did to them.
+    const auto setUpFiles = [&] {
+        for (const QString& path : QDir(dir.file(u"out"_s)).entryList(QDir::Files | QDir::System))
+            QFile::remove(dir.file(u"out/"_s + path));
+        QFile::remove(wal);
+        QFile f(existing);
+        return QFile::link(wal, walLink) && QFile::link(store, storeLink) &&
+               f.open(QIODevice::WriteOnly) && f.write("old") == 3;
+    };
+    const QString refusal =
+        u": このプログラムが使用中のファイルには出力できません。別のファイル名を指定してください。"_s;
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool refused;
+        bool asked; // the dialog asks before writing over
+    };
+    const Case cases[] = {
+        {"a link to a kept file not there yet", walLink, true, false},
+        {"a link to a kept file", storeLink, true, false},
+        {"a kept file not there yet", wal, true, false},
+        {"a kept file", store, true, false},
+        {"a new file elsewhere", dir.file(u"out/new.pdf"_s), false, false},
+        {"a file elsewhere that is there", existing, false, true},
+    };
+    const auto head = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const Case& c : cases) {
+        for (const bool byReturn : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byReturn ? " (Return)" : " (mouse)"));
+            ASSERT_TRUE(setUpFiles());
+            PrintDialogUser user;
+            user.fileName = c.path;
+            user.byReturn = byReturn;
+            user.answerYes = true;
+            if (c.refused) {
+                try {
+                    const OutputResult result = printWithDialog(doc);
+                    ADD_FAILURE() << "not refused; printed: " << (result == OutputResult::Done);
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.message(), c.path + refusal);
+                }
+            } else {
+                EXPECT_EQ(printWithDialog(doc), OutputResult::Done);
+                EXPECT_TRUE(head(c.path).startsWith("%PDF"));
+            }
+            EXPECT_EQ(user.questions.size(), c.asked ? 1 : 0)
+                << user.questions.join(u'|').toStdString();
+            EXPECT_EQ(QDir(dir.file(u"kept"_s)).entryList(QDir::Files).join(u' '), u"store.db"_s);
+            EXPECT_EQ(head(store), stored);
+            EXPECT_EQ(QFileInfo(walLink).symLinkTarget(), wal);
+            EXPECT_EQ(QFileInfo(storeLink).symLinkTarget(), store);
+        }
+    }
 }
 
 TEST_F(ReportOutputTest, PrintingGoesThroughTheDialog) {
