@@ -6,10 +6,13 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -90,6 +93,43 @@ bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
     return accepted;
 }
 
+// Whether the file at path holds a PDF written to its end: Qt's PDF writers report no failed
+// write, and a full disk leaves the file empty or cut short after a print that ended as if all
+// went well. A PDF written whole ends with its trailer, "startxref", the offset of its
+// cross-reference table and "%%EOF", and the table starts at that offset; a file cut short has
+// no trailer, and one that lost a piece on the way has its table elsewhere.
+bool isWholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 tailSize = 64;
+    const qint64 size = file.size();
+    if (!file.seek(std::max<qint64>(0, size - tailSize)))
+        return false;
+    static const QRegularExpression trailer(u"startxref\\s+(\\d+)\\s+%%EOF\\s*$"_s);
+    const QRegularExpressionMatch match = trailer.match(QString::fromLatin1(file.read(tailSize)));
+    if (!match.hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 table = match.captured(1).toLongLong(&ok);
+    return ok && table < size && file.seek(table) && file.read(4) == "xref";
+}
+
+// After a print to the file at path, which wasThere or not before it: a file not written whole is
+// an Error naming it. A file the print made is removed, being nothing but a broken PDF; one that
+// was there is left, as the user's own (its name, its rights, its other links), though the print
+// has already written over what it held. What is not a file (a device, a pipe) cannot be read
+// back and is taken as written.
+void checkWrittenWhole(const QString& path, bool wasThere) {
+    const QFileInfo written(path);
+    if ((written.exists() && !written.isFile()) || isWholePdf(path))
+        return;
+    if (!wasThere && written.isFile())
+        QFile::remove(written.canonicalFilePath());
+    throw Error(
+        path + u": ファイルに書き込めませんでした（ディスクの空きが足りない可能性があります）。"_s);
+}
+
 QString printerTarget(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return printer.outputFileName().isEmpty() ? u"PDF"_s : printer.outputFileName();
@@ -106,12 +146,16 @@ OutputResult savePdf(const Document& document, const QString& path) {
     if (document.isEmpty())
         return OutputResult::NoPages;
     refuseProgramFile(path);
-    QPdfWriter writer(path);
-    writer.setResolution(twipsPerInch);
-    writer.setPageLayout(document.pageLayout());
-    writer.setTitle(document.title);
-    writer.setCreator(u"Zemko"_s);
-    paintPages(writer, document, 0, document.pageCount() - 1, path);
+    const bool wasThere = QFileInfo::exists(path);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(twipsPerInch);
+        writer.setPageLayout(document.pageLayout());
+        writer.setTitle(document.title);
+        writer.setCreator(u"Zemko"_s);
+        paintPages(writer, document, 0, document.pageCount() - 1, path);
+    }
+    checkWrittenWhole(path, wasThere);
     return OutputResult::Done;
 }
 
@@ -137,10 +181,14 @@ void printDocument(const Document& document, QPrinter& printer) {
         return;
     const QString target = printerTarget(printer);
     // A printer with an output file writes that file, whatever the format.
-    refuseProgramFile(printer.outputFileName());
+    const QString file = printer.outputFileName();
+    refuseProgramFile(file);
+    const bool wasThere = !file.isEmpty() && QFileInfo::exists(file);
     paintPages(printer, document, first, last, target);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         throw Error(target + u": 印刷に失敗しました。");
+    if (!file.isEmpty())
+        checkWrittenWhole(file, wasThere);
 }
 
 PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner) {

@@ -30,7 +30,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -363,6 +365,97 @@ TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAKeptFileByAnyName) {
         EXPECT_FALSE(QFileInfo::exists(dir.file(u"kept/"_s + name))) << name.toStdString();
     EXPECT_EQ(QDir(dir.file(u"kept"_s)).entryList(QDir::Files),
               (QStringList{u"order.pdf"_s, u"store.db"_s}));
+}
+
+// While one lives, every file this process writes takes only its first `bytes` bytes, as a disk
+// that fills up would: a write past them fails (EFBIG, the signal that would end the process
+// ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
+
+// Qt's PDF writers end as if all went well when the disk takes only part of the file: the print
+// is an Error naming the file all the same, and the broken file is removed where the print made
+// it; a file that was there before is left where it was.
+TEST_F(ReportOutputTest, APdfTheDiskTookOnlyPartOfIsAFailure) {
+    const Document doc = makeDocument(dir, 30);
+    const QString whole = dir.file(u"whole.pdf"_s);
+    ASSERT_EQ(savePdf(doc, whole), OutputResult::Done);
+    constexpr rlim_t part = 4096;
+    ASSERT_GT(QFileInfo(whole).size(), qint64(part) * 2);
+
+    struct Case {
+        const char* what;
+        rlim_t room;
+        bool wasThere;
+        bool throughLink; // the print names a link to the file
+    };
+    const Case cases[] = {
+        {"no room at all", 0, false, false},
+        {"room for a part", part, false, false},
+        {"no room, over a file that was there", 0, true, false},
+        {"room for a part, over a file that was there", part, true, false},
+        {"room for a part, through a link to a file not there", part, false, true},
+        {"room for a part, through a link to a file that was there", part, true, true},
+    };
+    const QString failure =
+        u": ファイルに書き込めませんでした（ディスクの空きが足りない可能性があります）。"_s;
+    const QString file = dir.file(u"発注書.pdf"_s);
+    const QString link = dir.file(u"link.pdf"_s);
+    QString named;
+    setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(named);
+        return true;
+    });
+    for (const Case& c : cases) {
+        for (const bool throughDialog : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (throughDialog ? " (print dialog)" : " (PDF)"));
+            QFile::remove(file);
+            QFile::remove(link);
+            if (c.wasThere) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+            }
+            named = file;
+            if (c.throughLink) {
+                ASSERT_TRUE(QFile::link(file, link));
+                named = link;
+            }
+            try {
+                const FileSizeLimit limit(c.room);
+                ASSERT_TRUE(limit.isSet());
+                throughDialog ? printWithDialog(doc) : savePdf(doc, named);
+                ADD_FAILURE() << "reported as written";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message(), named + failure);
+            }
+            EXPECT_EQ(QFileInfo::exists(file), c.wasThere);
+            if (c.wasThere) {
+                EXPECT_LE(QFileInfo(file).size(), qint64(c.room));
+            }
+            EXPECT_EQ(QFileInfo(link).isSymLink(), c.throughLink);
+        }
+    }
 }
 
 // The program's own print dialog, driven as a user drives it: the output file's name typed into
