@@ -6,6 +6,7 @@
 #include "shell/shared_module.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +28,21 @@ zemko::Outcome<> openDatabase(zemko::db::Database& db, const QString& path) {
 
 QString dataFolderOf(const QString& programFolder) {
     return QDir(programFolder).filePath(u"data"_s) + u'/';
+}
+
+// The file at the end of the link that path is, or nothing when path is no link. SQLite follows
+// every link of a database's path and keeps its logs beside the file it comes to, with that file's
+// name. A link that leads nowhere yet leads to where SQLite would make the database.
+QString fileALinkLeadsTo(const QString& path) {
+    if (!QFileInfo(path).isSymLink())
+        return {};
+    if (const QString file = QFileInfo(path).canonicalFilePath(); !file.isEmpty())
+        return file;
+    // The count keeps a loop of links from running for ever, as the system's own limit does.
+    QString current = path;
+    for (int hops = 0; hops < 40 && QFileInfo(current).isSymLink(); ++hops)
+        current = QFileInfo(current).symLinkTarget();
+    return current;
 }
 
 const QString YubinDBName = u"yubin2000.db"_s;
@@ -69,8 +85,13 @@ QStringList DataFolderFiles(const QString& programFolder, const QStringList& oth
     QStringList files;
     for (const QString& database : {DataDBName, WorkDBName, YubinDBName}) {
         // SQLite's logs beside each database, whichever journal mode made them.
-        for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
-            files << folder + database + suffix;
+        const QString path = folder + database;
+        const QString linked = fileALinkLeadsTo(path);
+        for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
+            files << path + suffix;
+            if (!linked.isEmpty() && !suffix.isEmpty())
+                files << linked + suffix;
+        }
     }
     files << folder + QString::fromUtf16(DataFolderLock::FileName);
     for (const QString& name : otherNames)

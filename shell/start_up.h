@@ -30,7 +30,8 @@ zemko::Outcome<PassedOver> StartUp(const QString& programFolder);
 
 // The files of the data folder under programFolder that the program reads or writes, whether
 // there at the moment or not: the main, work and dictionary databases, each with the logs SQLite
-// keeps beside it (-wal, -shm, -journal), the folder's lock, and otherNames, the files of the
+// keeps beside it (-wal, -shm, -journal; for a database that is a link to a file elsewhere, beside
+// that file, where SQLite keeps them), the folder's lock, and otherNames, the files of the
 // folder that others than the shell read (the older version's database the conversion reads).
 QStringList DataFolderFiles(const QString& programFolder, const QStringList& otherNames = {});
 

@@ -26,7 +26,8 @@ QStringList setProtectedFiles(QStringList paths);
 
 // Writes the document as a PDF file, one sheet per page, at 1440 dots per inch (one device unit
 // per twip) without margins. A document without pages writes no file. A file that cannot be
-// written, or must not be (see setProtectedFiles), is an Error naming the path.
+// written, or must not be (see setProtectedFiles), is an Error naming the path; so is a file not
+// written whole (a full disk), which is removed when the call made it.
 OutputResult savePdf(const Document& document, const QString& path);
 
 // Prepares a printer for the document: its sheet (paper and orientation, no margins, full
@@ -35,7 +36,8 @@ void setUpPrinter(QPrinter& printer, const Document& document);
 
 // Prints the document on a printer that setUpPrinter() prepared, within the page range that the
 // printer holds (all pages unless a range was chosen). A printer that fails is an Error; so is an
-// output file that must not be written over (see setProtectedFiles), before anything is written.
+// output file that must not be written over (see setProtectedFiles), before anything is written,
+// and an output file not written whole (a full disk), which is removed when the call made it.
 void printDocument(const Document& document, QPrinter& printer);
 
 // Asks the user for the printer (true: print, false: cancelled). The program shows the
@@ -46,7 +48,9 @@ using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent)
 PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner);
 
 // Prints through the printer dialog. A document without pages shows no dialog and prints
-// nothing; a cancelled dialog prints nothing; a failing printer is an Error.
+// nothing; a cancelled dialog prints nothing; a failing printer is an Error. An output file named
+// in the dialog that must not be written over (see setProtectedFiles) is an Error, refused before
+// the dialog itself opens the file to test it.
 OutputResult printWithDialog(const Document& document, QWidget* parent = nullptr);
 
 } // namespace zemko::report

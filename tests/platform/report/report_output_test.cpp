@@ -6,22 +6,33 @@
 #include "platform/report/painter.h"
 #include "platform/report/preview_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -354,6 +365,233 @@ TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAKeptFileByAnyName) {
         EXPECT_FALSE(QFileInfo::exists(dir.file(u"kept/"_s + name))) << name.toStdString();
     EXPECT_EQ(QDir(dir.file(u"kept"_s)).entryList(QDir::Files),
               (QStringList{u"order.pdf"_s, u"store.db"_s}));
+}
+
+// While one lives, every file this process writes takes only its first `bytes` bytes, as a disk
+// that fills up would: a write past them fails (EFBIG, the signal that would end the process
+// ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
+
+// Qt's PDF writers end as if all went well when the disk takes only part of the file: the print
+// is an Error naming the file all the same, and the broken file is removed where the print made
+// it; a file that was there before is left where it was.
+TEST_F(ReportOutputTest, APdfTheDiskTookOnlyPartOfIsAFailure) {
+    const Document doc = makeDocument(dir, 30);
+    const QString whole = dir.file(u"whole.pdf"_s);
+    ASSERT_EQ(savePdf(doc, whole), OutputResult::Done);
+    constexpr rlim_t part = 4096;
+    ASSERT_GT(QFileInfo(whole).size(), qint64(part) * 2);
+
+    struct Case {
+        const char* what;
+        rlim_t room;
+        bool wasThere;
+        bool throughLink; // the print names a link to the file
+    };
+    const Case cases[] = {
+        {"no room at all", 0, false, false},
+        {"room for a part", part, false, false},
+        {"no room, over a file that was there", 0, true, false},
+        {"room for a part, over a file that was there", part, true, false},
+        {"room for a part, through a link to a file not there", part, false, true},
+        {"room for a part, through a link to a file that was there", part, true, true},
+    };
+    const QString failure =
+        u": ファイルに書き込めませんでした（ディスクの空きが足りない可能性があります）。"_s;
+    const QString file = dir.file(u"発注書.pdf"_s);
+    const QString link = dir.file(u"link.pdf"_s);
+    QString named;
+    setPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(named);
+        return true;
+    });
+    for (const Case& c : cases) {
+        for (const bool throughDialog : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (throughDialog ? " (print dialog)" : " (PDF)"));
+            QFile::remove(file);
+            QFile::remove(link);
+            if (c.wasThere) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+            }
+            named = file;
+            if (c.throughLink) {
+                ASSERT_TRUE(QFile::link(file, link));
+                named = link;
+            }
+            try {
+                const FileSizeLimit limit(c.room);
+                ASSERT_TRUE(limit.isSet());
+                throughDialog ? printWithDialog(doc) : savePdf(doc, named);
+                ADD_FAILURE() << "reported as written";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message(), named + failure);
+            }
+            EXPECT_EQ(QFileInfo::exists(file), c.wasThere);
+            if (c.wasThere) {
+                EXPECT_LE(QFileInfo(file).size(), qint64(c.room));
+            }
+            EXPECT_EQ(QFileInfo(link).isSymLink(), c.throughLink);
+        }
+    }
+}
+
+// The program's own print dialog, driven as a user drives it: the output file's name typed into
+// the dialog and its print button pressed, by the mouse or by Return in the name's field. A
+// question the dialog asks is answered as told and noted; a dialog still open after the press is
+// cancelled, so that a test never waits for ever.
+class PrintDialogUser : public QObject {
+public:
+    QString fileName;
+    bool byReturn = false;
+    bool answerYes = false;
+    QStringList questions;
+
+    PrintDialogUser() {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        m_timer.start();
+    }
+
+private:
+    void step() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            QAbstractButton* answer = box->button(answerYes ? QMessageBox::Yes : QMessageBox::No);
+            answer ? answer->click() : box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog)
+            return;
+        if (m_pressed) {
+            dialog->reject();
+            return;
+        }
+        m_pressed = true;
+        auto* name = dialog->findChild<QLineEdit*>(u"filename"_s);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!name || !name->isEnabled() || !buttons || !buttons->button(QDialogButtonBox::Ok)) {
+            ADD_FAILURE() << "the print dialog offers no output file to name";
+            dialog->reject();
+            return;
+        }
+        name->setText(fileName);
+        // Pressed once this step has returned: a question the press brings up runs its own loop,
+        // in which this timer must still tick.
+        QPushButton* print = buttons->button(QDialogButtonBox::Ok);
+        QTimer::singleShot(0, dialog, [this, name, print] {
+            if (byReturn)
+                QTest::keyClick(name, Qt::Key_Return);
+            else
+                QTest::mouseClick(print, Qt::LeftButton);
+        });
+    }
+
+    QTimer m_timer;
+    bool m_pressed = false;
+};
+
+// The print dialog looks at the name it is given before it closes, by opening the file to append:
+// through a link that leads to a kept file not there yet, that open would make the kept file (and
+// the dialog then removes the link it took for a file of its own). A kept name is refused before
+// the dialog looks at it, with no question asked, and nothing is made; any other name prints as
+// ever, with the dialog's question before an existing file is written over.
+TEST_F(ReportOutputTest, ThePrintDialogMakesNoKeptFileThroughALink) {
+    const Document doc = makeDocument(dir, 2);
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(u"kept"_s) && root.mkdir(u"out"_s));
+    const QString store = dir.file(u"kept/store.db"_s);
+    const QByteArray stored("the kept file's own bytes");
+    {
+        QFile f(store);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
+    }
+    const QString wal = dir.file(u"kept/store.db-wal"_s);
+    setProtectedFiles({store, wal});
+    const QString walLink = dir.file(u"out/lnk_wal"_s);
+    const QString storeLink = dir.file(u"out/lnk_store"_s);
+    const QString existing = dir.file(u"out/existing.pdf"_s);
+    // Each case starts from the same files, whatever the one before it did to them.
+    const auto setUpFiles = [&] {
+        for (const QString& path : QDir(dir.file(u"out"_s)).entryList(QDir::Files | QDir::System))
+            QFile::remove(dir.file(u"out/"_s + path));
+        QFile::remove(wal);
+        QFile f(existing);
+        return QFile::link(wal, walLink) && QFile::link(store, storeLink) &&
+               f.open(QIODevice::WriteOnly) && f.write("old") == 3;
+    };
+    const QString refusal =
+        u": このプログラムが使用中のファイルには出力できません。別のファイル名を指定してください。"_s;
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool refused;
+        bool asked; // the dialog asks before writing over
+    };
+    const Case cases[] = {
+        {"a link to a kept file not there yet", walLink, true, false},
+        {"a link to a kept file", storeLink, true, false},
+        {"a kept file not there yet", wal, true, false},
+        {"a kept file", store, true, false},
+        {"a new file elsewhere", dir.file(u"out/new.pdf"_s), false, false},
+        {"a file elsewhere that is there", existing, false, true},
+    };
+    const auto head = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const Case& c : cases) {
+        for (const bool byReturn : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byReturn ? " (Return)" : " (mouse)"));
+            ASSERT_TRUE(setUpFiles());
+            PrintDialogUser user;
+            user.fileName = c.path;
+            user.byReturn = byReturn;
+            user.answerYes = true;
+            if (c.refused) {
+                try {
+                    const OutputResult result = printWithDialog(doc);
+                    ADD_FAILURE() << "not refused; printed: " << (result == OutputResult::Done);
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.message(), c.path + refusal);
+                }
+            } else {
+                EXPECT_EQ(printWithDialog(doc), OutputResult::Done);
+                EXPECT_TRUE(head(c.path).startsWith("%PDF"));
+            }
+            EXPECT_EQ(user.questions.size(), c.asked ? 1 : 0)
+                << user.questions.join(u'|').toStdString();
+            EXPECT_EQ(QDir(dir.file(u"kept"_s)).entryList(QDir::Files).join(u' '), u"store.db"_s);
+            EXPECT_EQ(head(store), stored);
+            EXPECT_EQ(QFileInfo(walLink).symLinkTarget(), wal);
+            EXPECT_EQ(QFileInfo(storeLink).symLinkTarget(), store);
+        }
+    }
 }
 
 TEST_F(ReportOutputTest, PrintingGoesThroughTheDialog) {
