@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "platform/db/file_head.h"
 #include "shell/company_settings.h"
 #include "shell/data_folder_lock.h"
 #include "shell/schema_upgrade.h"
@@ -36,13 +37,8 @@ QString dataFolderOf(const QString& programFolder) {
 QString fileALinkLeadsTo(const QString& path) {
     if (!QFileInfo(path).isSymLink())
         return {};
-    if (const QString file = QFileInfo(path).canonicalFilePath(); !file.isEmpty())
-        return file;
-    // The count keeps a loop of links from running for ever, as the system's own limit does.
-    QString current = path;
-    for (int hops = 0; hops < 40 && QFileInfo(current).isSymLink(); ++hops)
-        current = QFileInfo(current).symLinkTarget();
-    return current;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return file.isEmpty() ? zemko::db::linkEnd(path) : file;
 }
 
 const QString YubinDBName = u"yubin2000.db"_s;

@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -93,25 +93,8 @@ QByteArray folderOf(const QByteArray& path) {
 
 Place placeOf(const QString& path) {
     Place place;
-    QByteArray current = QFile::encodeName(path);
+    const QByteArray current = QFile::encodeName(linkEnd(path));
     struct stat st {};
-    if (::stat(current.constData(), &st) == 0) {
-        place.exists = true;
-        place.device = st.st_dev;
-        place.inode = st.st_ino;
-        return place;
-    }
-    // A link that leads nowhere: a write through it makes the file at its end. The count keeps a
-    // loop of links from running for ever, as the system's own limit does.
-    for (int hops = 0; hops < 40 && ::lstat(current.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-         ++hops) {
-        QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = ::readlink(current.constData(), target.data(), target.size());
-        if (n <= 0)
-            break;
-        target.truncate(n);
-        current = target.startsWith('/') ? target : folderOf(current) + '/' + target;
-    }
     if (::stat(current.constData(), &st) == 0) {
         place.exists = true;
         place.device = st.st_dev;
@@ -188,6 +171,13 @@ bool namesSameFile(const QString& path, const QString& other) {
         return QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(folder)));
     };
     return absolute(a.folder) == absolute(b.folder);
+}
+
+QString linkEnd(const QString& path) {
+    QString current = path;
+    for (int hops = 0; hops < 40 && QFileInfo(current).isSymLink(); ++hops)
+        current = QFileInfo(current).symLinkTarget();
+    return current;
 }
 
 } // namespace zemko::db

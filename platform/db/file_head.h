@@ -30,4 +30,9 @@ bool isOpenInThisProcess(const QString& path);
 // in, since a write through a link that leads nowhere makes the file it names.
 bool namesSameFile(const QString& path, const QString& other);
 
+// The path a write through `path` reaches once the links it ends in are followed (at most 40, the
+// system's own limit against a loop): for a link that leads nowhere yet, the file such a write
+// would make. `path` itself when it is no link.
+QString linkEnd(const QString& path);
+
 } // namespace zemko::db

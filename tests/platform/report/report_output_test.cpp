@@ -102,6 +102,17 @@ protected:
         setPrintDialogRunner({});
         setProtectedFiles({});
     }
+    // A file the program keeps, kept/store.db, holding keptBytes, in a folder of its own beside
+    // a second folder (`other`) for the print's files; returns its path.
+    QString makeKeptStore(const QString& other) {
+        const QDir root(dir.path());
+        EXPECT_TRUE(root.mkdir(u"kept"_s) && root.mkdir(other));
+        const QString store = dir.file(u"kept/store.db"_s);
+        QFile f(store);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(keptBytes) == keptBytes.size());
+        return store;
+    }
+    const QByteArray keptBytes{"the kept file's own bytes"};
     zemko::test::TempDir dir;
 };
 
@@ -274,14 +285,8 @@ TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAFileTheProgramHasOpen) {
 // name leads to them; any other file, beside them or elsewhere, is written as asked.
 TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAKeptFileByAnyName) {
     const Document doc = makeDocument(dir, 2);
-    const QDir root(dir.path());
-    ASSERT_TRUE(root.mkdir(u"kept"_s) && root.mkdir(u"other"_s));
-    const QString store = dir.file(u"kept/store.db"_s);
-    const QByteArray stored("the kept file's own bytes");
-    {
-        QFile f(store);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
-    }
+    const QString store = makeKeptStore(u"other"_s);
+    const QByteArray& stored = keptBytes;
     // The folder reached through a link, as a program started from a linked folder names it.
     ASSERT_TRUE(QFile::link(dir.file(u"kept"_s), dir.file(u"folderLink"_s)));
     setProtectedFiles(
@@ -522,14 +527,8 @@ private:
 // ever, with the dialog's question before an existing file is written over.
 TEST_F(ReportOutputTest, ThePrintDialogMakesNoKeptFileThroughALink) {
     const Document doc = makeDocument(dir, 2);
-    const QDir root(dir.path());
-    ASSERT_TRUE(root.mkdir(u"kept"_s) && root.mkdir(u"out"_s));
-    const QString store = dir.file(u"kept/store.db"_s);
-    const QByteArray stored("the kept file's own bytes");
-    {
-        QFile f(store);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
-    }
+    const QString store = makeKeptStore(u"out"_s);
+    const QByteArray& stored = keptBytes;
     const QString wal = dir.file(u"kept/store.db-wal"_s);
     setProtectedFiles({store, wal});
     const QString walLink = dir.file(u"out/lnk_wal"_s);
