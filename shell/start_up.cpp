@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "platform/db/file_head.h"
+#include "platform/db/sqlite_logs.h"
 #include "shell/company_settings.h"
 #include "shell/data_folder_lock.h"
 #include "shell/schema_upgrade.h"
@@ -83,11 +84,9 @@ QStringList DataFolderFiles(const QString& programFolder, const QStringList& oth
         // SQLite's logs beside each database, whichever journal mode made them.
         const QString path = folder + database;
         const QString linked = fileALinkLeadsTo(path);
-        for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
-            files << path + suffix;
-            if (!linked.isEmpty() && !suffix.isEmpty())
-                files << linked + suffix;
-        }
+        files << path << zemko::db::sqliteLogsOf(path);
+        if (!linked.isEmpty())
+            files << zemko::db::sqliteLogsOf(linked);
     }
     files << folder + QString::fromUtf16(DataFolderLock::FileName);
     for (const QString& name : otherNames)

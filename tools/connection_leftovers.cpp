@@ -1,6 +1,7 @@
 #include "tools/connection_leftovers.h"
 
 #include "platform/db/error.h"
+#include "platform/db/sqlite_logs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +19,6 @@ namespace zemko::tools {
 namespace {
 
 using db::Error;
-
-const QString Suffixes[] = {u"-wal"_s, u"-shm"_s, u"-journal"_s};
 
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -67,7 +66,7 @@ bool present(const QString& file) {
 
 QStringList leftoversOf(const QString& path) {
     QStringList found;
-    for (const QString& suffix : Suffixes) {
+    for (const QString& suffix : db::sqliteLogSuffixes()) {
         if (present(path + suffix))
             found << path + suffix;
     }

@@ -1,6 +1,7 @@
 #include "tools/delivered_databases.h"
 
 #include "platform/db/database.h"
+#include "platform/db/sqlite_logs.h"
 #include "tools/connection_leftovers.h"
 #include "tools/dictionary_stamp.h"
 #include "tools/ken_all.h"
@@ -24,8 +25,9 @@ using db::Error;
 
 // Removes a database file and the journal files SQLite keeps beside it.
 void removeDatabaseFiles(const QString& path) {
-    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
-        QFile::remove(path + suffix);
+    QFile::remove(path);
+    for (const QString& log : db::sqliteLogsOf(path))
+        QFile::remove(log);
 }
 
 QString temporaryPathFor(const QString& finalPath) {
@@ -103,7 +105,10 @@ bool mayWriteInto(const QString& path) {
 DictionaryStamp readStampOfRecoveredCopy(const QString& path) {
     const QString copy = temporaryPathFor(path);
     const auto removeCopy = qScopeGuard([&] { removeDatabaseFiles(copy); });
-    for (const QString& suffix : {QString(), u"-wal"_s, u"-journal"_s}) {
+    // The index of a log (-shm) is remade by whoever opens the copy; the log itself is copied.
+    for (const QString& suffix : QStringList{QString()} + db::sqliteLogSuffixes()) {
+        if (suffix == u"-shm")
+            continue;
         if (!QFileInfo::exists(path + suffix))
             continue;
         if (!QFile::copy(path + suffix, copy + suffix) ||

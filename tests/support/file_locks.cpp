@@ -1,5 +1,7 @@
 #include "file_locks.h"
 
+#include "platform/db/sqlite_logs.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
@@ -25,9 +27,9 @@ bool lockedAgainstOthers(const QString& path) {
 
 QStringList filesBesideDatabase(const QString& path) {
     QStringList found;
-    for (const QString& suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
-        if (QFileInfo::exists(path + suffix))
-            found << QFileInfo(path + suffix).fileName();
+    for (const QString& log : zemko::db::sqliteLogsOf(path))
+        if (QFileInfo::exists(log))
+            found << QFileInfo(log).fileName();
     return found;
 }
 
