@@ -1,7 +1,6 @@
 # Shared by run.sh and test.sh: install what is missing, then configure and build.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-"$ROOT/build"}
 
 install_missing() {
   local missing=()
@@ -20,7 +19,18 @@ install_missing() {
   fi
 }
 
+# configure <build folder> <cmake options...>
+configure() {
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@"
+}
+
+# build <build folder> [targets...]: every target when none is named.
 build() {
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@"
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+  local dir=$1
+  shift
+  local targets=()
+  (($#)) && targets=(--target "$@")
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
