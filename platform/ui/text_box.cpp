@@ -56,6 +56,17 @@ QWidget* TextBox::editor() const {
     return m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_plain);
 }
 
+TextBox::~TextBox() {
+    for (QObject* part : {static_cast<QObject*>(m_line), static_cast<QObject*>(m_plain)}) {
+        if (part == nullptr)
+            continue;
+        part->disconnect(this);
+        part->removeEventFilter(this);
+    }
+    if (m_plain)
+        m_plain->viewport()->removeEventFilter(this);
+}
+
 void TextBox::makeEditor(bool multiLine, const QString& text) {
     const bool hadFocus = editor() && editor()->hasFocus();
     delete m_line;

@@ -27,6 +27,10 @@ class TextBox : public QWidget {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
+    // Cuts the editor off from the box first: QWidget's destructor takes the focus from the
+    // editor, which then tells of the finished edit, and no signal or event may reach a box that
+    // is half destroyed.
+    ~TextBox() override;
 
     QString text() const;
     void setText(const QString& text);

@@ -111,3 +111,27 @@ TEST(TextBox, TabInTheMultiLineBoxMovesTheFocusOn) {
         EXPECT_EQ(box->text(), u"メモ"_s);
     }
 }
+
+// A box destroyed while its editor has the focus: QWidget's destructor takes the focus away, and
+// the editor tells of the finished edit. Nothing of it reaches the box, half destroyed by then,
+// nor whoever listens to the box; with assertions on, Qt stops at a signal of a destroyed box.
+TEST(TextBox, SignalsNothingOnceItsDestructionHasBegun) {
+    for (const bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "several lines" : "one line");
+        zemko::test::FocusWindow window;
+        auto* box = window.add(new zemko::ui::TextBox);
+        box->setMultiLine(multiLine);
+        zemko::test::FocusWindow::focus(box);
+        zemko::test::typeText(box->editor(), u"abc"_s);
+        ASSERT_TRUE(box->editor()->hasFocus());
+        int heard = 0;
+        for (const auto signal :
+             {&zemko::ui::TextBox::editingFinished, &zemko::ui::TextBox::textChanged,
+              &zemko::ui::TextBox::textEdited})
+            QObject::connect(box, signal, &window, [&heard] { ++heard; });
+        delete box;
+        QApplication::processEvents();
+        EXPECT_EQ(heard, 0);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
