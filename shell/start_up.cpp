@@ -8,7 +8,6 @@
 #include "shell/shared_module.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,10 +35,8 @@ QString dataFolderOf(const QString& programFolder) {
 // every link of a database's path and keeps its logs beside the file it comes to, with that file's
 // name. A link that leads nowhere yet leads to where SQLite would make the database.
 QString fileALinkLeadsTo(const QString& path) {
-    if (!QFileInfo(path).isSymLink())
-        return {};
-    const QString file = QFileInfo(path).canonicalFilePath();
-    return file.isEmpty() ? zemko::db::linkEnd(path) : file;
+    const QString end = zemko::db::linkEnd(path);
+    return end == path ? QString() : end;
 }
 
 const QString YubinDBName = u"yubin2000.db"_s;

@@ -5,9 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -93,22 +94,48 @@ QByteArray folderOf(const QByteArray& path) {
 
 Place placeOf(const QString& path) {
     Place place;
-    const QByteArray current = QFile::encodeName(linkEnd(path));
     struct stat st {};
-    if (::stat(current.constData(), &st) == 0) {
+    // The system follows every link on the way, and takes each .. from where the links led.
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         place.exists = true;
         place.device = st.st_dev;
         place.inode = st.st_ino;
         return place;
     }
-    place.folder = folderOf(current);
-    place.name = current.mid(current.lastIndexOf('/') + 1);
+    const QByteArray end = QFile::encodeName(linkEnd(path));
+    place.folder = folderOf(end);
+    place.name = end.mid(end.lastIndexOf('/') + 1);
     if (::stat(place.folder.constData(), &st) == 0) {
         place.folderExists = true;
         place.folderDevice = st.st_dev;
         place.folderInode = st.st_ino;
     }
     return place;
+}
+
+// What the link at path holds; nullopt when path is no link.
+std::optional<QByteArray> linkTarget(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return std::nullopt;
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size = ::readlink(path.constData(), target.data(), target.size());
+    if (size < 0 || size >= target.size())
+        return std::nullopt;
+    target.truncate(size);
+    return target;
+}
+
+// The folder a path's last name is in, as the system finds it: with the links on the way
+// followed and each .. taken from where they led. As written when it cannot be resolved.
+QByteArray realFolderOf(const QByteArray& path) {
+    const QByteArray folder = folderOf(path);
+    char* real = ::realpath(folder.constData(), nullptr);
+    if (real == nullptr)
+        return folder;
+    QByteArray resolved(real);
+    std::free(real);
+    return resolved;
 }
 
 } // namespace
@@ -174,10 +201,22 @@ bool namesSameFile(const QString& path, const QString& other) {
 }
 
 QString linkEnd(const QString& path) {
-    QString current = path;
-    for (int hops = 0; hops < 40 && QFileInfo(current).isSymLink(); ++hops)
-        current = QFileInfo(current).symLinkTarget();
-    return current;
+    // Each link is read as it is; a relative target leads on from the real folder of its link.
+    // Never tidied as text: a .. after a link to a folder climbs from where that link led, not
+    // from where it stands.
+    QByteArray current = QFile::encodeName(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        const std::optional<QByteArray> target = linkTarget(current);
+        if (!target || target->isEmpty())
+            break;
+        if (target->startsWith('/')) {
+            current = *target;
+            continue;
+        }
+        const QByteArray folder = realFolderOf(current);
+        current = (folder.endsWith('/') ? folder : folder + '/') + *target;
+    }
+    return QFile::decodeName(current);
 }
 
 } // namespace zemko::db

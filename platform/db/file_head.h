@@ -30,9 +30,11 @@ bool isOpenInThisProcess(const QString& path);
 // in, since a write through a link that leads nowhere makes the file it names.
 bool namesSameFile(const QString& path, const QString& other);
 
-// The path a write through `path` reaches once the links it ends in are followed (at most 40, the
-// system's own limit against a loop): for a link that leads nowhere yet, the file such a write
-// would make. `path` itself when it is no link.
+// The path a write through `path` reaches once the links it ends in are followed as the system
+// follows them (at most 40, the system's own limit against a loop): each link's target read as it
+// is, a relative one taken from the real folder of its link, .. never tidied away as text. For a
+// link that leads nowhere yet, the file such a write would make. `path` itself when it is no link.
+// The one follower of links for the whole program.
 QString linkEnd(const QString& path);
 
 } // namespace zemko::db

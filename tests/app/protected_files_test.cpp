@@ -135,10 +135,23 @@ TEST_F(ProtectedDataFiles, TheLogsBesideTheFileADatabaseLinkLeadsToAreKept) {
          false,
          at(u"five/new.db"_s),
          {}},
+        // The system takes a .. from where the link before it led, not from where it stands.
+        {"a link climbing out of a linked folder",
+         at(u"six/real"_s),
+         u"yubin2000.db"_s,
+         true,
+         at(u"six/hop/../yubin2000.db"_s),
+         {at(u"six/hop"_s), at(u"six/real/deeper"_s)}},
+        {"a relative link climbing out of a linked folder to a file not there yet",
+         at(u"seven/real"_s),
+         u"new.db"_s,
+         false,
+         QDir(program.file(u"data"_s)).relativeFilePath(at(u"seven/hop"_s)) + u"/../new.db"_s,
+         {at(u"seven/hop"_s), at(u"seven/real/deeper"_s)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(root.mkpath(c.folder));
+        ASSERT_TRUE(root.mkpath(c.folder + u"/deeper"_s));
         const QString file = c.folder + u'/' + c.name;
         if (c.there) {
             zemko::db::Database made = zemko::db::Database::create(file);

@@ -302,6 +302,15 @@ TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAKeptFileByAnyName) {
     ASSERT_EQ(::link(QFile::encodeName(store).constData(),
                      QFile::encodeName(dir.file(u"hard.pdf"_s)).constData()),
               0);
+    // Links whose targets climb with .. out of a folder reached through a link: the system climbs
+    // from where that link led (kept/sub/deeper, then kept, then the test's folder), never from
+    // where the link stands (L), as a tidying of the text would.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"L"_s) && QDir(dir.path()).mkpath(u"kept/sub/deeper"_s));
+    link(dir.file(u"kept"_s), u"L/datadir"_s);
+    link(dir.file(u"kept/sub/deeper"_s), u"L/deep"_s);
+    const QString climbing = link(dir.file(u"L/datadir/../kept/store.db"_s), u"L/x.pdf"_s);
+    const QString relativeClimbing = relativeLink("datadir/../kept/store.db-wal", u"L/rel.pdf"_s);
+    const QString climbingTwice = relativeLink("deep/../../store.db-journal", u"L/twice.pdf"_s);
 
     struct Case {
         const char* what;
@@ -325,6 +334,16 @@ TEST_F(ReportOutputTest, APrintToAFileNeverWritesOverAKeptFileByAnyName) {
          link(dir.file(u"walLink.pdf"_s), u"chain.pdf"_s), true},
         {"a kept file named through a linked folder, printed to by its own path",
          dir.file(u"kept/store.db-journal"_s), true},
+        {"the kept file through a link climbing out of a linked folder", climbing, true},
+        {"a kept file not there yet through a relative link climbing out of a linked folder",
+         relativeClimbing, true},
+        {"a kept file not there yet through a relative link climbing twice", climbingTwice, true},
+        {"a kept file not there yet through a chain of absolute and relative climbing links",
+         link(relativeClimbing, u"mixedChain.pdf"_s), true},
+        {"the kept file through a relative link to a climbing link",
+         relativeLink("L/x.pdf", u"mixedChainToFile.pdf"_s), true},
+        {"a file elsewhere through a link climbing out of a linked folder",
+         relativeLink("datadir/../other/climbed.pdf", u"L/elsewhere.pdf"_s), false},
         {"another file beside the kept ones", dir.file(u"kept/order.pdf"_s), false},
         {"a kept file's name in another folder", dir.file(u"other/store.db"_s), false},
         {"a link to a file elsewhere", link(dir.file(u"other/linked.pdf"_s), u"otherLink.pdf"_s),
