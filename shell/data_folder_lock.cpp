@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,9 +43,14 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
         }
     }
     // Nothing can be locked, or taken over from a crashed copy, in a folder that cannot be
-    // written; nor could the program store anything there.
-    if (!folderWritable())
+    // written; nor could the program store anything there. But where a copy runs on the folder
+    // (another user's, who may write it), that is what the user is to hear first, as anyone
+    // starting a second copy does.
+    if (!folderWritable()) {
+        if (heldByARunningCopy())
+            return Hold::HeldByAnother;
         return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), readOnlyText()});
+    }
     if (m_file.tryLock(0))
         return Hold::Taken;
     if (m_file.error() == QLockFile::LockFailedError)
@@ -80,6 +87,36 @@ bool DataFolderLock::folderWritable() const {
     return ::access(QFile::encodeName(m_folder).constData(), W_OK) == 0;
 }
 
+bool DataFolderLock::heldByARunningCopy() const {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_file.getLockInfo(&pid, &host, &application))
+        return false; // no lock, or none whose holder can be read
+    // A copy on another computer cannot be looked at from here: its lock stands, as in take().
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    // Judged as the lock itself judges its holder when it could take a stale lock over: gone
+    // when no such process is, or when its number now belongs to another program. Another
+    // user's process can be signalled by no one but root (EPERM), and its program may not be
+    // readable: it still runs.
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+        return false;
+    QString program = QFileInfo(u"/proc/"_s + QString::number(pid) + u"/exe"_s).symLinkTarget();
+    // A program replaced on disk while it runs (an update) is still that program.
+    if (const QString deleted = u" (deleted)"_s; program.endsWith(deleted))
+        program.chop(deleted.size());
+    return program.isEmpty() || QFileInfo(program).fileName() == QFileInfo(application).fileName();
+}
+
+QString DataFolderLock::holderText() const {
+    const QFileInfo lock(m_path);
+    if (!lock.exists() || lock.ownerId() == ::geteuid())
+        return {};
+    const QString owner = lock.owner().isEmpty() ? QString::number(lock.ownerId()) : lock.owner();
+    return u"\nロックしているユーザー: "_s + owner;
+}
+
 QString DataFolderLock::otherHost() const {
     qint64 pid = 0;
     QString host;
@@ -100,7 +137,14 @@ QString DataFolderLock::heldText() const {
                u"\nロックしているプログラムをロックファイルから読み取れません（空か壊れています）。"_s
                u"\n\nZemkoが動いていなければ、このロックファイルを削除してから起動し直してください。"_s;
     }
-    return otherHostText();
+    if (!otherHost().isEmpty())
+        return otherHostText();
+    // Another user's copy on this computer: whose it is, and that it is to end first.
+    if (const QString holder = holderText(); !holder.isEmpty()) {
+        return u"ロックファイル: "_s + QDir::toNativeSeparators(m_path) + holder +
+               u"\n\nそのユーザーがZemkoを終了してから起動し直してください。"_s;
+    }
+    return {};
 }
 
 QString DataFolderLock::otherHostText() const {
@@ -108,7 +152,7 @@ QString DataFolderLock::otherHostText() const {
     if (host.isEmpty())
         return {};
     return u"ロックファイル: "_s + QDir::toNativeSeparators(m_path) +
-           u"\nロックしているコンピュータ: "_s + host +
+           u"\nロックしているコンピュータ: "_s + host + holderText() +
            u"\n\nそのコンピュータでZemkoが動いていなければ、このロックファイルを削除してから"
            u"起動し直してください。"_s;
 }

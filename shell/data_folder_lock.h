@@ -31,7 +31,10 @@ public:
     };
     // Fails when the lock file cannot be made, and, before anything opens it, when the lock file
     // is there but is not a plain file (a pipe, a link to a device, a folder): the notice
-    // NotLockedText with the path, the reason and that it is to be deleted.
+    // NotLockedText with the path, the reason and that it is to be deleted. In a folder this user
+    // cannot write, a lock whose holder runs (any user's copy on this computer, or a copy on
+    // another computer) is HeldByAnother all the same; only a folder without one fails as
+    // read-only.
     zemko::Outcome<Hold> take();
 
     // When take() failed: the lock file's path and why it cannot be made; for a data folder that
@@ -42,20 +45,28 @@ public:
     // lock names none. A copy on another computer cannot be seen from here, so a lock left by a
     // crash there is never taken over by itself.
     QString otherHost() const;
-    // For HeldByAnother with otherHost(): the lock file's path, the computer that holds it and
-    // what the user can do; empty otherwise.
+    // For HeldByAnother with otherHost(): the lock file's path, the computer that holds it, the
+    // user whose copy it is when that is another user (the lock file's owner) and what the user
+    // can do; empty otherwise.
     QString otherHostText() const;
     // For HeldByAnother: what the notice adds to "Zemkoは既に起動しています。". otherHostText() for
     // another computer's lock; for a lock whose holder cannot be read from it (empty, all zeros,
-    // unreadable), its path and that it may be deleted when Zemko is not running; empty when a
-    // copy on this computer holds it. A lock whose holder is a dead process of this computer
-    // never gets here: take() takes it over.
+    // unreadable), its path and that it may be deleted when Zemko is not running; for another
+    // user's copy on this computer, the lock's path, that user (the lock file's owner) and that
+    // the user's copy is to end first; empty when this user's copy on this computer holds it. A
+    // lock whose holder is a dead process of this computer never gets here: take() takes it over.
     QString heldText() const;
     QString path() const { return m_path; }
 
 private:
     bool folderWritable() const;
     QString readOnlyText() const;
+    // Whether the lock file names a holder that runs: a live process of this computer that is
+    // still the program that took the lock, whoever's it is, or any copy on another computer.
+    bool heldByARunningCopy() const;
+    // "\nロックしているユーザー: " and the lock file's owner when that is not this user; empty
+    // otherwise.
+    QString holderText() const;
 
     QString m_folder;
     QString m_path;

@@ -6,6 +6,7 @@
 #include "shell/data_folder_lock.h"
 #include "shell/schema_upgrade.h"
 #include "shell/shared_module.h"
+#include "shell/writable_database.h"
 
 #include <QDir>
 
@@ -50,6 +51,12 @@ zemko::Outcome<PassedOver> StartUp(const QString& programFolder) {
     YubinDBPath = DataPath + YubinDBName;
     DataDBPath = DataPath + DataDBName;
     WorkDBPath = DataPath + WorkDBName;
+    // Both before either opens: the program ends at a database it cannot write, and nothing of
+    // the other is left changed or beside it.
+    for (const QString& path : {DataDBPath, WorkDBPath}) {
+        if (const zemko::Outcome<> writable = requireWritableDatabase(path); !writable)
+            return zemko::Outcome<PassedOver>::failed(*writable.failure());
+    }
     if (const zemko::Outcome<> opened = openDatabase(DataDB, DataDBPath); !opened)
         return zemko::Outcome<PassedOver>::failed(*opened.failure());
     if (const zemko::Outcome<> opened = openDatabase(WorkDB, WorkDBPath); !opened) {

@@ -25,7 +25,8 @@ struct PassedOver {
 // Sets the data folder (programFolder + "data/") and the three database paths, opens DataDB and
 // WorkDB, runs the schema upgrade (CreateNewTable, CreateMissingIndexes) and loads the settings
 // (Read自社情報). Fails when the main or the work database could not be opened (the notice names
-// the file): nothing stays open and the program ends.
+// the file), and before either opens, when this user cannot write one of them
+// (requireWritableDatabase): nothing stays open and the program ends.
 zemko::Outcome<PassedOver> StartUp(const QString& programFolder);
 
 // The files of the data folder under programFolder that the program reads or writes, whether

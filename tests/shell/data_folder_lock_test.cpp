@@ -8,6 +8,9 @@
 #include "shell/frm_title.h"
 #include "shell/program.h"
 #include "shell/shared_module.h"
+#include "tests/shell/ordinary_user_start.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
 
@@ -426,6 +429,87 @@ TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
     ASSERT_EQ(two.take(), DataFolderLock::Hold::HeldByAnother);
     EXPECT_TRUE(two.otherHost().isEmpty());
     EXPECT_TRUE(two.otherHostText().isEmpty());
+}
+
+// Another user starts the program on a folder where a copy already runs, whether that user may
+// write the folder or not: what it is told first is that the program runs there, and whose copy
+// it is. Only a lock whose holder is gone leaves the read-only folder to be named.
+TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
+    if (!zemko::test::passesPermissionBits())
+        GTEST_SKIP() << "only root can run a copy as one user and start another as a second";
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto writable = readable | QFile::WriteGroup | QFile::WriteOther;
+    const QString lockLine = u"ロックファイル: "_s + QDir::toNativeSeparators(lockPath());
+    const QString running = u"Zemkoは既に起動しています。\n\n"_s + lockLine +
+                            u"\nロックしているユーザー: root\n\n"_s
+                            u"そのユーザーがZemkoを終了してから起動し直してください。"_s;
+    const QString otherComputer =
+        u"Zemkoは既に起動しています。\n\n"_s + lockLine +
+        u"\nロックしているコンピュータ: keiri-pc\nロックしているユーザー: root\n\n"_s
+        u"そのコンピュータでZemkoが動いていなければ、このロックファイルを削除してから"_s
+        u"起動し直してください。"_s;
+    const QString readOnly = u"データフォルダをロックできませんでした。\n\n"_s +
+                             QDir::toNativeSeparators(dataDir) +
+                             u": データフォルダに書き込めません（読み取り専用です）。\n\n"_s
+                             u"データフォルダの読み取り専用を解除するか、Zemkoのフォルダーを"_s
+                             u"書き込める場所へ移してから起動し直してください。"_s;
+    enum class Holder { RunningCopy, OtherComputer, KilledCopy };
+    const struct {
+        const char* name;
+        QFile::Permissions folder;
+        Holder holder;
+        QString says;
+    } cases[] = {
+        {"a running copy, a folder the user cannot write", readable, Holder::RunningCopy, running},
+        {"a running copy, a folder the user may write", writable, Holder::RunningCopy, running},
+        {"another computer's copy, a folder the user cannot write", readable, Holder::OtherComputer,
+         otherComputer},
+        {"a killed copy's lock, a folder the user cannot write", readable, Holder::KilledCopy,
+         readOnly},
+    };
+    ASSERT_TRUE(QFile::setPermissions(program.path(), readable));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(dataDir, c.folder));
+        switch (c.holder) {
+        case Holder::RunningCopy:
+            startFirstCopy();
+            break;
+        case Holder::OtherComputer: {
+            QFile lock(lockPath());
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write("4242\nzemko\nkeiri-pc\n");
+            break;
+        }
+        case Holder::KilledCopy:
+            startFirstCopy();
+            first.kill(); // no shutdown: the lock file stays behind
+            ASSERT_TRUE(first.waitForFinished(10000));
+            break;
+        }
+        ASSERT_TRUE(QFile::exists(lockPath()));
+        const QByteArray before = dataSnapshot();
+        const qint64 holder = lockHolder();
+
+        const zemko::test::StartSeen seen = zemko::test::startAsOrdinaryUser(program.path());
+
+        ASSERT_TRUE(seen.ran) << seen.output.toStdString();
+        EXPECT_NE(seen.status, 0);
+        EXPECT_FALSE(seen.menuShown);
+        ASSERT_EQ(seen.boxes.size(), 1) << seen.boxes.join(u"\n---\n"_s).toStdString();
+        EXPECT_EQ(seen.boxTitles.first(), u"エラー"_s);
+        EXPECT_EQ(seen.boxes.first(), c.says);
+        // The holder and its data are untouched.
+        EXPECT_EQ(lockHolder(), holder);
+        EXPECT_EQ(dataSnapshot(), before);
+        if (c.holder == Holder::RunningCopy) {
+            EXPECT_EQ(first.state(), QProcess::Running);
+            first.kill();
+            first.waitForFinished();
+        }
+        QFile::remove(lockPath());
+    }
 }
 
 } // namespace
