@@ -123,9 +123,11 @@ DictionaryStamp readStampOfRecoveredCopy(const QString& path) {
 // file the maker leaves alone stays exactly as it was. Only a dictionary (a database with the
 // table 郵便番号) stamped with another cleaning version is outdated; anything else is not the
 // maker's to replace.
-// A -wal, -shm or -journal beside it comes from a connection. One that still has the file (a
-// postal lookup showing, another program reading) keeps it as it is, not read at all, for a later
-// build: a new file under the same name would share that connection's log. What a connection that
+// A -wal, -shm or -journal beside it comes from a connection. Anything under such a name that is
+// not a regular file (a pipe, whose open would wait for ever) keeps the file as it is, named in
+// the reason. One that still has the file (a postal lookup showing, another program reading)
+// keeps it as it is, not read at all, for a later build: a new file under the same name would
+// share that connection's log. What a connection that
 // is gone left (a killed program, a read-only look that could not remove them) is recovered first,
 // as SQLite's next open would, so that the stamp read is the file's latest; a write-protected file
 // is recovered in a copy instead.
@@ -134,6 +136,7 @@ ExistingDictionary examineDictionary(const QString& path) {
     DictionaryStamp stamp;
     try {
         db::requireRegularFile(path);
+        requireRegularLeftovers(path);
         const QStringList leftovers = leftoversOf(path);
         if (leftovers.isEmpty()) {
             stamp = readDictionaryStamp(path);

@@ -26,8 +26,10 @@ struct MakeReport {
 // replaced; any other yubin2000.db that exists is left untouched like the other two. The maker
 // tells which it is without opening the file for writing, and leaves one that a connection holds
 // open for a later build. What a connection that is gone left beside the file (its -wal, -shm or
-// -journal) is recovered first, as SQLite's next open would; the new dictionary never takes the
-// name while a connection holds the old file, and never with the old file's -wal beside it.
+// -journal) is recovered first, as SQLite's next open would; anything under those names that is
+// not a regular file (a pipe) leaves the dictionary untouched, and the report names it. The new
+// dictionary never takes the name while a connection holds the old file, and never with the old
+// file's -wal beside it.
 // The dictionary is filled from Japan Post's ken_all.zip at kenAllZip; when that is empty the
 // dictionary gets its tables but no rows (tests that need no postal data), and when it names no
 // readable file the maker throws before the dictionary is made.

@@ -1,6 +1,7 @@
 // The maker makes what is missing and never touches a database that exists.
 #include "platform/db/database.h"
 #include "tests/support/file_locks.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -193,6 +196,44 @@ int stampOf(const QString& path) {
     return db::Database::open(path).scalar(u"PRAGMA user_version"_s).toInt();
 }
 
+// How a run of this test program as a child of the test ended.
+struct ChildRun {
+    bool finished = false; // false: still running after the time given, and killed
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs this test program again, running only `test` (one that skips unless the environment says
+// what to do), with `environment` added to this process's, for at most `timeoutMs`; as an
+// ordinary user when `ordinaryUser` (test::runAsOrdinaryUser).
+ChildRun runThisProgram(const char* test, const QStringList& environment, bool ordinaryUser = false,
+                        int timeoutMs = 60000) {
+    QProcess child;
+    child.setProgram(QFileInfo(u"/proc/self/exe"_s).symLinkTarget());
+    child.setArguments({u"--gtest_filter="_s + QString::fromLatin1(test)});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : environment)
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    if (ordinaryUser)
+        test::runAsOrdinaryUser(child);
+    child.start();
+    ChildRun run;
+    run.finished = child.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    if (child.exitStatus() == QProcess::NormalExit)
+        run.exitCode = child.exitCode();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    return run;
+}
+
+// What the child runs of this program are told.
+constexpr char MakerDataVariable[] = "ZEMKO_MAKER_CHILD_DATA";
+
 } // namespace
 
 // The reader process of the tests below: has the dictionary open the way it is told, tells the
@@ -232,6 +273,20 @@ TEST(DictionaryReader, HoldsTheDictionaryUntilKilled) {
     ASSERT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(h);
     holdUntilKilled();
+}
+
+// The build's maker in a process of its own, so that a test can tell a maker that hangs: runs
+// the maker on the folder it is told and prints its notes, or its error.
+TEST(MakerProcess, MakesTheDatabasesOfTheFolderItIsTold) {
+    const QString data = qEnvironmentVariable(MakerDataVariable);
+    if (data.isEmpty())
+        GTEST_SKIP() << "run only as the maker of the DatabaseMaker tests";
+    try {
+        for (const QString& note : tools::makeDeliveredDatabases(data, QString()).notes)
+            std::printf("note: %s\n", note.toLocal8Bit().constData());
+    } catch (const db::Error& e) {
+        std::printf("error: %s\n", e.message().toLocal8Bit().constData());
+    }
 }
 
 TEST(DatabaseMaker, NeverReplacesAnExistingFile) {
@@ -594,4 +649,61 @@ TEST(DatabaseMaker, NeverPutsANewDictionaryBesideAnEarlierFilesLog) {
     EXPECT_EQ(later.made, QStringList{yubinPath});
     EXPECT_EQ(integrity(yubinPath), u"ok");
     EXPECT_TRUE(leftovers(dir.path()).isEmpty()) << leftovers(dir.path()).join(u' ').toStdString();
+}
+
+// Anything under the name of the dictionary's log or journal that is not a regular file of its
+// own leaves the dictionary as it is, even an outdated one, and the build names it. SQLite would
+// open it as the dictionary's log: a pipe opened as a journal keeps the build waiting for ever, so
+// the maker runs in a process of its own that must end within a minute.
+TEST(DatabaseMaker, LeavesTheDictionaryAloneBesideLogsThatAreNoFiles) {
+    enum class Kind { Pipe, Folder, Link };
+    const struct {
+        const char* name;
+        const char16_t* suffix;
+        Kind kind;
+    } cases[] = {
+        {"a pipe as the journal", u"-journal", Kind::Pipe},
+        {"a pipe as the log", u"-wal", Kind::Pipe},
+        {"a pipe as the shared memory", u"-shm", Kind::Pipe},
+        {"a folder as the journal", u"-journal", Kind::Folder},
+        {"a link to a file as the log", u"-wal", Kind::Link},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString data = dir.file(u"data"_s);
+        tools::makeDeliveredDatabases(data, QString());
+        const QString yubinPath = QDir(data).filePath(name(tools::DictionaryDatabaseName));
+        stampFile(yubinPath, 1); // outdated: only the odd file beside it keeps it
+        const QString odd = yubinPath + QString::fromUtf16(c.suffix);
+        const QByteArray encoded = QFile::encodeName(odd);
+        switch (c.kind) {
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(encoded.constData(), 0644), 0);
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkdir(odd));
+            break;
+        case Kind::Link:
+            writeFile(dir.file(u"elsewhere"_s), QByteArray());
+            ASSERT_TRUE(QFile::link(dir.file(u"elsewhere"_s), odd));
+            break;
+        }
+        const QByteArray bytes = digest(yubinPath);
+        const QStringList files = QDir(data).entryList(
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+
+        const ChildRun run =
+            runThisProgram("MakerProcess.MakesTheDatabasesOfTheFolderItIsTold",
+                           {QString::fromLatin1(MakerDataVariable) + u'=' + data}, false, 30000);
+        EXPECT_TRUE(run.finished) << "the maker hung: " << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(yubinPath + u" exists; left untouched (" + odd + u": "))
+            << run.output.toStdString();
+        EXPECT_EQ(digest(yubinPath), bytes);
+        EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                           QDir::NoDotAndDotDot,
+                                       QDir::Name),
+                  files);
+    }
 }
