@@ -1,5 +1,6 @@
 // The maker makes what is missing and never touches a database that exists.
 #include "platform/db/database.h"
+#include "platform/db/sqlite_logs.h"
 #include "tests/support/file_locks.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/print_qstring.h"
@@ -25,6 +26,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -194,6 +196,20 @@ QString integrity(const QString& path) {
 
 int stampOf(const QString& path) {
     return db::Database::open(path).scalar(u"PRAGMA user_version"_s).toInt();
+}
+
+// Puts the database into a journal mode; the connection, closing last, leaves nothing beside it.
+void setJournalMode(const QString& path, const QString& mode) {
+    db::Database::open(path).executeScript(u"PRAGMA journal_mode = "_s + mode);
+}
+
+unsigned permissionBits(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void setPermissionBits(const QString& path, unsigned mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
 }
 
 // How a run of this test program as a child of the test ended.
@@ -395,11 +411,17 @@ TEST(DatabaseMaker, MadeDatabasesUseWriteAheadLogging) {
 }
 
 // A dictionary an older build made keeps the town names of the cleaning it was made with; the
-// build makes it again, and only it: the user's main and work databases stay as they are.
+// build makes it again, and only it: the user's main and work databases stay as they are. The new
+// file has the old one's permission bits, a write-protected one among them.
 TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
-    const int stamps[] = {0, tools::KenAllCleaningVersion - 1, tools::KenAllCleaningVersion + 1};
-    for (const int stamp : stamps) {
-        SCOPED_TRACE(stamp);
+    const int current = tools::KenAllCleaningVersion;
+    const struct {
+        int stamp;
+        unsigned mode;
+    } cases[] = {{0, 0644}, {current - 1, 0444}, {current + 1, 0640}, {1, 0600}};
+    for (const auto& c : cases) {
+        const int stamp = c.stamp;
+        SCOPED_TRACE(testing::Message() << "stamp " << stamp << ", mode " << std::oct << c.mode);
         test::TempDir dir;
         const tools::MakeReport first = tools::makeDeliveredDatabases(dir.path(), QString());
         ASSERT_EQ(first.made.size(), 3);
@@ -411,6 +433,7 @@ TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
             old.executeScript(u"PRAGMA user_version = "_s + QString::number(stamp));
             old.insertRow(u"郵便番号"_s, {{u"番号"_s, u"0030022"_s}, {u"町名漢字"_s, u"南郷通"_s}});
         }
+        setPermissionBits(yubinPath, c.mode);
         const QString mainPath = dir.file(name(tools::MainDatabaseName));
         const QString workPath = dir.file(name(tools::WorkDatabaseName));
         db::Database::open(mainPath).insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"山田商店"_s}});
@@ -430,6 +453,7 @@ TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
         db::Database yubin = db::Database::open(yubinPath);
         EXPECT_EQ(yubin.scalar(u"PRAGMA user_version"_s).toInt(), tools::KenAllCleaningVersion);
         EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
+        EXPECT_EQ(permissionBits(yubinPath), c.mode);
         EXPECT_EQ(digest(mainPath), mainBefore);
         EXPECT_EQ(digest(workPath), workBefore);
         EXPECT_TRUE(leftovers(dir.path()).isEmpty())
@@ -526,7 +550,7 @@ TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnecti
 // user's copy may be; since that does not stop root, the test watches how the file is opened,
 // and compares its bytes, its time and the folder's files. What a killed connection left beside
 // such a file is recovered in a copy, so its latest stamp decides; a replaced file's -wal, -shm
-// and -journal go with it.
+// and -journal go with it, and the new file is write-protected too.
 TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
     enum class Existing { Current, Outdated, NotADictionary };
     enum class Reading { None, Live, Killed };
@@ -601,6 +625,7 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
         EXPECT_EQ(filesIn(dir.path()), expectedFiles);
         if (c.replaced) {
             EXPECT_EQ(report.made, QStringList{yubinPath});
+            EXPECT_EQ(permissionBits(yubinPath), 0444u);
             EXPECT_EQ(integrity(yubinPath), u"ok");
             EXPECT_EQ(stampOf(yubinPath), current);
         } else {
@@ -706,4 +731,90 @@ TEST(DatabaseMaker, LeavesTheDictionaryAloneBesideLogsThatAreNoFiles) {
                                        QDir::Name),
                   files);
     }
+}
+
+// A build killed while it made a file leaves it in the data folder under its temporary name, with
+// what SQLite kept beside it; the next build removes that, and only that. What a live process
+// holds (a build at work) stays for a later build, and so does anything under such a name that
+// no build makes.
+TEST(DatabaseMaker, RemovesWhatAnInterruptedBuildLeft) {
+    test::TempDir dir;
+    tools::makeDeliveredDatabases(dir.path(), QString());
+    const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+    const struct {
+        const char* name;
+        const char16_t* madeAs;
+        const char* way;    // of the connection to the file under its temporary name; none: empty
+        bool writeAheadLog; // the file's mode while it was made
+        bool live;
+    } cases[] = {
+        {"a dictionary killed in write-ahead-log mode", tools::DictionaryDatabaseName, "log-writer",
+         true, false},
+        {"a dictionary killed while it wrote with a journal", tools::DictionaryDatabaseName,
+         "journal-writer", false, false},
+        {"a main database killed in write-ahead-log mode", tools::MainDatabaseName, "log-writer",
+         true, false},
+        {"a work database killed before SQLite wrote to it", tools::WorkDatabaseName, nullptr,
+         false, false},
+        {"a dictionary in the making in write-ahead-log mode", tools::DictionaryDatabaseName,
+         "lookup", true, true},
+        {"a dictionary in the making in rollback-journal mode", tools::DictionaryDatabaseName,
+         "viewer", false, true},
+    };
+    std::vector<std::unique_ptr<Reader>> live;
+    QStringList dead;
+    QStringList held;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString making = dir.file(name(c.madeAs)) + u".making-" +
+                               QString::number(&c - cases) + (c.live ? u"live"_s : u"dead"_s);
+        if (c.way == nullptr) {
+            writeFile(making, QByteArray());
+        } else {
+            ASSERT_TRUE(QFile::copy(yubinPath, making));
+            setJournalMode(making, c.writeAheadLog ? u"WAL"_s : u"DELETE"_s);
+            auto reader = std::make_unique<Reader>(making, c.way, 1);
+            ASSERT_TRUE(reader->failure().isEmpty()) << reader->failure().toStdString();
+            if (c.live)
+                live.push_back(std::move(reader));
+            else
+                reader->kill();
+        }
+        ASSERT_EQ(zemko::test::filesBesideDatabase(making).isEmpty(),
+                  c.way == nullptr || (c.live && !c.writeAheadLog));
+        (c.live ? held : dead) << making;
+    }
+    // Not a file a build makes.
+    const QString pipe = yubinPath + u".making-pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QByteArray bytes = digest(yubinPath);
+    const auto besides = [](const QStringList& paths) {
+        QStringList found;
+        for (const QString& path : paths) {
+            for (const QString& file : QStringList{path} + db::sqliteLogsOf(path)) {
+                if (QFileInfo::exists(file))
+                    found << file;
+            }
+        }
+        return found;
+    };
+    const QStringList heldFiles = besides(held);
+
+    const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+    const QString notes = report.notes.join(u'\n');
+    EXPECT_TRUE(report.made.isEmpty());
+    EXPECT_EQ(besides(dead), QStringList());
+    for (const QString& making : dead)
+        EXPECT_TRUE(notes.contains(making)) << notes.toStdString();
+    EXPECT_EQ(besides(held), heldFiles);
+    EXPECT_TRUE(notes.contains(pipe)) << notes.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pipe));
+    EXPECT_EQ(digest(yubinPath), bytes);
+
+    // Once the build at work is gone (killed), what it left goes too.
+    live.clear();
+    const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
+    EXPECT_EQ(besides(held), QStringList()) << later.notes.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pipe));
+    EXPECT_EQ(digest(yubinPath), bytes);
 }
