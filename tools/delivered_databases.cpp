@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -144,10 +145,11 @@ bool makeAtomically(const QString& finalPath, Fill fill, Placing placing = Placi
 
 // What the maker makes of a yubin2000.db that is there.
 struct ExistingDictionary {
-    bool outdated = false; // made by the maker with an older cleaning: to be made again
+    bool outdated = false; // made by the maker with an older cleaning or in the old mode: again
     int stamp = 0;         // the cleaning version it was made with; 0 before dictionaries had one
-    QString why;           // why it is left as it is, when it is not current
-    QStringList recovered; // what a connection that is gone had left beside it, now recovered
+    bool writeAheadLog = false; // made in write-ahead-log mode, as older builds made it
+    QString why;                // why it is left as it is, when it is not current
+    QStringList recovered;      // what a connection that is gone had left beside it, now recovered
 };
 
 const QString InUse = u"in use; examined again by the next build"_s;
@@ -192,15 +194,17 @@ DictionaryStamp readStampOfRecoveredCopy(const QString& path) {
 
 // Looks at the file without opening it for writing while nothing but the file is there, so that a
 // file the maker leaves alone stays exactly as it was. Only a dictionary (a database with the
-// table 郵便番号) stamped with another cleaning version is outdated; anything else is not the
-// maker's to replace.
+// table 郵便番号) stamped with another cleaning version, or made in write-ahead-log mode (in which
+// every reader makes a -wal and a -shm beside it, and one that may not write the folder cannot
+// read it at all), is outdated; anything else is not the maker's to replace.
 // A -wal, -shm or -journal beside it comes from a connection. Anything under such a name that is
 // not a regular file (a pipe, whose open would wait for ever) keeps the file as it is, named in
 // the reason. One that still has the file (a postal lookup showing, another program reading)
 // keeps it as it is, not read at all, for a later build: a new file under the same name would
 // share that connection's log. What a connection that is gone left (a killed program, a read-only
 // look that could not remove them) is recovered first, as SQLite's next open would, so that the
-// stamp read is the file's latest; a write-protected file is recovered in a copy instead.
+// stamp read is the file's latest; a write-protected file, or one whose log or journal is
+// write-protected (a reader of a 0444 file makes them 0444 too), is recovered in a copy instead.
 ExistingDictionary examineDictionary(const QString& path) {
     ExistingDictionary existing;
     DictionaryStamp stamp;
@@ -213,7 +217,7 @@ ExistingDictionary examineDictionary(const QString& path) {
         } else if (heldByAConnection(path)) {
             existing.why = InUse;
             return existing;
-        } else if (mayWriteInto(path)) {
+        } else if (mayWriteInto(path) && std::ranges::all_of(leftovers, mayWriteInto)) {
             recoverLeftovers(path);
             if (const QStringList stayed = leftoversOf(path); !stayed.isEmpty()) {
                 // A connection opened the file meanwhile, or SQLite could not remove them.
@@ -236,7 +240,8 @@ ExistingDictionary examineDictionary(const QString& path) {
         return existing;
     }
     existing.stamp = stamp.cleaningVersion;
-    existing.outdated = existing.stamp != KenAllCleaningVersion;
+    existing.writeAheadLog = stamp.writeAheadLog;
+    existing.outdated = existing.stamp != KenAllCleaningVersion || existing.writeAheadLog;
     return existing;
 }
 
@@ -303,7 +308,11 @@ void fillWorkDatabase(Database& db) {
     fillFromScripts(db, {u"work_schema.sql"_s, u"work_seed.sql"_s});
 }
 
+// The dictionary is only ever read. In rollback-journal mode a reader makes nothing beside it,
+// and so reads it where it may not write: a file made read-only, a folder of another user's.
 void fillDictionary(Database& db, const QList<PostalRecord>& records) {
+    if (db.scalar(u"PRAGMA journal_mode = DELETE"_s).toString() != u"delete")
+        throw Error(db.path() + u": ロールバックジャーナルに切り替えられません。");
     db.executeScript(dataFile(u"yubin_schema.sql"_s));
     insertPostalRecords(db, records);
     db.executeScript(dataFile(u"yubin_index.sql"_s));
@@ -425,7 +434,11 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     report.postalRows = static_cast<int>(records.size());
     if (!removed.isEmpty())
         report.notes << yubinPath + u": removed the earlier file's " + fileNames(removed) + u'.';
-    if (existingDictionary.outdated)
+    if (existingDictionary.writeAheadLog)
+        report.notes << yubinPath +
+                            u" was in write-ahead-log mode, in which every reader makes its log "
+                            u"and shared memory beside it; made again in rollback-journal mode.";
+    if (existingDictionary.outdated && existingDictionary.stamp != KenAllCleaningVersion)
         report.notes << yubinPath + u" holds town names of KEN_ALL cleaning " +
                             QString::number(existingDictionary.stamp) + u"; made again with " +
                             QString::number(KenAllCleaningVersion) + u'.';
