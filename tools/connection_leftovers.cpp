@@ -73,6 +73,17 @@ QStringList leftoversOf(const QString& path) {
     return found;
 }
 
+void requireRegularLeftovers(const QString& path) {
+    for (const QString& file : leftoversOf(path)) {
+        const QFileInfo info(file);
+        // QFileInfo counts a link to a regular file as a file: the link itself is not one.
+        if (info.isSymLink() || !info.isFile())
+            throw Error(file + u": SQLite のログの名前ですが、通常のファイルではありません"
+                               u"（パイプ、装置、フォルダー、リンク）。取り除いてから、もう一度"
+                               u"ビルドしてください。");
+    }
+}
+
 bool heldByAConnection(const QString& path) {
     // The database's own locks (a reader's shared lock, a writer's reserved and exclusive ones),
     // and in write-ahead-log mode the shared memory's, which every open connection holds.

@@ -13,9 +13,16 @@ namespace zemko::tools {
 // The names of those files beside the database at path that are there.
 QStringList leftoversOf(const QString& path);
 
+// Refuses, with a zemko::db::Error naming it, a -wal, -shm or -journal beside path that is not a
+// regular file of its own (a pipe, a device, a folder, a link): SQLite would open it as the file's
+// log or journal, and a pipe would keep it waiting for a writer for ever. Reads only the names'
+// status, never opens them.
+void requireRegularLeftovers(const QString& path);
+
 // Whether a connection of any program, this one included, still has the database at path: it
 // holds one of SQLite's locks on the file or on its shared memory (in write-ahead-log mode every
-// open connection holds one for as long as it is open). This is how another program's SQLite
+// open connection holds one for as long as it is open), or any other lock on the file (a maker
+// holds one on the file it is making). This is how another program's SQLite
 // meets a live connection: its recovery needs those bytes, and a lock there keeps it waiting.
 // Holds no lock itself. A file that is not there holds nothing. Throws zemko::db::Error naming
 // the file when one that is there cannot be examined.

@@ -11,8 +11,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,26 +37,91 @@ void removeDatabaseFiles(const QString& path) {
         QFile::remove(log);
 }
 
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a file is named while it is made: the final name and this.
+const QString MakingInfix = u".making-"_s;
+
 QString temporaryPathFor(const QString& finalPath) {
-    return finalPath + u".making-" + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return finalPath + MakingInfix + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// The maker's hold on a file it is making, from just after SQLite made it until it has its final
+// name, so that another build, which removes what a killed maker left, sees that a live one has
+// it (heldByAConnection): between its transactions a connection in rollback-journal mode holds no
+// lock at all. A read lock of an open file description of its own on the file's first byte,
+// which SQLite never locks (its locks lie a gigabyte in), so it is never in SQLite's way.
+class HeldWhileMade {
+public:
+    explicit HeldWhileMade(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 1;
+        int rc = m_fd < 0 ? -1 : ::fcntl(m_fd, F_OFD_SETLK, &lock);
+        if (rc != 0 && m_fd >= 0 && errno == EINVAL) { // a kernel without such locks
+            lock.l_pid = 0;
+            rc = ::fcntl(m_fd, F_SETLK, &lock);
+        }
+        if (rc != 0) {
+            const int error = errno;
+            if (m_fd >= 0)
+                ::close(m_fd);
+            throw Error(path + u": 作成中のファイルをロックできません (" + systemError(error) +
+                        u")。");
+        }
+    }
+    HeldWhileMade(const HeldWhileMade&) = delete;
+    HeldWhileMade& operator=(const HeldWhileMade&) = delete;
+    ~HeldWhileMade() { ::close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+// A file made again keeps the permission bits of the one it replaces: a dictionary that its user
+// made read-only (0444) stays read-only.
+void takePermissionsOf(const QString& replaced, const QString& made) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(replaced).constData(), &st) != 0) {
+        if (errno == ENOENT) // gone meanwhile: nothing to keep
+            return;
+        throw Error(replaced + u": 権限を読めません (" + systemError(errno) + u")。");
+    }
+    if (::chmod(QFile::encodeName(made).constData(), st.st_mode & 07777) != 0)
+        throw Error(made + u": 権限を設定できません (" + systemError(errno) + u")。");
 }
 
 // Whether a file made may take the place of one that is there.
 enum class Placing { New, Replacing };
 
-// Makes the file under a temporary name and moves it into place only when it is complete, so an
-// interrupted build leaves no half-made database that a later build would keep. A new file's move
+// Makes the file under a temporary name, filled by `fill`, and moves it into place only when it is
+// complete, so an interrupted build leaves no half-made database that a later build would keep
+// (what a killed build left is removed by the next: removeWhatKilledMakersLeft). A new file's move
 // refuses to replace a file that appeared meanwhile; a replacing move swaps the files in one step,
-// so a reader finds the old file or the new one, never none. readyToPlace, when given, has the
-// last word just before the move: false drops the made file and returns false.
-template <typename Make>
-bool makeAtomically(const QString& finalPath, Make make, Placing placing = Placing::New,
+// so a reader finds the old file or the new one, never none, and the new one has the old one's
+// permission bits. readyToPlace, when given, has the last word just before the move: false drops
+// the made file and returns false.
+template <typename Fill>
+bool makeAtomically(const QString& finalPath, Fill fill, Placing placing = Placing::New,
                     const std::function<bool()>& readyToPlace = {}) {
     const QString temporary = temporaryPathFor(finalPath);
+    std::optional<HeldWhileMade> held;
     try {
-        make(temporary);
-        if (QFileInfo::exists(temporary + u"-wal"))
-            throw Error(temporary + u": データベースを閉じられませんでした。");
+        Database db = Database::create(temporary);
+        held.emplace(temporary);
+        fill(db);
+        db.close();
+        for (const QString& log : db::sqliteLogsOf(temporary)) {
+            if (QFileInfo::exists(log))
+                throw Error(temporary + u": データベースを閉じられませんでした。");
+        }
+        if (placing == Placing::Replacing)
+            takePermissionsOf(finalPath, temporary);
         if (readyToPlace && !readyToPlace()) {
             removeDatabaseFiles(temporary);
             return false;
@@ -73,10 +145,11 @@ bool makeAtomically(const QString& finalPath, Make make, Placing placing = Placi
 
 // What the maker makes of a yubin2000.db that is there.
 struct ExistingDictionary {
-    bool outdated = false; // made by the maker with an older cleaning: to be made again
+    bool outdated = false; // made by the maker with an older cleaning or in the old mode: again
     int stamp = 0;         // the cleaning version it was made with; 0 before dictionaries had one
-    QString why;           // why it is left as it is, when it is not current
-    QStringList recovered; // what a connection that is gone had left beside it, now recovered
+    bool writeAheadLog = false; // made in write-ahead-log mode, as older builds made it
+    QString why;                // why it is left as it is, when it is not current
+    QStringList recovered;      // what a connection that is gone had left beside it, now recovered
 };
 
 const QString InUse = u"in use; examined again by the next build"_s;
@@ -121,26 +194,30 @@ DictionaryStamp readStampOfRecoveredCopy(const QString& path) {
 
 // Looks at the file without opening it for writing while nothing but the file is there, so that a
 // file the maker leaves alone stays exactly as it was. Only a dictionary (a database with the
-// table 郵便番号) stamped with another cleaning version is outdated; anything else is not the
-// maker's to replace.
-// A -wal, -shm or -journal beside it comes from a connection. One that still has the file (a
-// postal lookup showing, another program reading) keeps it as it is, not read at all, for a later
-// build: a new file under the same name would share that connection's log. What a connection that
-// is gone left (a killed program, a read-only look that could not remove them) is recovered first,
-// as SQLite's next open would, so that the stamp read is the file's latest; a write-protected file
-// is recovered in a copy instead.
+// table 郵便番号) stamped with another cleaning version, or made in write-ahead-log mode (in which
+// every reader makes a -wal and a -shm beside it, and one that may not write the folder cannot
+// read it at all), is outdated; anything else is not the maker's to replace.
+// A -wal, -shm or -journal beside it comes from a connection. Anything under such a name that is
+// not a regular file (a pipe, whose open would wait for ever) keeps the file as it is, named in
+// the reason. One that still has the file (a postal lookup showing, another program reading)
+// keeps it as it is, not read at all, for a later build: a new file under the same name would
+// share that connection's log. What a connection that is gone left (a killed program, a read-only
+// look that could not remove them) is recovered first, as SQLite's next open would, so that the
+// stamp read is the file's latest; a write-protected file, or one whose log or journal is
+// write-protected (a reader of a 0444 file makes them 0444 too), is recovered in a copy instead.
 ExistingDictionary examineDictionary(const QString& path) {
     ExistingDictionary existing;
     DictionaryStamp stamp;
     try {
         db::requireRegularFile(path);
+        requireRegularLeftovers(path);
         const QStringList leftovers = leftoversOf(path);
         if (leftovers.isEmpty()) {
             stamp = readDictionaryStamp(path);
         } else if (heldByAConnection(path)) {
             existing.why = InUse;
             return existing;
-        } else if (mayWriteInto(path)) {
+        } else if (mayWriteInto(path) && std::ranges::all_of(leftovers, mayWriteInto)) {
             recoverLeftovers(path);
             if (const QStringList stayed = leftoversOf(path); !stayed.isEmpty()) {
                 // A connection opened the file meanwhile, or SQLite could not remove them.
@@ -163,18 +240,94 @@ ExistingDictionary examineDictionary(const QString& path) {
         return existing;
     }
     existing.stamp = stamp.cleaningVersion;
-    existing.outdated = existing.stamp != KenAllCleaningVersion;
+    existing.writeAheadLog = stamp.writeAheadLog;
+    existing.outdated = existing.stamp != KenAllCleaningVersion || existing.writeAheadLog;
     return existing;
 }
 
-void makeFromScripts(const QString& path, const QStringList& scripts) {
-    Database db = Database::create(path);
-    {
-        db::Transaction transaction(db);
-        for (const QString& script : scripts)
-            db.executeScript(dataFile(script));
-        transaction.commit();
+// What a maker that was killed while it made a file left in the data folder for good: the file
+// under its temporary name, with the -wal, -shm or -journal beside it. A live maker holds its file
+// (HeldWhileMade), and what a connection still has open is its own too: they stay. Only regular
+// files are removed; anything else under such a name is no maker's, and is named in a note.
+void removeWhatKilledMakersLeft(const QString& finalPath, MakeReport& report) {
+    const QFileInfo finalFile(finalPath);
+    const QDir dir = finalFile.dir();
+    QStringList made; // the temporary names, each once
+    for (QString name : dir.entryList({finalFile.fileName() + MakingInfix + u'*'},
+                                      QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        for (const QString& suffix : db::sqliteLogSuffixes()) {
+            if (name.endsWith(suffix)) {
+                name.chop(suffix.size());
+                break;
+            }
+        }
+        if (!made.contains(name))
+            made << name;
     }
+    for (const QString& name : made) {
+        const QString path = dir.filePath(name);
+        QStringList files;
+        QStringList strange;
+        for (const QString& file : QStringList{path} + db::sqliteLogsOf(path)) {
+            const QFileInfo info(file);
+            if (info.isSymLink() || (info.exists() && !info.isFile()))
+                strange << file;
+            else if (info.exists())
+                files << file;
+        }
+        if (!strange.isEmpty()) {
+            report.notes
+                << strange.join(u", "_s) +
+                       u": not a file a build makes; left untouched with what is beside it.";
+            continue;
+        }
+        if (heldByAConnection(path)) {
+            report.notes << path + u" is being made by a build that is running, or is open; left.";
+            continue;
+        }
+        for (const QString& file : files) {
+            if (!QFile::remove(file) && QFileInfo::exists(file))
+                throw Error(file + u": 古いファイルを削除できません。");
+        }
+        report.notes << u"Removed what an interrupted build left: "_s + files.join(u", "_s) + u'.';
+    }
+}
+
+void fillFromScripts(Database& db, const QStringList& scripts) {
+    db::Transaction transaction(db);
+    for (const QString& script : scripts)
+        db.executeScript(dataFile(script));
+    transaction.commit();
+}
+
+void fillMainDatabase(Database& db) {
+    fillFromScripts(db, {u"main_schema.sql"_s, u"main_seed.sql"_s});
+}
+
+void fillWorkDatabase(Database& db) {
+    fillFromScripts(db, {u"work_schema.sql"_s, u"work_seed.sql"_s});
+}
+
+// The dictionary is only ever read. In rollback-journal mode a reader makes nothing beside it,
+// and so reads it where it may not write: a file made read-only, a folder of another user's.
+void fillDictionary(Database& db, const QList<PostalRecord>& records) {
+    if (db.scalar(u"PRAGMA journal_mode = DELETE"_s).toString() != u"delete")
+        throw Error(db.path() + u": ロールバックジャーナルに切り替えられません。");
+    db.executeScript(dataFile(u"yubin_schema.sql"_s));
+    insertPostalRecords(db, records);
+    db.executeScript(dataFile(u"yubin_index.sql"_s));
+    db.executeScript(u"ANALYZE;"_s);
+    // The stamp that tells a later build whether the town names were cleaned as it cleans them.
+    db.executeScript(u"PRAGMA user_version = "_s + QString::number(KenAllCleaningVersion));
+}
+
+QList<PostalRecord> readPostalRecords(const QString& kenAllZip) {
+    return kenAllZip.isEmpty() ? QList<PostalRecord>() : parseKenAll(readKenAllCsv(kenAllZip));
+}
+
+template <typename Fill> void makeDirectly(const QString& path, Fill fill) {
+    Database db = Database::create(path);
+    fill(db);
     db.close();
 }
 
@@ -188,27 +341,17 @@ QString dataFile(const QString& name) {
 }
 
 void makeMainDatabase(const QString& path) {
-    makeFromScripts(path, {u"main_schema.sql"_s, u"main_seed.sql"_s});
+    makeDirectly(path, fillMainDatabase);
 }
 
 void makeWorkDatabase(const QString& path) {
-    makeFromScripts(path, {u"work_schema.sql"_s, u"work_seed.sql"_s});
+    makeDirectly(path, fillWorkDatabase);
 }
 
 int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
     // Read and check the source before anything is created.
-    QList<PostalRecord> records;
-    if (!kenAllZip.isEmpty())
-        records = parseKenAll(readKenAllCsv(kenAllZip));
-
-    Database db = Database::create(path);
-    db.executeScript(dataFile(u"yubin_schema.sql"_s));
-    insertPostalRecords(db, records);
-    db.executeScript(dataFile(u"yubin_index.sql"_s));
-    db.executeScript(u"ANALYZE;"_s);
-    // The stamp that tells a later build whether the town names were cleaned as it cleans them.
-    db.executeScript(u"PRAGMA user_version = "_s + QString::number(KenAllCleaningVersion));
-    db.close();
+    const QList<PostalRecord> records = readPostalRecords(kenAllZip);
+    makeDirectly(path, [&](Database& db) { fillDictionary(db, records); });
     return static_cast<int>(records.size());
 }
 
@@ -217,6 +360,8 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     QDir dir(dataDir);
     if (!dir.mkpath(u"."_s))
         throw Error(dataDir + u": フォルダーを作れません。");
+    for (const char16_t* name : {MainDatabaseName, WorkDatabaseName, DictionaryDatabaseName})
+        removeWhatKilledMakersLeft(dir.filePath(QString::fromUtf16(name)), report);
 
     auto existing = [&](const QString& path) {
         if (!QFileInfo::exists(path))
@@ -228,13 +373,13 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
 
     const QString mainPath = dir.filePath(QString::fromUtf16(MainDatabaseName));
     if (!existing(mainPath)) {
-        makeAtomically(mainPath, makeMainDatabase);
+        makeAtomically(mainPath, fillMainDatabase);
         report.made << mainPath;
         report.notes << mainPath + u" made.";
     }
     const QString workPath = dir.filePath(QString::fromUtf16(WorkDatabaseName));
     if (!existing(workPath)) {
-        makeAtomically(workPath, makeWorkDatabase);
+        makeAtomically(workPath, fillWorkDatabase);
         report.made << workPath;
         report.notes << workPath + u" made.";
     }
@@ -259,6 +404,7 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     // up later as a postal lookup that never finds anything.
     if (!kenAllZip.isEmpty() && !QFileInfo(kenAllZip).isFile())
         throw Error(kenAllZip + u": ken_all.zip がありません。郵便番号辞書を作れません。");
+    const QList<PostalRecord> records = readPostalRecords(kenAllZip);
     // Nobody may have the old file, or what is left of one, open when the new one takes its name,
     // and the old one's log, shared memory and journal go first: a connection that met the new
     // file with them would replay the old file's pages into it.
@@ -271,12 +417,8 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         return true;
     };
     if (!makeAtomically(
-            yubinPath,
-            [&](const QString& path) {
-                report.postalRows = makeDictionaryDatabase(path, kenAllZip);
-            },
+            yubinPath, [&](Database& db) { fillDictionary(db, records); },
             existingDictionary.outdated ? Placing::Replacing : Placing::New, readyToPlace)) {
-        report.postalRows = 0;
         if (existingDictionary.outdated) {
             report.skipped << yubinPath;
             report.notes << yubinPath +
@@ -289,9 +431,14 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         return report;
     }
     report.made << yubinPath;
+    report.postalRows = static_cast<int>(records.size());
     if (!removed.isEmpty())
         report.notes << yubinPath + u": removed the earlier file's " + fileNames(removed) + u'.';
-    if (existingDictionary.outdated)
+    if (existingDictionary.writeAheadLog)
+        report.notes << yubinPath +
+                            u" was in write-ahead-log mode, in which every reader makes its log "
+                            u"and shared memory beside it; made again in rollback-journal mode.";
+    if (existingDictionary.outdated && existingDictionary.stamp != KenAllCleaningVersion)
         report.notes << yubinPath + u" holds town names of KEN_ALL cleaning " +
                             QString::number(existingDictionary.stamp) + u"; made again with " +
                             QString::number(KenAllCleaningVersion) + u'.';

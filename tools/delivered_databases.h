@@ -19,19 +19,26 @@ struct MakeReport {
 };
 
 // Makes ZemkoData2K.db, ZemkoWork2K.db and yubin2000.db in dataDir (created when missing) from
-// the schema and seed files compiled into this library. A main or work database that exists is
-// never opened or changed: it is skipped and the report says so, so a rebuild cannot destroy a
-// user's data. The dictionary holds no data of the user's: one that this maker made with an older
-// cleaning of KEN_ALL's notes (its stamp differs from KenAllCleaningVersion) is made again and
-// replaced; any other yubin2000.db that exists is left untouched like the other two. The maker
-// tells which it is without opening the file for writing, and leaves one that a connection holds
-// open for a later build. What a connection that is gone left beside the file (its -wal, -shm or
-// -journal) is recovered first, as SQLite's next open would; the new dictionary never takes the
-// name while a connection holds the old file, and never with the old file's -wal beside it.
+// the schema and seed files compiled into this library. The main and work databases are made in
+// write-ahead-log mode, the dictionary, which the program only reads, in rollback-journal mode, so
+// that a reader makes nothing beside it. A main or work database that exists is never opened or
+// changed: it is skipped and the report says so, so a rebuild cannot destroy a user's data. The
+// dictionary holds no data of the user's: one that this maker made with an older cleaning of
+// KEN_ALL's notes (its stamp differs from KenAllCleaningVersion) or in write-ahead-log mode, as
+// older builds did, is made again and replaced, with the old file's permission bits; any other
+// yubin2000.db that exists is left untouched like the other two. The maker tells which it is
+// without opening the file for writing, and leaves one that a connection holds open for a later
+// build. What a connection that is gone left beside the file (its -wal, -shm or -journal) is
+// recovered first, as SQLite's next open would; anything under those names that is not a regular
+// file (a pipe) leaves the dictionary untouched, and the report names it. The new dictionary
+// never takes the name while a connection holds the old file, and never with the old file's -wal
+// beside it.
 // The dictionary is filled from Japan Post's ken_all.zip at kenAllZip; when that is empty the
 // dictionary gets its tables but no rows (tests that need no postal data), and when it names no
 // readable file the maker throws before the dictionary is made.
-// Each file is made under a temporary name and moved into place only when it is complete.
+// Each file is made under a temporary name and moved into place only when it is complete. What a
+// maker killed meanwhile left under such a name is removed by the next run, unless a live
+// process holds it (a maker still at work).
 // Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
 MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip);
 
@@ -40,7 +47,8 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
 void makeMainDatabase(const QString& path);
 void makeWorkDatabase(const QString& path);
 // Returns the number of dictionary rows written; an empty kenAllZip makes the tables only. The
-// dictionary is stamped with KenAllCleaningVersion in SQLite's user_version.
+// dictionary is in rollback-journal mode and stamped with KenAllCleaningVersion in SQLite's
+// user_version.
 int makeDictionaryDatabase(const QString& path, const QString& kenAllZip);
 
 // The text of a schema or seed file of data/ ("main_schema.sql", ...), as compiled in.

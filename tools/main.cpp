@@ -1,6 +1,7 @@
 // zemko-makedb <data folder> [ken_all.zip]
 // Makes the delivered databases that do not exist yet, and again a dictionary made with an
-// older cleaning of KEN_ALL's notes; never touches the main or work database once it exists.
+// older cleaning of KEN_ALL's notes or in write-ahead-log mode; never touches the main or work
+// database once it exists.
 #include "platform/db/error.h"
 #include "tools/delivered_databases.h"
 

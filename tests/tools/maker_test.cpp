@@ -1,6 +1,9 @@
 // The maker makes what is missing and never touches a database that exists.
+#include "lookups/yubin/postal_dictionary.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlite_logs.h"
 #include "tests/support/file_locks.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
@@ -11,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,6 +28,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -193,6 +200,74 @@ int stampOf(const QString& path) {
     return db::Database::open(path).scalar(u"PRAGMA user_version"_s).toInt();
 }
 
+// Puts the database into a journal mode; the connection, closing last, leaves nothing beside it.
+void setJournalMode(const QString& path, const QString& mode) {
+    db::Database::open(path).executeScript(u"PRAGMA journal_mode = "_s + mode);
+}
+
+// Puts the dictionary into write-ahead-log mode, as the builds before this one made it.
+void asAnOlderBuildMadeIt(const QString& path) {
+    setJournalMode(path, u"WAL"_s);
+}
+
+// Bytes 18 and 19 of a database's header, the file format's write and read versions: 1 and 1 in
+// rollback-journal mode, 2 and 2 in write-ahead-log mode.
+std::pair<int, int> formatVersions(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(18))
+        return {};
+    const QByteArray bytes = f.read(2);
+    return bytes.size() == 2 ? std::pair<int, int>{bytes[0], bytes[1]} : std::pair<int, int>{};
+}
+
+unsigned permissionBits(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void setPermissionBits(const QString& path, unsigned mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+// How a run of this test program as a child of the test ended.
+struct ChildRun {
+    bool finished = false; // false: still running after the time given, and killed
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs this test program again, running only `test` (one that skips unless the environment says
+// what to do), with `environment` added to this process's, for at most `timeoutMs`; as an
+// ordinary user when `ordinaryUser` (test::runAsOrdinaryUser).
+ChildRun runThisProgram(const char* test, const QStringList& environment, bool ordinaryUser = false,
+                        int timeoutMs = 60000) {
+    QProcess child;
+    child.setProgram(QFileInfo(u"/proc/self/exe"_s).symLinkTarget());
+    child.setArguments({u"--gtest_filter="_s + QString::fromLatin1(test)});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : environment)
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    if (ordinaryUser)
+        test::runAsOrdinaryUser(child);
+    child.start();
+    ChildRun run;
+    run.finished = child.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    if (child.exitStatus() == QProcess::NormalExit)
+        run.exitCode = child.exitCode();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    return run;
+}
+
+// What the child runs of this program are told.
+constexpr char MakerDataVariable[] = "ZEMKO_MAKER_CHILD_DATA";
+constexpr char OrdinaryReaderVariable[] = "ZEMKO_MAKER_ORDINARY_READER_DB";
+
 } // namespace
 
 // The reader process of the tests below: has the dictionary open the way it is told, tells the
@@ -232,6 +307,48 @@ TEST(DictionaryReader, HoldsTheDictionaryUntilKilled) {
     ASSERT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(h);
     holdUntilKilled();
+}
+
+// The build's maker in a process of its own, so that a test can tell a maker that hangs: runs
+// the maker on the folder it is told and prints its notes, or its error.
+TEST(MakerProcess, MakesTheDatabasesOfTheFolderItIsTold) {
+    const QString data = qEnvironmentVariable(MakerDataVariable);
+    if (data.isEmpty())
+        GTEST_SKIP() << "run only as the maker of the DatabaseMaker tests";
+    try {
+        for (const QString& note : tools::makeDeliveredDatabases(data, QString()).notes)
+            std::printf("note: %s\n", note.toLocal8Bit().constData());
+    } catch (const db::Error& e) {
+        std::printf("error: %s\n", e.message().toLocal8Bit().constData());
+    }
+}
+
+// A user of the program who may read the dictionary but not write it or its folder: looks a code
+// up as the postal lookup does (the dictionary opened read-write, which SQLite makes read-only for
+// a file it cannot write) and through a read-only connection.
+TEST(OrdinaryUserReader, FindsACodeInTheDictionary) {
+    const QString path = qEnvironmentVariable(OrdinaryReaderVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the reader of the DatabaseMaker tests";
+    std::printf("uid: %u\n", static_cast<unsigned>(::geteuid()));
+    const struct {
+        const char* name;
+        db::Database (*open)(const QString&);
+    } opens[] = {{"as the postal lookup opens it", &db::Database::open},
+                 {"read-only", &db::Database::openReadOnly}};
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.name);
+        try {
+            lookups::PostalDictionary dictionary(db::Database::openMemory(), open.open(path));
+            const zemko::Outcome<lookups::CodeListing> found =
+                dictionary.Seek郵便番号(u"8572427"_s);
+            ASSERT_TRUE(found.ok()) << found.failure()->detail.toStdString();
+            ASSERT_TRUE(found->preset.has_value());
+            EXPECT_EQ(found->preset->town, u"大島町");
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
 }
 
 TEST(DatabaseMaker, NeverReplacesAnExistingFile) {
@@ -329,22 +446,49 @@ TEST(DatabaseMaker, ABrokenZipFailsAndLeavesNoDictionaryBehind) {
     EXPECT_EQ(again.made.size(), 1);
 }
 
-TEST(DatabaseMaker, MadeDatabasesUseWriteAheadLogging) {
+// The main and work databases, which the program writes, keep readers and a store out of each
+// other's way in write-ahead-log mode; the dictionary, which it only reads, is in rollback-journal
+// mode, so that a reader makes nothing beside it.
+TEST(DatabaseMaker, MadeDatabasesUseTheirJournalModes) {
     test::TempDir dir;
     tools::makeDeliveredDatabases(dir.path(), QString());
-    for (const char16_t* file :
-         {tools::MainDatabaseName, tools::WorkDatabaseName, tools::DictionaryDatabaseName}) {
-        db::Database db = db::Database::open(dir.file(name(file)));
-        EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_s).toString(), u"wal");
+    const struct {
+        const char16_t* file;
+        const char16_t* mode;
+        int formatVersion;
+    } databases[] = {{tools::MainDatabaseName, u"wal", 2},
+                     {tools::WorkDatabaseName, u"wal", 2},
+                     {tools::DictionaryDatabaseName, u"delete", 1}};
+    for (const auto& made : databases) {
+        const QString path = dir.file(name(made.file));
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(formatVersions(path), std::pair(made.formatVersion, made.formatVersion));
+        db::Database db = db::Database::open(path);
+        EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_s).toString(), QString::fromUtf16(made.mode));
     }
 }
 
-// A dictionary an older build made keeps the town names of the cleaning it was made with; the
-// build makes it again, and only it: the user's main and work databases stay as they are.
-TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
-    const int stamps[] = {0, tools::KenAllCleaningVersion - 1, tools::KenAllCleaningVersion + 1};
-    for (const int stamp : stamps) {
-        SCOPED_TRACE(stamp);
+// A dictionary an older build made keeps the town names of the cleaning it was made with, or is in
+// write-ahead-log mode, in which every reader makes files beside it; the build makes it again,
+// and only it: the user's main and work databases stay as they are. The new file has the old
+// one's permission bits, a write-protected one among them.
+TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaningOrMode) {
+    const int current = tools::KenAllCleaningVersion;
+    const struct {
+        int stamp;
+        bool writeAheadLog;
+        unsigned mode;
+    } cases[] = {
+        {0, false, 0644},
+        {current - 1, false, 0444},
+        {current + 1, false, 0640},
+        {current, true, 0444},
+        {1, true, 0600},
+    };
+    for (const auto& c : cases) {
+        const int stamp = c.stamp;
+        SCOPED_TRACE(testing::Message() << "stamp " << stamp << (c.writeAheadLog ? ", wal" : "")
+                                        << ", mode " << std::oct << c.mode);
         test::TempDir dir;
         const tools::MakeReport first = tools::makeDeliveredDatabases(dir.path(), QString());
         ASSERT_EQ(first.made.size(), 3);
@@ -356,6 +500,9 @@ TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
             old.executeScript(u"PRAGMA user_version = "_s + QString::number(stamp));
             old.insertRow(u"郵便番号"_s, {{u"番号"_s, u"0030022"_s}, {u"町名漢字"_s, u"南郷通"_s}});
         }
+        if (c.writeAheadLog)
+            asAnOlderBuildMadeIt(yubinPath);
+        setPermissionBits(yubinPath, c.mode);
         const QString mainPath = dir.file(name(tools::MainDatabaseName));
         const QString workPath = dir.file(name(tools::WorkDatabaseName));
         db::Database::open(mainPath).insertRow(u"仕入先マスタ"_s, {{u"仕入先名"_s, u"山田商店"_s}});
@@ -375,6 +522,8 @@ TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
         db::Database yubin = db::Database::open(yubinPath);
         EXPECT_EQ(yubin.scalar(u"PRAGMA user_version"_s).toInt(), tools::KenAllCleaningVersion);
         EXPECT_EQ(yubin.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), 0);
+        EXPECT_EQ(formatVersions(yubinPath), std::pair(1, 1));
+        EXPECT_EQ(permissionBits(yubinPath), c.mode);
         EXPECT_EQ(digest(mainPath), mainBefore);
         EXPECT_EQ(digest(workPath), workBefore);
         EXPECT_TRUE(leftovers(dir.path()).isEmpty())
@@ -385,34 +534,53 @@ TEST(DatabaseMaker, RemakesADictionaryOfAnotherCleaning) {
 // A dictionary that is open elsewhere (a postal lookup showing, another program's look or write)
 // is made again by a later build, not under the reader: a new file under its name would share the
 // open one's log. Once the reader is gone, killed with the file open, what it left beside the file
-// is recovered and the outdated dictionary is made again, whole.
+// is recovered and the outdated dictionary is made again, whole. An older build's dictionary is in
+// write-ahead-log mode, where every reader keeps a log beside it; in rollback-journal mode only a
+// writer does, and a reader is known by its lock alone: the new dictionary is made, and left
+// unplaced.
 TEST(DatabaseMaker, LeavesAnOutdatedDictionaryInUseForTheNextBuild) {
-    for (const char* way : {"lookup", "viewer", "journal-writer"}) {
-        SCOPED_TRACE(way);
+    const char16_t* const examinedLater = u"in use; examined again by the next build";
+    const char16_t* const madeLater = u"outdated but in use; made again by the next build";
+    const struct {
+        const char* way;
+        bool writeAheadLog;
+        bool leavesFiles; // beside the dictionary, while it reads and once killed
+        const char16_t* note;
+    } cases[] = {
+        {"lookup", true, true, examinedLater},
+        {"viewer", true, true, examinedLater},
+        {"journal-writer", true, true, examinedLater},
+        {"lookup", false, false, madeLater},
+        {"viewer", false, false, madeLater},
+        {"journal-writer", false, true, examinedLater},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.way << (c.writeAheadLog ? ", wal" : ""));
         test::TempDir dir;
         tools::makeDeliveredDatabases(dir.path(), QString());
         const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
         stampFile(yubinPath, 1);
-        Reader reader(yubinPath, way);
+        if (c.writeAheadLog)
+            asAnOlderBuildMadeIt(yubinPath);
+        Reader reader(yubinPath, c.way);
         ASSERT_TRUE(reader.failure().isEmpty()) << reader.failure().toStdString();
-        ASSERT_FALSE(zemko::test::filesBesideDatabase(yubinPath).isEmpty());
+        ASSERT_EQ(zemko::test::filesBesideDatabase(yubinPath).isEmpty(), !c.leavesFiles);
         const QStringList files = filesIn(dir.path());
         const QByteArray bytes = digest(yubinPath);
 
         const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
         EXPECT_TRUE(report.made.isEmpty());
-        EXPECT_TRUE(report.notes.join(u'\n').contains(u"in use; examined again by the next build"))
+        EXPECT_TRUE(report.notes.join(u'\n').contains(QString::fromUtf16(c.note)))
             << report.notes.join(u'\n').toStdString();
         EXPECT_EQ(filesIn(dir.path()), files); // the reader's files are still there
         EXPECT_EQ(digest(yubinPath), bytes);
 
         reader.kill();
-        ASSERT_FALSE(zemko::test::filesBesideDatabase(yubinPath).isEmpty())
-            << "the killed reader left nothing behind";
+        ASSERT_EQ(zemko::test::filesBesideDatabase(yubinPath).isEmpty(), !c.leavesFiles);
         const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
         EXPECT_EQ(later.made, QStringList{yubinPath});
         const QString notes = later.notes.join(u'\n');
-        EXPECT_TRUE(notes.contains(u"of a connection that is gone; recovered"))
+        EXPECT_EQ(notes.contains(u"of a connection that is gone; recovered"), c.leavesFiles)
             << notes.toStdString();
         EXPECT_TRUE(notes.contains(u"cleaning 1; made again")) << notes.toStdString();
         EXPECT_EQ(zemko::test::filesBesideDatabase(yubinPath), QStringList());
@@ -423,22 +591,32 @@ TEST(DatabaseMaker, LeavesAnOutdatedDictionaryInUseForTheNextBuild) {
     }
 }
 
-// What a killed connection left is recovered before the stamp is read, so the stamp is the one
-// SQLite gives the postal lookup: a log whose last change is not yet in the file decides. A
-// dictionary kept stays whole and has nothing left beside it.
+// What a killed connection left is recovered before the stamp and the mode are read, so they are
+// the ones SQLite gives the postal lookup: a log whose last change is not yet in the file
+// decides. A dictionary kept stays whole and has nothing left beside it. Only an older build's
+// dictionary, in write-ahead-log mode, has a log; it is made again for its mode, and its stamp
+// only decides what the notes say.
 TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnectionLeft) {
     const int current = tools::KenAllCleaningVersion;
     const struct {
         const char* name;
-        int fileStamp;   // in the file itself
-        const char* way; // of the killed connection
-        int logStamp;    // written into the log by it, if it writes
+        int fileStamp;      // in the file itself
+        bool writeAheadLog; // the file's mode: made by an older build
+        const char* way;    // of the killed connection
+        int logStamp;       // written into the log by it, if it writes
         bool remade;
+        bool olderCleaning; // the stamp read is another cleaning's
     } cases[] = {
-        {"a current file whose log holds an older stamp", current, "log-writer", 1, true},
-        {"an outdated file whose log holds the current stamp", 1, "log-writer", current, false},
-        {"a current file beside a killed read-only look", current, "viewer", 0, false},
-        {"a current file beside a killed journal writer", current, "journal-writer", 0, false},
+        {"a current file whose log holds an older stamp", current, true, "log-writer", 1, true,
+         true},
+        {"an outdated file whose log holds the current stamp", 1, true, "log-writer", current, true,
+         false},
+        {"a current file beside a killed read-only look", current, true, "viewer", 0, true, false},
+        {"a current file beside a killed journal writer", current, false, "journal-writer", 0,
+         false, false},
+        // The writer put the file into rollback-journal mode before it began its change.
+        {"an older build's current file beside a killed journal writer", current, true,
+         "journal-writer", 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,6 +624,8 @@ TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnecti
         tools::makeDeliveredDatabases(dir.path(), QString());
         const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
         stampFile(yubinPath, c.fileStamp);
+        if (c.writeAheadLog)
+            asAnOlderBuildMadeIt(yubinPath);
         {
             Reader killed(yubinPath, c.way, c.logStamp);
             ASSERT_TRUE(killed.failure().isEmpty()) << killed.failure().toStdString();
@@ -459,10 +639,16 @@ TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnecti
             << notes.toStdString();
         EXPECT_TRUE(notes.contains(c.remade ? u"made again"_s : u"exists; left untouched."_s))
             << notes.toStdString();
+        EXPECT_EQ(notes.contains(u"cleaning 1; made again"), c.olderCleaning)
+            << notes.toStdString();
+        EXPECT_EQ(notes.contains(u"made again in rollback-journal mode"),
+                  c.remade && c.writeAheadLog)
+            << notes.toStdString();
         EXPECT_EQ(report.made, c.remade ? QStringList{yubinPath} : QStringList());
         EXPECT_EQ(zemko::test::filesBesideDatabase(yubinPath), QStringList());
         EXPECT_EQ(integrity(yubinPath), u"ok");
         EXPECT_EQ(stampOf(yubinPath), current);
+        EXPECT_EQ(formatVersions(yubinPath), std::pair(1, 1));
     }
 }
 
@@ -471,7 +657,9 @@ TEST(DatabaseMaker, ReadsTheStampOfADictionaryAfterRecoveringWhatAKilledConnecti
 // user's copy may be; since that does not stop root, the test watches how the file is opened,
 // and compares its bytes, its time and the folder's files. What a killed connection left beside
 // such a file is recovered in a copy, so its latest stamp decides; a replaced file's -wal, -shm
-// and -journal go with it.
+// and -journal go with it, and the new file is write-protected too. Only an older build's
+// dictionary, in write-ahead-log mode, has a reader's files beside it; a reader of a
+// write-protected file makes them write-protected too.
 TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
     enum class Existing { Current, Outdated, NotADictionary };
     enum class Reading { None, Live, Killed };
@@ -484,6 +672,8 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
         int logStamp = 0;          // written into the log by it, if it writes
         bool replaced;
         const char16_t* note;
+        bool writeAheadLog = false;           // made by an older build
+        bool writeProtectedLeftovers = false; // what the killed reader left is 0444 too
     } cases[] = {
         {"a current dictionary", Existing::Current, Reading::None, nullptr, 0, false,
          u"exists; left untouched."},
@@ -492,14 +682,19 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
         {"a database of the user's", Existing::NotADictionary, Reading::None, nullptr, 0, false,
          u"no table 郵便番号"},
         {"an outdated dictionary open elsewhere", Existing::Outdated, Reading::Live, "lookup", 0,
-         false, u"in use"},
+         false, u"in use", true},
         {"an outdated dictionary beside a killed reader's files", Existing::Outdated,
-         Reading::Killed, "lookup", 0, true, u"made again"},
+         Reading::Killed, "lookup", 0, true, u"made again", true},
         {"a current dictionary whose killed writer's log holds an older stamp", Existing::Current,
-         Reading::Killed, "log-writer", 1, true, u"made again"},
+         Reading::Killed, "log-writer", 1, true, u"cleaning 1; made again", true},
         {"an outdated dictionary whose killed writer's log holds the current stamp",
-         Existing::Outdated, Reading::Killed, "log-writer", current, false,
-         u"exists; left untouched."},
+         Existing::Outdated, Reading::Killed, "log-writer", current, true,
+         u"made again in rollback-journal mode", true},
+        {"an older build's current dictionary", Existing::Current, Reading::None, nullptr, 0, true,
+         u"made again in rollback-journal mode", true},
+        {"an older build's current dictionary beside a killed reader's write-protected files",
+         Existing::Current, Reading::Killed, "lookup", 0, true,
+         u"made again in rollback-journal mode", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,6 +707,8 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
             ASSERT_TRUE(QFile::remove(yubinPath));
             db::Database::create(yubinPath).executeScript(u"CREATE TABLE mine (x TEXT)"_s);
         }
+        if (c.writeAheadLog)
+            asAnOlderBuildMadeIt(yubinPath);
         std::unique_ptr<Reader> reader;
         if (c.reading != Reading::None) {
             reader = std::make_unique<Reader>(yubinPath, c.way, c.logStamp);
@@ -519,6 +716,12 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
             if (c.reading == Reading::Killed)
                 reader->kill();
             ASSERT_FALSE(zemko::test::filesBesideDatabase(yubinPath).isEmpty());
+        }
+        if (c.writeProtectedLeftovers) {
+            for (const QString& log : db::sqliteLogsOf(yubinPath)) {
+                if (QFileInfo::exists(log))
+                    setPermissionBits(log, 0444);
+            }
         }
         ASSERT_TRUE(QFile::setPermissions(
             yubinPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
@@ -546,6 +749,8 @@ TEST(DatabaseMaker, ExaminesAnExistingDictionaryWithoutOpeningItForWriting) {
         EXPECT_EQ(filesIn(dir.path()), expectedFiles);
         if (c.replaced) {
             EXPECT_EQ(report.made, QStringList{yubinPath});
+            EXPECT_EQ(permissionBits(yubinPath), 0444u);
+            EXPECT_EQ(formatVersions(yubinPath), std::pair(1, 1));
             EXPECT_EQ(integrity(yubinPath), u"ok");
             EXPECT_EQ(stampOf(yubinPath), current);
         } else {
@@ -563,6 +768,7 @@ TEST(DatabaseMaker, NeverPutsANewDictionaryBesideAnEarlierFilesLog) {
     test::TempDir dir;
     tools::makeDeliveredDatabases(dir.path(), QString());
     const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+    asAnOlderBuildMadeIt(yubinPath);
     {
         // Its log holds a change (page 1) not yet in the file.
         Reader killed(yubinPath, "log-writer", 1);
@@ -579,7 +785,9 @@ TEST(DatabaseMaker, NeverPutsANewDictionaryBesideAnEarlierFilesLog) {
     EXPECT_EQ(integrity(yubinPath), u"ok");
     EXPECT_EQ(stampOf(yubinPath), tools::KenAllCleaningVersion);
 
-    // Deleted while a postal lookup still has it open: the new one waits for a later build.
+    // An older build's file deleted while a postal lookup still has it open: the new one waits
+    // for a later build.
+    asAnOlderBuildMadeIt(yubinPath);
     Reader live(yubinPath, "lookup");
     ASSERT_TRUE(live.failure().isEmpty()) << live.failure().toStdString();
     ASSERT_TRUE(QFile::remove(yubinPath));
@@ -594,4 +802,181 @@ TEST(DatabaseMaker, NeverPutsANewDictionaryBesideAnEarlierFilesLog) {
     EXPECT_EQ(later.made, QStringList{yubinPath});
     EXPECT_EQ(integrity(yubinPath), u"ok");
     EXPECT_TRUE(leftovers(dir.path()).isEmpty()) << leftovers(dir.path()).join(u' ').toStdString();
+}
+
+// Anything under the name of the dictionary's log or journal that is not a regular file of its
+// own leaves the dictionary as it is, even an outdated one, and the build names it. SQLite would
+// open it as the dictionary's log: a pipe opened as a journal keeps the build waiting for ever, so
+// the maker runs in a process of its own that must end within a minute.
+TEST(DatabaseMaker, LeavesTheDictionaryAloneBesideLogsThatAreNoFiles) {
+    enum class Kind { Pipe, Folder, Link };
+    const struct {
+        const char* name;
+        const char16_t* suffix;
+        Kind kind;
+    } cases[] = {
+        {"a pipe as the journal", u"-journal", Kind::Pipe},
+        {"a pipe as the log", u"-wal", Kind::Pipe},
+        {"a pipe as the shared memory", u"-shm", Kind::Pipe},
+        {"a folder as the journal", u"-journal", Kind::Folder},
+        {"a link to a file as the log", u"-wal", Kind::Link},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString data = dir.file(u"data"_s);
+        tools::makeDeliveredDatabases(data, QString());
+        const QString yubinPath = QDir(data).filePath(name(tools::DictionaryDatabaseName));
+        stampFile(yubinPath, 1); // outdated: only the odd file beside it keeps it
+        const QString odd = yubinPath + QString::fromUtf16(c.suffix);
+        const QByteArray encoded = QFile::encodeName(odd);
+        switch (c.kind) {
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(encoded.constData(), 0644), 0);
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkdir(odd));
+            break;
+        case Kind::Link:
+            writeFile(dir.file(u"elsewhere"_s), QByteArray());
+            ASSERT_TRUE(QFile::link(dir.file(u"elsewhere"_s), odd));
+            break;
+        }
+        const QByteArray bytes = digest(yubinPath);
+        const QStringList files = QDir(data).entryList(
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+
+        const ChildRun run =
+            runThisProgram("MakerProcess.MakesTheDatabasesOfTheFolderItIsTold",
+                           {QString::fromLatin1(MakerDataVariable) + u'=' + data}, false, 30000);
+        EXPECT_TRUE(run.finished) << "the maker hung: " << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(yubinPath + u" exists; left untouched (" + odd + u": "))
+            << run.output.toStdString();
+        EXPECT_EQ(digest(yubinPath), bytes);
+        EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                           QDir::NoDotAndDotDot,
+                                       QDir::Name),
+                  files);
+    }
+}
+
+// A build killed while it made a file leaves it in the data folder under its temporary name, with
+// what SQLite kept beside it; the next build removes that, and only that. What a live process
+// holds (a build at work) stays for a later build, and so does anything under such a name that
+// no build makes.
+TEST(DatabaseMaker, RemovesWhatAnInterruptedBuildLeft) {
+    test::TempDir dir;
+    tools::makeDeliveredDatabases(dir.path(), QString());
+    const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+    const struct {
+        const char* name;
+        const char16_t* madeAs;
+        const char* way;    // of the connection to the file under its temporary name; none: empty
+        bool writeAheadLog; // the file's mode while it was made
+        bool live;
+    } cases[] = {
+        {"a dictionary killed in write-ahead-log mode", tools::DictionaryDatabaseName, "log-writer",
+         true, false},
+        {"a dictionary killed while it wrote with a journal", tools::DictionaryDatabaseName,
+         "journal-writer", false, false},
+        {"a main database killed in write-ahead-log mode", tools::MainDatabaseName, "log-writer",
+         true, false},
+        {"a work database killed before SQLite wrote to it", tools::WorkDatabaseName, nullptr,
+         false, false},
+        {"a dictionary in the making in write-ahead-log mode", tools::DictionaryDatabaseName,
+         "lookup", true, true},
+        {"a dictionary in the making in rollback-journal mode", tools::DictionaryDatabaseName,
+         "viewer", false, true},
+    };
+    std::vector<std::unique_ptr<Reader>> live;
+    QStringList dead;
+    QStringList held;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString making = dir.file(name(c.madeAs)) + u".making-" +
+                               QString::number(&c - cases) + (c.live ? u"live"_s : u"dead"_s);
+        if (c.way == nullptr) {
+            writeFile(making, QByteArray());
+        } else {
+            ASSERT_TRUE(QFile::copy(yubinPath, making));
+            setJournalMode(making, c.writeAheadLog ? u"WAL"_s : u"DELETE"_s);
+            auto reader = std::make_unique<Reader>(making, c.way, 1);
+            ASSERT_TRUE(reader->failure().isEmpty()) << reader->failure().toStdString();
+            if (c.live)
+                live.push_back(std::move(reader));
+            else
+                reader->kill();
+        }
+        ASSERT_EQ(zemko::test::filesBesideDatabase(making).isEmpty(),
+                  c.way == nullptr || (c.live && !c.writeAheadLog));
+        (c.live ? held : dead) << making;
+    }
+    // Not a file a build makes.
+    const QString pipe = yubinPath + u".making-pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QByteArray bytes = digest(yubinPath);
+    const auto besides = [](const QStringList& paths) {
+        QStringList found;
+        for (const QString& path : paths) {
+            for (const QString& file : QStringList{path} + db::sqliteLogsOf(path)) {
+                if (QFileInfo::exists(file))
+                    found << file;
+            }
+        }
+        return found;
+    };
+    const QStringList heldFiles = besides(held);
+
+    const tools::MakeReport report = tools::makeDeliveredDatabases(dir.path(), QString());
+    const QString notes = report.notes.join(u'\n');
+    EXPECT_TRUE(report.made.isEmpty());
+    EXPECT_EQ(besides(dead), QStringList());
+    for (const QString& making : dead)
+        EXPECT_TRUE(notes.contains(making)) << notes.toStdString();
+    EXPECT_EQ(besides(held), heldFiles);
+    EXPECT_TRUE(notes.contains(pipe)) << notes.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pipe));
+    EXPECT_EQ(digest(yubinPath), bytes);
+
+    // Once the build at work is gone (killed), what it left goes too.
+    live.clear();
+    const tools::MakeReport later = tools::makeDeliveredDatabases(dir.path(), QString());
+    EXPECT_EQ(besides(held), QStringList()) << later.notes.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pipe));
+    EXPECT_EQ(digest(yubinPath), bytes);
+}
+
+// The made dictionary is read by a user who may neither write it (0444) nor its folder: the
+// lookup finds a code in it, and nothing is made beside it, nor anything changed.
+TEST(DatabaseMaker, AnOrdinaryUserReadsAWriteProtectedDictionaryInAFolderItCannotWrite) {
+    test::TempDir dir;
+    const QString data = dir.file(u"data"_s);
+    tools::makeDeliveredDatabases(data, QString());
+    const QString yubinPath = QDir(data).filePath(name(tools::DictionaryDatabaseName));
+    db::Database::open(yubinPath).insertRow(u"郵便番号"_s, {{u"番号"_s, u"8572427"_s},
+                                                            {u"県漢字"_s, u"長崎県"_s},
+                                                            {u"市町村漢字"_s, u"西海市"_s},
+                                                            {u"町名漢字"_s, u"大島町"_s}});
+    setPermissionBits(dir.path(), 0755);
+    setPermissionBits(yubinPath, 0444);
+    setPermissionBits(data, 0555);
+    const auto writable = qScopeGuard([&] { setPermissionBits(data, 0755); });
+    const QByteArray bytes = digest(yubinPath);
+    const QDateTime modified = QFileInfo(yubinPath).lastModified();
+    const QStringList files = filesIn(data);
+
+    const ChildRun run =
+        runThisProgram("OrdinaryUserReader.FindsACodeInTheDictionary",
+                       {QString::fromLatin1(OrdinaryReaderVariable) + u'=' + yubinPath}, true);
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(u"[  PASSED  ] 1 test")) << run.output.toStdString();
+    if (test::passesPermissionBits()) {
+        EXPECT_TRUE(run.output.contains(u"uid: " + QString::number(test::OrdinaryUserId)))
+            << run.output.toStdString();
+    }
+    EXPECT_EQ(filesIn(data), files);
+    EXPECT_EQ(digest(yubinPath), bytes);
+    EXPECT_EQ(QFileInfo(yubinPath).lastModified(), modified);
 }
