@@ -83,7 +83,14 @@ bool nextInRun(const Value& name, QString& last) {
 } // namespace
 
 PostalDictionary::PostalDictionary(db::Database main, db::Database yubin)
-    : m_main(std::move(main)), m_yubin(std::move(yubin)) {}
+    : m_main(std::move(main)), m_yubin(std::move(yubin)) {
+    // The work tables live in the connection's own temporary store, in front of the dictionary's
+    // tables of the same names: a lookup only reads the dictionary, which may be write-protected
+    // or in a folder the user cannot write, and nothing of a lookup is left in it or beside it.
+    m_yubin.executeScript(
+        u"CREATE TEMP TABLE IF NOT EXISTS 市町村名 (県漢字 TEXT, 市町村かな TEXT, 市町村漢字 TEXT);"
+        u"CREATE TEMP TABLE IF NOT EXISTS 町名 (町名漢字 TEXT, 町名かな TEXT);"_s);
+}
 
 QStringList PostalDictionary::readPrefectures() {
     QStringList names;

@@ -29,8 +29,10 @@ struct CodeListing : Listing {
     std::optional<Names> preset;
 };
 
-// The searches of the postal-code dictionary (table 郵便番号 and the work tables 市町村名 and 町名)
-// and of the main database's prefecture table 都道府県. Every value enters the queries as a
+// The searches of the postal-code dictionary (table 郵便番号 and the work tables 市町村名 and 町名,
+// which are the connection's temporary tables: the dictionary itself is only read, and may be
+// opened read-only) and of the main database's prefecture table 都道府県. The constructor throws
+// db::Error when the work tables cannot be made. Every value enters the queries as a
 // parameter; begins-with and contains conditions match the text literally.
 //
 // A listing holds at most RowLimit records; a wider search, or one the database refuses, gives

@@ -12,6 +12,10 @@ Transaction::Transaction(Database& db) : m_db(db) {
     if (m_db.inTransaction()) {
         m_savepoint = u"zemko_sp%1"_s.arg(++m_db.d->savepointDepth);
         m_db.execute(u"SAVEPOINT " + m_savepoint);
+    } else if (sqlite3_db_readonly(m_db.handle(), "main") == 1) {
+        // A read-only connection writes only its temporary tables; an immediate transaction
+        // would ask for the write lock of a file it may never write, and be refused.
+        m_db.execute(u"BEGIN"_s);
     } else {
         m_db.execute(u"BEGIN IMMEDIATE"_s);
     }

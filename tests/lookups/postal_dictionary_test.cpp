@@ -312,6 +312,8 @@ TEST(PostalDictionaryLimit, RefusedQueriesSayWhy) {
     db::Database main = db::Database::open(paths.data);
     main.execute(u"DROP TABLE 都道府県"_s);
     PostalDictionary dictionary(main, y);
+    // The work table the dictionary keeps in the connection's temporary store.
+    y.execute(u"DROP TABLE temp.町名"_s);
 
     const auto refusedWithBlankRow = [](const auto& l) {
         ASSERT_FALSE(l.ok());

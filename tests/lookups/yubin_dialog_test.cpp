@@ -311,7 +311,9 @@ TEST_F(YubinDialog, RefusedListingShowsTheBlankRowAndTheNotice) {
     yubinModule().InYubin = paths.yubin;
     ASSERT_TRUE(dialog.load().ok());
     ASSERT_GT(dialog.Grid->rowCount(), 1);
-    yubinModule().YubinDB.execute(u"ALTER TABLE 郵便番号 RENAME TO 郵便番号_old"_s);
+    // The dialog only reads the dictionary; another connection changes it under the dialog.
+    db::Database writer = db::Database::open(paths.yubin);
+    writer.execute(u"ALTER TABLE 郵便番号 RENAME TO 郵便番号_old"_s);
     dialog.TXT郵便番号->setText(u"1000001"_s);
     dialog.Seek郵便番号();
     EXPECT_EQ(dialog.Grid->rowCount(), 1) << "never the previous list";
@@ -321,7 +323,7 @@ TEST_F(YubinDialog, RefusedListingShowsTheBlankRowAndTheNotice) {
     EXPECT_FALSE(dialog.Msg検索->isVisible());
 
     // Too many rows: the blank row, and the notice that says so.
-    yubinModule().YubinDB.execute(u"ALTER TABLE 郵便番号_old RENAME TO 郵便番号"_s);
+    writer.execute(u"ALTER TABLE 郵便番号_old RENAME TO 郵便番号"_s);
     const ui::MessageBox tooMany{u"注意"_s, u"該当するデータが多すぎます。条件を絞ってください。"_s,
                                  ui::MessageIcon::Exclamation, ui::MessageButtons::Ok,
                                  ui::MessageAnswer::Ok};
@@ -510,7 +512,11 @@ TEST_F(YubinDialog, ATypeAheadTheDatabaseRefusesShowsTheNotice) {
     ASSERT_TRUE(dialog.load().ok());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    yubinModule().YubinDB.execute(u"ALTER TABLE 市町村名 RENAME TO 市町村名_old"_s);
+    // The work table is the dialog's own temporary one; the dictionary's table of the same name,
+    // which it stands in front of, is renamed by another connection.
+    yubinModule().YubinDB.execute(u"ALTER TABLE temp.市町村名 RENAME TO 市町村名_old"_s);
+    db::Database writer = db::Database::open(paths.yubin);
+    writer.execute(u"ALTER TABLE 市町村名 RENAME TO 市町村名_old"_s);
     dialog.cmb市町村->setText(u"千代田区"_s);
     dialog.cmb市町村->setFocus();
     QApplication::processEvents();
@@ -522,7 +528,8 @@ TEST_F(YubinDialog, ATypeAheadTheDatabaseRefusesShowsTheNotice) {
     EXPECT_TRUE(presenter.last().text.startsWith(u"検索できませんでした。\n\n"_s))
         << presenter.last().text.toStdString();
     EXPECT_TRUE(presenter.last().text.contains(u"市町村名"_s));
-    yubinModule().YubinDB.execute(u"ALTER TABLE 市町村名_old RENAME TO 市町村名"_s);
+    yubinModule().YubinDB.execute(u"ALTER TABLE temp.市町村名_old RENAME TO 市町村名"_s);
+    writer.execute(u"ALTER TABLE main.市町村名_old RENAME TO 市町村名"_s);
 }
 
 TEST_F(YubinDialog, TypeAheadAndEsc) {

@@ -334,8 +334,8 @@ TEST(OrdinaryUserReader, FindsACodeInTheDictionary) {
     const struct {
         const char* name;
         db::Database (*open)(const QString&);
-    } opens[] = {{"as the postal lookup opens it", &db::Database::open},
-                 {"read-only", &db::Database::openReadOnly}};
+    } opens[] = {{"read-only, as the postal lookup opens it", &db::Database::openReadOnly},
+                 {"for writing, which the file and its folder refuse", &db::Database::open}};
     for (const auto& open : opens) {
         SCOPED_TRACE(open.name);
         try {
@@ -345,6 +345,16 @@ TEST(OrdinaryUserReader, FindsACodeInTheDictionary) {
             ASSERT_TRUE(found.ok()) << found.failure()->detail.toStdString();
             ASSERT_TRUE(found->preset.has_value());
             EXPECT_EQ(found->preset->town, u"大島町");
+            // The lists of a prefecture's cities and a city's towns, kept in work tables that
+            // the type-ahead then searches.
+            const zemko::Outcome<lookups::NameListing> cities =
+                dictionary.read市町村(u"長崎県"_s);
+            ASSERT_TRUE(cities.ok()) << cities.failure()->detail.toStdString();
+            EXPECT_EQ(cities->names, QStringList{u"西海市"_s});
+            const zemko::Outcome<lookups::NameListing> towns =
+                dictionary.read町名(u"長崎県"_s, u"西海市"_s);
+            ASSERT_TRUE(towns.ok()) << towns.failure()->detail.toStdString();
+            EXPECT_EQ(towns->names, QStringList{u"大島町"_s});
         } catch (const db::Error& e) {
             ADD_FAILURE() << e.message().toStdString();
         }
