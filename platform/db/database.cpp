@@ -142,6 +142,12 @@ std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int fl
     if (sqlite3_open_v2(name.constData(), &impl->handle, flags, fileLayer) != SQLITE_OK)
         fail(impl->handle, path);
     sqlite3_extended_result_codes(impl->handle, 1);
+    // The last connection to a file in write-ahead-log mode to close writes the log into the file
+    // and removes it; one that only reads leaves both as they are, as SQLite's own read-only
+    // connection does (its descriptor cannot write).
+    if ((flags & SQLITE_OPEN_READONLY) != 0 &&
+        sqlite3_db_config(impl->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+        fail(impl->handle, path);
     sqlite3_busy_timeout(impl->handle, BusyTimeoutMs);
     sqlite3_set_authorizer(impl->handle, &Impl::authorize, impl.get());
     // A damaged file is only noticed on the first read, so read the schema once now.

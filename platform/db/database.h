@@ -28,10 +28,16 @@ public:
     // (requireRegularFile) or a file that is not a database is refused with an Error naming the
     // path; nothing is ever created.
     static Database open(const QString& path);
-    // Opens an existing database that must not be written. The connection only reads, but where
-    // the file allows it, it is opened for writing underneath, so that a read-write connection of
-    // the process opened later shares its locks (open_file_locks.h): what must never be opened
-    // for writing is read through SQLite's own open.
+    // Opens an existing database that must not be written (a lookup's, another program's).
+    // Nothing of the file changes through the connection, whatever the file's permissions and the
+    // process's rights (root's too): not its content, not its modification time, not a log beside
+    // it. A write-ahead log that another program left (one killed while it wrote) is read and left
+    // where it is, never written into the file, as SQLite's own read-only open leaves it. As that
+    // open does, SQLite rebuilds the log's shared-memory index where it may, and where a file in
+    // write-ahead-log mode has no log, makes an empty one and its index and leaves them.
+    // Where the file allows it, it is opened for writing underneath, so that a read-write
+    // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
+    // written and no write lock is taken through this connection's descriptor.
     static Database openReadOnly(const QString& path);
     // Creates a new database file in write-ahead-log mode; refuses a path that exists. For the
     // tools that make the delivered databases and for tests.
