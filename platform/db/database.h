@@ -34,7 +34,10 @@ public:
     // it. A write-ahead log that another program left (one killed while it wrote) is read and left
     // where it is, never written into the file, as SQLite's own read-only open leaves it. As that
     // open does, SQLite rebuilds the log's shared-memory index where it may, and where a file in
-    // write-ahead-log mode has no log, makes an empty one and its index and leaves them.
+    // write-ahead-log mode has no log, makes an empty one and its index and leaves them. In a
+    // folder this user cannot write, such a file with no log is read as it is, with nothing made
+    // (see database.cpp), and one whose log is there without its index is refused with an Error
+    // naming the file and the folder.
     // Where the file allows it, it is opened for writing underneath, so that a read-write
     // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
     // written and no write lock is taken through this connection's descriptor.
@@ -102,7 +105,9 @@ private:
     friend class Statement;
     struct Impl;
     explicit Database(std::shared_ptr<Impl> impl);
-    static std::shared_ptr<Impl> openHandle(const QString& path, int flags);
+    // Opens path, or `name` in its place where SQLite is to be given a URI; errors name path.
+    static std::shared_ptr<Impl> openHandle(const QString& path, int flags,
+                                            const QString& name = {});
     std::shared_ptr<Impl> d;
 };
 

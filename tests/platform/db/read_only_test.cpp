@@ -3,11 +3,13 @@
 // file's mode and whoever runs the program, root included. It reads a write-ahead log that a
 // killed program left and leaves it there, as SQLite's own read-only open does.
 //
-// The killed writer is this test program run again as a child, storing through SQLite's C
-// interface alone.
+// The killed writer and the ordinary user are this test program run again as a child: the writer
+// stores through SQLite's C interface alone; the ordinary user reads as user nobody when the tests
+// run as root.
 #include "platform/db/database.h"
 #include "platform/db/sqlite_logs.h"
 #include "tests/support/file_locks.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -33,6 +36,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr char WriterVariable[] = "ZEMKO_KILLED_WRITER_DB";
+constexpr char ReaderVariable[] = "ZEMKO_ORDINARY_READER_DB";
 
 // What can be seen of a file from outside: whether it is there, its bytes, its modification time
 // to the nanosecond.
@@ -205,5 +209,88 @@ TEST(ReadOnlyConnection, ChangesNothingOfItsFileOrTheLogsBesideIt) {
         // The log is still there for the next connection that writes.
         Database next = Database::open(ours);
         EXPECT_EQ(idsThrough(next), expected);
+    }
+}
+
+// The ordinary user of the next test: reads the file it is given and says what it read, or why it
+// could not; skipped when run on its own.
+TEST(OrdinaryUserReader, ReadsAndSays) {
+    const QString path = qEnvironmentVariable(ReaderVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the ordinary user of ReadOnlyConnection";
+    QString said;
+    try {
+        Database reader = Database::openReadOnly(path);
+        QStringList ids;
+        for (const int id : idsThrough(reader))
+            ids << QString::number(id);
+        said = u"read "_s + ids.join(u',');
+    } catch (const db::Error& e) {
+        said = u"refused "_s + e.message();
+    }
+    std::printf("%s\n", said.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Another user's file in write-ahead-log mode, in a folder this user cannot write (a linked master
+// of another program): with no log it is read as it is; with the log a killed writer left, it is
+// read with the log's rows; with a log but no index, which SQLite would have to make there, it is
+// refused with the true reason. The file and its folder stay as they were.
+TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
+    const struct {
+        const char* name;
+        QString folderName;
+        bool killedWritersLog;
+        bool indexRemoved;
+        QString said; // "refused " then the reason, after the path
+    } cases[] = {
+        {"no log", u"other"_s, false, false, u"read 1"_s},
+        // Read by a name SQLite is given as a URI.
+        {"no log, a folder named with a URI's signs", u"他社 ?#%20"_s, false, false, u"read 1"_s},
+        {"a killed writer's log", u"other"_s, true, false, u"read 1,2"_s},
+        {"a killed writer's log without its index", u"other"_s, true, true,
+         u"refused : このファイルを読むには、ファイルのあるフォルダー（%1）に書き込める必要があり"
+         u"ますが、このユーザーは書き込めません。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString folder = dir.file(c.folderName);
+        const QString path = folder + u"/t.db"_s;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeDatabase(path);
+        if (c.killedWritersLog)
+            storeAndBeKilled(path);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (c.indexRemoved) {
+            ASSERT_TRUE(QFile::remove(path + u"-shm"_s));
+        }
+        // The ordinary user passes through the test's folder and may read, not write, the other.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+        const std::map<QString, FileState> before = fileAndLogOf(path);
+        ::usleep(20000);
+
+        std::unique_ptr<QProcess> reader(
+            startSelf(u"OrdinaryUserReader.*"_s, ReaderVariable, path));
+        test::runAsOrdinaryUser(*reader);
+        reader->start();
+        ASSERT_TRUE(reader->waitForFinished(30000));
+        ASSERT_EQ(reader->exitCode(), 0) << reader->readAllStandardError().toStdString();
+        const QString said = QString::fromUtf8(reader->readAllStandardOutput())
+                                 .split(u'\n')
+                                 .filter(QRegularExpression(u"^(read|refused) "_s))
+                                 .value(0);
+        const QString expected = c.said.startsWith(u"refused"_s)
+                                     ? u"refused "_s + path + c.said.mid(8).arg(folder)
+                                     : c.said;
+        EXPECT_EQ(said.toStdString(), expected.toStdString());
+        EXPECT_FALSE(said.contains(u"読み取り専用"_s)) << "a read refused as a write";
+
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
+        EXPECT_EQ(nowOf(before), before);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     }
 }
