@@ -1,9 +1,14 @@
 #include "database.h"
 
 #include "database_impl.h"
+#include "file_head.h"
 #include "open_file_locks.h"
+#include "sqlite_logs.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +37,35 @@ void checkDatabaseFile(const QString& path) {
     requireRegularFile(path);
     if (QFileInfo(path).size() == 0)
         throw Error(notADatabase(path));
+}
+
+// Whether the file keeps a write-ahead log: its header's write version (byte 19) is 2. A head
+// that cannot be read says no; SQLite's own open then meets the reason and reports it.
+bool keepsWriteAheadLog(const QString& path) {
+    const zemko::Outcome<QByteArray> head = readFileHead(path, 20);
+    return head.ok() && head.value().size() == 20 && head.value().at(19) == 2;
+}
+
+// The folder SQLite keeps the logs of a database in: the real file's, whatever links lead to it.
+QString logFolderOf(const QString& path) {
+    return QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+}
+
+// Whether this user may make files in the folder; false on a disk mounted read-only too.
+bool canMakeFilesIn(const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+// The file read as it is, taking no lock and making nothing beside it (SQLite's immutable read).
+QString immutableName(const QString& path) {
+    return u"file:"_s +
+           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+           u"?immutable=1"_s;
+}
+
+QString folderNeededForReading(const QString& path, const QString& folder) {
+    return path + u": このファイルを読むには、ファイルのあるフォルダー（"_s + folder +
+           u"）に書き込める必要がありますが、このユーザーは書き込めません。"_s;
 }
 
 } // namespace
@@ -130,18 +164,25 @@ void Database::Impl::bind(sqlite3_stmt* stmt, const Params& params) const {
 Database::Database() = default;
 Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
-std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags) {
+std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags,
+                                                     const QString& name) {
     // Before the process's first file is opened: its locks must never be of two kinds.
     const char* fileLayer = detail::keepLocksAcrossForeignCloses();
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
-    const QByteArray name = path.toUtf8();
+    const QByteArray opened = (name.isEmpty() ? path : name).toUtf8();
     // A connection is used by one thread at a time (the program's user-interface thread), so
     // SQLite need not lock it on every call.
     flags |= SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(name.constData(), &impl->handle, flags, fileLayer) != SQLITE_OK)
+    if (sqlite3_open_v2(opened.constData(), &impl->handle, flags, fileLayer) != SQLITE_OK)
         fail(impl->handle, path);
     sqlite3_extended_result_codes(impl->handle, 1);
+    // The last connection to a file in write-ahead-log mode to close writes the log into the file
+    // and removes it; one that only reads leaves both as they are, as SQLite's own read-only
+    // connection does (its descriptor cannot write).
+    if ((flags & SQLITE_OPEN_READONLY) != 0 &&
+        sqlite3_db_config(impl->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+        fail(impl->handle, path);
     sqlite3_busy_timeout(impl->handle, BusyTimeoutMs);
     sqlite3_set_authorizer(impl->handle, &Impl::authorize, impl.get());
     // A damaged file is only noticed on the first read, so read the schema once now.
@@ -161,7 +202,27 @@ Database Database::open(const QString& path) {
 
 Database Database::openReadOnly(const QString& path) {
     checkDatabaseFile(path);
-    return Database(openHandle(path, SQLITE_OPEN_READONLY));
+    const QString folder = logFolderOf(path);
+    if (canMakeFilesIn(folder) || !keepsWriteAheadLog(path))
+        return Database(openHandle(path, SQLITE_OPEN_READONLY));
+    // SQLite reads a file in write-ahead-log mode through its log and the log's shared-memory
+    // index, and makes them where they are missing, which it cannot do here. With no log beside
+    // the file, no program has it open and nothing of it is in a log: the file alone is the whole
+    // database, read as it is. A program that opens it afterwards (another user's, who may write
+    // there) is not followed: what it writes into the file while this connection is open is not
+    // seen, and may even make a read fail as damaged.
+    const QStringList logs = sqliteLogsOf(QFileInfo(path).canonicalFilePath());
+    if (!QFileInfo::exists(logs.at(0)))
+        return Database(
+            openHandle(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutableName(path)));
+    // A log another program left, with its index, is read where it is.
+    try {
+        return Database(openHandle(path, SQLITE_OPEN_READONLY));
+    } catch (const Error&) {
+        if (QFileInfo::exists(logs.at(1)))
+            throw;
+        throw Error(folderNeededForReading(path, folder));
+    }
 }
 
 Database Database::create(const QString& path) {

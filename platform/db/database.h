@@ -28,10 +28,19 @@ public:
     // (requireRegularFile) or a file that is not a database is refused with an Error naming the
     // path; nothing is ever created.
     static Database open(const QString& path);
-    // Opens an existing database that must not be written. The connection only reads, but where
-    // the file allows it, it is opened for writing underneath, so that a read-write connection of
-    // the process opened later shares its locks (open_file_locks.h): what must never be opened
-    // for writing is read through SQLite's own open.
+    // Opens an existing database that must not be written (a lookup's, another program's).
+    // Nothing of the file changes through the connection, whatever the file's permissions and the
+    // process's rights (root's too): not its content, not its modification time, not a log beside
+    // it. A write-ahead log that another program left (one killed while it wrote) is read and left
+    // where it is, never written into the file, as SQLite's own read-only open leaves it. As that
+    // open does, SQLite rebuilds the log's shared-memory index where it may, and where a file in
+    // write-ahead-log mode has no log, makes an empty one and its index and leaves them. In a
+    // folder this user cannot write, such a file with no log is read as it is, with nothing made
+    // (see database.cpp), and one whose log is there without its index is refused with an Error
+    // naming the file and the folder.
+    // Where the file allows it, it is opened for writing underneath, so that a read-write
+    // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
+    // written and no write lock is taken through this connection's descriptor.
     static Database openReadOnly(const QString& path);
     // Creates a new database file in write-ahead-log mode; refuses a path that exists. For the
     // tools that make the delivered databases and for tests.
@@ -96,7 +105,9 @@ private:
     friend class Statement;
     struct Impl;
     explicit Database(std::shared_ptr<Impl> impl);
-    static std::shared_ptr<Impl> openHandle(const QString& path, int flags);
+    // Opens path, or `name` in its place where SQLite is to be given a URI; errors name path.
+    static std::shared_ptr<Impl> openHandle(const QString& path, int flags,
+                                            const QString& name = {});
     std::shared_ptr<Impl> d;
 };
 

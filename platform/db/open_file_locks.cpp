@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,11 +21,22 @@ namespace {
 using OpenCall = int (*)(const char*, int, int);
 using CloseCall = int (*)(int);
 using FcntlCall = int (*)(int, int, ...);
+using WriteCall = ssize_t (*)(int, const void*, size_t);
+using PwriteCall = ssize_t (*)(int, const void*, size_t, off_t);
+using Pwrite64Call = ssize_t (*)(int, const void*, size_t, off64_t);
+using TruncateCall = int (*)(int, off_t);
+using AllocateCall = int (*)(int, off_t, off_t);
 
-// SQLite's calls as they were before ours took their place.
+// SQLite's calls as they were before ours took their place; a write call this SQLite does not
+// use stays null.
 OpenCall sqliteOpen = nullptr;
 CloseCall sqliteClose = nullptr;
 FcntlCall sqliteFcntl = nullptr;
+WriteCall sqliteWrite = nullptr;
+PwriteCall sqlitePwrite = nullptr;
+Pwrite64Call sqlitePwrite64 = nullptr;
+TruncateCall sqliteTruncate = nullptr;
+AllocateCall sqliteAllocate = nullptr;
 
 using FileId = std::pair<dev_t, ino_t>;
 
@@ -34,6 +46,10 @@ using FileId = std::pair<dev_t, ino_t>;
 std::mutex tableLock;
 std::map<FileId, std::vector<int>> descriptorsByFile;
 std::unordered_map<int, FileId> fileByDescriptor;
+// The descriptors handed out for an open that asked to read alone. Such a descriptor may share a
+// description that can write (the file's first, or a read-write connection's); through it
+// nothing is written and no write lock is taken, as through a descriptor opened for reading.
+std::unordered_set<int> readingDescriptors;
 
 // Set while the file system layer of Database's connections opens a database file, on the thread
 // that opens it (SQLite opens a file on the thread that asks for it, within the call).
@@ -117,6 +133,8 @@ int sharedOpen(const char* path, int flags, int mode) {
     }
     descriptorsByFile[file].push_back(fd);
     fileByDescriptor[fd] = file;
+    if (!wantsWrite(flags))
+        readingDescriptors.insert(fd);
     return fd;
 }
 
@@ -132,8 +150,40 @@ int sharedClose(int fd) {
             }
             fileByDescriptor.erase(it);
         }
+        readingDescriptors.erase(fd);
     }
     return sqliteClose(fd);
+}
+
+// Whether fd was opened to read alone; a write through it then fails as it would through a
+// descriptor opened so (EBADF), whatever its description allows.
+bool writeRefused(int fd) {
+    const std::lock_guard<std::mutex> guard(tableLock);
+    if (!readingDescriptors.contains(fd))
+        return false;
+    errno = EBADF;
+    return true;
+}
+
+ssize_t guardedWrite(int fd, const void* data, size_t size) {
+    return writeRefused(fd) ? -1 : sqliteWrite(fd, data, size);
+}
+
+ssize_t guardedPwrite(int fd, const void* data, size_t size, off_t offset) {
+    return writeRefused(fd) ? -1 : sqlitePwrite(fd, data, size, offset);
+}
+
+ssize_t guardedPwrite64(int fd, const void* data, size_t size, off64_t offset) {
+    return writeRefused(fd) ? -1 : sqlitePwrite64(fd, data, size, offset);
+}
+
+int guardedTruncate(int fd, off_t size) {
+    return writeRefused(fd) ? -1 : sqliteTruncate(fd, size);
+}
+
+// posix_fallocate's way: the error number itself, not -1.
+int guardedAllocate(int fd, off_t offset, off_t size) {
+    return writeRefused(fd) ? EBADF : sqliteAllocate(fd, offset, size);
 }
 
 int asOpenFileDescriptionLock(int cmd) {
@@ -203,6 +253,11 @@ int ofdFcntl(int fd, int cmd, ...) {
     if (ofd == 0 || pointer == nullptr)
         return sqliteFcntl(fd, cmd, pointer);
     auto* lock = static_cast<struct flock*>(pointer);
+    // A descriptor opened to read alone takes no write lock (the exclusive lock SQLite tries when
+    // a connection closes, to write the log into the file), as the kernel refuses one to a
+    // descriptor opened for reading.
+    if (ofd != F_OFD_GETLK && lock->l_type == F_WRLCK && writeRefused(fd))
+        return -1;
     // An open-file-description lock names no process; the kernel refuses any other value.
     lock->l_pid = 0;
     return sqliteFcntl(fd, ofd, lock);
@@ -257,12 +312,26 @@ bool replaceSystemCalls() {
         sqliteOpen = reinterpret_cast<OpenCall>(posix->xGetSystemCall(posix, "open"));
         sqliteClose = reinterpret_cast<CloseCall>(posix->xGetSystemCall(posix, "close"));
         sqliteFcntl = reinterpret_cast<FcntlCall>(posix->xGetSystemCall(posix, "fcntl"));
+        sqliteWrite = reinterpret_cast<WriteCall>(posix->xGetSystemCall(posix, "write"));
+        sqlitePwrite = reinterpret_cast<PwriteCall>(posix->xGetSystemCall(posix, "pwrite"));
+        sqlitePwrite64 = reinterpret_cast<Pwrite64Call>(posix->xGetSystemCall(posix, "pwrite64"));
+        sqliteTruncate = reinterpret_cast<TruncateCall>(posix->xGetSystemCall(posix, "ftruncate"));
+        sqliteAllocate = reinterpret_cast<AllocateCall>(posix->xGetSystemCall(posix, "fallocate"));
         const auto replace = [posix](const char* name, auto* call) {
             return posix->xSetSystemCall(posix, name,
                                          reinterpret_cast<sqlite3_syscall_ptr>(call)) == SQLITE_OK;
         };
+        // A write call this SQLite does not have stays as it is: nothing calls it.
+        const auto guard = [&replace](const char* name, auto original, auto* call) {
+            return original == nullptr || replace(name, call);
+        };
         if (sqliteOpen && sqliteClose && sqliteFcntl && replace("open", &sharedOpen) &&
-            replace("close", &sharedClose) && replace("fcntl", &ofdFcntl)) {
+            replace("close", &sharedClose) && replace("fcntl", &ofdFcntl) &&
+            guard("write", sqliteWrite, &guardedWrite) &&
+            guard("pwrite", sqlitePwrite, &guardedPwrite) &&
+            guard("pwrite64", sqlitePwrite64, &guardedPwrite64) &&
+            guard("ftruncate", sqliteTruncate, &guardedTruncate) &&
+            guard("fallocate", sqliteAllocate, &guardedAllocate)) {
             posixOpen = posix->xOpen;
             layer = *posix;
             layer.zName = LayerName;

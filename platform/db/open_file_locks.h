@@ -21,12 +21,20 @@
 // That holds whatever opens first. Database's connections open their files through a file system
 // layer of ours (SQLite's unix layer, naming to the calls below the database files it opens): a
 // read-only connection's database file is opened for reading and writing where the file allows
-// it, so that a read-write connection opened later shares its description; SQLite still only
-// reads through it, and the connection stays read-only. Where the file cannot be written, the
-// read-only description is the only one, and a read-write connection opened after it is
-// read-only too, as SQLite makes any connection to a file it cannot write. A plain SQLite open
-// elsewhere in the process (a tool that must never open a file for writing) keeps SQLite's own
-// layer: its file is opened as it asks, and shared only when the process has it open already.
+// it, so that a read-write connection opened later shares its description. Where the file cannot
+// be written, the read-only description is the only one, and a read-write connection opened after
+// it is read-only too, as SQLite makes any connection to a file it cannot write. A plain SQLite
+// open elsewhere in the process (a tool that must never open a file for writing) keeps SQLite's
+// own layer: its file is opened as it asks, and shared only when the process has it open already.
+//
+// A descriptor handed out for an open that asked to read alone (a read-only connection's, shared
+// or not) still behaves as one opened for reading, whatever its description allows: every write
+// and truncation through it fails (EBADF), and so does every write lock. So such a connection
+// never writes the file, even as root or on a file anyone may write; in particular it never takes
+// the exclusive lock with which the last connection to close writes the write-ahead log into the
+// file and removes it, and leaves the log as SQLite's own read-only connection leaves it. What
+// SQLite opens for writing beside the file itself (the log, its shared-memory index) is opened as
+// SQLite asks, as for its own read-only connections.
 
 namespace zemko::db::detail {
 

@@ -258,16 +258,18 @@ QString storeRefused(Database& writer, int id) {
 // has one open file description all the same. The two connections read at once and the reader
 // finishes first: had the writer a description of its own, the reader's lock would stay behind on
 // the other one, in the writer's way until the reader read again or closed, and in write-ahead-log
-// mode the last one closed could not take the log and the shared memory with it.
+// mode the writer closed last could not take the log and the shared memory with it. The reader
+// closed last leaves them, as SQLite's own read-only connection does, for the next open to read.
 TEST(OpenFileDescriptionLocks, AFileOpenedReadOnlyFirstHasOneDescriptionForItsWriterToo) {
     const struct {
         const char* name;
         const char16_t* journalMode;
         bool readerClosesLast;
+        QStringList left; // beside the file once both are closed
     } cases[] = {
-        {"rollback journal", u"DELETE", true},
-        {"write-ahead log, the writer closed last", u"WAL", false},
-        {"write-ahead log, the reader closed last", u"WAL", true},
+        {"rollback journal", u"DELETE", true, {}},
+        {"write-ahead log, the writer closed last", u"WAL", false, {}},
+        {"write-ahead log, the reader closed last", u"WAL", true, {u"t.db-wal"_s, u"t.db-shm"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,8 +300,8 @@ TEST(OpenFileDescriptionLocks, AFileOpenedReadOnlyFirstHasOneDescriptionForItsWr
 
         (c.readerClosesLast ? writer : reader).close();
         (c.readerClosesLast ? reader : writer).close();
-        EXPECT_EQ(zemko::test::filesBesideDatabase(path), QStringList())
-            << "left beside the closed file";
+        EXPECT_EQ(zemko::test::filesBesideDatabase(path), c.left) << "beside the closed file";
+        EXPECT_EQ(Database::open(path).scalar(u"SELECT count(*) FROM t"_s).toInt(), 3);
     }
 }
 

@@ -1,0 +1,296 @@
+// A read-only connection (a lookup's, a linked master of another program) changes nothing of its
+// file: not the file's bytes, not its modification time, not the logs beside it, whatever the
+// file's mode and whoever runs the program, root included. It reads a write-ahead log that a
+// killed program left and leaves it there, as SQLite's own read-only open does.
+//
+// The killed writer and the ordinary user are this test program run again as a child: the writer
+// stores through SQLite's C interface alone; the ordinary user reads as user nobody when the tests
+// run as root.
+#include "platform/db/database.h"
+#include "platform/db/sqlite_logs.h"
+#include "tests/support/file_locks.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/print_qstring.h"
+#include "tests/support/temp_dir.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zemko;
+using namespace zemko::db;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr char WriterVariable[] = "ZEMKO_KILLED_WRITER_DB";
+constexpr char ReaderVariable[] = "ZEMKO_ORDINARY_READER_DB";
+
+// What can be seen of a file from outside: whether it is there, its bytes, its modification time
+// to the nanosecond.
+struct FileState {
+    bool exists = false;
+    QByteArray digest;
+    qint64 seconds = 0;
+    long nanoseconds = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const QString& path) {
+    FileState state;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return state;
+    state.exists = true;
+    state.seconds = st.st_mtim.tv_sec;
+    state.nanoseconds = st.st_mtim.tv_nsec;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        state.digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+    return state;
+}
+
+void PrintTo(const FileState& state, std::ostream* out) {
+    if (!state.exists)
+        *out << "absent";
+    else
+        *out << state.digest.constData() << " at " << state.seconds << "." << state.nanoseconds;
+}
+
+// The database file and the write-ahead log beside it, where there is one.
+std::map<QString, FileState> fileAndLogOf(const QString& path) {
+    std::map<QString, FileState> states{{path, stateOf(path)}};
+    if (const FileState log = stateOf(path + u"-wal"_s); log.exists)
+        states[path + u"-wal"_s] = log;
+    return states;
+}
+
+// The same files as `before` names, as they are now.
+std::map<QString, FileState> nowOf(const std::map<QString, FileState>& before) {
+    std::map<QString, FileState> now;
+    for (const auto& [path, state] : before)
+        now[path] = stateOf(path);
+    return now;
+}
+
+QProcess* startSelf(const QString& filter, const char* variable, const QString& path) {
+    auto* child = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variable), path);
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::SeparateChannels);
+    child->setProgram(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath());
+    child->setArguments({u"--gtest_filter="_s + filter});
+    return child;
+}
+
+// A database in write-ahead-log mode holding the row 1.
+void makeDatabase(const QString& path) {
+    Database made = Database::create(path);
+    made.executeScript(u"CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (1);"_s);
+}
+
+// Another program stores the row 2 into the log and is killed before it writes the log into the
+// file: the log stays, with its shared-memory index.
+void storeAndBeKilled(const QString& path) {
+    std::unique_ptr<QProcess> writer(startSelf(u"KilledWriter.*"_s, WriterVariable, path));
+    writer->start();
+    ASSERT_TRUE(writer->waitForFinished(30000));
+    ASSERT_EQ(writer->exitStatus(), QProcess::CrashExit)
+        << writer->readAllStandardOutput().toStdString();
+    ASSERT_EQ(test::filesBesideDatabase(path), (QStringList{u"t.db-wal"_s, u"t.db-shm"_s}));
+}
+
+QList<int> idsThrough(Database& db) {
+    QList<int> ids;
+    Query q = db.query(u"SELECT id FROM t ORDER BY id"_s);
+    while (q.next())
+        ids << static_cast<int>(q.value(0).toInt());
+    return ids;
+}
+
+// SQLite's own read-only open, read and close: what the file and its logs must look like after.
+QList<int> idsThroughPlainSqlite(const QString& path) {
+    QList<int> ids;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT id FROM t ORDER BY id", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                ids << sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(h);
+    return ids;
+}
+
+} // namespace
+
+// The killed writer of the tests below; skipped when run on its own.
+TEST(KilledWriter, StoresIntoTheLogAndIsKilled) {
+    const QByteArray path = qgetenv(WriterVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the other program of the read-only tests";
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "PRAGMA wal_autocheckpoint = 0; INSERT INTO t VALUES (2);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ::kill(::getpid(), SIGKILL);
+}
+
+// The file and its log stay as they were, with the file's mode 0644 or 0444 and the program run as
+// root or not; what stays beside the file is what SQLite's own read-only open leaves. Also when
+// the connection is asked to write the log into the file, which only a connection that can write
+// may do.
+TEST(ReadOnlyConnection, ChangesNothingOfItsFileOrTheLogsBesideIt) {
+    const struct {
+        const char* name;
+        QFile::Permissions mode;
+        bool killedWritersLog;
+        bool askedToCheckpoint;
+    } cases[] = {
+        {"0644, a killed writer's log",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, true, false},
+        {"0444, a killed writer's log", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther,
+         true, false},
+        {"0644, a killed writer's log, asked to checkpoint",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, true, true},
+        {"0444, no log", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString ours = dir.file(u"ours/t.db"_s);
+        const QString plain = dir.file(u"plain/t.db"_s);
+        ASSERT_TRUE(QDir().mkpath(dir.file(u"ours"_s)) && QDir().mkpath(dir.file(u"plain"_s)));
+        for (const QString& path : {ours, plain}) {
+            makeDatabase(path);
+            if (c.killedWritersLog)
+                storeAndBeKilled(path);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+        }
+        const QList<int> expected = c.killedWritersLog ? QList<int>{1, 2} : QList<int>{1};
+        const std::map<QString, FileState> before = fileAndLogOf(ours);
+        const std::map<QString, FileState> plainBefore = fileAndLogOf(plain);
+        // Time enough for a write to show in the modification time.
+        ::usleep(20000);
+
+        Database reader = Database::openReadOnly(ours);
+        EXPECT_EQ(idsThrough(reader), expected);
+        if (c.askedToCheckpoint) {
+            // Refused or not, it writes nothing: what is checked is the file afterwards.
+            (void)sqlite3_wal_checkpoint_v2(reader.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                            nullptr, nullptr);
+        }
+        reader.close();
+        EXPECT_EQ(idsThroughPlainSqlite(plain), expected);
+
+        EXPECT_EQ(nowOf(before), before);
+        EXPECT_EQ(nowOf(plainBefore), plainBefore) << "SQLite's own read-only open changed them";
+        for (const QString& left : test::filesBesideDatabase(ours))
+            EXPECT_TRUE(test::filesBesideDatabase(plain).contains(left))
+                << left.toStdString() << " is left where SQLite's own open leaves none";
+        // The log is still there for the next connection that writes.
+        Database next = Database::open(ours);
+        EXPECT_EQ(idsThrough(next), expected);
+    }
+}
+
+// The ordinary user of the next test: reads the file it is given and says what it read, or why it
+// could not; skipped when run on its own.
+TEST(OrdinaryUserReader, ReadsAndSays) {
+    const QString path = qEnvironmentVariable(ReaderVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the ordinary user of ReadOnlyConnection";
+    QString said;
+    try {
+        Database reader = Database::openReadOnly(path);
+        QStringList ids;
+        for (const int id : idsThrough(reader))
+            ids << QString::number(id);
+        said = u"read "_s + ids.join(u',');
+    } catch (const db::Error& e) {
+        said = u"refused "_s + e.message();
+    }
+    std::printf("%s\n", said.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Another user's file in write-ahead-log mode, in a folder this user cannot write (a linked master
+// of another program): with no log it is read as it is; with the log a killed writer left, it is
+// read with the log's rows; with a log but no index, which SQLite would have to make there, it is
+// refused with the true reason. The file and its folder stay as they were.
+TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
+    const struct {
+        const char* name;
+        QString folderName;
+        bool killedWritersLog;
+        bool indexRemoved;
+        QString said; // "refused " then the reason, after the path
+    } cases[] = {
+        {"no log", u"other"_s, false, false, u"read 1"_s},
+        // Read by a name SQLite is given as a URI.
+        {"no log, a folder named with a URI's signs", u"他社 ?#%20"_s, false, false, u"read 1"_s},
+        {"a killed writer's log", u"other"_s, true, false, u"read 1,2"_s},
+        {"a killed writer's log without its index", u"other"_s, true, true,
+         u"refused : このファイルを読むには、ファイルのあるフォルダー（%1）に書き込める必要があり"
+         u"ますが、このユーザーは書き込めません。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString folder = dir.file(c.folderName);
+        const QString path = folder + u"/t.db"_s;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeDatabase(path);
+        if (c.killedWritersLog)
+            storeAndBeKilled(path);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (c.indexRemoved) {
+            ASSERT_TRUE(QFile::remove(path + u"-shm"_s));
+        }
+        // The ordinary user passes through the test's folder and may read, not write, the other.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+        const std::map<QString, FileState> before = fileAndLogOf(path);
+        ::usleep(20000);
+
+        std::unique_ptr<QProcess> reader(
+            startSelf(u"OrdinaryUserReader.*"_s, ReaderVariable, path));
+        test::runAsOrdinaryUser(*reader);
+        reader->start();
+        ASSERT_TRUE(reader->waitForFinished(30000));
+        ASSERT_EQ(reader->exitCode(), 0) << reader->readAllStandardError().toStdString();
+        const QString said = QString::fromUtf8(reader->readAllStandardOutput())
+                                 .split(u'\n')
+                                 .filter(QRegularExpression(u"^(read|refused) "_s))
+                                 .value(0);
+        const QString expected = c.said.startsWith(u"refused"_s)
+                                     ? u"refused "_s + path + c.said.mid(8).arg(folder)
+                                     : c.said;
+        EXPECT_EQ(said.toStdString(), expected.toStdString());
+        EXPECT_FALSE(said.contains(u"読み取り専用"_s)) << "a read refused as a write";
+
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
+        EXPECT_EQ(nowOf(before), before);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+}
