@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,11 +46,25 @@ bool isProgramFile(const QString& path) {
            std::any_of(protectedFiles().cbegin(), protectedFiles().cend(), kept);
 }
 
+// A pipe or a socket takes no PDF: opening one to write waits, for ever, for a reader at its
+// other end, and the print dialog's own look at the name would hang the program the same way.
+bool isPipe(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+bool isRefusedName(const QString& path) {
+    return isProgramFile(path) || isPipe(path);
+}
+
 void refuseProgramFile(const QString& path) {
     if (isProgramFile(path))
         throw Error(
             path +
             u": このプログラムが使用中のファイルには出力できません。別のファイル名を指定してください。"_s);
+    if (isPipe(path))
+        throw Error(path + u": パイプには出力できません。通常のファイル名を指定してください。"_s);
 }
 
 // The print dialog looks at the output file's name when its print button is pressed, before it
@@ -75,7 +90,7 @@ bool runQPrintDialog(QPrinter& printer, QWidget* parent) {
                          [&dialog, &refused, fileName, box](QAbstractButton* button) {
                              if (box->buttonRole(button) != QDialogButtonBox::AcceptRole ||
                                  !fileName || !fileName->isEnabled() ||
-                                 !isProgramFile(fileName->text()))
+                                 !isRefusedName(fileName->text()))
                                  return;
                              // Keeps the dialog from hearing of the press.
                              box->blockSignals(true);

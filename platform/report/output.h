@@ -20,8 +20,9 @@ enum class OutputResult {
 // The files that a print to a file must never write over, whatever name the print dialog is given
 // for one (a link to it, a link to its folder, a hard link) and whether it is there yet or not: the
 // files the program keeps, which the layer that knows them names once at start-up. savePdf and
-// printDocument refuse them, as they refuse any file the program has open, with an Error naming
-// the path. Returns the list installed before.
+// printDocument refuse them, as they refuse any file the program has open and any pipe (which
+// would keep the print waiting for a reader), with an Error naming the path. Returns the list
+// installed before.
 QStringList setProtectedFiles(QStringList paths);
 
 // Writes the document as a PDF file, one sheet per page, at 1440 dots per inch (one device unit

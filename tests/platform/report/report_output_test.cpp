@@ -29,10 +29,15 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -759,3 +764,50 @@ TEST_F(ReportOutputTest, PaintingScalesTwipsToTheDevice) {
 }
 
 } // namespace
+
+// A named pipe is refused as a print's file, by savePdf and through the print dialog, before
+// anything opens it: opening a pipe to write waits for a reader that never comes, and the program
+// would hang. Should a check fail, a reader comes after ten seconds, so that the test fails
+// instead of hanging.
+TEST_F(ReportOutputTest, APipeIsRefusedAsAPrintsFileWithoutWaitingForAReader) {
+    const Document doc = makeDocument(dir, 2);
+    const QString pipe = dir.file(u"fifo.pdf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::atomic<bool> unblocked{false};
+    std::thread reader([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done)
+            return;
+        unblocked = true;
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[4096];
+        while (fd >= 0 && !done)
+            if (::read(fd, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const QString refusal =
+        pipe + u": パイプには出力できません。通常のファイル名を指定してください。"_s;
+    for (const bool throughDialog : {false, true}) {
+        SCOPED_TRACE(throughDialog ? "the print dialog" : "savePdf");
+        PrintDialogUser user;
+        user.fileName = pipe;
+        try {
+            throughDialog ? printWithDialog(doc) : savePdf(doc, pipe);
+            ADD_FAILURE() << "printed into the pipe";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+        EXPECT_TRUE(user.questions.isEmpty()) << user.questions.join(u'\n').toStdString();
+    }
+    done = true;
+    reader.join();
+    EXPECT_FALSE(unblocked) << "waited for a reader";
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
