@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/regular_file.h"
+#include "shell/user_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,18 @@ QString DataFolderLock::errorText() const {
 }
 
 QString DataFolderLock::readOnlyText() const {
+    // A folder of another user that this user may not write is no read-only folder: the notice
+    // says whose it is, and who can let this user write it.
+    const QFileInfo folder(m_folder);
+    if (::access(QFile::encodeName(m_folder).constData(), W_OK) != 0 && errno == EACCES &&
+        folder.exists() && folder.ownerId() != ::geteuid()) {
+        return QDir::toNativeSeparators(m_folder) + u": データフォルダに書き込めません（所有者 "_s +
+               userName(folder.ownerId()) + u" のフォルダーで、このユーザー（"_s +
+               userName(::geteuid()) +
+               u"）には書き込む権限がありません）。"_s
+               u"\n\nこのフォルダーの所有者か管理者に、このユーザーが書き込めるようにしてもらう"_s
+               u"か、Zemkoのフォルダーを書き込める場所へ移してから起動し直してください。"_s;
+    }
     return QDir::toNativeSeparators(m_folder) +
            u": データフォルダに書き込めません（読み取り専用です）。"_s
            u"\n\nデータフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める場所へ"

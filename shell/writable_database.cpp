@@ -2,6 +2,7 @@
 
 #include "platform/db/sqlite_logs.h"
 #include "shell/start_up.h"
+#include "shell/user_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,12 +39,6 @@ int writeRefusal(const QString& path, Part part) {
         return errno;
     ::close(fd);
     return 0;
-}
-
-QString userName(uint id) {
-    if (const passwd* user = ::getpwuid(id); user && user->pw_name)
-        return QString::fromLocal8Bit(user->pw_name);
-    return QString::number(id);
 }
 
 // The notice's text for path, which this user cannot write for error: the path, why, and what

@@ -8,6 +8,7 @@
 #include "shell/frm_title.h"
 #include "shell/program.h"
 #include "shell/shared_module.h"
+#include "shell/user_name.h"
 #include "tests/shell/ordinary_user_start.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/print_qstring.h"
@@ -449,11 +450,14 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         u"\nロックしているコンピュータ: keiri-pc\nロックしているユーザー: root\n\n"_s
         u"そのコンピュータでZemkoが動いていなければ、このロックファイルを削除してから"_s
         u"起動し直してください。"_s;
-    const QString readOnly = u"データフォルダをロックできませんでした。\n\n"_s +
-                             QDir::toNativeSeparators(dataDir) +
-                             u": データフォルダに書き込めません（読み取り専用です）。\n\n"_s
-                             u"データフォルダの読み取り専用を解除するか、Zemkoのフォルダーを"_s
-                             u"書き込める場所へ移してから起動し直してください。"_s;
+    // The folder is root's, not read-only: the notice says whose it is.
+    const QString notWritable =
+        u"データフォルダをロックできませんでした。\n\n"_s + QDir::toNativeSeparators(dataDir) +
+        u": データフォルダに書き込めません（所有者 root のフォルダーで、このユーザー（"_s +
+        zemko::shell::userName(zemko::test::OrdinaryUserId) +
+        u"）には書き込む権限がありません）。\n\nこのフォルダーの所有者か管理者に、このユーザー"_s
+        u"が書き込めるようにしてもらうか、Zemkoのフォルダーを書き込める場所へ移してから起動し直し"_s
+        u"てください。"_s;
     enum class Holder { RunningCopy, OtherComputer, KilledCopy };
     const struct {
         const char* name;
@@ -466,7 +470,7 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         {"another computer's copy, a folder the user cannot write", readable, Holder::OtherComputer,
          otherComputer},
         {"a killed copy's lock, a folder the user cannot write", readable, Holder::KilledCopy,
-         readOnly},
+         notWritable},
     };
     ASSERT_TRUE(QFile::setPermissions(program.path(), readable));
     for (const auto& c : cases) {
