@@ -347,8 +347,7 @@ TEST(OrdinaryUserReader, FindsACodeInTheDictionary) {
             EXPECT_EQ(found->preset->town, u"大島町");
             // The lists of a prefecture's cities and a city's towns, kept in work tables that
             // the type-ahead then searches.
-            const zemko::Outcome<lookups::NameListing> cities =
-                dictionary.read市町村(u"長崎県"_s);
+            const zemko::Outcome<lookups::NameListing> cities = dictionary.read市町村(u"長崎県"_s);
             ASSERT_TRUE(cities.ok()) << cities.failure()->detail.toStdString();
             EXPECT_EQ(cities->names, QStringList{u"西海市"_s});
             const zemko::Outcome<lookups::NameListing> towns =
