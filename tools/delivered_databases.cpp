@@ -404,6 +404,10 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     // up later as a postal lookup that never finds anything.
     if (!kenAllZip.isEmpty() && !QFileInfo(kenAllZip).isFile())
         throw Error(kenAllZip + u": ken_all.zip がありません。郵便番号辞書を作れません。");
+    // What stands under a log's name beside a dictionary not there yet is removed before the new
+    // file takes the name; something that is no file there (a pipe, a folder) is someone's own,
+    // and stops the build with its name instead of being removed.
+    requireRegularLeftovers(yubinPath);
     const QList<PostalRecord> records = readPostalRecords(kenAllZip);
     // Nobody may have the old file, or what is left of one, open when the new one takes its name,
     // and the old one's log, shared memory and journal go first: a connection that met the new

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (args.size() < 2 || args.size() > 3) {
+    // An option is no folder: "--help" must not become a data folder of that name.
+    if (args.size() < 2 || args.size() > 3 || args.at(1).startsWith(u'-')) {
         err << "usage: zemko-makedb <data folder> [ken_all.zip]\n";
         return 2;
     }

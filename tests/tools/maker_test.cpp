@@ -813,6 +813,33 @@ TEST(DatabaseMaker, NeverPutsANewDictionaryBesideAnEarlierFilesLog) {
     EXPECT_TRUE(leftovers(dir.path()).isEmpty()) << leftovers(dir.path()).join(u' ').toStdString();
 }
 
+// Beside a dictionary not there yet, what stands under a log's name is removed before the new
+// file takes the name; one that is no file (a pipe, a folder) is not removed: the build stops and
+// names it, and makes no dictionary.
+TEST(DatabaseMaker, StopsAtALogNameThatIsNoFileBesideAMissingDictionary) {
+    for (const char* log : {"-journal", "-wal"}) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(log) + (pipe ? " pipe" : " folder"));
+            test::TempDir dir;
+            const QString yubinPath = dir.file(name(tools::DictionaryDatabaseName));
+            const QString odd = yubinPath + QString::fromLatin1(log);
+            if (pipe)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QDir(dir.path()).mkdir(QFileInfo(odd).fileName()));
+            try {
+                tools::makeDeliveredDatabases(dir.path(), QString());
+                ADD_FAILURE() << "made beside what is no file";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.message().startsWith(odd + u": "_s)) << e.message().toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(yubinPath));
+            const QFileInfo left(odd);
+            EXPECT_TRUE(pipe ? !left.isFile() && left.exists() : left.isDir());
+        }
+    }
+}
+
 // Anything under the name of the dictionary's log or journal that is not a regular file of its
 // own leaves the dictionary as it is, even an outdated one, and the build names it. SQLite would
 // open it as the dictionary's log: a pipe opened as a journal keeps the build waiting for ever, so
