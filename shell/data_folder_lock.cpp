@@ -81,10 +81,9 @@ QString DataFolderLock::readOnlyText() const {
     const QFileInfo folder(m_folder);
     if (::access(QFile::encodeName(m_folder).constData(), W_OK) != 0 && errno == EACCES &&
         folder.exists() && folder.ownerId() != ::geteuid()) {
-        return QDir::toNativeSeparators(m_folder) + u": データフォルダに書き込めません（所有者 "_s +
-               userName(folder.ownerId()) + u" のフォルダーで、このユーザー（"_s +
-               userName(::geteuid()) +
-               u"）には書き込む権限がありません）。"_s
+        return QDir::toNativeSeparators(m_folder) + u": データフォルダに書き込めません（"_s +
+               ownedByAnotherText(folder.ownerId(), u"フォルダー"_s) +
+               u"）。"_s
                u"\n\nこのフォルダーの所有者か管理者に、このユーザーが書き込めるようにしてもらう"_s
                u"か、Zemkoのフォルダーを書き込める場所へ移してから起動し直してください。"_s;
     }
@@ -126,8 +125,7 @@ QString DataFolderLock::holderText() const {
     const QFileInfo lock(m_path);
     if (!lock.exists() || lock.ownerId() == ::geteuid())
         return {};
-    const QString owner = lock.owner().isEmpty() ? QString::number(lock.ownerId()) : lock.owner();
-    return u"\nロックしているユーザー: "_s + owner;
+    return u"\nロックしているユーザー: "_s + userName(lock.ownerId());
 }
 
 QString DataFolderLock::otherHost() const {

@@ -56,8 +56,7 @@ QString refusalText(const QString& path, const QString& file, Part part, int err
         why = u"読み取り専用のディスクにあります"_s;
         remedy = u"Zemkoのフォルダーを書き込める場所へ移してから起動し直してください。"_s;
     } else if ((error == EACCES || error == EPERM) && info.ownerId() != ::geteuid()) {
-        why = u"所有者 "_s + userName(info.ownerId()) + u" の"_s + kind + u"で、このユーザー（"_s +
-              userName(::geteuid()) + u"）には書き込む権限がありません"_s;
+        why = ownedByAnotherText(info.ownerId(), kind);
         remedy = u"この"_s + kind +
                  u"の所有者か管理者に、このユーザーが書き込めるようにして"_s
                  u"もらってから起動し直してください。"_s;

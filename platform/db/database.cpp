@@ -46,11 +46,6 @@ bool keepsWriteAheadLog(const QString& path) {
     return head.ok() && head.value().size() == 20 && head.value().at(19) == 2;
 }
 
-// The folder SQLite keeps the logs of a database in: the real file's, whatever links lead to it.
-QString logFolderOf(const QString& path) {
-    return QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
-}
-
 // Whether this user may make files in the folder; false on a disk mounted read-only too.
 bool canMakeFilesIn(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
@@ -202,7 +197,9 @@ Database Database::open(const QString& path) {
 
 Database Database::openReadOnly(const QString& path) {
     checkDatabaseFile(path);
-    const QString folder = logFolderOf(path);
+    // SQLite keeps a database's logs beside the real file, whatever links lead to it.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(file).absolutePath();
     if (canMakeFilesIn(folder) || !keepsWriteAheadLog(path))
         return Database(openHandle(path, SQLITE_OPEN_READONLY));
     // SQLite reads a file in write-ahead-log mode through its log and the log's shared-memory
@@ -211,7 +208,7 @@ Database Database::openReadOnly(const QString& path) {
     // database, read as it is. A program that opens it afterwards (another user's, who may write
     // there) is not followed: what it writes into the file while this connection is open is not
     // seen, and may even make a read fail as damaged.
-    const QStringList logs = sqliteLogsOf(QFileInfo(path).canonicalFilePath());
+    const QStringList logs = sqliteLogsOf(file);
     if (!QFileInfo::exists(logs.at(0)))
         return Database(
             openHandle(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutableName(path)));

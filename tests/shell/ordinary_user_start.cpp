@@ -45,7 +45,12 @@ TEST(OrdinaryUserStartChild, RunsTheProgramAndSaysWhatItShowed) {
             if (w->objectName() == QString::fromUtf16(zemko::shell::FrmTitle::Name) &&
                 w->isVisible()) {
                 menuShown = true;
-                w->findChild<QToolButton*>(u"cmd閉じる"_s)->click();
+                if (auto* close = w->findChild<QToolButton*>(u"cmd閉じる"_s)) {
+                    close->click();
+                    return;
+                }
+                // A menu without its close button: end the run, which the test then reports.
+                QCoreApplication::exit(3);
                 return;
             }
         }
