@@ -87,7 +87,7 @@ void requireRegularLeftovers(const QString& path) {
 bool heldByAConnection(const QString& path) {
     // The database's own locks (a reader's shared lock, a writer's reserved and exclusive ones),
     // and in write-ahead-log mode the shared memory's, which every open connection holds.
-    return lockedByOthers(path) || lockedByOthers(path + u"-shm"_s);
+    return lockedByOthers(path) || lockedByOthers(db::sharedMemoryIndexOf(path));
 }
 
 void recoverLeftovers(const QString& path) {
@@ -111,7 +111,7 @@ void recoverLeftovers(const QString& path) {
     // A journal that SQLite leaves after that read was not needed: it rolls a journal whose
     // writer got as far as the file back before it reads, and leaves one whose writer was cut
     // off before that (its header still blank) for the next writer to overwrite.
-    const QString journal = path + u"-journal"_s;
+    const QString journal = db::rollbackJournalOf(path);
     if (present(journal) && !heldByAConnection(path) && !QFile::remove(journal) && present(journal))
         throw Error(journal + u": 古いファイルを削除できません。");
 }

@@ -180,7 +180,7 @@ DictionaryStamp readStampOfRecoveredCopy(const QString& path) {
     const auto removeCopy = qScopeGuard([&] { removeDatabaseFiles(copy); });
     // The index of a log (-shm) is remade by whoever opens the copy; the log itself is copied.
     for (const QString& suffix : QStringList{QString()} + db::sqliteLogSuffixes()) {
-        if (suffix == u"-shm")
+        if (suffix == QStringView(db::SharedMemoryIndexSuffix))
             continue;
         if (!QFileInfo::exists(path + suffix))
             continue;

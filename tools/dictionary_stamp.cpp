@@ -1,8 +1,8 @@
 #include "tools/dictionary_stamp.h"
 
 #include "platform/db/error.h"
-#include "platform/db/file_head.h"
 #include "platform/db/regular_file.h"
+#include "platform/db/sqlite_logs.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -60,14 +60,10 @@ DictionaryStamp readDictionaryStamp(const QString& path) {
         single(raw, path, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
                u"郵便番号"_s.toUtf8()) > 0;
     stamp.cleaningVersion = static_cast<int>(single(raw, path, "PRAGMA user_version"));
-    // The file format's write and read versions: 1 for a rollback journal, 2 for a write-ahead
-    // log. An empty file has no header, and no log either.
-    constexpr qsizetype FormatVersions = 18;
-    const zemko::Outcome<QByteArray> head = db::readFileHead(path, FormatVersions + 2);
-    if (!head)
-        throw Error(head.failure()->detail);
-    stamp.writeAheadLog = head->size() == FormatVersions + 2 &&
-                          (head->at(FormatVersions) == 2 || head->at(FormatVersions + 1) == 2);
+    const zemko::Outcome<bool> writeAheadLog = db::keepsWriteAheadLog(path);
+    if (!writeAheadLog)
+        throw Error(writeAheadLog.failure()->detail);
+    stamp.writeAheadLog = *writeAheadLog;
     return stamp;
 }
 

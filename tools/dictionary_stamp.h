@@ -8,8 +8,8 @@ namespace zemko::tools {
 struct DictionaryStamp {
     bool hasPostalTable = false; // it has the table 郵便番号: a dictionary, not some other file
     int cleaningVersion = 0;     // SQLite's user_version: the KEN_ALL cleaning it was made with
-    // In write-ahead-log mode (bytes 18 and 19 of its header are 2), in which every reader makes
-    // a -wal and a -shm beside it, even one that may only read it.
+    // In write-ahead-log mode (db::keepsWriteAheadLog), in which every reader makes a -wal and a
+    // -shm beside it, even one that may only read it.
     bool writeAheadLog = false;
 };
 

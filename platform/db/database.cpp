@@ -39,13 +39,6 @@ void checkDatabaseFile(const QString& path) {
         throw Error(notADatabase(path));
 }
 
-// Whether the file keeps a write-ahead log: its header's write version (byte 19) is 2. A head
-// that cannot be read says no; SQLite's own open then meets the reason and reports it.
-bool keepsWriteAheadLog(const QString& path) {
-    const zemko::Outcome<QByteArray> head = readFileHead(path, 20);
-    return head.ok() && head.value().size() == 20 && head.value().at(19) == 2;
-}
-
 // Whether this user may make files in the folder; false on a disk mounted read-only too.
 bool canMakeFilesIn(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
@@ -200,7 +193,9 @@ Database Database::openReadOnly(const QString& path) {
     // SQLite keeps a database's logs beside the real file, whatever links lead to it.
     const QString file = QFileInfo(path).canonicalFilePath();
     const QString folder = QFileInfo(file).absolutePath();
-    if (canMakeFilesIn(folder) || !keepsWriteAheadLog(path))
+    // A head that cannot be read says no: SQLite's own open then meets the reason and reports it.
+    const zemko::Outcome<bool> writeAheadLog = keepsWriteAheadLog(path);
+    if (canMakeFilesIn(folder) || !writeAheadLog.ok() || !*writeAheadLog)
         return Database(openHandle(path, SQLITE_OPEN_READONLY));
     // SQLite reads a file in write-ahead-log mode through its log and the log's shared-memory
     // index, and makes them where they are missing, which it cannot do here. With no log beside
@@ -208,15 +203,14 @@ Database Database::openReadOnly(const QString& path) {
     // database, read as it is. A program that opens it afterwards (another user's, who may write
     // there) is not followed: what it writes into the file while this connection is open is not
     // seen, and may even make a read fail as damaged.
-    const QStringList logs = sqliteLogsOf(file);
-    if (!QFileInfo::exists(logs.at(0)))
+    if (!QFileInfo::exists(writeAheadLogOf(file)))
         return Database(
             openHandle(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutableName(path)));
     // A log another program left, with its index, is read where it is.
     try {
         return Database(openHandle(path, SQLITE_OPEN_READONLY));
     } catch (const Error&) {
-        if (QFileInfo::exists(logs.at(1)))
+        if (QFileInfo::exists(sharedMemoryIndexOf(file)))
             throw;
         throw Error(folderNeededForReading(path, folder));
     }

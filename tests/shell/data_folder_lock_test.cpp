@@ -438,6 +438,8 @@ TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
 TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
     if (!zemko::test::passesPermissionBits())
         GTEST_SKIP() << "only root can run a copy as one user and start another as a second";
+    if (const QString why = zemko::test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const auto writable = readable | QFile::WriteGroup | QFile::WriteOther;

@@ -7,7 +7,6 @@
 #include "tests/support/ordinary_user.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,8 +75,7 @@ StartSeen startAsOrdinaryUser(const QString& programFolder) {
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     child.setProcessEnvironment(env);
     runAsOrdinaryUser(child);
-    child.start(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath(),
-                {u"--gtest_filter=OrdinaryUserStartChild.*"_s});
+    child.start(thisProgramForOrdinaryUser(), {u"--gtest_filter=OrdinaryUserStartChild.*"_s});
     StartSeen seen;
     if (!child.waitForFinished(60000)) {
         child.kill();
@@ -85,6 +83,9 @@ StartSeen startAsOrdinaryUser(const QString& programFolder) {
     }
     const QByteArray output = child.readAllStandardOutput();
     seen.output = QString::fromUtf8(output + child.readAllStandardError());
+    if (child.error() == QProcess::FailedToStart || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        seen.output = howTheChildEnded(child) + u"\n"_s + seen.output;
     for (const QByteArray& line : output.split('\n')) {
         if (!line.startsWith(ResultMarker))
             continue;

@@ -44,6 +44,8 @@ bool changeOwner(const QString& path, unsigned owner) {
 }
 
 TEST(UnwritableDatabase, EndsTheStartNamingTheFileAndWritesNothing) {
+    if (const QString why = zemko::test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     const bool root = zemko::test::passesPermissionBits();
     // The owner's remedy and the user's own file's remedy.
     const QString askTheOwner =

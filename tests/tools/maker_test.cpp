@@ -249,8 +249,10 @@ ChildRun runThisProgram(const char* test, const QStringList& environment, bool o
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    if (ordinaryUser)
+    if (ordinaryUser) {
+        child.setProgram(test::thisProgramForOrdinaryUser());
         test::runAsOrdinaryUser(child);
+    }
     child.start();
     ChildRun run;
     run.finished = child.waitForFinished(timeoutMs);
@@ -261,6 +263,8 @@ ChildRun runThisProgram(const char* test, const QStringList& environment, bool o
     if (child.exitStatus() == QProcess::NormalExit)
         run.exitCode = child.exitCode();
     run.output = QString::fromLocal8Bit(child.readAll());
+    if (child.error() == QProcess::FailedToStart || run.exitCode != 0)
+        run.output = test::howTheChildEnded(child) + u'\n' + run.output;
     return run;
 }
 
@@ -986,6 +990,8 @@ TEST(DatabaseMaker, RemovesWhatAnInterruptedBuildLeft) {
 // The made dictionary is read by a user who may neither write it (0444) nor its folder: the
 // lookup finds a code in it, and nothing is made beside it, nor anything changed.
 TEST(DatabaseMaker, AnOrdinaryUserReadsAWriteProtectedDictionaryInAFolderItCannotWrite) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     test::TempDir dir;
     const QString data = dir.file(u"data"_s);
     tools::makeDeliveredDatabases(data, QString());

@@ -237,6 +237,8 @@ TEST(OrdinaryUserReader, ReadsAndSays) {
 // read with the log's rows; with a log but no index, which SQLite would have to make there, it is
 // refused with the true reason. The file and its folder stay as they were.
 TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     const struct {
         const char* name;
         QString folderName;
@@ -275,10 +277,12 @@ TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
 
         std::unique_ptr<QProcess> reader(
             startSelf(u"OrdinaryUserReader.*"_s, ReaderVariable, path));
+        reader->setProgram(test::thisProgramForOrdinaryUser());
         test::runAsOrdinaryUser(*reader);
         reader->start();
-        ASSERT_TRUE(reader->waitForFinished(30000));
-        ASSERT_EQ(reader->exitCode(), 0) << reader->readAllStandardError().toStdString();
+        ASSERT_TRUE(reader->waitForFinished(30000) &&
+                    reader->exitStatus() == QProcess::NormalExit && reader->exitCode() == 0)
+            << test::howTheChildEnded(*reader).toStdString();
         const QString said = QString::fromUtf8(reader->readAllStandardOutput())
                                  .split(u'\n')
                                  .filter(QRegularExpression(u"^(read|refused) "_s))
