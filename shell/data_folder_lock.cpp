@@ -10,11 +10,153 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::shell {
+
+namespace {
+
+// How the copy that made a lock file stands.
+enum class Maker {
+    None,    // there is no lock file
+    Unknown, // the file names no holder that can be read (empty, damaged, unreadable)
+    Running, // a copy holds it, or may: it cannot be shown to have ended
+    Ended,   // a copy on this computer made it and has ended: the lock is stale
+};
+
+// Allowance for the clocks the judgement compares: the boot time is kept in whole seconds.
+constexpr qint64 ClockSlackSeconds = 2;
+
+// When a process of this computer started, in seconds since the epoch; nothing when that cannot
+// be read. Read from the process's public status, which any user may read of any process.
+std::optional<qint64> processStart(qint64 pid) {
+    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+    QFile system(u"/proc/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The program's name, in brackets, may hold spaces: the fields are counted after it. The
+    // start, the 22nd field, is in clock ticks since the computer started.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    bool ticksRead = false;
+    const qint64 ticks = fields.value(22 - 3).toLongLong(&ticksRead);
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    std::optional<qint64> boot;
+    for (const QByteArray& entry : system.readAll().split('\n')) {
+        if (entry.startsWith("btime ")) {
+            bool bootRead = false;
+            boot = entry.mid(6).trimmed().toLongLong(&bootRead);
+            if (!bootRead)
+                boot.reset();
+        }
+    }
+    if (!ticksRead || perSecond <= 0 || !boot)
+        return std::nullopt;
+    return *boot + ticks / perSecond;
+}
+
+// The lock file, opened read-only for as long as the object lives, and how its maker stands,
+// judged without looking into another user's process (the system shows a user neither another
+// user's program nor lets the user signal it). A copy that holds the lock keeps an flock() lock
+// on the file (LOCK_EX, taken by QLockFile before it writes who it is) for as long as it holds
+// it; this descriptor takes only flock() locks of its own, which belong to it alone: closing it
+// leaves any lock this process holds on the file through another object as it was. (No
+// fcntl() lock is taken on it: closing any descriptor of a file drops all of those the process
+// holds on that file.)
+class LockFile {
+public:
+    LockFile(const QString& path, const QLockFile& lock) : m_path(QFile::encodeName(path)) {
+        m_fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd < 0)
+            m_maker = errno == ENOENT ? Maker::None : Maker::Unknown;
+        else
+            m_maker = judge(lock);
+    }
+    ~LockFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    Maker maker() const { return m_maker; }
+
+    // Removes the lock file of a maker that has ended, unless another copy has taken the lock,
+    // or removed or replaced the file, since it was judged (the lock is then to be tried again).
+    // 0 when the file is gone or changed; otherwise why it could not be removed (errno).
+    int removeIfStill() {
+        // Held exclusively from here on, nobody takes over the same file meanwhile: QLockFile
+        // removes a stale lock only while it holds it so too.
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return 0;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(m_fd, &opened) != 0 || ::stat(m_path.constData(), &named) != 0 ||
+            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+            return 0;
+        if (::unlink(m_path.constData()) != 0 && errno != ENOENT)
+            return errno;
+        return 0;
+    }
+
+private:
+    Maker judge(const QLockFile& lock) const {
+        struct stat opened {};
+        if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+            return Maker::Unknown;
+        // Locked: a copy holds it now, on this computer (or, on a shared disk that passes such
+        // locks on, on another). Nor is a lock that cannot be tried on its disk taken over.
+        if (::flock(m_fd, LOCK_SH | LOCK_NB) != 0)
+            return Maker::Running;
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (!lock.getLockInfo(&pid, &host, &application))
+            return Maker::Unknown;
+        // What was read is this file's: not another lock made at the path meanwhile.
+        struct stat named {};
+        if (::stat(m_path.constData(), &named) != 0 || named.st_dev != opened.st_dev ||
+            named.st_ino != opened.st_ino)
+            return Maker::Running;
+        // A copy on another computer cannot be looked at from here: its lock stands.
+        if (!host.isEmpty() && host != QSysInfo::machineHostName())
+            return Maker::Running;
+        if (pid <= 0)
+            return Maker::Unknown;
+        // Nobody holds the lock now. Its maker has ended when no process has its number, or when
+        // the one that has it started after the lock was written (the number came round again,
+        // or the computer restarted since): a maker writes its lock while it runs. A process
+        // that started before and runs on may still be the maker, releasing the lock: QLockFile
+        // closes the file before it removes it.
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            return Maker::Ended;
+        if (const std::optional<qint64> started = processStart(pid);
+            started && *started > qint64(opened.st_mtim.tv_sec) + ClockSlackSeconds)
+            return Maker::Ended;
+        // Where its program can be seen (this user's own process), another program is no maker.
+        QString program = QFileInfo(u"/proc/"_s + QString::number(pid) + u"/exe"_s).symLinkTarget();
+        // A program replaced on disk while it runs (an update) is still that program.
+        if (const QString deleted = u" (deleted)"_s; program.endsWith(deleted))
+            program.chop(deleted.size());
+        if (!program.isEmpty() &&
+            QFileInfo(program).fileName() != QFileInfo(application).fileName())
+            return Maker::Ended;
+        return Maker::Running;
+    }
+
+    QByteArray m_path;
+    int m_fd = -1;
+    Maker m_maker = Maker::Unknown;
+};
+
+} // namespace
 
 DataFolderLock::DataFolderLock(const QString& dataFolder)
     : m_folder(dataFolder), m_path(QDir(dataFolder).filePath(QString::fromUtf16(FileName))),
@@ -43,20 +185,41 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
                                                      u"」を削除してから起動し直してください。"_s});
         }
     }
-    // Nothing can be locked, or taken over from a crashed copy, in a folder that cannot be
-    // written; nor could the program store anything there. But where a copy runs on the folder
-    // (another user's, who may write it), that is what the user is to hear first, as anyone
-    // starting a second copy does.
+    // Nothing can be locked in a folder that cannot be written, nor could the program store
+    // anything there. But where a copy runs on the folder (another user's, who may write it), that
+    // is what the user is to hear first, as anyone starting a second copy does. Where the copy
+    // that made the lock has ended, the folder is still what keeps the program out: removing the
+    // lock would not let it work there.
     if (!folderWritable()) {
-        if (heldByARunningCopy())
+        if (LockFile(m_path, m_file).maker() == Maker::Running)
             return Hold::HeldByAnother;
         return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), readOnlyText()});
     }
-    if (m_file.tryLock(0))
-        return Hold::Taken;
-    if (m_file.error() == QLockFile::LockFailedError)
-        return Hold::HeldByAnother;
-    return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), errorText()});
+    // QLockFile takes a lock over itself only when it finds its maker gone and may write the
+    // file; it counts another user's process as the maker whatever program it runs, and another
+    // user's lock file refuses it. The lock is judged here again, and a stale one removed
+    // wherever the folder lets this user remove it, whoever's the file is.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (m_file.tryLock(0))
+            return Hold::Taken;
+        if (m_file.error() != QLockFile::LockFailedError)
+            return zemko::Outcome<Hold>::failed({QString::fromUtf16(NotLockedText), errorText()});
+        LockFile lock(m_path, m_file);
+        switch (lock.maker()) {
+        case Maker::None: // removed meanwhile
+            continue;
+        case Maker::Unknown:
+        case Maker::Running:
+            return Hold::HeldByAnother;
+        case Maker::Ended:
+            break;
+        }
+        if (const int refused = lock.removeIfStill(); refused != 0)
+            return zemko::Outcome<Hold>::failed(
+                {QString::fromUtf16(NotLockedText), endedText(refused)});
+    }
+    // Taken, or made anew, by other copies each time this one tried: they run.
+    return Hold::HeldByAnother;
 }
 
 QString DataFolderLock::errorText() const {
@@ -99,26 +262,25 @@ bool DataFolderLock::folderWritable() const {
     return ::access(QFile::encodeName(m_folder).constData(), W_OK) == 0;
 }
 
-bool DataFolderLock::heldByARunningCopy() const {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!m_file.getLockInfo(&pid, &host, &application))
-        return false; // no lock, or none whose holder can be read
-    // A copy on another computer cannot be looked at from here: its lock stands, as in take().
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
-        return true;
-    // Judged as the lock itself judges its holder when it could take a stale lock over: gone
-    // when no such process is, or when its number now belongs to another program. Another
-    // user's process can be signalled by no one but root (EPERM), and its program may not be
-    // readable: it still runs.
-    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
-        return false;
-    QString program = QFileInfo(u"/proc/"_s + QString::number(pid) + u"/exe"_s).symLinkTarget();
-    // A program replaced on disk while it runs (an update) is still that program.
-    if (const QString deleted = u" (deleted)"_s; program.endsWith(deleted))
-        program.chop(deleted.size());
-    return program.isEmpty() || QFileInfo(program).fileName() == QFileInfo(application).fileName();
+QString DataFolderLock::endedText(int error) const {
+    const QFileInfo lock(m_path);
+    QString why;
+    QString remedy;
+    if ((error == EPERM || error == EACCES) && lock.ownerId() != ::geteuid()) {
+        // Another user's file in a folder where only a file's owner may remove it (a folder
+        // every user may write, with the sticky bit).
+        why = u"所有者 "_s + userName(lock.ownerId()) + u" のファイルで、このユーザー（"_s +
+              userName(::geteuid()) + u"）には削除する権限がありません"_s;
+        remedy =
+            u"このロックファイルの所有者か管理者に削除してもらってから起動し直してください。"_s;
+    } else {
+        why = QString::fromLocal8Bit(std::strerror(error));
+        remedy = u"このロックファイルを削除してから起動し直してください。"_s;
+    }
+    return QDir::toNativeSeparators(m_path) +
+           u": このロックファイルを作ったZemkoは既に終了していますが、ロックファイルを削除できま"_s
+           u"せん（"_s +
+           why + u"）。\n\n"_s + remedy;
 }
 
 QString DataFolderLock::holderText() const {

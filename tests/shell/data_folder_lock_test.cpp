@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -207,6 +208,11 @@ TEST_F(DataFolderLockTest, ALockOnTheFolderIsExclusiveAndReleasedWithItsHolder) 
         // Another holder in the same process is refused too.
         DataFolderLock two(dataDir);
         EXPECT_EQ(two.take(), DataFolderLock::Hold::HeldByAnother);
+        // Looking at the lock from the same process leaves it held, as another process sees it
+        // (flock(1) exits with 1 when the file is locked).
+        EXPECT_EQ(
+            QProcess::execute(u"flock"_s, {u"--nonblock"_s, u"--shared"_s, lockPath(), u"true"_s}),
+            1);
     }
     EXPECT_FALSE(QFile::exists(lockPath()));
     DataFolderLock again(dataDir);
@@ -432,9 +438,13 @@ TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
     EXPECT_TRUE(two.otherHostText().isEmpty());
 }
 
-// Another user starts the program on a folder where a copy already runs, whether that user may
-// write the folder or not: what it is told first is that the program runs there, and whose copy
-// it is. Only a lock whose holder is gone leaves the read-only folder to be named.
+// Another user starts the program on a folder where root's copy runs, or ran: a copy that runs
+// is what the user hears of first, whether the user may write the folder or not, and whose copy it
+// is. A lock whose copy has ended (killed, or its number now another user's process that started
+// after the lock was written) is taken over wherever the user may remove it; where the folder
+// cannot be written that folder is named, and where only the file's owner may remove it (a sticky
+// folder), the notice says the copy has ended and who can remove the file. Root's lock file can be
+// read but not written by the user, and the user's process cannot look at root's.
 TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
     if (!zemko::test::passesPermissionBits())
         GTEST_SKIP() << "only root can run a copy as one user and start another as a second";
@@ -452,36 +462,93 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         u"\nロックしているコンピュータ: keiri-pc\nロックしているユーザー: root\n\n"_s
         u"そのコンピュータでZemkoが動いていなければ、このロックファイルを削除してから"_s
         u"起動し直してください。"_s;
+    const QString user = zemko::shell::userName(zemko::test::OrdinaryUserId);
     // The folder is root's, not read-only: the notice says whose it is.
     const QString notWritable =
         u"データフォルダをロックできませんでした。\n\n"_s + QDir::toNativeSeparators(dataDir) +
-        u": データフォルダに書き込めません（所有者 root のフォルダーで、このユーザー（"_s +
-        zemko::shell::userName(zemko::test::OrdinaryUserId) +
+        u": データフォルダに書き込めません（所有者 root のフォルダーで、このユーザー（"_s + user +
         u"）には書き込む権限がありません）。\n\nこのフォルダーの所有者か管理者に、このユーザー"_s
         u"が書き込めるようにしてもらうか、Zemkoのフォルダーを書き込める場所へ移してから起動し直し"_s
         u"てください。"_s;
-    enum class Holder { RunningCopy, OtherComputer, KilledCopy };
+    const QString endedNotRemovable =
+        u"データフォルダをロックできませんでした。\n\n"_s + QDir::toNativeSeparators(lockPath()) +
+        u": このロックファイルを作ったZemkoは既に終了していますが、ロックファイルを削除できません"_s
+        u"（所有者 root のファイルで、このユーザー（"_s +
+        user +
+        u"）には削除する権限がありません）。\n\nこのロックファイルの所有者か管理者に削除してもらって"_s
+        u"から起動し直してください。"_s;
+    const QString starts; // no notice: the menu comes up
+    enum class Holder {
+        RunningCopy,
+        RunningCopyClockSetForward,
+        OtherComputer,
+        KilledCopy,
+        LaterProcess
+    };
+    enum class Folder {
+        RootsReadable, // root's, the user may only read it
+        RootsWritable, // root's, every user may write it
+        RootsSticky,   // root's, every user may write it, but remove only files of their own
+        UsersOwn,      // the user's, with the databases in it
+    };
     const struct {
         const char* name;
-        QFile::Permissions folder;
+        Folder folder;
         Holder holder;
         QString says;
     } cases[] = {
-        {"a running copy, a folder the user cannot write", readable, Holder::RunningCopy, running},
-        {"a running copy, a folder the user may write", writable, Holder::RunningCopy, running},
-        {"another computer's copy, a folder the user cannot write", readable, Holder::OtherComputer,
-         otherComputer},
-        {"a killed copy's lock, a folder the user cannot write", readable, Holder::KilledCopy,
-         notWritable},
+        {"a running copy, a folder the user cannot write", Folder::RootsReadable,
+         Holder::RunningCopy, running},
+        {"a running copy, a folder the user may write", Folder::RootsWritable, Holder::RunningCopy,
+         running},
+        {"a running copy, the user's own folder", Folder::UsersOwn, Holder::RunningCopy, running},
+        // The copy seems to have started after its lock was written, but it holds the lock.
+        {"a running copy, its lock dated before its start", Folder::UsersOwn,
+         Holder::RunningCopyClockSetForward, running},
+        {"another computer's copy, a folder the user cannot write", Folder::RootsReadable,
+         Holder::OtherComputer, otherComputer},
+        {"a killed copy's lock, a folder the user cannot write", Folder::RootsReadable,
+         Holder::KilledCopy, notWritable},
+        {"a killed copy's lock, the user's own folder", Folder::UsersOwn, Holder::KilledCopy,
+         starts},
+        {"a killed copy's lock, a sticky folder", Folder::RootsSticky, Holder::KilledCopy,
+         endedNotRemovable},
+        {"a lock whose number a later process has, the user's own folder", Folder::UsersOwn,
+         Holder::LaterProcess, starts},
+        {"a lock whose number a later process has, a folder the user cannot write",
+         Folder::RootsReadable, Holder::LaterProcess, notWritable},
+    };
+    // Everything in the data folder but the lock made the user's, or root's again.
+    const auto own = [&](uint owner) {
+        bool all = ::chown(QFile::encodeName(dataDir).constData(), owner, owner) == 0;
+        for (const QString& name : QDir(dataDir).entryList(QDir::Files | QDir::Hidden)) {
+            if (name != QString::fromUtf16(DataFolderLock::FileName))
+                all = ::chown(QFile::encodeName(QDir(dataDir).filePath(name)).constData(), owner,
+                              owner) == 0 &&
+                      all;
+        }
+        return all;
     };
     ASSERT_TRUE(QFile::setPermissions(program.path(), readable));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QFile::setPermissions(dataDir, c.folder));
+        ASSERT_TRUE(own(0));
+        ASSERT_TRUE(QFile::setPermissions(dataDir, readable));
+        // Not the holder: a process of root's that runs on, started after the lock was written.
+        QProcess later;
         switch (c.holder) {
         case Holder::RunningCopy:
             startFirstCopy();
             break;
+        case Holder::RunningCopyClockSetForward: {
+            // As when the computer's clock was put right (forward) after the copy took the lock.
+            startFirstCopy();
+            QFile lock(lockPath());
+            ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                         QFileDevice::FileModificationTime));
+            break;
+        }
         case Holder::OtherComputer: {
             QFile lock(lockPath());
             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -493,26 +560,70 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             first.kill(); // no shutdown: the lock file stays behind
             ASSERT_TRUE(first.waitForFinished(10000));
             break;
+        case Holder::LaterProcess: {
+            // As after a restart of the computer: the number in the lock is now another user's
+            // process, which the user can neither signal nor look into.
+            later.start(u"sleep"_s, {u"120"_s});
+            ASSERT_TRUE(later.waitForStarted(10000)) << later.errorString().toStdString();
+            QFile lock(lockPath());
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(later.processId()) + "\nzemko\n" +
+                       QSysInfo::machineHostName().toUtf8() + "\n");
+            ASSERT_TRUE(lock.flush()); // written before its time is set back
+            ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                         QFileDevice::FileModificationTime));
+            break;
+        }
         }
         ASSERT_TRUE(QFile::exists(lockPath()));
+        // Root's lock file as root's umask makes it: the user may read it, not write it.
+        ASSERT_TRUE(QFile::setPermissions(lockPath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ReadGroup | QFile::ReadOther));
+        switch (c.folder) {
+        case Folder::RootsReadable:
+            break;
+        case Folder::RootsWritable:
+            ASSERT_TRUE(QFile::setPermissions(dataDir, writable));
+            break;
+        case Folder::RootsSticky:
+            ASSERT_TRUE(QFile::setPermissions(dataDir, writable));
+            ASSERT_EQ(::chmod(QFile::encodeName(dataDir).constData(), S_ISVTX | 0777), 0);
+            break;
+        case Folder::UsersOwn:
+            ASSERT_TRUE(own(zemko::test::OrdinaryUserId));
+            break;
+        }
         const QByteArray before = dataSnapshot();
         const qint64 holder = lockHolder();
 
         const zemko::test::StartSeen seen = zemko::test::startAsOrdinaryUser(program.path());
 
         ASSERT_TRUE(seen.ran) << seen.output.toStdString();
-        EXPECT_NE(seen.status, 0);
-        EXPECT_FALSE(seen.menuShown);
-        ASSERT_EQ(seen.boxes.size(), 1) << seen.boxes.join(u"\n---\n"_s).toStdString();
-        EXPECT_EQ(seen.boxTitles.first(), u"エラー"_s);
-        EXPECT_EQ(seen.boxes.first(), c.says);
-        // The holder and its data are untouched.
-        EXPECT_EQ(lockHolder(), holder);
-        EXPECT_EQ(dataSnapshot(), before);
-        if (c.holder == Holder::RunningCopy) {
+        if (c.says.isEmpty()) {
+            // The lock was taken over, held while the program ran, and released at its end.
+            EXPECT_EQ(seen.status, 0);
+            EXPECT_TRUE(seen.menuShown);
+            EXPECT_TRUE(seen.boxes.isEmpty()) << seen.boxes.join(u"\n---\n"_s).toStdString();
+            EXPECT_FALSE(QFile::exists(lockPath()));
+        } else {
+            EXPECT_NE(seen.status, 0);
+            EXPECT_FALSE(seen.menuShown);
+            ASSERT_EQ(seen.boxes.size(), 1) << seen.boxes.join(u"\n---\n"_s).toStdString();
+            EXPECT_EQ(seen.boxTitles.first(), u"エラー"_s);
+            EXPECT_EQ(seen.boxes.first(), c.says) << seen.boxes.first().toStdString();
+            // The holder and its data are untouched.
+            EXPECT_EQ(lockHolder(), holder);
+            EXPECT_EQ(dataSnapshot(), before);
+        }
+        if (c.holder == Holder::RunningCopy || c.holder == Holder::RunningCopyClockSetForward) {
             EXPECT_EQ(first.state(), QProcess::Running);
             first.kill();
             first.waitForFinished();
+        }
+        if (c.holder == Holder::LaterProcess) {
+            EXPECT_EQ(later.state(), QProcess::Running) << "the other process is left alone";
+            later.kill();
+            later.waitForFinished();
         }
         QFile::remove(lockPath());
     }
