@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,39 +47,73 @@ QString temporaryPathFor(const QString& finalPath) {
     return finalPath + MakingInfix + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
-// The maker's hold on a file it is making, from just after SQLite made it until it has its final
-// name, so that another build, which removes what a killed maker left, sees that a live one has
-// it (heldByAConnection): between its transactions a connection in rollback-journal mode holds no
-// lock at all. A read lock of an open file description of its own on the file's first byte,
-// which SQLite never locks (its locks lie a gigabyte in), so it is never in SQLite's way.
+// The maker's hold on a file it is making, from the moment the file has its name until it has its
+// final name, so that another build, which removes what a killed maker left, sees that a live one
+// has it (heldByAConnection): between its transactions a connection in rollback-journal mode holds
+// no lock at all. A read lock of an open file description of its own on the file's first byte,
+// which SQLite never locks (its locks lie a gigabyte in), so it is never in SQLite's way; SQLite's
+// connection has a description of its own, whose closes leave this lock, and whose locks this
+// one's close leaves.
+// The hold makes the file, empty, for SQLite to set up (Database::createInEmptyFile): a file
+// SQLite made would have its name before the hold, and another build starting just then would
+// take a live maker's file for a killed one's and remove it under its feet. Where the folder's
+// file system makes files without a name (O_TMPFILE), the file is made and held so, and only then
+// given its name; where it does not, the file is held a few instructions after it is made.
 class HeldWhileMade {
 public:
-    explicit HeldWhileMade(const QString& path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    // Makes the file at path; throws Error naming it when it cannot.
+    explicit HeldWhileMade(const QString& path) {
+        const QByteArray file = QFile::encodeName(path);
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, NewFileMode);
+        const bool unnamed = m_fd >= 0;
+        if (!unnamed) {
+            if (errno != EOPNOTSUPP && errno != EISDIR) // EISDIR: a kernel without O_TMPFILE
+                throw failure(path, u"作成中のファイルを作れません"_s);
+            m_fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+            if (m_fd < 0)
+                throw failure(path, u"作成中のファイルを作れません"_s);
+        }
         struct flock lock {};
         lock.l_type = F_RDLCK;
         lock.l_whence = SEEK_SET;
         lock.l_start = 0;
         lock.l_len = 1;
-        int rc = m_fd < 0 ? -1 : ::fcntl(m_fd, F_OFD_SETLK, &lock);
-        if (rc != 0 && m_fd >= 0 && errno == EINVAL) { // a kernel without such locks
+        int rc = ::fcntl(m_fd, F_OFD_SETLK, &lock);
+        if (rc != 0 && errno == EINVAL) { // a kernel without such locks
             lock.l_pid = 0;
             rc = ::fcntl(m_fd, F_SETLK, &lock);
         }
         if (rc != 0) {
-            const int error = errno;
-            if (m_fd >= 0)
-                ::close(m_fd);
-            throw Error(path + u": 作成中のファイルをロックできません (" + systemError(error) +
-                        u")。");
+            const Error error = failure(path, u"作成中のファイルをロックできません"_s);
+            if (!unnamed)
+                ::unlink(file.constData()); // made here a moment ago, and empty
+            throw error;
         }
+        // The file itself, by its descriptor, takes the name; never a file made meanwhile.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        if (unnamed && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, file.constData(),
+                                AT_SYMLINK_FOLLOW) != 0)
+            throw failure(path, u"作成中のファイルに名前を付けられません"_s);
     }
     HeldWhileMade(const HeldWhileMade&) = delete;
     HeldWhileMade& operator=(const HeldWhileMade&) = delete;
     ~HeldWhileMade() { ::close(m_fd); }
 
 private:
-    int m_fd;
+    // As SQLite makes a database file.
+    static constexpr mode_t NewFileMode = 0644;
+
+    // The error of the last call, with what failed; closes the file made so far.
+    Error failure(const QString& path, const QString& what) {
+        const int error = errno;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        return Error(path + u": " + what + u" (" + systemError(error) + u")。");
+    }
+
+    int m_fd = -1;
 };
 
 // A file made again keeps the permission bits of the one it replaces: a dictionary that its user
@@ -99,21 +132,49 @@ void takePermissionsOf(const QString& replaced, const QString& made) {
 // Whether a file made may take the place of one that is there.
 enum class Placing { New, Replacing };
 
+// How makeAtomically ended.
+enum class Made {
+    Placed,    // the file has its final name
+    Dropped,   // readyToPlace said no
+    NameTaken, // a new file's name was given to another file meanwhile (another build's)
+};
+
+// Gives a new file its final name unless another file has it: false then. Throws Error naming the
+// file when it cannot be moved at all.
+bool moveUnlessTaken(const QString& made, const QString& finalPath) {
+    const QByteArray from = QFile::encodeName(made);
+    const QByteArray to = QFile::encodeName(finalPath);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int error = errno;
+    if (error == EEXIST)
+        return false;
+    // A file system (or kernel) that cannot refuse a name that is taken in the move itself: Qt
+    // looks first.
+    if (error == EINVAL || error == ENOSYS) {
+        if (QFile::rename(made, finalPath))
+            return true;
+        if (QFileInfo::exists(finalPath))
+            return false;
+    }
+    throw Error(finalPath + u": ファイルを置けません (" + systemError(error) + u")。");
+}
+
 // Makes the file under a temporary name, filled by `fill`, and moves it into place only when it is
 // complete, so an interrupted build leaves no half-made database that a later build would keep
 // (what a killed build left is removed by the next: removeWhatKilledMakersLeft). A new file's move
-// refuses to replace a file that appeared meanwhile; a replacing move swaps the files in one step,
-// so a reader finds the old file or the new one, never none, and the new one has the old one's
-// permission bits. readyToPlace, when given, has the last word just before the move: false drops
-// the made file and returns false.
+// never replaces a file that appeared meanwhile (another build's, made at the same time): the made
+// file is dropped and that one stays. A replacing move swaps the files in one step, so a reader
+// finds the old file or the new one, never none, and the new one has the old one's permission
+// bits. readyToPlace, when given, has the last word just before the move: false drops the made
+// file. An error names the file it concerns.
 template <typename Fill>
-bool makeAtomically(const QString& finalPath, Fill fill, Placing placing = Placing::New,
+Made makeAtomically(const QString& finalPath, Fill fill, Placing placing = Placing::New,
                     const std::function<bool()>& readyToPlace = {}) {
     const QString temporary = temporaryPathFor(finalPath);
-    std::optional<HeldWhileMade> held;
+    const HeldWhileMade held(temporary);
     try {
-        Database db = Database::create(temporary);
-        held.emplace(temporary);
+        Database db = Database::createInEmptyFile(temporary);
         fill(db);
         db.close();
         for (const QString& log : db::sqliteLogsOf(temporary)) {
@@ -122,25 +183,37 @@ bool makeAtomically(const QString& finalPath, Fill fill, Placing placing = Placi
         }
         if (placing == Placing::Replacing)
             takePermissionsOf(finalPath, temporary);
+        if (placing == Placing::New && QFileInfo::exists(finalPath)) {
+            removeDatabaseFiles(temporary);
+            return Made::NameTaken;
+        }
         if (readyToPlace && !readyToPlace()) {
             removeDatabaseFiles(temporary);
-            return false;
+            return Made::Dropped;
         }
+    } catch (const Error& e) {
+        removeDatabaseFiles(temporary);
+        // What SQLite reports (a disk error) names no file: the build says which it was making.
+        if (e.message().startsWith(finalPath))
+            throw;
+        throw Error(finalPath + u": 作れませんでした。" + e.message());
     } catch (...) {
         removeDatabaseFiles(temporary);
         throw;
     }
-    const bool placed = placing == Placing::New
-                            ? QFile::rename(temporary, finalPath)
-                            : std::rename(QFile::encodeName(temporary).constData(),
-                                          QFile::encodeName(finalPath).constData()) == 0;
-    if (!placed) {
-        removeDatabaseFiles(temporary);
-        throw Error(finalPath + (placing == Placing::New
-                                     ? u": ファイルを置けません (既にあるか、書き込めません)。"_s
-                                     : u": ファイルを置き換えられません。"_s));
+    auto dropped = qScopeGuard([&] { removeDatabaseFiles(temporary); });
+    if (placing == Placing::Replacing) {
+        if (std::rename(QFile::encodeName(temporary).constData(),
+                        QFile::encodeName(finalPath).constData()) != 0) {
+            const int error = errno;
+            throw Error(finalPath + u": ファイルを置き換えられません (" + systemError(error) +
+                        u")。");
+        }
+    } else if (!moveUnlessTaken(temporary, finalPath)) {
+        return Made::NameTaken;
     }
-    return true;
+    dropped.dismiss();
+    return Made::Placed;
 }
 
 // What the maker makes of a yubin2000.db that is there.
@@ -285,11 +358,17 @@ void removeWhatKilledMakersLeft(const QString& finalPath, MakeReport& report) {
             report.notes << path + u" is being made by a build that is running, or is open; left.";
             continue;
         }
+        // A file gone meanwhile was a live build's, which gave it its final name.
+        QStringList removed;
         for (const QString& file : files) {
-            if (!QFile::remove(file) && QFileInfo::exists(file))
+            if (QFile::remove(file))
+                removed << file;
+            else if (QFileInfo::exists(file))
                 throw Error(file + u": 古いファイルを削除できません。");
         }
-        report.notes << u"Removed what an interrupted build left: "_s + files.join(u", "_s) + u'.';
+        if (!removed.isEmpty())
+            report.notes << u"Removed what an interrupted build left: "_s + removed.join(u", "_s) +
+                                u'.';
     }
 }
 
@@ -370,18 +449,31 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         report.notes << path + u" exists; left untouched.";
         return true;
     };
+    // Another build at work on the same folder gave the name to its file first: that one stays,
+    // as a file that was there would.
+    auto takenMeanwhile = [&](const QString& path) {
+        report.skipped << path;
+        report.notes << path + u" appeared while this build made it (another build's, made at the "
+                               u"same time); left untouched.";
+    };
 
     const QString mainPath = dir.filePath(QString::fromUtf16(MainDatabaseName));
     if (!existing(mainPath)) {
-        makeAtomically(mainPath, fillMainDatabase);
-        report.made << mainPath;
-        report.notes << mainPath + u" made.";
+        if (makeAtomically(mainPath, fillMainDatabase) == Made::NameTaken) {
+            takenMeanwhile(mainPath);
+        } else {
+            report.made << mainPath;
+            report.notes << mainPath + u" made.";
+        }
     }
     const QString workPath = dir.filePath(QString::fromUtf16(WorkDatabaseName));
     if (!existing(workPath)) {
-        makeAtomically(workPath, fillWorkDatabase);
-        report.made << workPath;
-        report.notes << workPath + u" made.";
+        if (makeAtomically(workPath, fillWorkDatabase) == Made::NameTaken) {
+            takenMeanwhile(workPath);
+        } else {
+            report.made << workPath;
+            report.notes << workPath + u" made.";
+        }
     }
     const QString yubinPath = dir.filePath(QString::fromUtf16(DictionaryDatabaseName));
     ExistingDictionary existingDictionary;
@@ -420,9 +512,14 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         removeLeftovers(yubinPath);
         return true;
     };
-    if (!makeAtomically(
-            yubinPath, [&](Database& db) { fillDictionary(db, records); },
-            existingDictionary.outdated ? Placing::Replacing : Placing::New, readyToPlace)) {
+    const Made made = makeAtomically(
+        yubinPath, [&](Database& db) { fillDictionary(db, records); },
+        existingDictionary.outdated ? Placing::Replacing : Placing::New, readyToPlace);
+    if (made == Made::NameTaken) {
+        takenMeanwhile(yubinPath);
+        return report;
+    }
+    if (made == Made::Dropped) {
         if (existingDictionary.outdated) {
             report.skipped << yubinPath;
             report.notes << yubinPath +

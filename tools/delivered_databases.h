@@ -38,7 +38,9 @@ struct MakeReport {
 // readable file the maker throws before the dictionary is made.
 // Each file is made under a temporary name and moved into place only when it is complete. What a
 // maker killed meanwhile left under such a name is removed by the next run, unless a live
-// process holds it (a maker still at work).
+// process holds it (a maker still at work): a maker holds its file from the moment the file has
+// its name. Of two makers at work on one folder at once, the one that moves its file into place
+// first keeps it; the other drops its own, and its report says the file was left untouched.
 // Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
 MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip);
 

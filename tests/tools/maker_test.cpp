@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -236,12 +238,11 @@ struct ChildRun {
     QString output;
 };
 
-// Runs this test program again, running only `test` (one that skips unless the environment says
-// what to do), with `environment` added to this process's, for at most `timeoutMs`; as an
-// ordinary user when `ordinaryUser` (test::runAsOrdinaryUser).
-ChildRun runThisProgram(const char* test, const QStringList& environment, bool ordinaryUser = false,
-                        int timeoutMs = 60000) {
-    QProcess child;
+// Starts this test program again, running only `test` (one that skips unless the environment
+// says what to do), with `environment` added to this process's; as an ordinary user when
+// `ordinaryUser` (test::runAsOrdinaryUser).
+void startThisProgram(QProcess& child, const char* test, const QStringList& environment,
+                      bool ordinaryUser = false) {
     child.setProgram(QFileInfo(u"/proc/self/exe"_s).symLinkTarget());
     child.setArguments({u"--gtest_filter="_s + QString::fromLatin1(test)});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -254,6 +255,10 @@ ChildRun runThisProgram(const char* test, const QStringList& environment, bool o
         test::runAsOrdinaryUser(child);
     }
     child.start();
+}
+
+// Waits at most `timeoutMs` for a child startThisProgram started to end, and kills it after.
+ChildRun waitForThisProgram(QProcess& child, int timeoutMs = 60000) {
     ChildRun run;
     run.finished = child.waitForFinished(timeoutMs);
     if (!run.finished) {
@@ -268,9 +273,99 @@ ChildRun runThisProgram(const char* test, const QStringList& environment, bool o
     return run;
 }
 
+// Runs this test program again as startThisProgram does, for at most `timeoutMs`.
+ChildRun runThisProgram(const char* test, const QStringList& environment, bool ordinaryUser = false,
+                        int timeoutMs = 60000) {
+    QProcess child;
+    startThisProgram(child, test, environment, ordinaryUser);
+    return waitForThisProgram(child, timeoutMs);
+}
+
 // What the child runs of this program are told.
 constexpr char MakerDataVariable[] = "ZEMKO_MAKER_CHILD_DATA";
+constexpr char MakerStartVariable[] = "ZEMKO_MAKER_CHILD_START_US";
+constexpr char MakerWarmVariable[] = "ZEMKO_MAKER_CHILD_WARM";
 constexpr char OrdinaryReaderVariable[] = "ZEMKO_MAKER_ORDINARY_READER_DB";
+
+// What a maker child told to wait prints once it watches the folder.
+constexpr char16_t MakerWatching[] = u"watching";
+
+// A watch on a folder, for a child that is to start as another process first looks into it. It
+// keeps asking rather than sleeping until the kernel wakes it, and is closed only when it is
+// dropped (a close waits for the kernel): either takes longer than the moment a test is to meet.
+class FolderWatch {
+public:
+    // Says when it watches.
+    explicit FolderWatch(const QString& folder)
+        : m_folder(folder), m_fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        if (m_fd < 0 || inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN) < 0)
+            std::printf("error: cannot watch %s: %s\n", folder.toLocal8Bit().constData(),
+                        std::strerror(errno));
+        std::printf("%s\n", QString::fromUtf16(MakerWatching).toLocal8Bit().constData());
+        std::fflush(stdout);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    ~FolderWatch() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // Returns as soon as the folder itself is opened (its files listed), or after ten seconds;
+    // says when nobody opened it.
+    void waitForALook() {
+        alignas(inotify_event) char buffer[4096];
+        QElapsedTimer waited;
+        waited.start();
+        while (m_fd >= 0 && !waited.hasExpired(10000)) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                if (event.len == 0) // the folder, not a file in it
+                    return;
+                at += static_cast<ssize_t>(sizeof event + event.len);
+            }
+        }
+        std::printf("error: nobody looked into %s\n", m_folder.toLocal8Bit().constData());
+    }
+
+private:
+    QString m_folder;
+    int m_fd;
+};
+
+// A build in a child process of its own (MakerProcess), on the folder `data`. With `startUs` of 0
+// or more, it first runs a build on `warm`, a folder whose databases are all there, then starts
+// its build `startUs` microseconds after another process (another build) first looks into
+// `data`: the constructor returns once the child watches.
+class MakerChild {
+public:
+    explicit MakerChild(const QString& data, int startUs = -1, const QString& warm = {}) {
+        QStringList environment{QString::fromLatin1(MakerDataVariable) + u'=' + data};
+        if (startUs >= 0)
+            environment << QString::fromLatin1(MakerStartVariable) + u'=' + QString::number(startUs)
+                        << QString::fromLatin1(MakerWarmVariable) + u'=' + warm;
+        startThisProgram(m_process, "MakerProcess.MakesTheDatabasesOfTheFolderItIsTold",
+                         environment);
+        while (startUs >= 0 && !m_output.contains(QStringView(MakerWatching)) &&
+               m_process.waitForReadyRead(30000))
+            m_output += QString::fromLocal8Bit(m_process.readAll());
+    }
+    MakerChild(const MakerChild&) = delete;
+    MakerChild& operator=(const MakerChild&) = delete;
+
+    // How the child ended, with all it printed.
+    ChildRun finish() {
+        ChildRun run = waitForThisProgram(m_process);
+        run.output = m_output + run.output;
+        return run;
+    }
+
+private:
+    QProcess m_process;
+    QString m_output; // printed before finish()
+};
 
 } // namespace
 
@@ -319,6 +414,24 @@ TEST(MakerProcess, MakesTheDatabasesOfTheFolderItIsTold) {
     const QString data = qEnvironmentVariable(MakerDataVariable);
     if (data.isEmpty())
         GTEST_SKIP() << "run only as the maker of the DatabaseMaker tests";
+    // Told to start after another build: waits for its first look into the folder.
+    std::optional<FolderWatch> watch;
+    if (const QString startUs = qEnvironmentVariable(MakerStartVariable); !startUs.isEmpty()) {
+        // A process's first build spends a millisecond or two setting itself up (the first use of
+        // Qt's file lists and of SQLite), longer than the moment it is to meet: a build on a
+        // folder whose databases are all there, which makes nothing, sets it up beforehand.
+        if (const QString warm = qEnvironmentVariable(MakerWarmVariable); !warm.isEmpty()) {
+            try {
+                tools::makeDeliveredDatabases(warm, QString());
+            } catch (const db::Error& e) {
+                std::printf("error: %s\n", e.message().toLocal8Bit().constData());
+            }
+        }
+        watch.emplace(data);
+        watch->waitForALook();
+        if (startUs.toInt() > 0)
+            ::usleep(static_cast<useconds_t>(startUs.toInt()));
+    }
     try {
         for (const QString& note : tools::makeDeliveredDatabases(data, QString()).notes)
             std::printf("note: %s\n", note.toLocal8Bit().constData());
@@ -985,6 +1098,44 @@ TEST(DatabaseMaker, RemovesWhatAnInterruptedBuildLeft) {
     EXPECT_EQ(besides(held), QStringList()) << later.notes.join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(pipe));
     EXPECT_EQ(digest(yubinPath), bytes);
+}
+
+// Two builds at once on one new folder: neither takes the other's file under its temporary name
+// for what a killed build left, and neither fails because the other made a file first; each ends
+// with every database made or left untouched, and the folder holds the three, whole. The second
+// build starts a moment after the first one looks into the folder: densely from the first to the
+// third millisecond, in which the first, which starts cold, makes its main database's file and
+// SQLite sets it up, then over the rest of its run; or both start together and race to the final
+// names.
+TEST(DatabaseMaker, TwoBuildsAtOnceNeverTakeEachOthersFiles) {
+    std::vector<int> startsUs; // after the first build's look; -1: both start together
+    for (int us = 0; us < 5000; us += us < 1000 ? 250 : us < 3000 ? 50 : 500)
+        startsUs.push_back(us);
+    startsUs.insert(startsUs.end(), {8000, 15000, 30000, -1, -1, -1});
+    test::TempDir warm;
+    ASSERT_EQ(tools::makeDeliveredDatabases(warm.path(), QString()).made.size(), 3);
+    for (const int startUs : startsUs) {
+        SCOPED_TRACE(startUs < 0 ? std::string("both start together")
+                                 : "the second starts " + std::to_string(startUs) +
+                                       " µs after the first looks into the folder");
+        test::TempDir dir;
+        const QString data = dir.file(u"data"_s);
+        ASSERT_TRUE(QDir().mkdir(data)); // there already, for the second build to watch
+        MakerChild second(data, startUs, warm.path());
+        MakerChild first(data);
+        for (const ChildRun& run : {first.finish(), second.finish()}) {
+            EXPECT_TRUE(run.finished) << "a build hung: " << run.output.toStdString();
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+            EXPECT_FALSE(run.output.contains(u"error: ")) << run.output.toStdString();
+            EXPECT_FALSE(run.output.contains(u"Removed what an interrupted build left"))
+                << run.output.toStdString();
+        }
+        for (const char16_t* made :
+             {tools::MainDatabaseName, tools::WorkDatabaseName, tools::DictionaryDatabaseName})
+            EXPECT_EQ(integrity(QDir(data).filePath(name(made))), u"ok")
+                << name(made).toStdString();
+        EXPECT_TRUE(leftovers(data).isEmpty()) << leftovers(data).join(u' ').toStdString();
+    }
 }
 
 // The made dictionary is read by a user who may neither write it (0444) nor its folder: the
