@@ -48,18 +48,15 @@ std::optional<qint64> processStart(qint64 pid) {
     bool ticksRead = false;
     const qint64 ticks = fields.value(22 - 3).toLongLong(&ticksRead);
     const long perSecond = ::sysconf(_SC_CLK_TCK);
-    std::optional<qint64> boot;
+    bool bootRead = false;
+    qint64 boot = 0;
     for (const QByteArray& entry : system.readAll().split('\n')) {
-        if (entry.startsWith("btime ")) {
-            bool bootRead = false;
+        if (entry.startsWith("btime "))
             boot = entry.mid(6).trimmed().toLongLong(&bootRead);
-            if (!bootRead)
-                boot.reset();
-        }
     }
-    if (!ticksRead || perSecond <= 0 || !boot)
+    if (!ticksRead || perSecond <= 0 || !bootRead)
         return std::nullopt;
-    return *boot + ticks / perSecond;
+    return boot + ticks / perSecond;
 }
 
 // The lock file, opened read-only for as long as the object lives, and how its maker stands,
