@@ -72,7 +72,7 @@ QString thisProgramForOrdinaryUser() {
 QString whyNoOrdinaryUserChild() {
     if (!passesPermissionBits())
         return {};
-    static const QString why = [] {
+    static const QString why = []() -> QString {
         if (!copyOfThisProgram().failure.isEmpty())
             return copyOfThisProgram().failure;
         // The copy run as the ordinary user, running none of its tests.
