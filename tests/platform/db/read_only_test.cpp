@@ -1,11 +1,13 @@
 // A read-only connection (a lookup's, a linked master of another program) changes nothing of its
 // file: not the file's bytes, not its modification time, not the logs beside it, whatever the
 // file's mode and whoever runs the program, root included. It reads a write-ahead log that a
-// killed program left and leaves it there, as SQLite's own read-only open does.
+// killed program left and leaves it there, as SQLite's own read-only open does. A read it cannot
+// do without writing (a change that a killed program left unfinished) says so, never that the
+// file is read-only.
 //
-// The killed writer and the ordinary user are this test program run again as a child: the writer
-// stores through SQLite's C interface alone; the ordinary user reads as user nobody when the tests
-// run as root.
+// The killed writers and the ordinary user are this test program run again as a child: the
+// writers store through SQLite's C interface alone; the ordinary user reads as user nobody when
+// the tests run as root.
 #include "platform/db/database.h"
 #include "platform/db/sqlite_logs.h"
 #include "tests/support/file_locks.h"
@@ -22,6 +24,7 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -296,5 +299,131 @@ TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
         EXPECT_EQ(nowOf(before), before);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+}
+
+namespace {
+
+constexpr char UnfinishedChangeVariable[] = "ZEMKO_UNFINISHED_CHANGE_DB";
+
+constexpr int RowCount = 2000;
+constexpr int NameLength = 1500;
+
+QList<int> allIds() {
+    QList<int> ids;
+    for (int id = 1; id <= RowCount; ++id)
+        ids << id;
+    return ids;
+}
+
+// A database of RowCount rows of names NameLength long, in the given journal mode.
+void makeFilledDatabase(const QString& path, const QString& journalMode) {
+    Database made = Database::create(path);
+    made.executeScript(u"PRAGMA journal_mode = "_s + journalMode +
+                       u"; CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);"
+                       u"WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n "
+                       u"WHERE id < "_s +
+                       QString::number(RowCount) + u") INSERT INTO t SELECT id, printf('%.*c', "_s +
+                       QString::number(NameLength) + u", 'a') FROM n;"_s);
+}
+
+// Another program changes every row in rollback-journal mode and is killed in the middle: with a
+// page cache of two pages its change has reached the file itself, and what it overwrote waits in
+// the journal.
+void changeAndBeKilled(const QString& path) {
+    const FileState before = stateOf(path);
+    std::unique_ptr<QProcess> writer(
+        startSelf(u"UnfinishedChange.*"_s, UnfinishedChangeVariable, path));
+    writer->start();
+    ASSERT_TRUE(writer->waitForFinished(30000));
+    ASSERT_EQ(writer->exitStatus(), QProcess::CrashExit)
+        << writer->readAllStandardOutput().toStdString();
+    ASSERT_EQ(test::filesBesideDatabase(path), QStringList{u"t.db-journal"_s});
+    ASSERT_NE(stateOf(path).digest, before.digest) << "the change did not reach the file";
+}
+
+QString unfinishedChange(const QString& journal) {
+    return u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が「"_s +
+           journal +
+           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルを書き換える"
+           u"プログラム（このファイルを作ったプログラムなど）で一度開くと取り消され、読めるように"
+           u"なります。"_s;
+}
+
+QString failureOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+// The killed writer of the next test; skipped when run on its own.
+TEST(UnfinishedChange, ChangesEveryRowAndIsKilled) {
+    const QByteArray path = qgetenv(UnfinishedChangeVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the other program of the read-only tests";
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h,
+                           "PRAGMA cache_size = 2; BEGIN; "
+                           "UPDATE t SET name = upper(name);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ::kill(::getpid(), SIGKILL);
+}
+
+// A change another program left unfinished must be undone before the file can be read, and a
+// connection that only reads may not undo it: the read is refused with that reason, never as a
+// write to a read-only file, whether the change is met at the open or at a later read, and nothing
+// of the file or the journal changes. Opening the file once for writing undoes the change.
+TEST(ReadOnlyConnection, SaysThatAnUnfinishedChangeWaitsToBeUndone) {
+    const struct {
+        const char* name;
+        QFile::Permissions mode;
+        bool leftWhileOpen;
+    } cases[] = {
+        {"0644", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {"0444", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {"0644, left while the connection is open",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString path = dir.file(u"t.db"_s);
+        makeFilledDatabase(path, u"DELETE"_s);
+        ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+        std::optional<Database> open;
+        if (c.leftWhileOpen) {
+            open = Database::openReadOnly(path);
+            ASSERT_EQ(idsThrough(*open), allIds());
+        }
+        changeAndBeKilled(path);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const QString journal = rollbackJournalOf(QFileInfo(path).canonicalFilePath());
+        const std::map<QString, FileState> before{{path, stateOf(path)},
+                                                  {journal, stateOf(journal)}};
+        ::usleep(20000);
+
+        const QString failure = failureOf([&] {
+            Database reader = open ? *open : Database::openReadOnly(path);
+            idsThrough(reader);
+        });
+        const QString where = open ? QString() : path + u": "_s;
+        EXPECT_EQ(failure.toStdString(), QString(where + unfinishedChange(journal)).toStdString());
+        open.reset();
+        EXPECT_EQ(nowOf(before), before);
+
+        Database writer = Database::open(path);
+        EXPECT_EQ(idsThrough(writer), allIds());
+        EXPECT_EQ(writer.scalar(u"SELECT count(*) FROM t WHERE name = lower(name)"_s).toInt(),
+                  RowCount)
+            << "the change was not undone";
+        EXPECT_FALSE(QFileInfo::exists(journal));
     }
 }
