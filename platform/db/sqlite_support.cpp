@@ -83,6 +83,12 @@ QString sqliteMessage(sqlite3* h) {
     throw Error(context.isEmpty() ? text : context + u": " + text);
 }
 
+QString changedWhileRead(const QString& path) {
+    return path +
+           u": このファイルを読んでいる間に、ほかのプログラムがこのファイルを書き換えていました。"
+           u"もう一度検索してください。"_s;
+}
+
 ColumnType typeOfDeclared(const char* decl) {
     return decl ? columnTypeFromDeclared(QString::fromUtf8(decl)) : ColumnType::Other;
 }

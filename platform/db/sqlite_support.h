@@ -25,6 +25,9 @@ QString reasonOf(int code);
 QString sqliteMessage(sqlite3* h);
 // Throws Error with the connection's last error, after `context: ` when one is given.
 [[noreturn]] void fail(sqlite3* h, const QString& context = {});
+// Why a read of the file at path failed that another program's change of the file explains (a
+// file read as it is, see Database::openReadOnly), where reading it afresh did not help.
+QString changedWhileRead(const QString& path);
 
 ColumnType typeOfDeclared(const char* decl);
 // The value of result column i, typed by the column's declared type.
