@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::db {
 
 using detail::bindValue;
+using detail::changedWhileRead;
 using detail::coerceToColumn;
 using detail::fail;
 using detail::sqliteMessage;
@@ -57,6 +59,108 @@ QString folderNeededForReading(const QString& path, const QString& folder) {
 }
 
 } // namespace
+
+FileStamp stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+sqlite3* Database::Impl::connect() {
+    // Before the process's first file is opened: its locks must never be of two kinds.
+    const char* fileLayer = detail::keepLocksAcrossForeignCloses();
+    const QByteArray name = (asItIs ? immutableName(path) : path).toUtf8();
+    for (bool again = false;; again = true) {
+        const FileStamp before = asItIs ? stampOf(path) : FileStamp();
+        sqlite3* opened = nullptr;
+        const int rc = sqlite3_open_v2(name.constData(), &opened, flags, fileLayer);
+        // SQLite hands out a handle even where it fails to open, to tell why.
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> h(opened, &sqlite3_close_v2);
+        if (rc != SQLITE_OK)
+            fail(h.get(), path);
+        sqlite3_extended_result_codes(h.get(), 1);
+        // The last connection to a file in write-ahead-log mode to close writes the log into the
+        // file and removes it; one that only reads leaves both as they are, as SQLite's own
+        // read-only connection does (its descriptor cannot write).
+        if ((flags & SQLITE_OPEN_READONLY) != 0 &&
+            sqlite3_db_config(h.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+            fail(h.get(), path);
+        sqlite3_busy_timeout(h.get(), BusyTimeoutMs);
+        sqlite3_set_authorizer(h.get(), &Impl::authorize, this);
+        // A damaged file is only noticed on the first read, so read the schema once now.
+        if (sqlite3_exec(h.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                         nullptr) == SQLITE_OK) {
+            stamp = before;
+            return h.release();
+        }
+        const int code = sqlite3_extended_errcode(h.get());
+        if (mayComeFromAChange(code) && (stampOf(path) != before || QFileInfo::exists(log))) {
+            if (!again)
+                continue;
+            throw Error(changedWhileRead(path));
+        }
+        if ((code & 0xff) == SQLITE_NOTADB)
+            throw Error(notADatabase(path));
+        fail(h.get(), path);
+    }
+}
+
+bool Database::Impl::changedSince(const FileStamp& seen) const {
+    return asItIs && stampOf(path) != seen;
+}
+
+bool Database::Impl::beingChanged(const FileStamp& seen) const {
+    return asItIs && (stampOf(path) != seen || QFileInfo::exists(log));
+}
+
+bool Database::Impl::mayComeFromAChange(int code) const {
+    if (!asItIs)
+        return false;
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT: // pages of the file from before the change beside pages after it
+    case SQLITE_NOTADB:  // the same of the file's first page
+    case SQLITE_IOERR:   // the file shorter than it was
+    case SQLITE_SCHEMA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Database::Impl::mayOpenAgain() const {
+    return handle && savepointDepth == 0 && sqlite3_get_autocommit(handle) != 0 &&
+           !holdsMoreThanTheFile;
+}
+
+void Database::Impl::openAgain() {
+    sqlite3* fresh = connect();
+    dropStatements();
+    columnTypes.clear();
+    sqlite3_close_v2(handle);
+    handle = fresh;
+}
+
+void Database::Impl::followChanges() {
+    if (asItIs && mayOpenAgain() && changedUnder())
+        openAgain();
+}
+
+void Database::Impl::openAgainAfter(int code, const QString& why, const FileStamp& seen) {
+    if (code != SQLITE_DONE && !mayComeFromAChange(code))
+        throw Error(why);
+    if (!mayOpenAgain())
+        refuse(code, why, seen);
+    openAgain();
+}
+
+void Database::Impl::refuse(int code, const QString& why, const FileStamp& seen) const {
+    if (code == SQLITE_DONE || (mayComeFromAChange(code) && beingChanged(seen)))
+        throw Error(changedWhileRead(path));
+    throw Error(why);
+}
 
 sqlite3* Database::Impl::live() const {
     if (!handle)
@@ -129,6 +233,7 @@ void Database::Impl::evictOldest() {
 }
 
 sqlite3_stmt* Database::Impl::prepare(const QString& sql, const Params& params, bool& schema) {
+    followChanges();
     const std::uint64_t preparedIn = generation;
     sqlite3_stmt* stmt = acquire(sql, schema);
     try {
@@ -145,41 +250,23 @@ void Database::Impl::bind(sqlite3_stmt* stmt, const Params& params) const {
         throw Error(u"パラメーターの数が合いません: "_s + QString::fromUtf8(sqlite3_sql(stmt)));
     for (int i = 0; i < params.size(); ++i) {
         if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
-            fail(handle);
+            fail(sqlite3_db_handle(stmt));
     }
 }
 
 Database::Database() = default;
 Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
-std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags,
-                                                     const QString& name) {
-    // Before the process's first file is opened: its locks must never be of two kinds.
-    const char* fileLayer = detail::keepLocksAcrossForeignCloses();
+std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags, bool asItIs) {
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
-    const QByteArray opened = (name.isEmpty() ? path : name).toUtf8();
     // A connection is used by one thread at a time (the program's user-interface thread), so
     // SQLite need not lock it on every call.
-    flags |= SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(opened.constData(), &impl->handle, flags, fileLayer) != SQLITE_OK)
-        fail(impl->handle, path);
-    sqlite3_extended_result_codes(impl->handle, 1);
-    // The last connection to a file in write-ahead-log mode to close writes the log into the file
-    // and removes it; one that only reads leaves both as they are, as SQLite's own read-only
-    // connection does (its descriptor cannot write).
-    if ((flags & SQLITE_OPEN_READONLY) != 0 &&
-        sqlite3_db_config(impl->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
-        fail(impl->handle, path);
-    sqlite3_busy_timeout(impl->handle, BusyTimeoutMs);
-    sqlite3_set_authorizer(impl->handle, &Impl::authorize, impl.get());
-    // A damaged file is only noticed on the first read, so read the schema once now.
-    if (sqlite3_exec(impl->handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                     nullptr) != SQLITE_OK) {
-        if ((sqlite3_extended_errcode(impl->handle) & 0xff) == SQLITE_NOTADB)
-            throw Error(notADatabase(path));
-        fail(impl->handle, path);
-    }
+    impl->flags = flags | SQLITE_OPEN_NOMUTEX | (asItIs ? SQLITE_OPEN_URI : 0);
+    impl->asItIs = asItIs;
+    if (asItIs)
+        impl->log = writeAheadLogOf(QFileInfo(path).canonicalFilePath());
+    impl->handle = impl->connect();
     return impl;
 }
 
@@ -201,11 +288,14 @@ Database Database::openReadOnly(const QString& path) {
     // index, and makes them where they are missing, which it cannot do here. With no log beside
     // the file, no program has it open and nothing of it is in a log: the file alone is the whole
     // database, read as it is. A program that opens it afterwards (another user's, who may write
-    // there) is not followed: what it writes into the file while this connection is open is not
-    // seen, and may even make a read fail as damaged.
+    // there) takes no notice of this connection, which takes no lock: what that program writes
+    // into the file, the connection sees from its next statement on, by opening the file again
+    // (what stays in that program's log is not seen). A statement that the change meets while it
+    // reads is read again on a fresh handle, or, where rows were handed out already or the fresh
+    // read fails as the file keeps changing, refused as having met the change; it is never taken
+    // for damage of the file (see Database::Impl).
     if (!QFileInfo::exists(writeAheadLogOf(file)))
-        return Database(
-            openHandle(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutableName(path)));
+        return Database(openHandle(path, SQLITE_OPEN_READONLY, true));
     // A log another program left, with its index, is read where it is.
     try {
         return Database(openHandle(path, SQLITE_OPEN_READONLY));
@@ -262,24 +352,33 @@ sqlite3* Database::handle() const {
 int Database::execute(const QString& sql, const Params& params) {
     if (!d)
         throw Error(u"データベースが開かれていません。"_s);
-    const std::uint64_t preparedIn = d->generation;
-    bool schema = false;
-    sqlite3_stmt* stmt = d->prepare(sql, params, schema);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        const QString text = sqliteMessage(d->handle);
-        d->release(sql, stmt, preparedIn, false);
+    // Hands out no rows, so a read that met a change of the file read as it is simply runs again.
+    for (bool again = false;; again = true) {
+        bool schema = false;
+        sqlite3_stmt* stmt = d->prepare(sql, params, schema);
+        const std::uint64_t preparedIn = d->generation;
+        const FileStamp seen = d->stamp;
+        sqlite3* h = sqlite3_db_handle(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        const bool ended = rc == SQLITE_DONE;
+        if (ended && !d->changedSince(seen)) {
+            const int changed = sqlite3_changes(h);
+            d->release(sql, stmt, preparedIn, !schema);
+            if (schema)
+                d->schemaChanged();
+            return changed;
+        }
+        const int code = ended ? SQLITE_DONE : sqlite3_extended_errcode(h);
+        const QString text = ended ? QString() : sqliteMessage(h);
+        d->release(sql, stmt, preparedIn, ended && !schema);
         if (schema)
             d->schemaChanged();
-        throw Error(text);
+        if (again)
+            d->refuse(code, text, seen);
+        d->openAgainAfter(code, text, seen);
     }
-    const int changed = sqlite3_changes(d->handle);
-    d->release(sql, stmt, preparedIn, !schema);
-    if (schema)
-        d->schemaChanged();
-    return changed;
 }
 
 void Database::executeScript(const QString& sql) {
@@ -294,8 +393,16 @@ void Database::executeScript(const QString& sql) {
 }
 
 Value Database::scalar(const QString& sql, const Params& params) {
-    Query q = query(sql, params);
-    return q.next() ? q.value(0) : Value();
+    // A value read while another program changed a file read as it is may come from pages before
+    // the change beside pages after it; nothing is handed out yet, so it is read once more.
+    for (bool again = false;; again = true) {
+        Query q = query(sql, params);
+        const Value value = q.next() ? q.value(0) : Value();
+        if (!d->changedUnder())
+            return value;
+        if (again)
+            d->refuse(SQLITE_DONE, {}, d->stamp);
+    }
 }
 
 std::int64_t Database::lastInsertRowId() const {

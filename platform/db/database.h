@@ -37,7 +37,10 @@ public:
     // write-ahead-log mode has no log, makes an empty one and its index and leaves them. In a
     // folder this user cannot write, such a file with no log is read as it is, with nothing made
     // (see database.cpp), and one whose log is there without its index is refused with an Error
-    // naming the file and the folder.
+    // naming the file and the folder. What another program writes into a file read so, the
+    // connection reads from its next statement on; a statement that such a change meets reads the
+    // file again, afresh, or is refused as having met the change (once it handed out rows, or
+    // where the file keeps changing), never as damage of the file.
     // Where the file allows it, it is opened for writing underneath, so that a read-write
     // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
     // written and no write lock is taken through this connection's descriptor.
@@ -109,9 +112,8 @@ private:
     friend class Statement;
     struct Impl;
     explicit Database(std::shared_ptr<Impl> impl);
-    // Opens path, or `name` in its place where SQLite is to be given a URI; errors name path.
-    static std::shared_ptr<Impl> openHandle(const QString& path, int flags,
-                                            const QString& name = {});
+    // Opens path; `asItIs` reads the file as it is (see openReadOnly). Errors name path.
+    static std::shared_ptr<Impl> openHandle(const QString& path, int flags, bool asItIs = false);
     std::shared_ptr<Impl> d;
 };
 

@@ -11,6 +11,18 @@
 
 namespace zemko::db {
 
+// What the status of a file tells of its content: a write changes its size or modification time,
+// another file put in its place its identity. Zero where the file cannot be reached.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path);
+
 // Statements are kept prepared per connection, keyed by their SQL text: preparing costs more
 // than running a small statement, and a store runs the same few statements hundreds of times.
 // A kept statement is idle (reset, bindings cleared); one in use by a Query is taken out of the
@@ -26,6 +38,26 @@ struct Database::Impl {
 
     sqlite3* handle = nullptr;
     QString path;
+    // How the handle was opened, so that it can be opened again (see openAgain).
+    int flags = 0;
+    // The file is read as it is (SQLite's immutable read, see openReadOnly): SQLite takes no lock,
+    // keeps the pages it read for the connection's life and never learns that another program
+    // changed the file, so that a read may meet pages from before a change beside pages after it.
+    // Such a connection follows the file itself. A statement begun after the file changed runs on
+    // a fresh handle. A statement that fails where a change explains the failure, or ends after
+    // the file changed under it, runs once more on a fresh handle where it has handed out no row;
+    // otherwise, and where it fails again, it is refused as having met the change
+    // (changedWhileRead), never as damage of the file, which only a failure on a fresh handle of a
+    // file that no program changes is taken for.
+    bool asItIs = false;
+    // The write-ahead log beside the file (asItIs alone): while it is there, another program has
+    // the file open and may be writing its log into the file.
+    QString log;
+    // The file as it was right before the handle was opened (asItIs alone).
+    FileStamp stamp;
+    // Set by the authorizer once a statement made something that the file does not hold and a
+    // fresh handle would lack: a temporary table, an attached file.
+    bool holdsMoreThanTheFile = false;
     int savepointDepth = 0;
     // Declared column types per table, for insertRow/updateRows; dropped whenever the schema may
     // have changed through this connection.
@@ -89,8 +121,56 @@ struct Database::Impl {
         default:
             break;
         }
+        switch (action) {
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_ATTACH:
+            static_cast<Impl*>(self)->holdsMoreThanTheFile = true;
+            break;
+        default:
+            break;
+        }
         return SQLITE_OK;
     }
+
+    // A handle to path opened as `flags` and asItIs say, ready for use: its schema read once, as a
+    // damaged file is only noticed on the first read. Throws the reason, after the path; for a file
+    // read as it is, a first read that fails while another program changes the file is tried once
+    // more, and then refused as having met the change.
+    sqlite3* connect();
+
+    // Whether the file read as it is changed since it was `seen` (its stamp when a handle was
+    // opened): what was read since may mix the file before and after the change.
+    bool changedSince(const FileStamp& seen) const;
+    // The same since this handle was opened.
+    bool changedUnder() const { return changedSince(stamp); }
+    // Whether another program changes the file read as it is: it changed since it was `seen`, or
+    // its log is beside it.
+    bool beingChanged(const FileStamp& seen) const;
+    // Whether a failure of a read (an extended result code) may come from a change of the file
+    // read as it is.
+    bool mayComeFromAChange(int code) const;
+    // Whether a fresh handle could take this one's place: no transaction is open and nothing lives
+    // in the connection beyond the file.
+    bool mayOpenAgain() const;
+    // Puts a fresh handle in the place of this one, for every copy of the Database. Statements
+    // kept are dropped; one still in use runs on to its end on the old handle, which closes
+    // after it.
+    void openAgain();
+    // At the start of a statement: a file read as it is that changed since its handle was opened
+    // is opened again, so that the statement reads the file as it is now.
+    void followChanges();
+    // After a statement that handed out no row failed with `code` (`why` as the user reads it),
+    // or ended (SQLITE_DONE) after the file read as it is changed under it (`seen` when the
+    // statement began): opens a fresh handle and returns, for the statement to run again, where
+    // a change may explain it; otherwise throws the reason.
+    void openAgainAfter(int code, const QString& why, const FileStamp& seen);
+    // The reason a statement failed with (SQLITE_DONE: ended after a change under it) where it ran
+    // again on a fresh handle, or had handed out rows: the file being changed where a change
+    // since `seen` explains it, else `why`, the failure itself.
+    [[noreturn]] void refuse(int code, const QString& why, const FileStamp& seen) const;
 
     // Prepares exactly one statement, not from the cache. Sets `schema` when running it changes
     // the schema.

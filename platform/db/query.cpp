@@ -13,13 +13,24 @@ using detail::typeOfDeclared;
 struct Query::Impl {
     std::shared_ptr<Database::Impl> db;
     QString sql;
+    Params params; // to run it again on a fresh handle
     sqlite3_stmt* stmt = nullptr;
     std::uint64_t preparedIn = 0;
     bool schema = false; // running it changed the schema
     bool onRow = false;
+    bool rowsHandedOut = false;
+    bool ranAgain = false; // on a fresh handle, after a failure or a change under it
+    // The file read as it is, as it was when the handle the statement runs on was opened.
+    FileStamp seen;
     // The declared type of each result column, read once per walk.
     QList<ColumnType> types;
     ~Impl() { finish(true); }
+
+    void start() {
+        stmt = db->prepare(sql, params, schema);
+        preparedIn = db->generation;
+        seen = db->stamp;
+    }
 
     void finish(bool ok) {
         if (!stmt)
@@ -29,6 +40,47 @@ struct Query::Impl {
         if (schema)
             db->schemaChanged();
     }
+
+    bool step() {
+        const int rc = sqlite3_step(stmt);
+        onRow = rc == SQLITE_ROW;
+        if (onRow) {
+            rowsHandedOut = true;
+            return true;
+        }
+        if (rc == SQLITE_DONE && !db->changedSince(seen)) {
+            finish(true);
+            return false;
+        }
+        return readAgain(rc);
+    }
+
+    // The statement failed a step, or ended after the file read as it is changed under it (see
+    // Database::Impl): throws the reason, or runs the statement again on a fresh handle where a
+    // change may explain it; true when the fresh run stands on a row. Rows already handed out
+    // are never handed out again: where a failure after them has no evident cause, the fresh
+    // handle reads the statement to its end only to tell a change of the file from damage.
+    bool readAgain(int rc) {
+        sqlite3* h = sqlite3_db_handle(stmt);
+        const bool ended = rc == SQLITE_DONE;
+        const int code = ended ? SQLITE_DONE : sqlite3_extended_errcode(h);
+        const QString why = ended ? QString() : sqliteMessage(h);
+        finish(ended);
+        if (ranAgain || (rowsHandedOut && (ended || db->beingChanged(seen))))
+            db->refuse(code, why, seen);
+        db->openAgainAfter(code, why, seen);
+        ranAgain = true;
+        start();
+        if (!rowsHandedOut)
+            return step();
+        int again;
+        while ((again = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (again != SQLITE_DONE || db->changedSince(seen))
+            return readAgain(again);
+        finish(true);
+        db->refuse(SQLITE_DONE, {}, seen);
+    }
 };
 
 Query Database::query(const QString& sql, const Params& params) {
@@ -37,8 +89,8 @@ Query Database::query(const QString& sql, const Params& params) {
     auto impl = std::make_unique<Query::Impl>();
     impl->db = d;
     impl->sql = sql;
-    impl->preparedIn = d->generation;
-    impl->stmt = d->prepare(sql, params, impl->schema);
+    impl->params = params;
+    impl->start();
     return Query(std::move(impl));
 }
 
@@ -50,19 +102,7 @@ Query::~Query() = default;
 bool Query::next() {
     if (!d || !d->stmt)
         return false;
-    const int rc = sqlite3_step(d->stmt);
-    if (rc == SQLITE_ROW) {
-        d->onRow = true;
-        return true;
-    }
-    d->onRow = false;
-    if (rc != SQLITE_DONE) {
-        const QString text = sqliteMessage(d->db->handle);
-        d->finish(false);
-        throw Error(text);
-    }
-    d->finish(true);
-    return false;
+    return d->step();
 }
 
 int Query::columnCount() const {

@@ -1,17 +1,50 @@
 #include "sqlite_support.h"
 
 #include "error.h"
+#include "sqlite_logs.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::db::detail {
 
+namespace {
+
+// A program stopped in the middle of a change: what the change overwrote waits in the rollback
+// journal, and must be put back before anyone reads the file. A connection that only reads never
+// writes the file, so it cannot put it back, and SQLite refuses its read as a write.
+QString unfinishedChange(const QString& journal) {
+    return u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が「"_s +
+           journal +
+           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルを書き換える"
+           u"プログラム（このファイルを作ったプログラムなど）で一度開くと取り消され、読めるように"
+           u"なります。"_s;
+}
+
+// The rollback journal that a change left unfinished waits in, among the connection's files:
+// the first one that is there.
+QString journalLeft(sqlite3* h) {
+    for (int i = 0; const char* name = sqlite3_db_name(h, i); ++i) {
+        const char* file = sqlite3_db_filename(h, name);
+        if (file == nullptr || *file == '\0')
+            continue;
+        const QString journal = rollbackJournalOf(QString::fromUtf8(file));
+        if (QFileInfo::exists(journal))
+            return journal;
+    }
+    return {};
+}
+
+} // namespace
+
 QString reasonOf(int code) {
     // The file system reports a damaged file as an I/O error of its own kind.
     if (code == SQLITE_IOERR_CORRUPTFS)
         return u"データベースが壊れています。"_s;
+    if (code == SQLITE_READONLY_ROLLBACK)
+        return unfinishedChange(u"（このファイルの名前）"_s + QStringView(RollbackJournalSuffix));
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
         return u"データベースが壊れています。"_s;
@@ -37,6 +70,10 @@ QString reasonOf(int code) {
 
 QString sqliteMessage(sqlite3* h) {
     const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
+    if (code == SQLITE_READONLY_ROLLBACK) {
+        const QString journal = journalLeft(h);
+        return journal.isEmpty() ? reasonOf(code) : unfinishedChange(journal);
+    }
     const QString own = h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
     return reasonOf(code) + u"（" + own + u"）";
 }
@@ -44,6 +81,12 @@ QString sqliteMessage(sqlite3* h) {
 [[noreturn]] void fail(sqlite3* h, const QString& context) {
     const QString text = sqliteMessage(h);
     throw Error(context.isEmpty() ? text : context + u": " + text);
+}
+
+QString changedWhileRead(const QString& path) {
+    return path +
+           u": このファイルを読んでいる間に、ほかのプログラムがこのファイルを書き換えていました。"
+           u"もう一度検索してください。"_s;
 }
 
 ColumnType typeOfDeclared(const char* decl) {

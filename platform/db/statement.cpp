@@ -20,7 +20,9 @@ struct Statement::Impl {
     }
     // Binds afresh and steps to the first row; true when there is one.
     bool start(const Params& params) {
-        sqlite3* h = db->live();
+        db->live();
+        // The statement's own handle: that of a file read as it is may have been replaced since.
+        sqlite3* h = sqlite3_db_handle(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         db->bind(stmt, params);
@@ -56,7 +58,7 @@ int Statement::execute(const Params& params) {
         while ((rc = sqlite3_step(d->stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            const QString text = sqliteMessage(d->db->handle);
+            const QString text = sqliteMessage(sqlite3_db_handle(d->stmt));
             sqlite3_reset(d->stmt);
             throw Error(text);
         }
@@ -64,7 +66,7 @@ int Statement::execute(const Params& params) {
     sqlite3_reset(d->stmt);
     if (d->schema)
         d->db->schemaChanged();
-    return sqlite3_changes(d->db->handle);
+    return sqlite3_changes(sqlite3_db_handle(d->stmt));
 }
 
 Value Statement::scalar(const Params& params) {

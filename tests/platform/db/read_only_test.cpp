@@ -1,11 +1,13 @@
 // A read-only connection (a lookup's, a linked master of another program) changes nothing of its
 // file: not the file's bytes, not its modification time, not the logs beside it, whatever the
 // file's mode and whoever runs the program, root included. It reads a write-ahead log that a
-// killed program left and leaves it there, as SQLite's own read-only open does.
+// killed program left and leaves it there, as SQLite's own read-only open does. A read it cannot
+// do without writing (a change that a killed program left unfinished), or that another program's
+// change of the file meets, says so, never that the file is read-only or damaged.
 //
-// The killed writer and the ordinary user are this test program run again as a child: the writer
-// stores through SQLite's C interface alone; the ordinary user reads as user nobody when the tests
-// run as root.
+// The killed writers and the ordinary user are this test program run again as a child: the
+// writers store through SQLite's C interface alone; the ordinary user reads as user nobody when
+// the tests run as root.
 #include "platform/db/database.h"
 #include "platform/db/sqlite_logs.h"
 #include "tests/support/file_locks.h"
@@ -16,17 +18,21 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace zemko;
@@ -297,4 +303,384 @@ TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
         EXPECT_EQ(nowOf(before), before);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     }
+}
+
+namespace {
+
+constexpr char UnfinishedChangeVariable[] = "ZEMKO_UNFINISHED_CHANGE_DB";
+constexpr char RepeatedReaderVariable[] = "ZEMKO_REPEATED_READER_DB";
+constexpr char SteppedReaderVariable[] = "ZEMKO_STEPPED_READER_DB";
+constexpr char SteppedReadVariable[] = "ZEMKO_STEPPED_READ";
+
+// Rows enough to fill more than SQLite's page cache of a connection (2 MB), so that reading them
+// all reads the file itself again.
+constexpr int RowCount = 2000;
+constexpr int NameLength = 1500;
+
+QList<int> allIds() {
+    QList<int> ids;
+    for (int id = 1; id <= RowCount; ++id)
+        ids << id;
+    return ids;
+}
+
+// A database of RowCount rows of names NameLength long, in the given journal mode.
+void makeFilledDatabase(const QString& path, const QString& journalMode) {
+    Database made = Database::create(path);
+    made.executeScript(u"PRAGMA journal_mode = "_s + journalMode +
+                       u"; CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);"
+                       u"WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n "
+                       u"WHERE id < "_s +
+                       QString::number(RowCount) + u") INSERT INTO t SELECT id, printf('%.*c', "_s +
+                       QString::number(NameLength) + u", 'a') FROM n;"_s);
+}
+
+// Another program changes every row in rollback-journal mode and is killed in the middle: with a
+// page cache of two pages its change has reached the file itself, and what it overwrote waits in
+// the journal.
+void changeAndBeKilled(const QString& path) {
+    const FileState before = stateOf(path);
+    std::unique_ptr<QProcess> writer(
+        startSelf(u"UnfinishedChange.*"_s, UnfinishedChangeVariable, path));
+    writer->start();
+    ASSERT_TRUE(writer->waitForFinished(30000));
+    ASSERT_EQ(writer->exitStatus(), QProcess::CrashExit)
+        << writer->readAllStandardOutput().toStdString();
+    ASSERT_EQ(test::filesBesideDatabase(path), QStringList{u"t.db-journal"_s});
+    ASSERT_NE(stateOf(path).digest, before.digest) << "the change did not reach the file";
+}
+
+QString unfinishedChange(const QString& journal) {
+    return u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が「"_s +
+           journal +
+           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルを書き換える"
+           u"プログラム（このファイルを作ったプログラムなど）で一度開くと取り消され、読めるように"
+           u"なります。"_s;
+}
+
+// What a child says, one line to a thing, for the test that started it.
+void say(const QString& what) {
+    std::printf("%s\n", what.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Whether the test that started this child told it to go on (a line on its input).
+bool toldToGoOn() {
+    char line[16];
+    return std::fgets(line, sizeof line, stdin) != nullptr;
+}
+
+// A folder of another user in the test's folder, which this user may read and not write, holding
+// t.db, a database in write-ahead-log mode with no log beside it. The ordinary user may pass
+// through the test's folder.
+QString fileInAFolderTheUserCannotWrite(const test::TempDir& dir) {
+    const QString folder = dir.file(u"other"_s);
+    const QString path = folder + u"/t.db"_s;
+    if (!QDir().mkpath(folder))
+        return {};
+    makeFilledDatabase(path, u"WAL"_s);
+    if (!test::filesBesideDatabase(path).isEmpty() ||
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755) != 0 ||
+        ::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
+        return {};
+    return path;
+}
+
+// This test program as the ordinary user, running the child test `filter` on the file at path,
+// started; what it said once it said `ready`, or until it ended.
+QString startOrdinaryUser(QProcess& child, const QString& filter, const char* variable,
+                          const QString& path, const QString& ready) {
+    QProcessEnvironment env = child.processEnvironment().isEmpty()
+                                  ? QProcessEnvironment::systemEnvironment()
+                                  : child.processEnvironment();
+    env.insert(QString::fromLatin1(variable), path);
+    child.setProcessEnvironment(env);
+    child.setProgram(test::thisProgramForOrdinaryUser());
+    child.setArguments({u"--gtest_filter="_s + filter});
+    test::runAsOrdinaryUser(child);
+    child.start();
+    QString said;
+    while (!said.contains(ready + u'\n') && child.waitForReadyRead(30000))
+        said += QString::fromUtf8(child.readAllStandardOutput());
+    return said;
+}
+
+QString changedWhileRead(const QString& path) {
+    return path +
+           u": このファイルを読んでいる間に、ほかのプログラムがこのファイルを書き換えていました。"
+           u"もう一度検索してください。"_s;
+}
+
+QString failureOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+// The killed writer of the next test; skipped when run on its own.
+TEST(UnfinishedChange, ChangesEveryRowAndIsKilled) {
+    const QByteArray path = qgetenv(UnfinishedChangeVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the other program of the read-only tests";
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h,
+                           "PRAGMA cache_size = 2; BEGIN; "
+                           "UPDATE t SET name = upper(name);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ::kill(::getpid(), SIGKILL);
+}
+
+// A change another program left unfinished must be undone before the file can be read, and a
+// connection that only reads may not undo it: the read is refused with that reason, never as a
+// write to a read-only file, whether the change is met at the open or at a later read, and nothing
+// of the file or the journal changes. Opening the file once for writing undoes the change.
+TEST(ReadOnlyConnection, SaysThatAnUnfinishedChangeWaitsToBeUndone) {
+    const struct {
+        const char* name;
+        QFile::Permissions mode;
+        bool leftWhileOpen;
+    } cases[] = {
+        {"0644", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {"0444", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {"0644, left while the connection is open",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString path = dir.file(u"t.db"_s);
+        makeFilledDatabase(path, u"DELETE"_s);
+        ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+        std::optional<Database> open;
+        if (c.leftWhileOpen) {
+            open = Database::openReadOnly(path);
+            ASSERT_EQ(idsThrough(*open), allIds());
+        }
+        changeAndBeKilled(path);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const QString journal = rollbackJournalOf(QFileInfo(path).canonicalFilePath());
+        const std::map<QString, FileState> before{{path, stateOf(path)},
+                                                  {journal, stateOf(journal)}};
+        ::usleep(20000);
+
+        const QString failure = failureOf([&] {
+            Database reader = open ? *open : Database::openReadOnly(path);
+            idsThrough(reader);
+        });
+        const QString where = open ? QString() : path + u": "_s;
+        EXPECT_EQ(failure.toStdString(), QString(where + unfinishedChange(journal)).toStdString());
+        open.reset();
+        EXPECT_EQ(nowOf(before), before);
+
+        Database writer = Database::open(path);
+        EXPECT_EQ(idsThrough(writer), allIds());
+        EXPECT_EQ(writer.scalar(u"SELECT count(*) FROM t WHERE name = lower(name)"_s).toInt(),
+                  RowCount)
+            << "the change was not undone";
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+}
+
+// The ordinary user of the next test: opens the file and reads it in steps, as told: the rows of
+// a statement begun, and some handed out, before another program changed the file; skipped when
+// run on its own.
+TEST(SteppedReader, ReadsInStepsAndSays) {
+    const QString path = qEnvironmentVariable(SteppedReaderVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the ordinary user of ReadOnlyConnection";
+    const bool walk = qEnvironmentVariable(SteppedReadVariable) == u"walk"_s;
+    QStringList gave;
+    try {
+        Database reader = Database::openReadOnly(path);
+        // The first rows, as a search shows them, into the connection's page cache.
+        reader.scalar(u"SELECT name FROM t WHERE id = 1"_s);
+        Query q =
+            reader.query(walk ? u"SELECT id FROM t ORDER BY id"_s : u"SELECT count(*) FROM t"_s);
+        if (walk && q.next())
+            gave << q.value(0).toString();
+        say(u"ready"_s);
+        if (!toldToGoOn())
+            return;
+        while (q.next())
+            gave << q.value(0).toString();
+        say(u"gave "_s + gave.join(u','));
+        say(u"ended"_s);
+    } catch (const db::Error& e) {
+        say(u"gave "_s + gave.join(u','));
+        say(u"refused "_s + e.message());
+    }
+}
+
+// Another user's file in write-ahead-log mode with no log, in a folder this user cannot write,
+// is read as it is, taking no lock (see ReadsAFileInAFolderTheUserCannotWrite), so that nothing
+// stops its owner from rewriting it under the open connection. A statement that the change meets
+// before it handed out a row reads the file again, afresh; one that handed out rows says that the
+// file was being changed and hands out none again. Only a file that also fails to be read afresh,
+// with no program changing it, is said to be damaged.
+TEST(ReadOnlyConnection, ReadsAgainAFileChangedUnderAStatement) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const struct {
+        const char* name;
+        const char* read;
+        bool damaged; // pages in the middle of the table overwritten before the reader starts
+        bool shrunk;  // by its owner, to ten rows, once the reader's statement has begun
+        QString gave; // empty: the rows handed out before the change, in their order, once each
+        QString end;  // "refused " and the reason, or "ended"
+    } cases[] = {
+        {"a statement begun before the change", "count", false, true, u"gave 10"_s, u"ended"_s},
+        {"rows handed out before the change", "walk", false, true, {}, u"refused %1"_s},
+        {"a damaged file no program changes", "count", true, false, u"gave "_s,
+         u"refused データベースが壊れています。（database disk image is malformed）"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString path = fileInAFolderTheUserCannotWrite(dir);
+        ASSERT_FALSE(path.isEmpty());
+        if (c.damaged) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            for (int page = 100; page < 110; ++page) {
+                file.seek(qint64(page) * 4096);
+                file.write(QByteArray(4096, '\x5a'));
+            }
+        }
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(SteppedReadVariable), QString::fromLatin1(c.read));
+        reader.setProcessEnvironment(env);
+        QString said = startOrdinaryUser(reader, u"SteppedReader.*"_s, SteppedReaderVariable, path,
+                                         u"ready"_s);
+        ASSERT_TRUE(said.contains(u"ready\n"_s)) << test::howTheChildEnded(reader).toStdString();
+        if (c.shrunk) {
+            Database owner = Database::open(path);
+            owner.executeScript(u"DELETE FROM t WHERE id > 10; VACUUM;"_s);
+            owner.close();
+            ASSERT_EQ(test::filesBesideDatabase(path), QStringList());
+            ASSERT_LT(QFileInfo(path).size(), 20 * 4096) << "the file did not shrink";
+        }
+        reader.write("go\n");
+        ASSERT_TRUE(reader.waitForFinished(30000) && reader.exitStatus() == QProcess::NormalExit &&
+                    reader.exitCode() == 0)
+            << test::howTheChildEnded(reader).toStdString();
+        said += QString::fromUtf8(reader.readAllStandardOutput());
+        const QStringList lines =
+            said.split(u'\n').filter(QRegularExpression(u"^(gave|ended|refused)"_s));
+        ASSERT_EQ(lines.size(), 2) << said.toStdString();
+        if (c.gave.isEmpty()) {
+            QList<int> gave;
+            for (const QString& id : lines[0].mid(5).split(u',', Qt::SkipEmptyParts))
+                gave << id.toInt();
+            EXPECT_FALSE(gave.isEmpty());
+            EXPECT_EQ(gave, allIds().first(gave.size()));
+        } else {
+            EXPECT_EQ(lines[0].toStdString(), c.gave.toStdString());
+        }
+        EXPECT_EQ(lines[1].toStdString(),
+                  QString(c.end).replace(u"%1"_s, changedWhileRead(path)).toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755), 0);
+    }
+}
+
+// The ordinary user of the next test: opens the file, says so, and once told to go on, reads it
+// again and again and says what each read gave; skipped when run on its own.
+TEST(RepeatedReader, ReadsAgainAndAgainAndSays) {
+    const QString path = qEnvironmentVariable(RepeatedReaderVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the ordinary user of ReadOnlyConnection";
+    std::optional<Database> reader;
+    try {
+        reader = Database::openReadOnly(path);
+    } catch (const db::Error& e) {
+        say(u"refused "_s + e.message());
+        return;
+    }
+    say(u"opened"_s);
+    if (!toldToGoOn())
+        return;
+    QElapsedTimer reading;
+    reading.start();
+    while (reading.elapsed() < 2500) {
+        // A walk over the rows, and a single value.
+        const std::pair<const char*, std::function<bool()>> reads[] = {
+            {"rows",
+             [&] {
+                 return idsThrough(*reader) == allIds();
+             }},
+            {"count",
+             [&] {
+                 return reader->scalar(u"SELECT count(*) FROM t WHERE name <> ''"_s).toInt() ==
+                        RowCount;
+             }},
+        };
+        for (const auto& [name, read] : reads) {
+            try {
+                say(read() ? u"read"_s : u"wrong "_s + QString::fromLatin1(name));
+            } catch (const db::Error& e) {
+                say(u"refused "_s + e.message());
+            }
+        }
+    }
+}
+
+// The same, while the owner rewrites the file again and again for a few seconds: each read gives
+// the rows, or says that the file was being changed, and none says that the file is damaged.
+TEST(ReadOnlyConnection, ReadsAFileItsOwnerRewritesAgainAndAgain) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::TempDir dir;
+    const QString path = fileInAFolderTheUserCannotWrite(dir);
+    ASSERT_FALSE(path.isEmpty());
+    QProcess reader;
+    QString said =
+        startOrdinaryUser(reader, u"RepeatedReader.*"_s, RepeatedReaderVariable, path, u"opened"_s);
+    ASSERT_TRUE(said.contains(u"opened\n"_s)) << test::howTheChildEnded(reader).toStdString();
+
+    // The owner (this process, which may write the folder) rewrites every row, each time with a
+    // new length so that rows move between pages, and writes the log into the file, until the
+    // reader is done.
+    std::atomic<bool> done = false;
+    std::thread owner([&] {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE,
+                            nullptr) == SQLITE_OK) {
+            for (int round = 0; !done; ++round) {
+                const QByteArray sql =
+                    "UPDATE t SET name = printf('%." +
+                    QByteArray::number(NameLength / 2 + round % 5 * NameLength / 4) +
+                    "c', 'x'); PRAGMA wal_checkpoint(TRUNCATE);";
+                sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+            }
+        }
+        sqlite3_close(h);
+    });
+    reader.write("go\n");
+    const bool ended = reader.waitForFinished(60000);
+    done = true;
+    owner.join();
+    ASSERT_TRUE(ended && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
+        << test::howTheChildEnded(reader).toStdString();
+    said += QString::fromUtf8(reader.readAllStandardOutput());
+
+    std::map<QString, int> unexpected;
+    bool anyRead = false;
+    for (const QString& line :
+         said.split(u'\n').filter(QRegularExpression(u"^(read|refused |wrong )"_s))) {
+        anyRead = anyRead || line == u"read"_s;
+        if (line != u"read"_s && line != u"refused "_s + changedWhileRead(path))
+            ++unexpected[line];
+    }
+    EXPECT_TRUE(anyRead) << said.toStdString();
+    for (const auto& [line, times] : unexpected)
+        ADD_FAILURE() << times << " times: " << line.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755), 0);
 }
