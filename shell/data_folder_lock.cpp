@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,29 +33,51 @@ enum class Maker {
 // Allowance for the clocks the judgement compares: the boot time is kept in whole seconds.
 constexpr qint64 ClockSlackSeconds = 2;
 
-// When a process of this computer started, in seconds since the epoch; nothing when that cannot
-// be read. Read from the process's public status, which any user may read of any process.
-std::optional<qint64> processStart(qint64 pid) {
+// What any user may read of any process of this computer, from its public status.
+struct ProcessStatus {
+    bool read = false;
+    QByteArray name; // the program's name as the system keeps it: at most 15 bytes
+    char state = 0;  // 'Z' (ended, not yet collected by its parent), 'X' (dead), or running
+    bool startRead = false;
+    qint64 start = 0; // when it started, in seconds since the epoch
+};
+
+// The longest program name the system keeps in a process's status.
+constexpr qsizetype ProcessNameBytes = 15;
+
+ProcessStatus processStatus(qint64 pid) {
+    ProcessStatus status;
     QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
-    QFile system(u"/proc/stat"_s);
-    if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The program's name, in brackets, may hold spaces: the fields are counted after it. The
-    // start, the 22nd field, is in clock ticks since the computer started.
+    if (!stat.open(QIODevice::ReadOnly))
+        return status;
+    // "pid (name) state …": the name, in brackets, may hold spaces and brackets, so the fields are
+    // counted after the last closing bracket. The start, the 22nd field, is in clock ticks since
+    // the computer started.
     const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return status;
+    status.read = true;
+    status.name = line.mid(open + 1, close - open - 1);
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (const QByteArray state = fields.value(0); !state.isEmpty())
+        status.state = state.at(0);
     bool ticksRead = false;
     const qint64 ticks = fields.value(22 - 3).toLongLong(&ticksRead);
     const long perSecond = ::sysconf(_SC_CLK_TCK);
-    bool bootRead = false;
-    qint64 boot = 0;
+    QFile system(u"/proc/stat"_s);
+    if (!ticksRead || perSecond <= 0 || !system.open(QIODevice::ReadOnly))
+        return status;
     for (const QByteArray& entry : system.readAll().split('\n')) {
-        if (entry.startsWith("btime "))
-            boot = entry.mid(6).trimmed().toLongLong(&bootRead);
+        if (entry.startsWith("btime ")) {
+            bool bootRead = false;
+            const qint64 boot = entry.mid(6).trimmed().toLongLong(&bootRead);
+            status.startRead = bootRead;
+            status.start = boot + ticks / perSecond;
+        }
     }
-    if (!ticksRead || perSecond <= 0 || !bootRead)
-        return std::nullopt;
-    return boot + ticks / perSecond;
+    return status;
 }
 
 // The lock file, opened read-only for as long as the object lives, and how its maker stands,
@@ -127,15 +148,21 @@ private:
             return Maker::Running;
         if (pid <= 0)
             return Maker::Unknown;
-        // Nobody holds the lock now. Its maker has ended when no process has its number, or when
-        // the one that has it started after the lock was written (the number came round again,
-        // or the computer restarted since): a maker writes its lock while it runs. A process
-        // that started before and runs on may still be the maker, releasing the lock: QLockFile
-        // closes the file before it removes it.
+        // Nobody holds the lock now. Its maker has ended when no process has its number, when the
+        // one that has it has ended too and waits only to be collected by its parent, runs
+        // another program, or started after the lock was written (the number came round again,
+        // or the computer restarted since): a maker writes its lock while it runs. A process of
+        // that program that started before and runs on may still be the maker, releasing the
+        // lock: QLockFile closes the file before it removes it.
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
             return Maker::Ended;
-        if (const std::optional<qint64> started = processStart(pid);
-            started && *started > qint64(opened.st_mtim.tv_sec) + ClockSlackSeconds)
+        const ProcessStatus status = processStatus(pid);
+        if (status.read &&
+            (status.state == 'Z' || status.state == 'X' ||
+             status.name !=
+                 QFile::encodeName(QFileInfo(application).fileName()).left(ProcessNameBytes)))
+            return Maker::Ended;
+        if (status.startRead && status.start > qint64(opened.st_mtim.tv_sec) + ClockSlackSeconds)
             return Maker::Ended;
         // Where its program can be seen (this user's own process), another program is no maker.
         QString program = QFileInfo(u"/proc/"_s + QString::number(pid) + u"/exe"_s).symLinkTarget();

@@ -53,9 +53,15 @@ QString immutableName(const QString& path) {
            u"?immutable=1"_s;
 }
 
+// The program that writes the file writes its log into the file, and removes the log, when it
+// closes the file; or the user may be let write the folder.
+constexpr char16_t FolderOwnersRemedy[] =
+    u"このフォルダーに書き込めるユーザー（所有者か管理者）に、このファイルを一度開いて閉じて"
+    u"もらうか、このユーザーが書き込めるようにしてもらってから、もう一度お試しください。";
+
 QString folderNeededForReading(const QString& path, const QString& folder) {
     return path + u": このファイルを読むには、ファイルのあるフォルダー（"_s + folder +
-           u"）に書き込める必要がありますが、このユーザーは書き込めません。"_s;
+           u"）に書き込める必要がありますが、このユーザーは書き込めません。"_s + FolderOwnersRemedy;
 }
 
 } // namespace
@@ -294,15 +300,24 @@ Database Database::openReadOnly(const QString& path) {
     // reads is read again on a fresh handle, or, where rows were handed out already or the fresh
     // read fails as the file keeps changing, refused as having met the change; it is never taken
     // for damage of the file (see Database::Impl).
-    if (!QFileInfo::exists(writeAheadLogOf(file)))
-        return Database(openHandle(path, SQLITE_OPEN_READONLY, true));
-    // A log another program left, with its index, is read where it is.
-    try {
-        return Database(openHandle(path, SQLITE_OPEN_READONLY));
-    } catch (const Error&) {
-        if (QFileInfo::exists(sharedMemoryIndexOf(file)))
-            throw;
-        throw Error(folderNeededForReading(path, folder));
+    // A log another program left, with its index, is read where it is. A log that goes while the
+    // file is opened went with the program that had the file open, which wrote it into the file:
+    // the file is then read as it is.
+    for (bool again = false;; again = true) {
+        if (!QFileInfo::exists(writeAheadLogOf(file)))
+            return Database(openHandle(path, SQLITE_OPEN_READONLY, true));
+        try {
+            return Database(openHandle(path, SQLITE_OPEN_READONLY));
+        } catch (const Error&) {
+            if (!QFileInfo::exists(writeAheadLogOf(file))) {
+                if (!again)
+                    continue;
+                throw Error(detail::changedWhileRead(path));
+            }
+            if (QFileInfo::exists(sharedMemoryIndexOf(file)))
+                throw;
+            throw Error(folderNeededForReading(path, folder));
+        }
     }
 }
 

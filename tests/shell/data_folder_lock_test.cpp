@@ -28,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -483,7 +484,9 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         RunningCopyClockSetForward,
         OtherComputer,
         KilledCopy,
-        LaterProcess
+        LaterProcess,
+        OtherProgram,
+        UncollectedCopy
     };
     enum class Folder {
         RootsReadable, // root's, the user may only read it
@@ -515,6 +518,13 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
          endedNotRemovable},
         {"a lock whose number a later process has, the user's own folder", Folder::UsersOwn,
          Holder::LaterProcess, starts},
+        // The number is root's process of another program that started before the lock was
+        // written (a lock copied with its folder, a service after a restart).
+        {"a lock whose number another program has, the user's own folder", Folder::UsersOwn,
+         Holder::OtherProgram, starts},
+        // Killed, but its parent has not yet collected it: the process stays listed, ended.
+        {"a killed copy not yet collected, the user's own folder", Folder::UsersOwn,
+         Holder::UncollectedCopy, starts},
         {"a lock whose number a later process has, a folder the user cannot write",
          Folder::RootsReadable, Holder::LaterProcess, notWritable},
     };
@@ -560,6 +570,43 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             first.kill(); // no shutdown: the lock file stays behind
             ASSERT_TRUE(first.waitForFinished(10000));
             break;
+        case Holder::OtherProgram: {
+            later.start(u"sleep"_s, {u"120"_s});
+            ASSERT_TRUE(later.waitForStarted(10000)) << later.errorString().toStdString();
+            QThread::msleep(50);
+            QFile lock(lockPath());
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(later.processId()) + "\nzemko\n" +
+                       QSysInfo::machineHostName().toUtf8() + "\n");
+            break;
+        }
+        case Holder::UncollectedCopy: {
+            // The copy runs as the child of a process that never collects its children.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+            later.setProcessEnvironment(env);
+            later.start(u"sh"_s, {u"-c"_s, u"\"$0\" & echo $!; exec sleep 120"_s, executable});
+            ASSERT_TRUE(later.waitForReadyRead(10000)) << later.errorString().toStdString();
+            const qint64 copy = later.readLine().trimmed().toLongLong();
+            ASSERT_GT(copy, 0);
+            QElapsedTimer clock;
+            clock.start();
+            while (lockHolder() != copy && clock.elapsed() < 20000)
+                QThread::msleep(20);
+            ASSERT_EQ(lockHolder(), copy) << "the copy never took the lock";
+            ASSERT_EQ(::kill(static_cast<pid_t>(copy), SIGKILL), 0);
+            const QString status = u"/proc/"_s + QString::number(copy) + u"/stat"_s;
+            QByteArray seen;
+            while (clock.elapsed() < 30000) {
+                QFile stat(status);
+                seen = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+                if (seen.mid(seen.lastIndexOf(')') + 2, 1) == "Z")
+                    break;
+                QThread::msleep(20);
+            }
+            ASSERT_EQ(seen.mid(seen.lastIndexOf(')') + 2, 1), "Z") << seen.constData();
+            break;
+        }
         case Holder::LaterProcess: {
             // As after a restart of the computer: the number in the lock is now another user's
             // process, which the user can neither signal nor look into.
@@ -620,9 +667,13 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             first.kill();
             first.waitForFinished();
         }
-        if (c.holder == Holder::LaterProcess) {
+        if (c.holder == Holder::LaterProcess || c.holder == Holder::OtherProgram) {
             EXPECT_EQ(later.state(), QProcess::Running) << "the other process is left alone";
             later.kill();
+            later.waitForFinished();
+        }
+        if (c.holder == Holder::UncollectedCopy) {
+            later.kill(); // its ended child is collected by the system then
             later.waitForFinished();
         }
         QFile::remove(lockPath());

@@ -258,7 +258,10 @@ TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
         {"a killed writer's log", u"other"_s, true, false, u"read 1,2"_s},
         {"a killed writer's log without its index", u"other"_s, true, true,
          u"refused : このファイルを読むには、ファイルのあるフォルダー（%1）に書き込める必要があり"
-         u"ますが、このユーザーは書き込めません。"_s},
+         u"ますが、このユーザーは書き込めません。このフォルダーに書き込めるユーザー（所有者か管理者"
+         u"）"
+         u"に、このファイルを一度開いて閉じてもらうか、このユーザーが書き込めるようにしてもらって"
+         u"から、もう一度お試しください。"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -621,6 +624,12 @@ TEST(RepeatedReader, ReadsAgainAndAgainAndSays) {
                  return reader->scalar(u"SELECT count(*) FROM t WHERE name <> ''"_s).toInt() ==
                         RowCount;
              }},
+            // Opened afresh, while the owner's log comes and goes.
+            {"open",
+             [&] {
+                 Database fresh = Database::openReadOnly(path);
+                 return fresh.scalar(u"SELECT count(*) FROM t"_s).toInt() == RowCount;
+             }},
         };
         for (const auto& [name, read] : reads) {
             try {
@@ -632,8 +641,9 @@ TEST(RepeatedReader, ReadsAgainAndAgainAndSays) {
     }
 }
 
-// The same, while the owner rewrites the file again and again for a few seconds: each read gives
-// the rows, or says that the file was being changed, and none says that the file is damaged.
+// The same, while the owner rewrites the file again and again for a few seconds: each read, and
+// each open, gives the rows, or says that the file was being changed, and none says that the file
+// is damaged or that its folder must be written.
 TEST(ReadOnlyConnection, ReadsAFileItsOwnerRewritesAgainAndAgain) {
     if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
@@ -647,18 +657,22 @@ TEST(ReadOnlyConnection, ReadsAFileItsOwnerRewritesAgainAndAgain) {
 
     // The owner (this process, which may write the folder) rewrites every row, each time with a
     // new length so that rows move between pages, and writes the log into the file, until the
-    // reader is done.
+    // reader is done; every other round it opens the file for that round alone, so that its log
+    // is made and removed under the reader's opens.
     std::atomic<bool> done = false;
     std::thread owner([&] {
         sqlite3* h = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE,
-                            nullptr) == SQLITE_OK) {
-            for (int round = 0; !done; ++round) {
-                const QByteArray sql =
-                    "UPDATE t SET name = printf('%." +
-                    QByteArray::number(NameLength / 2 + round % 5 * NameLength / 4) +
-                    "c', 'x'); PRAGMA wal_checkpoint(TRUNCATE);";
-                sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+        for (int round = 0; !done; ++round) {
+            if (!h && sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                                      SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                break;
+            const QByteArray sql = "UPDATE t SET name = printf('%." +
+                                   QByteArray::number(NameLength / 2 + round % 5 * NameLength / 4) +
+                                   "c', 'x'); PRAGMA wal_checkpoint(TRUNCATE);";
+            sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+            if (round % 2 == 1) {
+                sqlite3_close(h);
+                h = nullptr;
             }
         }
         sqlite3_close(h);
