@@ -110,6 +110,15 @@ private:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
+        // Refused by the folder: the folder is what the user is to change, not the file that
+        // was to be made in it (under a name of the build's own).
+        if (error == EACCES || error == EPERM || error == EROFS) {
+            return Error(
+                QFileInfo(path).absolutePath() + u": このフォルダーにファイルを作れません ("_s +
+                systemError(error) +
+                u")。このユーザーが書き込めるフォルダーを指定するか、このフォルダーに書き込"
+                u"めるようにしてから、もう一度実行してください。"_s);
+        }
         return Error(path + u": " + what + u" (" + systemError(error) + u")。");
     }
 
@@ -193,10 +202,14 @@ Made makeAtomically(const QString& finalPath, Fill fill, Placing placing = Placi
         }
     } catch (const Error& e) {
         removeDatabaseFiles(temporary);
-        // What SQLite reports (a disk error) names no file: the build says which it was making.
-        if (e.message().startsWith(finalPath))
+        // What SQLite reports (a disk error) names no file, or the temporary one, which is gone
+        // now: the build says which it was making.
+        QString why = e.message();
+        if (why.startsWith(finalPath + u": "))
             throw;
-        throw Error(finalPath + u": 作れませんでした。" + e.message());
+        if (const QString temporaryOwn = temporary + u": "; why.startsWith(temporaryOwn))
+            why = why.mid(temporaryOwn.size());
+        throw Error(finalPath + u": 作れませんでした。" + why);
     } catch (...) {
         removeDatabaseFiles(temporary);
         throw;

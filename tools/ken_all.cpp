@@ -1,6 +1,7 @@
 #include "tools/ken_all.h"
 
 #include "platform/db/database.h"
+#include "platform/db/sqlite_support.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -362,7 +363,7 @@ void insertPostalRecords(db::Database& db, const QList<PostalRecord>& records) {
                               "市町村漢字, 町名漢字) VALUES (?, ?, ?, ?, ?, ?, ?)";
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(h, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw Error(db.path() + u": " + QString::fromUtf8(sqlite3_errmsg(h)));
+        throw Error(db.path() + u": " + db::detail::sqliteMessage(h));
     // The statement is finalized on every way out, the transaction rolled back on failure.
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
     QByteArray utf8[7];
@@ -379,7 +380,7 @@ void insertPostalRecords(db::Database& db, const QList<PostalRecord>& records) {
             }
         }
         if (sqlite3_step(stmt) != SQLITE_DONE)
-            throw Error(db.path() + u": " + QString::fromUtf8(sqlite3_errmsg(h)));
+            throw Error(db.path() + u": " + db::detail::sqliteMessage(h));
         sqlite3_reset(stmt);
     }
     transaction.commit();

@@ -1173,3 +1173,28 @@ TEST(DatabaseMaker, AnOrdinaryUserReadsAWriteProtectedDictionaryInAFolderItCanno
     EXPECT_EQ(digest(yubinPath), bytes);
     EXPECT_EQ(QFileInfo(yubinPath).lastModified(), modified);
 }
+
+// A user who may not write the folder: the build names the folder, why and what to do, not a
+// file of its own making, and leaves the folder as it was.
+TEST(DatabaseMaker, AFolderTheUserCannotWriteIsNamed) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::TempDir dir;
+    const QString data = dir.file(u"data"_s);
+    ASSERT_TRUE(QDir().mkpath(data));
+    setPermissionBits(dir.path(), 0755);
+    setPermissionBits(data, 0555);
+    const auto writable = qScopeGuard([&] { setPermissionBits(data, 0755); });
+
+    const ChildRun run =
+        runThisProgram("MakerProcess.MakesTheDatabasesOfTheFolderItIsTold",
+                       {QString::fromLatin1(MakerDataVariable) + u'=' + data}, true, 30000);
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_TRUE(
+        run.output.contains(u"error: "_s + data + u": このフォルダーにファイルを作れません ("_s))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(u"このユーザーが書き込めるフォルダーを指定するか"_s))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(u".making-"_s)) << run.output.toStdString();
+    EXPECT_EQ(filesIn(data), QStringList());
+}
