@@ -328,11 +328,15 @@ QString DataFolderLock::heldText() const {
     QString host;
     QString application;
     if (!m_file.getLockInfo(&pid, &host, &application)) {
-        // Emptied or damaged (a power cut, a disk fault): no holder to look for, so the lock
-        // never goes stale by itself and would keep every start out.
+        // Emptied or damaged (a power cut, a disk fault), or one this user may not read: no holder
+        // to look for, so the lock never goes stale by itself and would keep every start out.
+        const bool readable =
+            ::access(QFile::encodeName(m_path).constData(), R_OK) == 0 || errno != EACCES;
         return u"ロックファイル: "_s + QDir::toNativeSeparators(m_path) +
-               u"\nロックしているプログラムをロックファイルから読み取れません（空か壊れています）。"_s
-               u"\n\nZemkoが動いていなければ、このロックファイルを削除してから起動し直してください。"_s;
+               u"\nロックしているプログラムをロックファイルから読み取れません（"_s +
+               (readable ? u"空か壊れています"_s : u"このユーザーには読む権限がありません"_s) +
+               u"）。\n\nZemkoが動いていなければ、このロックファイルを削除してから起動し直して"_s
+               u"ください。"_s;
     }
     if (!otherHost().isEmpty())
         return otherHostText();

@@ -420,6 +420,10 @@ TEST_F(DataFolderLockTest, ALockWithoutAReadableHolderNamesItsFileAndTheWayOut) 
         EXPECT_TRUE(
             box.text.contains(u"Zemkoが動いていなければ、このロックファイルを削除してから"_s))
             << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(c.permissions & QFile::ReadOwner
+                                          ? u"（空か壊れています）"_s
+                                          : u"（このユーザーには読む権限がありません）"_s))
+            << box.text.toStdString();
         EXPECT_TRUE(DataPath.isEmpty());
         EXPECT_TRUE(QFile::exists(lockPath())) << "the lock is the user's to remove";
 
