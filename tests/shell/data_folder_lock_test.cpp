@@ -574,16 +574,6 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             first.kill(); // no shutdown: the lock file stays behind
             ASSERT_TRUE(first.waitForFinished(10000));
             break;
-        case Holder::OtherProgram: {
-            later.start(u"sleep"_s, {u"120"_s});
-            ASSERT_TRUE(later.waitForStarted(10000)) << later.errorString().toStdString();
-            QThread::msleep(50);
-            QFile lock(lockPath());
-            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-            lock.write(QByteArray::number(later.processId()) + "\nzemko\n" +
-                       QSysInfo::machineHostName().toUtf8() + "\n");
-            break;
-        }
         case Holder::UncollectedCopy: {
             // The copy runs as the child of a process that never collects its children.
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -611,18 +601,25 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             ASSERT_EQ(seen.mid(seen.lastIndexOf(')') + 2, 1), "Z") << seen.constData();
             break;
         }
-        case Holder::LaterProcess: {
-            // As after a restart of the computer: the number in the lock is now another user's
-            // process, which the user can neither signal nor look into.
+        case Holder::LaterProcess:
+        case Holder::OtherProgram: {
+            // As after a restart of the computer, or with a lock copied with its folder: the
+            // number in the lock is now another user's process, which the user can neither
+            // signal nor look into; one that started after the lock was written, or one of
+            // another program that started before it.
             later.start(u"sleep"_s, {u"120"_s});
             ASSERT_TRUE(later.waitForStarted(10000)) << later.errorString().toStdString();
+            if (c.holder == Holder::OtherProgram)
+                QThread::msleep(50);
             QFile lock(lockPath());
             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
             lock.write(QByteArray::number(later.processId()) + "\nzemko\n" +
                        QSysInfo::machineHostName().toUtf8() + "\n");
             ASSERT_TRUE(lock.flush()); // written before its time is set back
-            ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                         QFileDevice::FileModificationTime));
+            if (c.holder == Holder::LaterProcess) {
+                ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                             QFileDevice::FileModificationTime));
+            }
             break;
         }
         }
