@@ -2,83 +2,103 @@
 
 #include "platform/error/outcome.h"
 
-#include <QLockFile>
 #include <QString>
+#include <optional>
 
 namespace zemko::shell {
 
 // One program per data folder. The work database holds one set of work tables (the order's
 // lines, the history list, the masters' lists); a second copy started on the same folder would
-// work on the same rows under the first copy's screens. The program therefore holds an
-// exclusive lock file in the data folder from before it opens the databases until it ends.
+// work on the same rows under the first copy's screens. The program therefore holds the data
+// folder from before it opens the databases until it ends.
 //
-// The lock is released when the object goes. A lock left by a copy of this computer that has
-// ended (killed, crashed, or the computer restarted) is stale, whoever's copy it was: the next
-// start takes it over wherever the folder lets its user remove the file, whoever owns it (in a
-// folder with the sticky bit only the file's owner may). Whether that copy has ended is judged
-// from what any user can see: that no process holds the lock file locked, and that no process
-// has the number the lock names, or the one that has it started after the lock was written.
-// A copy on another computer cannot be seen from here: its lock stands. Tools and tests that
-// open the databases directly do not take the lock and are not kept out by it.
+// The lock is the system's flock() on the file Zemko.lock in the data folder, as package managers
+// lock their databases. The system drops it when its holder ends, however it ends, so no lock is
+// ever stale and nobody has to judge whether a holder still runs: no name, clock or process number
+// decides anything. The file's content only names the holder for the notices.
+// - A copy opens the file (making it where there is none), for writing where it may, else for
+//   reading (another user's file), and takes the lock on that descriptor without waiting.
+// - Having it, the copy checks that the path still names the file it locked; where the file was
+//   removed or replaced meanwhile it tries again. So whoever removes or replaces the file, two
+//   copies never both hold the file the path names.
+// - Only a copy that holds the lock removes or replaces the file: at its end, and when it takes
+//   over another user's file it may not write (it puts a file of its own in its place). A file that
+//   this user cannot open at all, and so cannot lock, is never removed by the program, since that
+//   could race with a copy that can lock it.
+// - Every copy makes its file readable by every user, whatever the umask, so that any user's copy
+//   can lock it, and name its holder.
+// A copy on another computer (a shared folder) holds the lock where the file system passes flock()
+// on; where its note names another computer, the lock stands even where it can be taken here,
+// since that copy cannot be seen from here. Tools and tests that open the databases directly do
+// not take the lock and are not kept out by it.
 class DataFolderLock {
 public:
     static constexpr char16_t FileName[] = u"Zemko.lock";
-    // The notice when the lock cannot be taken, with errorText() or the reason the lock file is
-    // refused.
+    // The notice when the lock cannot be taken, with the reason.
     static constexpr char16_t NotLockedText[] = u"データフォルダをロックできませんでした。";
 
     explicit DataFolderLock(const QString& dataFolder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     enum class Hold {
         Taken,         // this process holds the folder until the object goes
         HeldByAnother, // a running copy holds it
         NoFolder,      // there is no data folder: nothing to share, nothing locked
     };
-    // HeldByAnother only when a copy runs on the folder (any user's copy on this computer, or a
-    // copy on another computer) or the lock names no holder that can be read; a stale lock is
-    // taken over first. Fails when the lock file cannot be made; before anything opens it, when
-    // the lock file is there but is not a plain file (a pipe, a link to a device, a folder): the
-    // notice NotLockedText with the path, the reason and that it is to be deleted; and when a
-    // stale lock cannot be removed by this user (another user's file in a sticky folder): the
-    // path, that the copy that made it has ended, why it cannot be removed and who can remove
-    // it. In a folder this user cannot write only a running copy's lock is HeldByAnother; with
-    // none, or a stale one, the folder fails as one that cannot be written.
+    // HeldByAnother when a copy holds the lock (any user's copy on this computer, or one on
+    // another computer that the file system shows or the note names). Fails, with NotLockedText
+    // and the reason: when the lock file is there but is not a plain file (a pipe, a link to a
+    // device, a folder), saying that it is to be deleted; when the data folder cannot be written
+    // and no copy holds it; when the lock file is another user's that this user may not read and
+    // no copy holds it; and when the file cannot be made, written or locked, with the system's
+    // reason.
     zemko::Outcome<Hold> take();
 
-    // When take() failed: the lock file's path and why it cannot be made; for a data folder that
-    // cannot be written (read-only), the folder, that it is read-only and what to do.
-    QString errorText() const;
-    // For HeldByAnother: the computer whose copy holds the folder, when that is another computer
-    // than this one (a folder shared between computers); empty when it is this computer or the
-    // lock names none. A copy on another computer cannot be seen from here, so a lock left by a
-    // crash there is never taken over by itself.
+    // For HeldByAnother: the computer whose copy holds the folder, when its note names another
+    // computer than this one and no copy of this computer holds it; empty otherwise.
     QString otherHost() const;
     // For HeldByAnother with otherHost(): the lock file's path, the computer that holds it, the
-    // user whose copy it is when that is another user (the lock file's owner) and what the user
-    // can do; empty otherwise.
+    // user whose copy it is when that is another user, and what the user can do; empty otherwise.
     QString otherHostText() const;
     // For HeldByAnother: what the notice adds to "Zemkoは既に起動しています。". otherHostText() for
-    // another computer's lock; for a lock whose holder cannot be read from it (empty, all zeros,
-    // unreadable), its path and that it may be deleted when Zemko is not running; for another
-    // user's copy on this computer, the lock's path, that user (the lock file's owner) and that
-    // the user's copy is to end first; empty when this user's copy on this computer holds it. A
-    // stale lock never gets here: take() takes it over, or fails.
+    // another computer's copy; for another user's copy on this computer, the lock's path, that user
+    // and that the user's copy is to end first; empty when this user's copy holds it.
     QString heldText() const;
     QString path() const { return m_path; }
 
 private:
-    bool folderWritable() const;
+    enum class Try;
+    Try tryOnce(int& error);
+    // Puts our note in the lock file this process holds; where the file is another user's and
+    // cannot be written, a file of our own takes its place. 0, or why the note cannot be written.
+    int writeNote(bool writable);
+    // Notes who holds the lock file (open at fd, or at the path where fd is -1), for the notices:
+    // a process of this computer that the system's lock table shows, or another computer that the
+    // file's note names. False when neither is seen.
+    bool noteHolder(int fd);
+    void release();
+
+    // The notices' texts (data_folder_lock_notices.cpp).
     QString readOnlyText() const;
-    // For a stale lock that could not be removed (`error`, an errno): the lock's path, that the
-    // copy that made it has ended, why the file cannot be removed and who can remove it.
-    QString endedText(int error) const;
-    // "\nロックしているユーザー: " and the lock file's owner when that is not this user; empty
+    QString notPlainFileText(const QString& reason) const;
+    QString unreadableText() const;
+    QString systemErrorText(const QString& what, int error) const;
+    // "\nロックしているユーザー: " and the holder's user when that is not this user; empty
     // otherwise.
     QString holderText() const;
 
+    bool folderWritable() const;
+
     QString m_folder;
     QString m_path;
-    QLockFile m_file;
+    // The descriptor that holds the lock; -1 while none is held.
+    int m_fd = -1;
+    // Whose the lock is, as take() found it held: the holding process's user (or the file's owner
+    // where no process of this computer is seen), and the other computer its note names.
+    std::optional<uint> m_holderUser;
+    QString m_otherHost;
 };
 
 } // namespace zemko::shell

@@ -2,19 +2,26 @@
 
 #include "error.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace zemko::db {
 
 void requireRegularFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         throw Error(path + u": ファイルが見つかりません。");
-    if (info.isDir())
-        throw Error(path + u": ファイルではなくフォルダーです。");
-    // QFileInfo counts only regular files (and links to them) as files.
-    if (!info.isFile())
-        throw Error(path + u": 通常のファイルではありません（パイプや装置は開けません）。");
+    if (const QString why = notARegularFile(path, st.st_mode); !why.isEmpty())
+        throw Error(why);
+}
+
+QString notARegularFile(const QString& path, mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return path + u": ファイルではなくフォルダーです。";
+    return path + u": 通常のファイルではありません（パイプや装置は開けません）。";
 }
 
 } // namespace zemko::db

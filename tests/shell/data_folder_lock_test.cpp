@@ -6,6 +6,7 @@
 #include "platform/ui/screen_registry.h"
 #include "shell/data_folder_lock.h"
 #include "shell/frm_title.h"
+#include "shell/lock_holder.h"
 #include "shell/program.h"
 #include "shell/shared_module.h"
 #include "shell/user_name.h"
@@ -22,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QThread>
@@ -71,20 +71,22 @@ protected:
 
     // The process id written in the lock file; 0 when there is none.
     qint64 lockHolder() const {
-        QLockFile probe(lockPath());
-        qint64 pid = 0;
-        QString host, app;
-        return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
+        const std::optional<LockNote> note = readLockNote(lockPath());
+        return note ? note->pid : 0;
     }
 
     // Starts the program on the folder and waits until it holds the lock and has finished its
     // start-up (its files no longer change).
-    void startFirstCopy() {
+    // With strictUmask, under umask 077, where the files it makes are its user's alone.
+    void startFirstCopy(bool strictUmask = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         first.setProcessEnvironment(env);
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(executable, {});
+        if (strictUmask)
+            first.start(u"/bin/sh"_s, {u"-c"_s, u"umask 077; exec \"$0\""_s, executable});
+        else
+            first.start(executable, {});
         ASSERT_TRUE(first.waitForStarted(10000)) << first.errorString().toStdString();
         QElapsedTimer clock;
         clock.start();
@@ -262,11 +264,6 @@ TEST_F(DataFolderLockTest, ALockOfAnotherComputerNamesItsFileAndHost) {
 // waiting for ever without a window, a link to a device would read without end. Such a file is
 // refused before anything opens it, and the program ends with the notice.
 TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) {
-    const QString rmlock = lockPath() + u".rmlock"_s;
-    QProcess gone;
-    gone.start(u"true"_s, {});
-    ASSERT_TRUE(gone.waitForFinished(10000));
-    const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 0;
     const struct {
         const char* name;
         std::function<void()> make;
@@ -278,17 +275,6 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
         {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, lockPath())); },
          lockPath(), u"通常のファイルではありません"_s},
         {"folder", [&] { ASSERT_TRUE(QDir().mkdir(lockPath())); }, lockPath(), u"フォルダー"_s},
-        // A stale lock is removed under Qt's ".rmlock", which is read the same way.
-        {"pipe beside a stale lock",
-         [&] {
-             QFile lock(lockPath());
-             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-             lock.write(QByteArray::number(deadPid) + "\nzemko\n" +
-                        QSysInfo::machineHostName().toUtf8() + "\n");
-             lock.close();
-             ASSERT_EQ(::mkfifo(QFile::encodeName(rmlock).constData(), 0600), 0);
-         },
-         rmlock, u"通常のファイルではありません"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,7 +302,6 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
         EXPECT_TRUE(DataPath.isEmpty()); // the start-up never ran
         EXPECT_FALSE(DataDB.isOpen());
         EXPECT_EQ(mainMenu(), nullptr);
-        QFile::remove(rmlock);
         QDir().rmdir(lockPath());
         QFile::remove(lockPath());
     }
@@ -381,9 +366,10 @@ TEST_F(DataFolderLockTest, AReadOnlyDataFolderSaysSoAndWhatToDo) {
     }
 }
 
-// A power cut or a disk fault can leave a lock that names no holder. No process can be found
-// gone, so the lock never goes stale: the notice says which file it is and what to do.
-TEST_F(DataFolderLockTest, ALockWithoutAReadableHolderNamesItsFileAndTheWayOut) {
+// A power cut or a disk fault can leave a lock that names no holder, an older copy under a strict
+// umask one that only its user may read. Nobody holds such a file locked, so it is taken over as it
+// is, and made readable by every user: the lock is the system's, not what the file says.
+TEST_F(DataFolderLockTest, ALockFileThatNobodyHoldsIsTakenOverWhateverItSays) {
     const struct {
         const char* name;
         QByteArray content;
@@ -392,12 +378,11 @@ TEST_F(DataFolderLockTest, ALockWithoutAReadableHolderNamesItsFileAndTheWayOut) 
         {"empty", QByteArray(), QFile::ReadOwner | QFile::WriteOwner},
         {"zeros", QByteArray(64, '\0'), QFile::ReadOwner | QFile::WriteOwner},
         {"no process id", "zemko\nkeiri-pc\n", QFile::ReadOwner | QFile::WriteOwner},
-        {"unreadable", "4242\nzemko\n", QFile::WriteOwner},
+        {"this computer's ended copy", "4242\nzemko\n" + QSysInfo::machineHostName().toUtf8(),
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!(c.permissions & QFile::ReadOwner) && ::geteuid() == 0)
-            continue; // root reads it all the same
         {
             QFile lock(lockPath());
             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -406,31 +391,27 @@ TEST_F(DataFolderLockTest, ALockWithoutAReadableHolderNamesItsFileAndTheWayOut) 
         ASSERT_TRUE(QFile::setPermissions(lockPath(), c.permissions));
         presenter.reset();
         DataPath.clear();
+        qint64 holderWhileRunning = 0;
+        QFile::Permissions whileRunning;
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            holderWhileRunning = lockHolder();
+            whileRunning = QFile::permissions(lockPath());
+            if (QWidget* menu = mainMenu())
+                menu->findChild<QToolButton*>(u"cmd閉じる"_s)->click();
+            else
+                QCoreApplication::exit(2);
+        });
+        look.start(0);
 
         const int status = RunMainMenu(program.path());
 
-        EXPECT_NE(status, 0);
-        ASSERT_EQ(presenter.boxes().size(), 1);
-        const MessageBox& box = presenter.last();
-        EXPECT_EQ(box.title, u"エラー"_s);
-        EXPECT_TRUE(box.text.startsWith(u"Zemkoは既に起動しています。\n\n"_s))
-            << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(u"ロックファイル: "_s + QDir::toNativeSeparators(lockPath())))
-            << box.text.toStdString();
-        EXPECT_TRUE(
-            box.text.contains(u"Zemkoが動いていなければ、このロックファイルを削除してから"_s))
-            << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(c.permissions & QFile::ReadOwner
-                                          ? u"（空か壊れています）"_s
-                                          : u"（このユーザーには読む権限がありません）"_s))
-            << box.text.toStdString();
-        EXPECT_TRUE(DataPath.isEmpty());
-        EXPECT_TRUE(QFile::exists(lockPath())) << "the lock is the user's to remove";
-
-        // Removed as the notice says, the next start takes the folder.
-        ASSERT_TRUE(QFile::remove(lockPath()));
-        DataFolderLock after(dataDir);
-        EXPECT_EQ(after.take(), DataFolderLock::Hold::Taken);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(presenter.boxes().isEmpty()) << presenter.last().text.toStdString();
+        EXPECT_EQ(holderWhileRunning, QCoreApplication::applicationPid());
+        EXPECT_TRUE(whileRunning & QFile::ReadOther);
+        EXPECT_FALSE(QFile::exists(lockPath())); // released at the end
     }
 }
 
@@ -445,11 +426,10 @@ TEST_F(DataFolderLockTest, ALockOfThisComputerNamesNoHost) {
 
 // Another user starts the program on a folder where root's copy runs, or ran: a copy that runs
 // is what the user hears of first, whether the user may write the folder or not, and whose copy it
-// is. A lock whose copy has ended (killed, or its number now another user's process that started
-// after the lock was written) is taken over wherever the user may remove it; where the folder
-// cannot be written that folder is named, and where only the file's owner may remove it (a sticky
-// folder), the notice says the copy has ended and who can remove the file. Root's lock file can be
-// read but not written by the user, and the user's process cannot look at root's.
+// is, also where the user may not read its lock file. Wherever nobody holds the lock, the user's
+// copy takes it over (whatever the lock names, and even in a sticky folder, where it holds root's
+// file as it is); where the folder cannot be written that folder is named. A lock file that the
+// user can neither lock nor read is never removed by the program.
 TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
     if (!zemko::test::passesPermissionBits())
         GTEST_SKIP() << "only root can run a copy as one user and start another as a second";
@@ -475,22 +455,26 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         u"）には書き込む権限がありません）。\n\nこのフォルダーの所有者か管理者に、このユーザー"_s
         u"が書き込めるようにしてもらうか、Zemkoのフォルダーを書き込める場所へ移してから起動し直し"_s
         u"てください。"_s;
-    const QString endedNotRemovable =
+    const QString unreadable =
         u"データフォルダをロックできませんでした。\n\n"_s + QDir::toNativeSeparators(lockPath()) +
-        u": このロックファイルを作ったZemkoは既に終了していますが、ロックファイルを削除できません"_s
-        u"（所有者 root のファイルで、このユーザー（"_s +
+        u": このロックファイルを使っているZemkoはありませんが、所有者 root のファイルで、このユーザー"_s
+        u"（"_s +
         user +
-        u"）には削除する権限がありません）。\n\nこのロックファイルの所有者か管理者に削除してもらって"_s
-        u"から起動し直してください。"_s;
+        u"）には読む権限がないため、ロックできません。\n\nこのロックファイルの所有者か管理者に削除"_s
+        u"してもらってから起動し直してください。"_s;
     const QString starts; // no notice: the menu comes up
     enum class Holder {
         RunningCopy,
         RunningCopyClockSetForward,
+        RunningCopyStrictUmask, // started under umask 077
         OtherComputer,
         KilledCopy,
+        KilledCopyStrictUmask,
         LaterProcess,
         OtherProgram,
-        UncollectedCopy
+        UncollectedCopy,
+        UnreadableHeld, // root's 0600 lock file (an older copy's), held by root's process
+        UnreadableFree, // the same, held by nobody
     };
     enum class Folder {
         RootsReadable, // root's, the user may only read it
@@ -503,6 +487,7 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         Folder folder;
         Holder holder;
         QString says;
+        bool lockStays = false; // where the program starts: its lock file stays after its end
     } cases[] = {
         {"a running copy, a folder the user cannot write", Folder::RootsReadable,
          Holder::RunningCopy, running},
@@ -518,8 +503,19 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
          Holder::KilledCopy, notWritable},
         {"a killed copy's lock, the user's own folder", Folder::UsersOwn, Holder::KilledCopy,
          starts},
-        {"a killed copy's lock, a sticky folder", Folder::RootsSticky, Holder::KilledCopy,
-         endedNotRemovable},
+        // The user's copy holds root's file as it is: it may neither replace nor remove it.
+        {"a killed copy's lock, a sticky folder", Folder::RootsSticky, Holder::KilledCopy, starts,
+         true},
+        {"a running copy under umask 077, a folder the user may write", Folder::RootsWritable,
+         Holder::RunningCopyStrictUmask, running},
+        {"a killed copy's lock made under umask 077, a folder the user may write",
+         Folder::RootsWritable, Holder::KilledCopyStrictUmask, starts},
+        {"a lock the user may not read, held, a folder the user may write", Folder::RootsWritable,
+         Holder::UnreadableHeld, running},
+        {"a lock the user may not read, held, a folder the user cannot write",
+         Folder::RootsReadable, Holder::UnreadableHeld, running},
+        {"a lock the user may not read, held by nobody, the user's own folder", Folder::UsersOwn,
+         Holder::UnreadableFree, unreadable, true},
         {"a lock whose number a later process has, the user's own folder", Folder::UsersOwn,
          Holder::LaterProcess, starts},
         // The number is root's process of another program that started before the lock was
@@ -532,9 +528,10 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         {"a lock whose number a later process has, a folder the user cannot write",
          Folder::RootsReadable, Holder::LaterProcess, notWritable},
     };
-    // Everything in the data folder but the lock made the user's, or root's again.
-    const auto own = [&](uint owner) {
-        bool all = ::chown(QFile::encodeName(dataDir).constData(), owner, owner) == 0;
+    // Everything in the data folder but the lock made the user's, or root's again; with
+    // `folder`, the folder too.
+    const auto own = [&](uint owner, bool folder = true) {
+        bool all = !folder || ::chown(QFile::encodeName(dataDir).constData(), owner, owner) == 0;
         for (const QString& name : QDir(dataDir).entryList(QDir::Files | QDir::Hidden)) {
             if (name != QString::fromUtf16(DataFolderLock::FileName))
                 all = ::chown(QFile::encodeName(QDir(dataDir).filePath(name)).constData(), owner,
@@ -552,7 +549,8 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         QProcess later;
         switch (c.holder) {
         case Holder::RunningCopy:
-            startFirstCopy();
+        case Holder::RunningCopyStrictUmask:
+            startFirstCopy(c.holder == Holder::RunningCopyStrictUmask);
             break;
         case Holder::RunningCopyClockSetForward: {
             // As when the computer's clock was put right (forward) after the copy took the lock.
@@ -570,10 +568,30 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             break;
         }
         case Holder::KilledCopy:
-            startFirstCopy();
+        case Holder::KilledCopyStrictUmask:
+            startFirstCopy(c.holder == Holder::KilledCopyStrictUmask);
             first.kill(); // no shutdown: the lock file stays behind
             ASSERT_TRUE(first.waitForFinished(10000));
             break;
+        case Holder::UnreadableHeld:
+        case Holder::UnreadableFree: {
+            QFile lock(lockPath());
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write("4242\nzemko\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            lock.close();
+            ASSERT_TRUE(QFile::setPermissions(lockPath(), QFile::ReadOwner | QFile::WriteOwner));
+            if (c.holder == Holder::UnreadableFree)
+                break;
+            // flock(1) holds it, as root, until it is ended.
+            later.start(u"flock"_s, {u"--exclusive"_s, lockPath(), u"sleep"_s, u"120"_s});
+            ASSERT_TRUE(later.waitForStarted(10000)) << later.errorString().toStdString();
+            QElapsedTimer clock;
+            clock.start();
+            while (QProcess::execute(u"flock"_s, {u"--nonblock"_s, lockPath(), u"true"_s}) == 0 &&
+                   clock.elapsed() < 10000)
+                QThread::msleep(20);
+            break;
+        }
         case Holder::UncollectedCopy: {
             // The copy runs as the child of a process that never collects its children.
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -624,18 +642,26 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         }
         }
         ASSERT_TRUE(QFile::exists(lockPath()));
-        // Root's lock file as root's umask makes it: the user may read it, not write it.
-        ASSERT_TRUE(QFile::setPermissions(lockPath(), QFile::ReadOwner | QFile::WriteOwner |
-                                                          QFile::ReadGroup | QFile::ReadOther));
+        // Root's lock file as the program makes it under any umask: the user may read it, not
+        // write it.
+        if (c.holder != Holder::UnreadableHeld && c.holder != Holder::UnreadableFree) {
+            struct stat made {};
+            ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &made), 0);
+            EXPECT_EQ(made.st_mode & 0777, 0644u) << "not readable by every user";
+            ASSERT_TRUE(QFile::setPermissions(lockPath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ReadGroup | QFile::ReadOther));
+        }
         switch (c.folder) {
         case Folder::RootsReadable:
             break;
         case Folder::RootsWritable:
             ASSERT_TRUE(QFile::setPermissions(dataDir, writable));
+            ASSERT_TRUE(own(zemko::test::OrdinaryUserId, false)); // databases the user may write
             break;
         case Folder::RootsSticky:
             ASSERT_TRUE(QFile::setPermissions(dataDir, writable));
             ASSERT_EQ(::chmod(QFile::encodeName(dataDir).constData(), S_ISVTX | 0777), 0);
+            ASSERT_TRUE(own(zemko::test::OrdinaryUserId, false));
             break;
         case Folder::UsersOwn:
             ASSERT_TRUE(own(zemko::test::OrdinaryUserId));
@@ -652,7 +678,7 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             EXPECT_EQ(seen.status, 0);
             EXPECT_TRUE(seen.menuShown);
             EXPECT_TRUE(seen.boxes.isEmpty()) << seen.boxes.join(u"\n---\n"_s).toStdString();
-            EXPECT_FALSE(QFile::exists(lockPath()));
+            EXPECT_EQ(QFile::exists(lockPath()), c.lockStays);
         } else {
             EXPECT_NE(seen.status, 0);
             EXPECT_FALSE(seen.menuShown);
@@ -663,12 +689,17 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
             EXPECT_EQ(lockHolder(), holder);
             EXPECT_EQ(dataSnapshot(), before);
         }
-        if (c.holder == Holder::RunningCopy || c.holder == Holder::RunningCopyClockSetForward) {
+        if (c.lockStays && !c.says.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(lockPath())) << "the program removed a file it cannot lock";
+        }
+        if (c.holder == Holder::RunningCopy || c.holder == Holder::RunningCopyClockSetForward ||
+            c.holder == Holder::RunningCopyStrictUmask) {
             EXPECT_EQ(first.state(), QProcess::Running);
             first.kill();
             first.waitForFinished();
         }
-        if (c.holder == Holder::LaterProcess || c.holder == Holder::OtherProgram) {
+        if (c.holder == Holder::LaterProcess || c.holder == Holder::OtherProgram ||
+            c.holder == Holder::UnreadableHeld) {
             EXPECT_EQ(later.state(), QProcess::Running) << "the other process is left alone";
             later.kill();
             later.waitForFinished();
