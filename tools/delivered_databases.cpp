@@ -155,15 +155,16 @@ bool moveUnlessTaken(const QString& made, const QString& finalPath) {
     const int error = errno;
     if (error == EEXIST)
         return false;
+    if (error != EINVAL && error != ENOSYS)
+        throw Error(finalPath + u": ファイルを置けません (" + systemError(error) + u")。");
     // A file system (or kernel) that cannot refuse a name that is taken in the move itself: Qt
-    // looks first.
-    if (error == EINVAL || error == ENOSYS) {
-        if (QFile::rename(made, finalPath))
-            return true;
-        if (QFileInfo::exists(finalPath))
-            return false;
-    }
-    throw Error(finalPath + u": ファイルを置けません (" + systemError(error) + u")。");
+    // looks first. When its move fails, the reason is its own, not renameat2's refusal.
+    QFile file(made);
+    if (file.rename(finalPath))
+        return true;
+    if (QFileInfo::exists(finalPath))
+        return false;
+    throw Error(finalPath + u": ファイルを置けません (" + file.errorString() + u")。");
 }
 
 // Makes the file under a temporary name, filled by `fill`, and moves it into place only when it is

@@ -62,6 +62,15 @@ FileSystem lockingLate(int pauseUs, bool noReplaceMove) {
     return fs;
 }
 
+// Without a move that refuses a taken name; every move to `refusedName` fails with `error`.
+FileSystem refusingMovesTo(const QString& refusedName, int error) {
+    FileSystem fs;
+    fs.noReplaceMove = false;
+    fs.refusedName = refusedName;
+    fs.refusedErrno = error;
+    return fs;
+}
+
 // One run of zemko-makedb on a folder, on the file system `fs`.
 class Maker {
 public:
@@ -175,6 +184,30 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
             for (const char16_t* made : Databases)
                 EXPECT_EQ(integrity(QDir(data).filePath(name(made))).toStdString(), "ok");
         }
+    }
+}
+
+// Where the file system cannot refuse a taken name in the move itself (renameat2 refuses
+// RENAME_NOREPLACE with EINVAL, as on NFS and CIFS) the maker moves its file with QFile::rename;
+// when that fails for a reason of its own, the build says that reason, and leaves nothing behind.
+TEST(MakersTogether, AMoveThatFailsSaysWhyItFailed) {
+    const int errors[] = {EDQUOT, EIO};
+    for (const int error : errors) {
+        SCOPED_TRACE(std::strerror(error));
+        TempDir dir;
+        const QString data = dir.file(u"data"_s);
+        const QString mainPath = QDir(data).filePath(name(tools::MainDatabaseName));
+        Maker maker(data, refusingMovesTo(name(tools::MainDatabaseName), error));
+        const QString failure = maker.failure();
+        EXPECT_EQ(maker.exitCode(), 1) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(u"zemko-makedb: "_s + mainPath + u": ファイルを置けません ("))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(error))))
+            << failure.toStdString();
+        EXPECT_FALSE(failure.contains(QString::fromLocal8Bit(std::strerror(EINVAL))))
+            << failure.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mainPath));
+        EXPECT_EQ(temporaryFiles(data).join(u' ').toStdString(), "");
     }
 }
 
