@@ -159,6 +159,12 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
             ASSERT_TRUE(QDir().mkdir(data));
             std::vector<std::unique_ptr<Maker>> makers;
             for (int i = 0; i < c.makers; ++i) {
+                // The first one to be killed has made its file (and waits to lock it) before the
+                // others start, however slowly it started.
+                for (int waited = 0;
+                     i == 1 && c.firstKilled && waited < 10000 && temporaryFiles(data).isEmpty();
+                     waited += 10)
+                    ::usleep(10000);
                 if (i > 0)
                     ::usleep(static_cast<useconds_t>(c.startEveryMs) * 1000);
                 makers.push_back(std::make_unique<Maker>(
