@@ -4,7 +4,9 @@
 #include "platform/db/sqlite_logs.h"
 #include "tools/connection_leftovers.h"
 #include "tools/dictionary_stamp.h"
+#include "tools/folder_refusal.h"
 #include "tools/ken_all.h"
+#include "tools/makers_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,17 +50,19 @@ QString temporaryPathFor(const QString& finalPath) {
 }
 
 // The maker's hold on a file it is making, from the moment the file has its name until it has its
-// final name, so that another build, which removes what a killed maker left, sees that a live one
-// has it (heldByAConnection): between its transactions a connection in rollback-journal mode holds
-// no lock at all. A read lock of an open file description of its own on the file's first byte,
-// which SQLite never locks (its locks lie a gigabyte in), so it is never in SQLite's way; SQLite's
-// connection has a description of its own, whose closes leave this lock, and whose locks this
-// one's close leaves.
-// The hold makes the file, empty, for SQLite to set up (Database::createInEmptyFile): a file
-// SQLite made would have its name before the hold, and another build starting just then would
-// take a live maker's file for a killed one's and remove it under its feet. Where the folder's
-// file system makes files without a name (O_TMPFILE), the file is made and held so, and only then
-// given its name; where it does not, the file is held a few instructions after it is made.
+// final name. What keeps another maker of this build from removing it is the folder's lock
+// (MakersLock), which this maker holds all the while; this hold shows the file to be live to
+// anything that knows no such lock and looks at the file's own locks (heldByAConnection), as a
+// maker of an earlier build does: between its transactions a connection in rollback-journal mode
+// holds no lock at all. A read lock of an open file description of its own on the file's first
+// byte, which SQLite never locks (its locks lie a gigabyte in), so it is never in SQLite's way;
+// SQLite's connection has a description of its own, whose closes leave this lock, and whose locks
+// this one's close leaves.
+// The hold makes the file, empty, for SQLite to set up (Database::createInEmptyFile). Where the
+// folder's file system makes files without a name (O_TMPFILE), the file is made and held so, and
+// only then given its name; where it does not (NFS, CIFS, vfat, overlayfs before Linux 6.6), the
+// file has its name a moment before it is held, a moment in which only the folder's lock tells
+// that its maker is alive.
 class HeldWhileMade {
 public:
     // Makes the file at path; throws Error naming it when it cannot.
@@ -110,15 +114,8 @@ private:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
-        // Refused by the folder: the folder is what the user is to change, not the file that
-        // was to be made in it (under a name of the build's own).
-        if (error == EACCES || error == EPERM || error == EROFS) {
-            return Error(
-                QFileInfo(path).absolutePath() + u": このフォルダーにファイルを作れません ("_s +
-                systemError(error) +
-                u")。このユーザーが書き込めるフォルダーを指定するか、このフォルダーに書き込"
-                u"めるようにしてから、もう一度実行してください。"_s);
-        }
+        if (refusedByFolder(error))
+            return folderRefusal(QFileInfo(path).absolutePath(), error);
         return Error(path + u": " + what + u" (" + systemError(error) + u")。");
     }
 
@@ -158,15 +155,16 @@ bool moveUnlessTaken(const QString& made, const QString& finalPath) {
     const int error = errno;
     if (error == EEXIST)
         return false;
+    if (error != EINVAL && error != ENOSYS)
+        throw Error(finalPath + u": ファイルを置けません (" + systemError(error) + u")。");
     // A file system (or kernel) that cannot refuse a name that is taken in the move itself: Qt
-    // looks first.
-    if (error == EINVAL || error == ENOSYS) {
-        if (QFile::rename(made, finalPath))
-            return true;
-        if (QFileInfo::exists(finalPath))
-            return false;
-    }
-    throw Error(finalPath + u": ファイルを置けません (" + systemError(error) + u")。");
+    // looks first. When its move fails, the reason is its own, not renameat2's refusal.
+    QFile file(made);
+    if (file.rename(finalPath))
+        return true;
+    if (QFileInfo::exists(finalPath))
+        return false;
+    throw Error(finalPath + u": ファイルを置けません (" + file.errorString() + u")。");
 }
 
 // Makes the file under a temporary name, filled by `fill`, and moves it into place only when it is
@@ -176,10 +174,12 @@ bool moveUnlessTaken(const QString& made, const QString& finalPath) {
 // file is dropped and that one stays. A replacing move swaps the files in one step, so a reader
 // finds the old file or the new one, never none, and the new one has the old one's permission
 // bits. readyToPlace, when given, has the last word just before the move: false drops the made
-// file. An error names the file it concerns.
+// file. An error names the file it concerns. Nothing is made without the folder's lock.
 template <typename Fill>
-Made makeAtomically(const QString& finalPath, Fill fill, Placing placing = Placing::New,
+Made makeAtomically(const MakersLock& lock, const QString& finalPath, Fill fill,
+                    Placing placing = Placing::New,
                     const std::function<bool()>& readyToPlace = {}) {
+    lock.requireHeld();
     const QString temporary = temporaryPathFor(finalPath);
     const HeldWhileMade held(temporary);
     try {
@@ -332,10 +332,13 @@ ExistingDictionary examineDictionary(const QString& path) {
 }
 
 // What a maker that was killed while it made a file left in the data folder for good: the file
-// under its temporary name, with the -wal, -shm or -journal beside it. A live maker holds its file
-// (HeldWhileMade), and what a connection still has open is its own too: they stay. Only regular
-// files are removed; anything else under such a name is no maker's, and is named in a note.
-void removeWhatKilledMakersLeft(const QString& finalPath, MakeReport& report) {
+// under its temporary name, with the -wal, -shm or -journal beside it. Removed only by a maker
+// that holds the folder's lock alone, when no other maker is at work (MakersLock); another leaves
+// it for a later build, with a note. What a connection still has open, or a maker of an earlier
+// build holds (HeldWhileMade), stays too. Only regular files are removed; anything else under such
+// a name is no maker's, and is named in a note.
+void removeWhatKilledMakersLeft(const QString& finalPath, const MakersLock& lock,
+                                MakeReport& report) {
     const QFileInfo finalFile(finalPath);
     const QDir dir = finalFile.dir();
     QStringList made; // the temporary names, each once
@@ -365,6 +368,10 @@ void removeWhatKilledMakersLeft(const QString& finalPath, MakeReport& report) {
             report.notes
                 << strange.join(u", "_s) +
                        u": not a file a build makes; left untouched with what is beside it.";
+            continue;
+        }
+        if (!lock.alone()) {
+            report.notes << path + u" left for a later build (" + lock.whyNotAlone() + u").";
             continue;
         }
         if (heldByAConnection(path)) {
@@ -452,8 +459,10 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     QDir dir(dataDir);
     if (!dir.mkpath(u"."_s))
         throw Error(dataDir + u": フォルダーを作れません。");
+    MakersLock lock(dir.path());
     for (const char16_t* name : {MainDatabaseName, WorkDatabaseName, DictionaryDatabaseName})
-        removeWhatKilledMakersLeft(dir.filePath(QString::fromUtf16(name)), report);
+        removeWhatKilledMakersLeft(dir.filePath(QString::fromUtf16(name)), lock, report);
+    lock.share();
 
     auto existing = [&](const QString& path) {
         if (!QFileInfo::exists(path))
@@ -472,7 +481,7 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
 
     const QString mainPath = dir.filePath(QString::fromUtf16(MainDatabaseName));
     if (!existing(mainPath)) {
-        if (makeAtomically(mainPath, fillMainDatabase) == Made::NameTaken) {
+        if (makeAtomically(lock, mainPath, fillMainDatabase) == Made::NameTaken) {
             takenMeanwhile(mainPath);
         } else {
             report.made << mainPath;
@@ -481,7 +490,7 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     }
     const QString workPath = dir.filePath(QString::fromUtf16(WorkDatabaseName));
     if (!existing(workPath)) {
-        if (makeAtomically(workPath, fillWorkDatabase) == Made::NameTaken) {
+        if (makeAtomically(lock, workPath, fillWorkDatabase) == Made::NameTaken) {
             takenMeanwhile(workPath);
         } else {
             report.made << workPath;
@@ -526,7 +535,7 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         return true;
     };
     const Made made = makeAtomically(
-        yubinPath, [&](Database& db) { fillDictionary(db, records); },
+        lock, yubinPath, [&](Database& db) { fillDictionary(db, records); },
         existingDictionary.outdated ? Placing::Replacing : Placing::New, readyToPlace);
     if (made == Made::NameTaken) {
         takenMeanwhile(yubinPath);

@@ -37,10 +37,12 @@ struct MakeReport {
 // dictionary gets its tables but no rows (tests that need no postal data), and when it names no
 // readable file the maker throws before the dictionary is made.
 // Each file is made under a temporary name and moved into place only when it is complete. What a
-// maker killed meanwhile left under such a name is removed by the next run, unless a live
-// process holds it (a maker still at work): a maker holds its file from the moment the file has
-// its name. Of two makers at work on one folder at once, the one that moves its file into place
-// first keeps it; the other drops its own, and its report says the file was left untouched.
+// maker killed meanwhile left under such a name is removed by the next run that is alone at work
+// on the folder, unless a live process has it open; a run beside another maker leaves it for a
+// later one, on any file system: the makers of a folder share its lock (MakersLock, the file
+// zemko-makedb.lock, which stays in the folder). Of two makers at work on one folder at once, the
+// one that moves its file into place first keeps it; the other drops its own, and its report says
+// the file was left untouched.
 // Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
 MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip);
 
