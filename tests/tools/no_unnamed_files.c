@@ -92,33 +92,12 @@ static int openAt(const char* symbol, int dirfd, const char* path, int flags, mo
     return fd;
 }
 
-typedef int (*Open)(const char*, int, ...);
-
-static int openPath(const char* symbol, const char* path, int flags, mode_t mode) {
-    if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    const int refused = (flags & O_CREAT) ? refusal(path) : 0;
-    if (refused != 0) {
-        errno = refused;
-        return -1;
-    }
-    Open real;
-    findNext(symbol, &real, sizeof real);
-    const int fd = real(path, flags, mode);
-    const int error = errno;
-    pauseAfterMaking(path, flags, fd);
-    errno = error;
-    return fd;
-}
-
 int open(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    return openPath("open", path, flags, mode);
+    return openAt("openat", AT_FDCWD, path, flags, mode); // as glibc opens by a path
 }
 
 int open64(const char* path, int flags, ...) {
@@ -126,7 +105,7 @@ int open64(const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    return openPath("open64", path, flags, mode);
+    return openAt("openat", AT_FDCWD, path, flags, mode);
 }
 
 int openat(int dirfd, const char* path, int flags, ...) {
