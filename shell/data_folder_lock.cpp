@@ -31,26 +31,37 @@ constexpr qint64 TryForMs = 10000;
 // makes its file readable a moment after it made it.
 constexpr qint64 UnreadableForMs = 1000;
 
-constexpr int OpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+// Never through a link: a link put in the lock's place by another user would have the note
+// written into, and made readable, whatever file it leads to.
+// What a file that takes another user's lock file's place is named until it has its place.
+constexpr char LeftoverInfix[] = ".new-";
 
-std::optional<FileId> idOf(int fd) {
+constexpr int OpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+
+std::optional<struct stat> statusOf(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
+    return st;
 }
 
-std::optional<FileId> idOf(const QByteArray& path) {
+// What the path itself names, never what a link there leads to.
+std::optional<struct stat> statusOf(const QByteArray& path) {
     struct stat st {};
-    if (::stat(path.constData(), &st) != 0)
+    if (::lstat(path.constData(), &st) != 0)
         return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
+    return st;
+}
+
+FileId idOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino};
 }
 
 // Whether the path names the file open at fd.
 bool stillNames(const QByteArray& path, int fd) {
-    const std::optional<FileId> opened = idOf(fd);
-    return opened && idOf(path) == opened;
+    const std::optional<struct stat> opened = statusOf(fd);
+    const std::optional<struct stat> named = statusOf(path);
+    return opened && named && idOf(*opened) == idOf(*named);
 }
 
 bool writeWhole(int fd, const QByteArray& data) {
@@ -98,12 +109,12 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
         pause(round);
         m_holderUser.reset();
         m_otherHost.clear();
-        // A pipe in the lock's place would keep the start waiting for ever, a link to a device
-        // would be opened: only a plain file is opened. One that goes meanwhile is tried again.
-        if (struct stat st{}; ::stat(path.constData(), &st) == 0) {
-            if (const QString why = zemko::db::notARegularFile(m_path, st.st_mode); !why.isEmpty())
-                return failed(notPlainFileText(why));
-        }
+        // Only a plain file of one name is opened: a pipe in the lock's place would keep the start
+        // waiting for ever, a device would be opened, and the note would be written into the file
+        // that a link, or another name of the same file, leads to. One that goes meanwhile is
+        // tried again.
+        if (const QString why = notOurKindOfFile(); !why.isEmpty())
+            return failed(notPlainFileText(why));
         // Nothing can be locked in a folder that cannot be written, nor could the program store
         // anything there. But where a copy runs on the folder (another user's, who may write it),
         // that is what the user is to hear first, as anyone starting a second copy does.
@@ -116,7 +127,8 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
             // Others made and removed the file each time, or held it where this computer cannot
             // see them (a copy on another computer, on a file system that passes the lock on):
             // they run. The file's owner is the best guess of whose.
-            m_holderUser = QFileInfo(m_path).ownerId();
+            if (const std::optional<struct stat> file = statusOf(path))
+                m_holderUser = file->st_uid;
             return Hold::HeldByAnother;
         }
         int error = 0;
@@ -130,6 +142,8 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
         case Try::Unreadable: {
             if (noteHolder(-1))
                 return Hold::HeldByAnother;
+            if (letMeRead())
+                continue;
             if (!unreadableSince)
                 unreadableSince = clock.elapsed();
             if (clock.elapsed() - *unreadableSince < UnreadableForMs)
@@ -153,25 +167,26 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
             return Try::Unreadable;
     }
     if (fd < 0 && errno == ENOENT) {
-        // Made only where there is none: never a file of another user's opened by a name that a
-        // moment ago was free.
         writable = true;
+        if (const std::optional<Try> made = makeLocked(error))
+            return *made;
+        // Where the file system makes no unnamed files, the file is made by its name, and locked
+        // a moment later: another copy may lock it first (and hold the folder), or, under a strict
+        // umask, find it unreadable for that moment (and try again).
         fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | OpenFlags, NoteMode);
         if (fd < 0 && errno == EEXIST)
             return Try::Changed;
-        // Whatever the umask: every user's copy must be able to lock it. A file system that
-        // keeps no permissions (vfat) refuses, and lets every user open the file anyway.
         if (fd >= 0)
-            ::fchmod(fd, NoteMode);
+            ::fchmod(fd, NoteMode); // see makeLocked
     }
     if (fd < 0) {
-        // Not a plain file in the lock's place (a folder, a socket) put there a moment ago: the
-        // check before the next try names it.
+        // Not a plain file in the lock's place (a folder, a socket, a link) put there a moment
+        // ago: the check before the next try names it.
         error = errno;
-        return error == EISDIR || error == ENXIO ? Try::Changed : Try::Failed;
+        return error == EISDIR || error == ENXIO || error == ELOOP ? Try::Changed : Try::Failed;
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
         ::close(fd); // put in the place of the plain file checked a moment ago: checked again
         return Try::Changed;
     }
@@ -182,11 +197,13 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         error = errno;
         // Held by another: by the copy whose file the path still names, or by one that removed it
         // a moment ago (then the path names a new file, or none).
-        const bool named = error == EWOULDBLOCK && stillNames(path, fd) && noteHolder(fd);
+        const bool held = error == EWOULDBLOCK && stillNames(path, fd);
+        if (held && !noteHolder(fd))
+            m_holderUser = opened.st_uid; // the file's owner is the best guess of whose
         ::close(fd);
         if (error != EWOULDBLOCK && error != EINTR)
             return Try::Failed;
-        return named ? Try::Busy : Try::Changed;
+        return held ? Try::Busy : Try::Changed;
     }
     if (!stillNames(path, fd)) {
         ::close(fd);
@@ -201,53 +218,122 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         return Try::Busy;
     }
     m_fd = fd;
-    if (const int refused = writeNote(writable); refused != 0) {
-        error = refused;
-        release();
-        return Try::Failed;
-    }
+    writeNote(writable);
+    removeLeftovers();
     return Try::Taken;
 }
 
-int DataFolderLock::writeNote(bool writable) {
+std::optional<DataFolderLock::Try> DataFolderLock::makeLocked(int& error) {
+    // Made without a name, readable by every user whatever the umask, locked and noted, and only
+    // then given its name, where no file has it: whoever opens it by its name finds it locked,
+    // readable and noted, and a copy killed on the way leaves nothing behind.
+    const int fd =
+        ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, NoteMode);
+    if (fd < 0)
+        return std::nullopt;
+    // A file system that keeps no permissions (vfat) refuses, and lets every user open the file.
+    ::fchmod(fd, NoteMode);
+    // A file nobody else can reach yet: nobody holds it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    writeWhole(fd, LockNote::ofThisProcess().text()); // see writeNote
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(m_path).constData(),
+                 AT_SYMLINK_FOLLOW) != 0) {
+        error = errno;
+        ::close(fd);
+        if (error == EEXIST) // another copy's file came first
+            return Try::Changed;
+        if (error == ENOENT) // no /proc: made by its name instead
+            return std::nullopt;
+        return Try::Failed;
+    }
+    m_fd = fd;
+    removeLeftovers();
+    return Try::Taken;
+}
+
+void DataFolderLock::writeNote(bool writable) {
+    // The note only names the holder for the notices, which the system's lock table names too: a
+    // note that cannot be written (a full disk) keeps nobody from holding the folder.
     const QByteArray note = LockNote::ofThisProcess().text();
-    if (writable)
-        return writeWhole(m_fd, note) ? 0 : errno;
+    if (writable) {
+        writeWhole(m_fd, note);
+        return;
+    }
     // Another user's file: a file of our own, locked and written before it has the name, takes its
     // place while we hold it. A copy that opened the old file finds, once it has locked it, that
     // the path no longer names it, and tries again. Where the file cannot be replaced (another
     // user's file in a folder with the sticky bit), we hold it as it is: its holder is then named
     // from the system's lock table.
-    QByteArray name = QFile::encodeName(m_path) + ".new-XXXXXX";
+    QByteArray name = QFile::encodeName(m_path) + LeftoverInfix + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
-        return 0;
+        return;
     if (::fchmod(fd, NoteMode) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         writeWhole(fd, note) &&
         ::rename(name.constData(), QFile::encodeName(m_path).constData()) == 0) {
         ::close(m_fd);
         m_fd = fd;
-        return 0;
+        return;
     }
     ::unlink(name.constData());
     ::close(fd);
-    return 0;
+}
+
+void DataFolderLock::removeLeftovers() const {
+    // Only the holder of the lock makes such a file, while it holds it, and there is one holder at
+    // a time: whatever is left now is a killed holder's. Another user's in a sticky folder stays.
+    const QDir folder(m_folder);
+    const QStringList left =
+        folder.entryList({QString::fromUtf16(FileName) + QString::fromLatin1(LeftoverInfix) + u'*'},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left)
+        ::unlink(QFile::encodeName(folder.filePath(name)).constData());
+}
+
+QString DataFolderLock::notOurKindOfFile() const {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return linkText();
+    if (const QString why = zemko::db::notARegularFile(m_path, st.st_mode); !why.isEmpty())
+        return why;
+    if (st.st_nlink > 1)
+        return otherNamesText();
+    return {};
+}
+
+bool DataFolderLock::letMeRead() const {
+    // A file of this user's own that this user may not read (made so by hand): readable again,
+    // without following a link put in its place.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool made = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        made = ::chmod(self.constData(), (st.st_mode & 07777) | 0644) == 0;
+    }
+    ::close(fd);
+    return made;
 }
 
 bool DataFolderLock::noteHolder(int fd) {
-    const QByteArray path = QFile::encodeName(m_path);
-    const std::optional<FileId> file = fd >= 0 ? idOf(fd) : idOf(path);
-    if (!file)
+    const std::optional<struct stat> file =
+        fd >= 0 ? statusOf(fd) : statusOf(QFile::encodeName(m_path));
+    if (!file || !S_ISREG(file->st_mode))
         return false;
-    if (const std::optional<LockHolder> holder = flockHolderOf(*file)) {
+    if (const std::optional<LockHolder> holder = flockHolderOf(idOf(*file))) {
         // A copy of this computer: the system says whose, whatever the file says.
-        m_holderUser = holder->user ? *holder->user : QFileInfo(m_path).ownerId();
+        m_holderUser = holder->user.value_or(file->st_uid);
         return true;
     }
     const std::optional<LockNote> note = fd >= 0 ? readLockNote(fd) : readLockNote(m_path);
     if (note && !note->host.isEmpty() && note->host != QSysInfo::machineHostName()) {
         m_otherHost = note->host;
-        m_holderUser = QFileInfo(m_path).ownerId();
+        m_holderUser = file->st_uid;
         return true;
     }
     return false;

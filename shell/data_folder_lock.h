@@ -71,9 +71,20 @@ public:
 private:
     enum class Try;
     Try tryOnce(int& error);
+    // Makes the lock file where there is none, held; nullopt where the file system cannot make a
+    // file without a name.
+    std::optional<Try> makeLocked(int& error);
     // Puts our note in the lock file this process holds; where the file is another user's and
-    // cannot be written, a file of our own takes its place. 0, or why the note cannot be written.
-    int writeNote(bool writable);
+    // cannot be written, a file of our own takes its place.
+    void writeNote(bool writable);
+    // Removes the files a killed holder left while it put its file in another's place.
+    void removeLeftovers() const;
+    // Why the lock's path names something that is not to be opened (a link, a pipe, a device, a
+    // folder, a file with other names); empty for a plain file, and where there is none.
+    QString notOurKindOfFile() const;
+    // Makes a lock file of this user's own that this user may not read readable; false where it
+    // is not such a file.
+    bool letMeRead() const;
     // Notes who holds the lock file (open at fd, or at the path where fd is -1), for the notices:
     // a process of this computer that the system's lock table shows, or another computer that the
     // file's note names. False when neither is seen.
@@ -83,6 +94,8 @@ private:
     // The notices' texts (data_folder_lock_notices.cpp).
     QString readOnlyText() const;
     QString notPlainFileText(const QString& reason) const;
+    QString linkText() const;
+    QString otherNamesText() const;
     QString unreadableText() const;
     QString systemErrorText(const QString& what, int error) const;
     // "\nロックしているユーザー: " and the holder's user when that is not this user; empty

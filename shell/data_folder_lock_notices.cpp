@@ -37,6 +37,16 @@ QString DataFolderLock::notPlainFileText(const QString& reason) const {
            u"」を削除してから起動し直してください。"_s;
 }
 
+QString DataFolderLock::linkText() const {
+    return QDir::toNativeSeparators(m_path) +
+           u": ロックファイルではなく、ほかのファイルへのリンク（シンボリックリンク）です。"_s;
+}
+
+QString DataFolderLock::otherNamesText() const {
+    return QDir::toNativeSeparators(m_path) +
+           u": ほかの名前も持つファイル（ハードリンク）で、ロックファイルには使えません。"_s;
+}
+
 QString DataFolderLock::unreadableText() const {
     // No copy holds it, but this user's copy cannot lock it either; nor does the program remove a
     // file it cannot lock, since a copy that can lock it may be taking it at that moment.
@@ -49,8 +59,12 @@ QString DataFolderLock::unreadableText() const {
 }
 
 QString DataFolderLock::systemErrorText(const QString& what, int error) const {
+    const QString remedy = error == ENOSPC || error == EDQUOT
+                               ? u"ディスクに空きを作ってから起動し直してください。"_s
+                               : u"データフォルダ（"_s + QDir::toNativeSeparators(m_folder) +
+                                     u"）とそのディスクを確かめてから起動し直してください。"_s;
     return QDir::toNativeSeparators(m_path) + u": "_s + what + u"（"_s +
-           QString::fromLocal8Bit(std::strerror(error)) + u"）。"_s;
+           QString::fromLocal8Bit(std::strerror(error)) + u"）。\n\n"_s + remedy;
 }
 
 QString DataFolderLock::holderText() const {

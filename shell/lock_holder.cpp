@@ -46,14 +46,20 @@ std::optional<LockHolder> flockHolderOf(const FileId& file) {
     if (!table.open(QIODevice::ReadOnly))
         return std::nullopt;
     // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10952979 0 EOF": the device as major:minor in hex,
-    // then the inode. A waiter's line has "->" after the number: it holds nothing.
-    const QByteArray wanted = QByteArray::number(major(file.device), 16).rightJustified(2, '0') +
+    // then the inode. A waiter's line has "->" after the number: it holds nothing. The device is
+    // the file system's own, which on some (btrfs) is not the one a file's status gives: a lock
+    // on the same inode of another device counts where no lock of this device is listed.
+    const QByteArray device = QByteArray::number(major(file.device), 16).rightJustified(2, '0') +
                               ':' +
-                              QByteArray::number(minor(file.device), 16).rightJustified(2, '0') +
-                              ':' + QByteArray::number(quint64(file.inode));
+                              QByteArray::number(minor(file.device), 16).rightJustified(2, '0');
+    const QByteArray inode = QByteArray::number(quint64(file.inode));
+    std::optional<LockHolder> sameInode;
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields.at(1) != "FLOCK" || fields.at(5) != wanted)
+        if (fields.size() < 6 || fields.at(1) != "FLOCK")
+            continue;
+        const QList<QByteArray> id = fields.at(5).split(':');
+        if (id.size() != 3 || id.at(2) != inode)
             continue;
         LockHolder holder;
         holder.pid = fields.at(4).toLongLong();
@@ -62,9 +68,12 @@ std::optional<LockHolder> flockHolderOf(const FileId& file) {
             ::stat(QByteArray("/proc/" + QByteArray::number(holder.pid)).constData(), &process) ==
                 0)
             holder.user = process.st_uid;
-        return holder;
+        if (id.at(0) + ':' + id.at(1) == device)
+            return holder;
+        if (!sameInode)
+            sameInode = holder;
     }
-    return std::nullopt;
+    return sameInode;
 }
 
 std::optional<LockNote> readLockNote(const QString& path) {

@@ -184,17 +184,20 @@ TEST(DataFolderLockStress, NeverTwoHoldersAndNoNotice) {
             copy->setProcessChannelMode(QProcess::MergedChannels);
             if (ordinary)
                 zemko::test::runAsOrdinaryUser(*copy);
-            // The ordinary user's copies make their files under the strictest umask.
-            QString command = ordinary ? u"umask 077; "_s : u"umask 022; "_s;
+            // The ordinary user's copies, and some of root's, make their files under the strictest
+            // umask, so that what they make is unreadable to the others until it is made readable.
+            QString command = ordinary || i % 4 == 0 ? u"umask 077; "_s : u"umask 022; "_s;
             if (round.widened) {
-                // Between opening and locking, locking and checking the name, checking and
-                // removing, and making and replacing: each held up, in different copies by
-                // different times.
+                // Between making and making readable, opening and locking, locking and checking
+                // the name, checking and removing, and making and placing or replacing: each held
+                // up, in different copies by different times.
                 const QString delay = QString::number(500 + 400 * (i % 5));
                 command += u"exec \"$1\" -f -qq -o /dev/null --seccomp-bpf "_s
-                           u"-e trace=flock,unlink,rename,openat,newfstatat "_s
+                           u"-e trace=flock,unlink,rename,openat,newfstatat,fchmod,linkat "_s
                            u"-e inject=flock:delay_enter="_s +
-                           delay + u" -e inject=unlink:delay_enter="_s + delay +
+                           delay + u" -e inject=fchmod:delay_enter="_s + delay +
+                           u" -e inject=linkat:delay_enter="_s + delay +
+                           u" -e inject=unlink:delay_enter="_s + delay +
                            u" -e inject=rename:delay_enter="_s + delay +
                            u" -e inject=newfstatat:delay_exit="_s + delay + u" \"$0\" \"$2\""_s;
             } else {

@@ -264,17 +264,37 @@ TEST_F(DataFolderLockTest, ALockOfAnotherComputerNamesItsFileAndHost) {
 // waiting for ever without a window, a link to a device would read without end. Such a file is
 // refused before anything opens it, and the program ends with the notice.
 TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) {
+    // Another user's file that a link in a folder every user may write leads to: never written,
+    // never made readable.
+    const QString target = program.file(u"backup.db"_s);
+    const QByteArray targetContent = "a copy of the database, not a lock";
+    {
+        QFile made(target);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write(targetContent);
+    }
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    const QString link =
+        u"ロックファイルではなく、ほかのファイルへのリンク（シンボリックリンク）"_s;
     const struct {
         const char* name;
         std::function<void()> make;
-        QString refused;
         QString reason;
     } cases[] = {
         {"pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lockPath()).constData(), 0600), 0); },
-         lockPath(), u"通常のファイルではありません"_s},
-        {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, lockPath())); },
-         lockPath(), u"通常のファイルではありません"_s},
-        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(lockPath())); }, lockPath(), u"フォルダー"_s},
+         u"通常のファイルではありません"_s},
+        {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, lockPath())); }, link},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(lockPath())); }, u"フォルダー"_s},
+        {"link to a file", [&] { ASSERT_TRUE(QFile::link(target, lockPath())); }, link},
+        {"link to nothing", [&] { ASSERT_TRUE(QFile::link(program.file(u"none"_s), lockPath())); },
+         link},
+        {"another name of a file",
+         [&] {
+             ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                              QFile::encodeName(lockPath()).constData()),
+                       0);
+         },
+         u"ほかの名前も持つファイル（ハードリンク）"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,13 +312,18 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
         const MessageBox& box = presenter.last();
         EXPECT_EQ(box.title, u"エラー"_s);
         EXPECT_TRUE(box.text.startsWith(u"データフォルダをロックできませんでした。\n\n"_s +
-                                        c.refused + u": "_s))
+                                        lockPath() + u": "_s))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
         // What to do: delete that very file, then start again.
-        EXPECT_TRUE(box.text.endsWith(u"\n\nこの「"_s + QFileInfo(c.refused).fileName() +
-                                      u"」を削除してから起動し直してください。"_s))
+        EXPECT_TRUE(
+            box.text.endsWith(u"\n\nこの「Zemko.lock」を削除してから起動し直してください。"_s))
             << box.text.toStdString();
+        QFile left(target);
+        ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+        EXPECT_EQ(left.readAll(), targetContent);
+        EXPECT_EQ(QFile::permissions(target) & (QFile::ReadGroup | QFile::ReadOther),
+                  QFile::Permissions());
         EXPECT_TRUE(DataPath.isEmpty()); // the start-up never ran
         EXPECT_FALSE(DataDB.isOpen());
         EXPECT_EQ(mainMenu(), nullptr);
