@@ -35,12 +35,14 @@ public:
     // where it is, never written into the file, as SQLite's own read-only open leaves it. As that
     // open does, SQLite rebuilds the log's shared-memory index where it may, and where a file in
     // write-ahead-log mode has no log, makes an empty one and its index and leaves them. In a
-    // folder this user cannot write, such a file with no log is read as it is, with nothing made
-    // (see database.cpp), and one whose log is there without its index is refused with an Error
-    // naming the file and the folder. What another program writes into a file read so, the
-    // connection reads from its next statement on; a statement that such a change meets reads the
-    // file again, afresh, or is refused as having met the change (once it handed out rows, or
-    // where the file keeps changing), never as damage of the file.
+    // folder this user cannot write, such a file with no log is read as it is, with nothing made,
+    // one with its owner's log and the log's index beside it is read through them with SQLite's
+    // locks, and one whose log is there without its index is refused with an Error naming the file
+    // and the folder (file_read_as_it_is.h). What another program writes into a file read so, the
+    // connection reads from its next statement on. Every read gives rows of one state of the file:
+    // a statement that such a change meets reads the file again, afresh, or is refused as having
+    // met the change (once it handed out rows, or where the file keeps changing), never as damage
+    // of the file, and never with rows from before the change beside rows from after it.
     // Where the file allows it, it is opened for writing underneath, so that a read-write
     // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
     // written and no write lock is taken through this connection's descriptor.

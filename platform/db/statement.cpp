@@ -14,6 +14,8 @@ struct Statement::Impl {
     std::shared_ptr<Database::Impl> db;
     sqlite3_stmt* stmt = nullptr;
     bool schema = false; // running it changes the schema
+    // What its reads are checked against (Database::Impl::basis).
+    std::optional<ReadBasis> seen;
     ~Impl() {
         if (stmt)
             sqlite3_finalize(stmt);
@@ -26,7 +28,7 @@ struct Statement::Impl {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         db->bind(stmt, params);
-        const int rc = sqlite3_step(stmt);
+        const int rc = step();
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE) {
@@ -36,6 +38,18 @@ struct Statement::Impl {
         }
         return false;
     }
+    // One step. A row or the end read from a file read as it is that changed since the statement
+    // was prepared is refused as having met the change: the statement's handle read the file
+    // before it, and only its caller may run it again.
+    int step() {
+        const int rc = sqlite3_step(stmt);
+        if ((rc == SQLITE_ROW || rc == SQLITE_DONE) &&
+            db->changedSince(seen, sqlite3_db_handle(stmt), rc == SQLITE_DONE)) {
+            sqlite3_reset(stmt);
+            throw Error(detail::changedWhileRead(db->path));
+        }
+        return rc;
+    }
 };
 
 Statement Database::prepare(const QString& sql) {
@@ -43,7 +57,9 @@ Statement Database::prepare(const QString& sql) {
         throw Error(u"データベースが開かれていません。"_s);
     auto impl = std::make_unique<Statement::Impl>();
     impl->db = d;
+    d->followChanges();
     impl->stmt = d->prepareNew(sql, impl->schema);
+    impl->seen = d->basis();
     return Statement(std::move(impl));
 }
 
@@ -55,7 +71,7 @@ Statement::~Statement() = default;
 int Statement::execute(const Params& params) {
     if (d->start(params)) {
         int rc;
-        while ((rc = sqlite3_step(d->stmt)) == SQLITE_ROW) {
+        while ((rc = d->step()) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
             const QString text = sqliteMessage(sqlite3_db_handle(d->stmt));
