@@ -16,8 +16,6 @@ namespace zemko::db {
 
 using detail::bindValue;
 using detail::coerceToColumn;
-using detail::fail;
-using detail::sqliteMessage;
 
 namespace {
 
@@ -71,8 +69,8 @@ Database::Impl::Opened Database::Impl::openAndRead(const QByteArray& name, int o
     if (rc == SQLITE_OK)
         return opened;
     opened.code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
-    opened.why = (opened.code & 0xff) == SQLITE_NOTADB ? notADatabase(path)
-                                                       : path + u": " + sqliteMessage(h);
+    opened.why =
+        (opened.code & 0xff) == SQLITE_NOTADB ? notADatabase(path) : path + u": " + messageOf(h);
     opened.handle.reset();
     return opened;
 }
@@ -103,7 +101,7 @@ sqlite3_stmt* Database::Impl::prepareNew(const QString& sql, bool& schema) {
     schema = preparedSchemaChange;
     preparedSchemaChange = false;
     if (rc != SQLITE_OK)
-        fail(h);
+        throw Error(messageOf(h));
     if (!stmt)
         throw Error(u"空の SQL 文です。"_s);
     if (tail && QByteArrayView(tail).trimmed().size() > 0 &&
@@ -174,16 +172,18 @@ void Database::Impl::bind(sqlite3_stmt* stmt, const Params& params) const {
         throw Error(u"パラメーターの数が合いません: "_s + QString::fromUtf8(sqlite3_sql(stmt)));
     for (int i = 0; i < params.size(); ++i) {
         if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
-            fail(sqlite3_db_handle(stmt));
+            throw Error(messageOf(sqlite3_db_handle(stmt)));
     }
 }
 
 Database::Database() = default;
 Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
-std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags, bool asItIs) {
+std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags, bool asItIs,
+                                                     const QString& undoing) {
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
+    impl->undoing = undoing;
     // A connection is used by one thread at a time (the program's user-interface thread), so
     // SQLite need not lock it on every call.
     impl->flags = flags | SQLITE_OPEN_NOMUTEX;
@@ -199,6 +199,10 @@ Database Database::open(const QString& path) {
 }
 
 Database Database::openReadOnly(const QString& path) {
+    return openReadOnly(path, QString());
+}
+
+Database Database::openReadOnly(const QString& path, const QString& undoing) {
     checkDatabaseFile(path);
     // SQLite keeps a database's logs beside the real file, whatever links lead to it.
     const QString file = QFileInfo(path).canonicalFilePath();
@@ -206,7 +210,7 @@ Database Database::openReadOnly(const QString& path) {
     // A head that cannot be read says no: SQLite's own open then meets the reason and reports it.
     const zemko::Outcome<bool> writeAheadLog = keepsWriteAheadLog(path);
     if (canMakeFilesIn(folder) || !writeAheadLog.ok() || !*writeAheadLog)
-        return Database(openHandle(path, SQLITE_OPEN_READONLY));
+        return Database(openHandle(path, SQLITE_OPEN_READONLY, false, undoing));
     // SQLite reads a file in write-ahead-log mode through its log and the log's shared-memory
     // index, and makes them where they are missing, which it cannot do here. With no log beside
     // the file, no program has it open and nothing of it is in a log: the file alone is the whole
@@ -215,7 +219,7 @@ Database Database::openReadOnly(const QString& path) {
     // (another user's, who may write there) takes no notice of the connection, which takes no
     // lock: the connection follows the file itself (file_read_as_it_is.h, Database::Impl), so that
     // a read gives one state of the file or says that the file was being changed.
-    return Database(openHandle(path, SQLITE_OPEN_READONLY, true));
+    return Database(openHandle(path, SQLITE_OPEN_READONLY, true, undoing));
 }
 
 Database Database::create(const QString& path) {
@@ -283,7 +287,7 @@ int Database::execute(const QString& sql, const Params& params) {
             return changed;
         }
         const int code = ended ? SQLITE_DONE : sqlite3_extended_errcode(h);
-        const QString text = ended ? QString() : sqliteMessage(h);
+        const QString text = ended ? QString() : d->messageOf(h);
         d->release(sql, stmt, preparedIn, ended && !schema);
         if (schema)
             d->schemaChanged();
@@ -301,7 +305,7 @@ void Database::executeScript(const QString& sql) {
     sqlite3* h = d->live();
     const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     const int code = rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(h);
-    const QString why = rc == SQLITE_OK ? QString() : sqliteMessage(h);
+    const QString why = rc == SQLITE_OK ? QString() : d->messageOf(h);
     // A script may change the schema whether or not it ran to its end.
     d->schemaChanged();
     // It is not run again: what it made of a file read as it is that changed under it (a

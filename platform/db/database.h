@@ -46,7 +46,13 @@ public:
     // Where the file allows it, it is opened for writing underneath, so that a read-write
     // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
     // written and no write lock is taken through this connection's descriptor.
+    // A change that another program left unfinished in the file (its rollback journal beside it)
+    // must be undone before the file can be read, which this connection may not do: the read is
+    // refused with that reason and the ways of undoing it that fit any file.
     static Database openReadOnly(const QString& path);
+    // The same, for a file whose maker the caller knows (a file of the program's own, made by its
+    // tool): a change left unfinished in it is told with `undoing`, what undoes it for this file.
+    static Database openReadOnly(const QString& path, const QString& undoing);
     // Creates a new database file in write-ahead-log mode; refuses a path that exists. For the
     // tools that make the delivered databases and for tests.
     static Database create(const QString& path);
@@ -114,8 +120,10 @@ private:
     friend class Statement;
     struct Impl;
     explicit Database(std::shared_ptr<Impl> impl);
-    // Opens path; `asItIs` reads the file as it is (see openReadOnly). Errors name path.
-    static std::shared_ptr<Impl> openHandle(const QString& path, int flags, bool asItIs = false);
+    // Opens path; `asItIs` reads the file as it is, `undoing` undoes an unfinished change of it
+    // (see openReadOnly). Errors name path.
+    static std::shared_ptr<Impl> openHandle(const QString& path, int flags, bool asItIs = false,
+                                            const QString& undoing = {});
     std::shared_ptr<Impl> d;
 };
 

@@ -31,6 +31,9 @@ struct Database::Impl {
     QString path;
     // How the handle was opened, so that it can be opened again (see openAgain).
     int flags = 0;
+    // What undoes a change another program left unfinished in the file, as the caller words it
+    // (openReadOnly); empty for the ways that fit any file.
+    QString undoing;
     // The file is followed as it is read (openReadOnly, file_read_as_it_is.h): another user's file
     // in write-ahead-log mode in a folder this user cannot write. With no log beside the file, the
     // handle is SQLite's immutable read (`immutable`), which takes no lock, keeps the pages it read
@@ -71,6 +74,9 @@ struct Database::Impl {
     }
 
     sqlite3* live() const;
+
+    // The last error of h, a handle of this connection, as the user reads it.
+    QString messageOf(sqlite3* h) const { return detail::sqliteMessage(h, undoing); }
 
     void dropStatements() {
         for (const Kept& k : std::as_const(kept))

@@ -265,7 +265,7 @@ sqlite3* Database::Impl::connectAsItIs() {
         // A page read through a mapping of the file would be read afresh at each use: never.
         if (opened.handle && sqlite3_exec(opened.handle.get(), "PRAGMA mmap_size = 0", nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
-            throw Error(path + u": "_s + detail::sqliteMessage(opened.handle.get()));
+            throw Error(path + u": "_s + messageOf(opened.handle.get()));
         if (asItIs->unchangedSince(*settled, true)) {
             // A failure of a file that no program changed is the file's own.
             if (!opened.handle)

@@ -7,7 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::db {
 
 using detail::readColumn;
-using detail::sqliteMessage;
 using detail::typeOfDeclared;
 
 struct Query::Impl {
@@ -69,7 +68,7 @@ struct Query::Impl {
         sqlite3* h = sqlite3_db_handle(stmt);
         const bool ended = rc == SQLITE_DONE;
         const int code = ended ? SQLITE_DONE : sqlite3_extended_errcode(h);
-        const QString why = ended ? QString() : sqliteMessage(h);
+        const QString why = ended ? QString() : db->messageOf(h);
         finish(ended);
         if (ranAgain || (rowsHandedOut && (ended || db->beingChanged(seen))))
             db->refuse(code, why, seen);

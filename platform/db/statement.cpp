@@ -7,7 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::db {
 
 using detail::readColumn;
-using detail::sqliteMessage;
 using detail::typeOfDeclared;
 
 struct Statement::Impl {
@@ -32,7 +31,7 @@ struct Statement::Impl {
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE) {
-            const QString text = sqliteMessage(h);
+            const QString text = db->messageOf(h);
             sqlite3_reset(stmt);
             throw Error(text);
         }
@@ -74,7 +73,7 @@ int Statement::execute(const Params& params) {
         while ((rc = d->step()) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            const QString text = sqliteMessage(sqlite3_db_handle(d->stmt));
+            const QString text = d->db->messageOf(sqlite3_db_handle(d->stmt));
             sqlite3_reset(d->stmt);
             throw Error(text);
         }

@@ -358,12 +358,15 @@ void changeAndBeKilled(const QString& path) {
     ASSERT_NE(stateOf(path).digest, before.digest) << "the change did not reach the file";
 }
 
+// The notice of such a change of a file whose caller gave no way of its own to undo it.
 QString unfinishedChange(const QString& journal) {
     return u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が「"_s +
            journal +
-           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルを書き換える"
-           u"プログラム（このファイルを作ったプログラムなど）で一度開くと取り消され、読めるように"
-           u"なります。"_s;
+           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルとそのフォルダー"
+           u"に書き込めるユーザーが、このファイルを書き換えるプログラム（このファイルを作った"
+           u"プログラムなど）で一度開くと取り消され、読めるようになります。作り直せるファイルなら、"
+           u"このファイルと「"_s +
+           journal + u"」を削除してから作り直しても読めるようになります。"_s;
 }
 
 // A folder of another user in the test's folder, which this user may read and not write, holding
