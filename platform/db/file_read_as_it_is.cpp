@@ -243,16 +243,17 @@ sqlite3* Database::Impl::connectAsItIs() {
                 return opened.handle.release();
             }
             // The owner makes its log before the log's index and removes the index first; the
-            // log may have gone with the owner as it was opened.
+            // log may have gone with the owner as it was opened. A rollback journal has no index.
             const bool logGone = !asItIs->logBeside();
-            const bool indexMissing = !QFileInfo::exists(asItIs->sharedMemoryIndex());
-            if (!late && (logGone || indexMissing || fromTheOwnersLog(opened.code))) {
+            const bool withoutIndex =
+                log.inode != 0 && !QFileInfo::exists(asItIs->sharedMemoryIndex());
+            if (!late && (logGone || withoutIndex || fromTheOwnersLog(opened.code))) {
                 pause();
                 continue;
             }
             if (logGone)
                 throw Error(changedWhileRead(path));
-            if (log.inode != 0 && indexMissing)
+            if (withoutIndex)
                 throw Error(folderNeededForReading(path, asItIs->folder()));
             throw Error(opened.why);
         }

@@ -37,8 +37,10 @@ using test::say;
 namespace {
 
 constexpr char ScanningReaderVariable[] = "ZEMKO_SCANNING_READER_DB";
-// Set: the reader opens the file afresh for each scan.
-constexpr char FreshOpenVariable[] = "ZEMKO_SCANNING_READER_OPENS_AFRESH";
+// Set: the reader opens the file afresh for each scan, after a pause of this many milliseconds with
+// no connection, in which the owner's close may write its log into the file and remove it (a
+// reader with SQLite's locks holds that off), so that the next open reads the file as it is.
+constexpr char ReadersPauseVariable[] = "ZEMKO_SCANNING_READER_PAUSE_MS";
 constexpr char RewritingOwnerVariable[] = "ZEMKO_REWRITING_OWNER_DB";
 // The owner's pause between two rounds, in milliseconds.
 constexpr char OwnersPauseVariable[] = "ZEMKO_REWRITING_OWNER_PAUSE_MS";
@@ -49,10 +51,6 @@ constexpr int RowCount = 2000;
 constexpr int PadLength = 900;
 // How long the reader scans, in each case.
 constexpr int ScanningMs = 3000;
-// The pause of a reader that opens the file afresh for each scan, with no connection: longer than
-// the owner's writing of its log into the file, which a reader with SQLite's locks holds off.
-constexpr int ReadersPauseMs = 25;
-
 constexpr char Strace[] = "/usr/bin/strace";
 
 // What one run of the reader found, by the lines it said.
@@ -101,7 +99,8 @@ TEST(ScanningReader, ScansAgainAndAgainAndCounts) {
     const QString path = qEnvironmentVariable(ScanningReaderVariable);
     if (path.isEmpty())
         GTEST_SKIP() << "run only as the ordinary user of FileReadAsItIs";
-    const bool afresh = qEnvironmentVariableIsSet(FreshOpenVariable);
+    const bool afresh = qEnvironmentVariableIsSet(ReadersPauseVariable);
+    const int pauseMs = qEnvironmentVariableIntValue(ReadersPauseVariable);
     std::optional<db::Database> reader;
     try {
         reader = db::Database::openReadOnly(path);
@@ -119,10 +118,8 @@ TEST(ScanningReader, ScansAgainAndAgainAndCounts) {
     while (scanning.elapsed() < ScanningMs) {
         try {
             if (afresh) {
-                // With no connection, the owner's close may write its log into the file and remove
-                // it, and the next open reads the file as it is.
                 reader.reset();
-                std::this_thread::sleep_for(std::chrono::milliseconds(ReadersPauseMs));
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
                 reader = db::Database::openReadOnly(path);
             }
             db::Query q = reader->query(u"SELECT v FROM t ORDER BY id"_s);
@@ -204,21 +201,23 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
     if (!test::passesPermissionBits())
         GTEST_SKIP() << "needs root, to own a file that an ordinary user reads and cannot write "
                         "beside";
+    // The pauses of a reader with a connection for each scan are longer than the owner's close,
+    // and with slowed reads longer than its rounds, so that the owner closes while the reader has
+    // no connection that holds its log beside the file, and reads as it is follow.
     const struct {
         const char* name;
-        bool afresh;           // a connection for each scan
+        int readersPauseMs;    // before each scan's connection; -1: one connection for them all
         int ownersPauseMs;     // between two of the owner's rounds, with no log beside the file
         const char* ownerCall; // the owner's call slowed, or none
         const char* readerCall;
         int delayUs;
     } cases[] = {
-        {"one connection, both at full speed", false, 0, nullptr, nullptr, 0},
-        {"one connection, the owner's writes slowed", false, 0, "pwrite64", nullptr, 300},
-        {"one connection, the reader's reads slowed", false, 0, nullptr, "pread64", 100},
-        {"a connection for each scan, both at full speed", true, 20, nullptr, nullptr, 0},
-        {"a connection for each scan, the owner's writes slowed", true, 20, "pwrite64", nullptr,
-         300},
-        {"a connection for each scan, the reader's reads slowed", true, 250, nullptr, "pread64",
+        {"one connection, both at full speed", -1, 0, nullptr, nullptr, 0},
+        {"one connection, the owner's writes slowed", -1, 0, "pwrite64", nullptr, 300},
+        {"one connection, the reader's reads slowed", -1, 0, nullptr, "pread64", 100},
+        {"a connection for each scan, both at full speed", 25, 20, nullptr, nullptr, 0},
+        {"a connection for each scan, the owner's writes slowed", 25, 20, "pwrite64", nullptr, 300},
+        {"a connection for each scan, the reader's reads slowed", 300, 500, nullptr, "pread64",
          100},
     };
     for (const auto& c : cases) {
@@ -237,9 +236,10 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
 
         QProcess reader;
-        if (c.afresh) {
+        if (c.readersPauseMs >= 0) {
             QProcessEnvironment readerEnv = QProcessEnvironment::systemEnvironment();
-            readerEnv.insert(QString::fromLatin1(FreshOpenVariable), u"1"_s);
+            readerEnv.insert(QString::fromLatin1(ReadersPauseVariable),
+                             QString::number(c.readersPauseMs));
             reader.setProcessEnvironment(readerEnv);
         }
         const QStringList readerCommand =
