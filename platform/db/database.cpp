@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
