@@ -217,7 +217,7 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         {"one connection, the reader's reads slowed", -1, 0, nullptr, "pread64", 100},
         {"a connection for each scan, both at full speed", 25, 20, nullptr, nullptr, 0},
         {"a connection for each scan, the owner's writes slowed", 25, 20, "pwrite64", nullptr, 300},
-        {"a connection for each scan, the reader's reads slowed", 300, 500, nullptr, "pread64",
+        {"a connection for each scan, the reader's reads slowed", 300, 1200, nullptr, "pread64",
          100},
     };
     for (const auto& c : cases) {
