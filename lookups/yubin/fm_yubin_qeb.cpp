@@ -93,7 +93,7 @@ CallResult FmYubinQeb::load() {
     YubinModule& m = yubinModule();
     try {
         m.MainDB = db::Database::openReadOnly(m.InData.toString());
-        m.YubinDB = db::Database::openReadOnly(m.InYubin.toString());
+        m.YubinDB = openDictionary(m.InYubin.toString());
         m_dictionary = std::make_unique<PostalDictionary>(m.MainDB, m.YubinDB);
         for (QString& buffer : m_kana)
             buffer.clear();

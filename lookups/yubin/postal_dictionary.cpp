@@ -2,7 +2,9 @@
 
 #include "lookups/common/kana_width.h"
 #include "platform/db/error.h"
+#include "platform/db/sqlite_logs.h"
 
+#include <QFileInfo>
 #include <optional>
 #include <utility>
 
@@ -81,6 +83,22 @@ bool nextInRun(const Value& name, QString& last) {
 }
 
 } // namespace
+
+db::Database openDictionary(const QString& path) {
+    // The maker recovers a dictionary that a connection that is gone left with its journal, where
+    // it may write the file; it makes one that is not there, from Japan Post's file.
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString journal = db::rollbackJournalOf(QFileInfo(path).canonicalFilePath());
+    return db::Database::openReadOnly(
+        path, u"このファイルは郵便番号辞書です。辞書とそのフォルダーに書き込めるユーザーが "
+              u"zemko-makedb にデータフォルダー（"_s +
+                  folder +
+                  u"）を指定して実行すると、途中までの変更が取り消され、読めるようになります。"
+                  u"辞書が書き込み禁止のときは、このファイルと「"_s +
+                  journal +
+                  u"」を削除してから、zemko-makedb にデータフォルダーと日本郵便の ken_all.zip "
+                  u"を指定して実行すると、辞書が作り直されます。"_s);
+}
 
 PostalDictionary::PostalDictionary(db::Database main, db::Database yubin)
     : m_main(std::move(main)), m_yubin(std::move(yubin)) {

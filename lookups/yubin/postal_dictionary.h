@@ -9,6 +9,12 @@
 
 namespace zemko::lookups {
 
+// Opens the postal-code dictionary at path, read-only (db::Database::openReadOnly). A change that
+// another program left unfinished in it is told with what undoes it for the dictionary: the
+// maker of the delivered databases, zemko-makedb, run on the data folder, recovers it, and makes
+// it again once it is removed. Throws db::Error with the reason.
+db::Database openDictionary(const QString& path);
+
 // The grid columns of the postal lookup, in the order the listings fill them.
 enum class PostalColumn { 番号, 県かな, 市町村かな, 町名かな, 県漢字, 市町村漢字, 町名漢字 };
 inline constexpr int PostalColumns = 7;

@@ -7,8 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,10 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::db {
 
 using detail::bindValue;
-using detail::changedWhileRead;
 using detail::coerceToColumn;
-using detail::fail;
-using detail::sqliteMessage;
 
 namespace {
 
@@ -46,126 +41,46 @@ bool canMakeFilesIn(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-// The file read as it is, taking no lock and making nothing beside it (SQLite's immutable read).
-QString immutableName(const QString& path) {
-    return u"file:"_s +
-           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
-           u"?immutable=1"_s;
-}
-
-// The program that writes the file writes its log into the file, and removes the log, when it
-// closes the file; or the user may be let write the folder.
-constexpr char16_t FolderOwnersRemedy[] =
-    u"このフォルダーに書き込めるユーザー（所有者か管理者）に、このファイルを一度開いて閉じて"
-    u"もらうか、このユーザーが書き込めるようにしてもらってから、もう一度お試しください。";
-
-QString folderNeededForReading(const QString& path, const QString& folder) {
-    return path + u": このファイルを読むには、ファイルのあるフォルダー（"_s + folder +
-           u"）に書き込める必要がありますが、このユーザーは書き込めません。"_s + FolderOwnersRemedy;
-}
-
 } // namespace
 
-FileStamp stampOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-}
-
-sqlite3* Database::Impl::connect() {
+Database::Impl::Opened Database::Impl::openAndRead(const QByteArray& name, int openFlags) {
     // Before the process's first file is opened: its locks must never be of two kinds.
     const char* fileLayer = detail::keepLocksAcrossForeignCloses();
-    const QByteArray name = (asItIs ? immutableName(path) : path).toUtf8();
-    for (bool again = false;; again = true) {
-        const FileStamp before = asItIs ? stampOf(path) : FileStamp();
-        sqlite3* opened = nullptr;
-        const int rc = sqlite3_open_v2(name.constData(), &opened, flags, fileLayer);
-        // SQLite hands out a handle even where it fails to open, to tell why.
-        std::unique_ptr<sqlite3, int (*)(sqlite3*)> h(opened, &sqlite3_close_v2);
-        if (rc != SQLITE_OK)
-            fail(h.get(), path);
-        sqlite3_extended_result_codes(h.get(), 1);
+    Opened opened;
+    sqlite3* h = nullptr;
+    // SQLite hands out a handle even where it fails to open, to tell why.
+    int rc = sqlite3_open_v2(name.constData(), &h, openFlags, fileLayer);
+    opened.handle.reset(h);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(h, 1);
         // The last connection to a file in write-ahead-log mode to close writes the log into the
         // file and removes it; one that only reads leaves both as they are, as SQLite's own
         // read-only connection does (its descriptor cannot write).
-        if ((flags & SQLITE_OPEN_READONLY) != 0 &&
-            sqlite3_db_config(h.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
-            fail(h.get(), path);
-        sqlite3_busy_timeout(h.get(), BusyTimeoutMs);
-        sqlite3_set_authorizer(h.get(), &Impl::authorize, this);
+        if ((openFlags & SQLITE_OPEN_READONLY) != 0)
+            rc = sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(h, BusyTimeoutMs);
+        sqlite3_set_authorizer(h, &Impl::authorize, this);
         // A damaged file is only noticed on the first read, so read the schema once now.
-        if (sqlite3_exec(h.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                         nullptr) == SQLITE_OK) {
-            stamp = before;
-            return h.release();
-        }
-        const int code = sqlite3_extended_errcode(h.get());
-        if (mayComeFromAChange(code) && (stampOf(path) != before || QFileInfo::exists(log))) {
-            if (!again)
-                continue;
-            throw Error(changedWhileRead(path));
-        }
-        if ((code & 0xff) == SQLITE_NOTADB)
-            throw Error(notADatabase(path));
-        fail(h.get(), path);
+        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
+    if (rc == SQLITE_OK)
+        return opened;
+    opened.code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
+    opened.why =
+        (opened.code & 0xff) == SQLITE_NOTADB ? notADatabase(path) : path + u": " + messageOf(h);
+    opened.handle.reset();
+    return opened;
 }
 
-bool Database::Impl::changedSince(const FileStamp& seen) const {
-    return asItIs && stampOf(path) != seen;
-}
-
-bool Database::Impl::beingChanged(const FileStamp& seen) const {
-    return asItIs && (stampOf(path) != seen || QFileInfo::exists(log));
-}
-
-bool Database::Impl::mayComeFromAChange(int code) const {
-    if (!asItIs)
-        return false;
-    switch (code & 0xff) {
-    case SQLITE_CORRUPT: // pages of the file from before the change beside pages after it
-    case SQLITE_NOTADB:  // the same of the file's first page
-    case SQLITE_IOERR:   // the file shorter than it was
-    case SQLITE_SCHEMA:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Database::Impl::mayOpenAgain() const {
-    return handle && savepointDepth == 0 && sqlite3_get_autocommit(handle) != 0 &&
-           !holdsMoreThanTheFile;
-}
-
-void Database::Impl::openAgain() {
-    sqlite3* fresh = connect();
-    dropStatements();
-    columnTypes.clear();
-    sqlite3_close_v2(handle);
-    handle = fresh;
-}
-
-void Database::Impl::followChanges() {
-    if (asItIs && mayOpenAgain() && changedUnder())
-        openAgain();
-}
-
-void Database::Impl::openAgainAfter(int code, const QString& why, const FileStamp& seen) {
-    if (code != SQLITE_DONE && !mayComeFromAChange(code))
-        throw Error(why);
-    if (!mayOpenAgain())
-        refuse(code, why, seen);
-    openAgain();
-}
-
-void Database::Impl::refuse(int code, const QString& why, const FileStamp& seen) const {
-    if (code == SQLITE_DONE || (mayComeFromAChange(code) && beingChanged(seen)))
-        throw Error(changedWhileRead(path));
-    throw Error(why);
+sqlite3* Database::Impl::connect() {
+    if (asItIs)
+        return connectAsItIs();
+    Opened opened = openAndRead(path.toUtf8(), flags);
+    if (!opened.handle)
+        throw Error(opened.why);
+    return opened.handle.release();
 }
 
 sqlite3* Database::Impl::live() const {
@@ -185,7 +100,7 @@ sqlite3_stmt* Database::Impl::prepareNew(const QString& sql, bool& schema) {
     schema = preparedSchemaChange;
     preparedSchemaChange = false;
     if (rc != SQLITE_OK)
-        fail(h);
+        throw Error(messageOf(h));
     if (!stmt)
         throw Error(u"空の SQL 文です。"_s);
     if (tail && QByteArrayView(tail).trimmed().size() > 0 &&
@@ -256,22 +171,23 @@ void Database::Impl::bind(sqlite3_stmt* stmt, const Params& params) const {
         throw Error(u"パラメーターの数が合いません: "_s + QString::fromUtf8(sqlite3_sql(stmt)));
     for (int i = 0; i < params.size(); ++i) {
         if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
-            fail(sqlite3_db_handle(stmt));
+            throw Error(messageOf(sqlite3_db_handle(stmt)));
     }
 }
 
 Database::Database() = default;
 Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
-std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags, bool asItIs) {
+std::shared_ptr<Database::Impl> Database::openHandle(const QString& path, int flags, bool asItIs,
+                                                     const QString& undoing) {
     auto impl = std::make_shared<Database::Impl>();
     impl->path = path;
+    impl->undoing = undoing;
     // A connection is used by one thread at a time (the program's user-interface thread), so
     // SQLite need not lock it on every call.
-    impl->flags = flags | SQLITE_OPEN_NOMUTEX | (asItIs ? SQLITE_OPEN_URI : 0);
-    impl->asItIs = asItIs;
+    impl->flags = flags | SQLITE_OPEN_NOMUTEX;
     if (asItIs)
-        impl->log = writeAheadLogOf(QFileInfo(path).canonicalFilePath());
+        impl->asItIs.emplace(QFileInfo(path).canonicalFilePath());
     impl->handle = impl->connect();
     return impl;
 }
@@ -282,6 +198,10 @@ Database Database::open(const QString& path) {
 }
 
 Database Database::openReadOnly(const QString& path) {
+    return openReadOnly(path, QString());
+}
+
+Database Database::openReadOnly(const QString& path, const QString& undoing) {
     checkDatabaseFile(path);
     // SQLite keeps a database's logs beside the real file, whatever links lead to it.
     const QString file = QFileInfo(path).canonicalFilePath();
@@ -289,36 +209,16 @@ Database Database::openReadOnly(const QString& path) {
     // A head that cannot be read says no: SQLite's own open then meets the reason and reports it.
     const zemko::Outcome<bool> writeAheadLog = keepsWriteAheadLog(path);
     if (canMakeFilesIn(folder) || !writeAheadLog.ok() || !*writeAheadLog)
-        return Database(openHandle(path, SQLITE_OPEN_READONLY));
+        return Database(openHandle(path, SQLITE_OPEN_READONLY, false, undoing));
     // SQLite reads a file in write-ahead-log mode through its log and the log's shared-memory
     // index, and makes them where they are missing, which it cannot do here. With no log beside
     // the file, no program has it open and nothing of it is in a log: the file alone is the whole
-    // database, read as it is. A program that opens it afterwards (another user's, who may write
-    // there) takes no notice of this connection, which takes no lock: what that program writes
-    // into the file, the connection sees from its next statement on, by opening the file again
-    // (what stays in that program's log is not seen). A statement that the change meets while it
-    // reads is read again on a fresh handle, or, where rows were handed out already or the fresh
-    // read fails as the file keeps changing, refused as having met the change; it is never taken
-    // for damage of the file (see Database::Impl).
-    // A log another program left, with its index, is read where it is. A log that goes while the
-    // file is opened went with the program that had the file open, which wrote it into the file:
-    // the file is then read as it is.
-    for (bool again = false;; again = true) {
-        if (!QFileInfo::exists(writeAheadLogOf(file)))
-            return Database(openHandle(path, SQLITE_OPEN_READONLY, true));
-        try {
-            return Database(openHandle(path, SQLITE_OPEN_READONLY));
-        } catch (const Error&) {
-            if (!QFileInfo::exists(writeAheadLogOf(file))) {
-                if (!again)
-                    continue;
-                throw Error(detail::changedWhileRead(path));
-            }
-            if (QFileInfo::exists(sharedMemoryIndexOf(file)))
-                throw;
-            throw Error(folderNeededForReading(path, folder));
-        }
-    }
+    // database, read as it is. A log another program has open or left, with its index, is read
+    // where it is, with SQLite's locks. A program that opens the file while it is read as it is
+    // (another user's, who may write there) takes no notice of the connection, which takes no
+    // lock: the connection follows the file itself (file_read_as_it_is.h, Database::Impl), so that
+    // a read gives one state of the file or says that the file was being changed.
+    return Database(openHandle(path, SQLITE_OPEN_READONLY, true, undoing));
 }
 
 Database Database::create(const QString& path) {
@@ -372,13 +272,13 @@ int Database::execute(const QString& sql, const Params& params) {
         bool schema = false;
         sqlite3_stmt* stmt = d->prepare(sql, params, schema);
         const std::uint64_t preparedIn = d->generation;
-        const FileStamp seen = d->stamp;
+        std::optional<ReadBasis> seen = d->basis();
         sqlite3* h = sqlite3_db_handle(stmt);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
         const bool ended = rc == SQLITE_DONE;
-        if (ended && !d->changedSince(seen)) {
+        if (ended && !d->changedSince(seen, h, true)) {
             const int changed = sqlite3_changes(h);
             d->release(sql, stmt, preparedIn, !schema);
             if (schema)
@@ -386,7 +286,7 @@ int Database::execute(const QString& sql, const Params& params) {
             return changed;
         }
         const int code = ended ? SQLITE_DONE : sqlite3_extended_errcode(h);
-        const QString text = ended ? QString() : sqliteMessage(h);
+        const QString text = ended ? QString() : d->messageOf(h);
         d->release(sql, stmt, preparedIn, ended && !schema);
         if (schema)
             d->schemaChanged();
@@ -399,25 +299,26 @@ int Database::execute(const QString& sql, const Params& params) {
 void Database::executeScript(const QString& sql) {
     if (!d)
         throw Error(u"データベースが開かれていません。"_s);
+    d->followChanges();
+    std::optional<ReadBasis> seen = d->basis();
     sqlite3* h = d->live();
     const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const int code = rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(h);
+    const QString why = rc == SQLITE_OK ? QString() : d->messageOf(h);
     // A script may change the schema whether or not it ran to its end.
     d->schemaChanged();
+    // It is not run again: what it made of a file read as it is that changed under it (a
+    // temporary table filled from the file) stays.
     if (rc != SQLITE_OK)
-        fail(h);
+        d->refuse(code, why, seen);
+    if (d->changedSince(seen, h, true))
+        d->refuse(SQLITE_DONE, {}, seen);
 }
 
 Value Database::scalar(const QString& sql, const Params& params) {
-    // A value read while another program changed a file read as it is may come from pages before
-    // the change beside pages after it; nothing is handed out yet, so it is read once more.
-    for (bool again = false;; again = true) {
-        Query q = query(sql, params);
-        const Value value = q.next() ? q.value(0) : Value();
-        if (!d->changedUnder())
-            return value;
-        if (again)
-            d->refuse(SQLITE_DONE, {}, d->stamp);
-    }
+    // The query hands out its first row only where a file read as it is did not change under it.
+    Query q = query(sql, params);
+    return q.next() ? q.value(0) : Value();
 }
 
 std::int64_t Database::lastInsertRowId() const {

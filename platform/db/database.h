@@ -35,16 +35,24 @@ public:
     // where it is, never written into the file, as SQLite's own read-only open leaves it. As that
     // open does, SQLite rebuilds the log's shared-memory index where it may, and where a file in
     // write-ahead-log mode has no log, makes an empty one and its index and leaves them. In a
-    // folder this user cannot write, such a file with no log is read as it is, with nothing made
-    // (see database.cpp), and one whose log is there without its index is refused with an Error
-    // naming the file and the folder. What another program writes into a file read so, the
-    // connection reads from its next statement on; a statement that such a change meets reads the
-    // file again, afresh, or is refused as having met the change (once it handed out rows, or
-    // where the file keeps changing), never as damage of the file.
+    // folder this user cannot write, such a file with no log is read as it is, with nothing made,
+    // one with its owner's log and the log's index beside it is read through them with SQLite's
+    // locks, and one whose log is there without its index is refused with an Error naming the file
+    // and the folder (file_read_as_it_is.h). What another program writes into a file read so, the
+    // connection reads from its next statement on. Every read gives rows of one state of the file:
+    // a statement that such a change meets reads the file again, afresh, or is refused as having
+    // met the change (once it handed out rows, or where the file keeps changing), never as damage
+    // of the file, and never with rows from before the change beside rows from after it.
     // Where the file allows it, it is opened for writing underneath, so that a read-write
     // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
     // written and no write lock is taken through this connection's descriptor.
+    // A change that another program left unfinished in the file (its rollback journal beside it)
+    // must be undone before the file can be read, which this connection may not do: the read is
+    // refused with that reason and the ways of undoing it that fit any file.
     static Database openReadOnly(const QString& path);
+    // The same, for a file whose maker the caller knows (a file of the program's own, made by its
+    // tool): a change left unfinished in it is told with `undoing`, what undoes it for this file.
+    static Database openReadOnly(const QString& path, const QString& undoing);
     // Creates a new database file in write-ahead-log mode; refuses a path that exists. For the
     // tools that make the delivered databases and for tests.
     static Database create(const QString& path);
@@ -112,8 +120,10 @@ private:
     friend class Statement;
     struct Impl;
     explicit Database(std::shared_ptr<Impl> impl);
-    // Opens path; `asItIs` reads the file as it is (see openReadOnly). Errors name path.
-    static std::shared_ptr<Impl> openHandle(const QString& path, int flags, bool asItIs = false);
+    // Opens path; `asItIs` reads the file as it is, `undoing` undoes an unfinished change of it
+    // (see openReadOnly). Errors name path.
+    static std::shared_ptr<Impl> openHandle(const QString& path, int flags, bool asItIs = false,
+                                            const QString& undoing = {});
     std::shared_ptr<Impl> d;
 };
 

@@ -4,24 +4,15 @@
 // itself, its queries, statements and transactions). Not for callers outside platform/db.
 
 #include "database.h"
+#include "file_read_as_it_is.h"
 #include "sqlite_support.h"
 
 #include <QHash>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace zemko::db {
-
-// What the status of a file tells of its content: a write changes its size or modification time,
-// another file put in its place its identity. Zero where the file cannot be reached.
-struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const QString& path);
 
 // Statements are kept prepared per connection, keyed by their SQL text: preparing costs more
 // than running a small statement, and a store runs the same few statements hundreds of times.
@@ -40,21 +31,27 @@ struct Database::Impl {
     QString path;
     // How the handle was opened, so that it can be opened again (see openAgain).
     int flags = 0;
-    // The file is read as it is (SQLite's immutable read, see openReadOnly): SQLite takes no lock,
-    // keeps the pages it read for the connection's life and never learns that another program
-    // changed the file, so that a read may meet pages from before a change beside pages after it.
-    // Such a connection follows the file itself. A statement begun after the file changed runs on
-    // a fresh handle. A statement that fails where a change explains the failure, or ends after
-    // the file changed under it, runs once more on a fresh handle where it has handed out no row;
-    // otherwise, and where it fails again, it is refused as having met the change
-    // (changedWhileRead), never as damage of the file, which only a failure on a fresh handle of a
-    // file that no program changes is taken for.
-    bool asItIs = false;
-    // The write-ahead log beside the file (asItIs alone): while it is there, another program has
-    // the file open and may be writing its log into the file.
-    QString log;
-    // The file as it was right before the handle was opened (asItIs alone).
+    // What undoes a change another program left unfinished in the file, as the caller words it
+    // (openReadOnly); empty for the ways that fit any file.
+    QString undoing;
+    // The file is followed as it is read (openReadOnly, file_read_as_it_is.h): another user's file
+    // in write-ahead-log mode in a folder this user cannot write. With no log beside the file, the
+    // handle is SQLite's immutable read (`immutable`), which takes no lock, keeps the pages it read
+    // for the handle's life and never learns that another program changed the file; with its
+    // owner's log and the log's index beside it, an ordinary read-only handle, which reads with
+    // SQLite's locks. A read on the immutable handle counts only where the file provably did not
+    // change from before the handle was opened until after the read (`stamp`): a statement begun
+    // after the file changed, or once a log came beside it, runs on a fresh handle; a row is handed
+    // out only while the file is unchanged; a statement that a change meets runs once more on a
+    // fresh handle where it has handed out no row, and is otherwise refused as having met the
+    // change (changedWhileRead), never taken for damage of the file, which only a failure on a
+    // fresh handle of a file that no program changes is.
+    std::optional<FileReadAsItIs> asItIs;
+    bool immutable = false;
+    // The file as it was when the immutable handle was opened (settledStamp).
     FileStamp stamp;
+    // The owner's write-ahead log that the handle with SQLite's locks reads through.
+    FileStamp ownersLog;
     // Set by the authorizer once a statement made something that the file does not hold and a
     // fresh handle would lack: a temporary table, an attached file.
     bool holdsMoreThanTheFile = false;
@@ -77,6 +74,9 @@ struct Database::Impl {
     }
 
     sqlite3* live() const;
+
+    // The last error of h, a handle of this connection, as the user reads it.
+    QString messageOf(sqlite3* h) const { return detail::sqliteMessage(h, undoing); }
 
     void dropStatements() {
         for (const Kept& k : std::as_const(kept))
@@ -135,20 +135,34 @@ struct Database::Impl {
         return SQLITE_OK;
     }
 
-    // A handle to path opened as `flags` and asItIs say, ready for use: its schema read once, as a
-    // damaged file is only noticed on the first read. Throws the reason, after the path; for a file
-    // read as it is, a first read that fails while another program changes the file is tried once
-    // more, and then refused as having met the change.
+    // A handle to `name` (the path, or the URI of SQLite's immutable read) opened as `flags` say,
+    // ready for use: its schema read once, as a damaged file is only noticed on the first read.
+    // Null where that failed, with the result code and the reason after the path.
+    struct Opened {
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle{nullptr, &sqlite3_close_v2};
+        int code = SQLITE_OK;
+        QString why;
+    };
+    Opened openAndRead(const QByteArray& name, int openFlags);
+    // A handle to path opened as `flags` and asItIs say, ready for use. Throws the reason, after
+    // the path.
     sqlite3* connect();
 
-    // Whether the file read as it is changed since it was `seen` (its stamp when a handle was
-    // opened): what was read since may mix the file before and after the change.
-    bool changedSince(const FileStamp& seen) const;
-    // The same since this handle was opened.
-    bool changedUnder() const { return changedSince(stamp); }
-    // Whether another program changes the file read as it is: it changed since it was `seen`, or
-    // its log is beside it.
-    bool beingChanged(const FileStamp& seen) const;
+    // The following of a file read as it is (file_read_as_it_is.cpp).
+    // A handle to the file followed: with SQLite's locks where a log is beside it, else the
+    // immutable read once the file has a settled stamp, checked again after the first read.
+    // Throws the reason; one that only a change of the file explains as changedWhileRead.
+    sqlite3* connectAsItIs();
+    // What the reads of a statement on the present handle are checked against where the handle is
+    // SQLite's immutable read; nothing where SQLite's locks order them.
+    std::optional<ReadBasis> basis() const;
+    // Whether the file read as it is changed since `seen` (the basis of a statement on handle
+    // `h`, updated as it is checked): what the statement read may mix the file before and after
+    // the change. At the `end` of a statement, a log beside the file counts as a change too.
+    bool changedSince(std::optional<ReadBasis>& seen, sqlite3* h, bool end) const;
+    // Whether another program changes the file read as it is: it changed since `seen`, or a log
+    // is beside it.
+    bool beingChanged(const std::optional<ReadBasis>& seen) const;
     // Whether a failure of a read (an extended result code) may come from a change of the file
     // read as it is.
     bool mayComeFromAChange(int code) const;
@@ -159,18 +173,20 @@ struct Database::Impl {
     // kept are dropped; one still in use runs on to its end on the old handle, which closes
     // after it.
     void openAgain();
-    // At the start of a statement: a file read as it is that changed since its handle was opened
+    // At the start of a statement: a file read as it is that changed since its immutable handle
+    // was opened, or beside which a log came, or whose owner's log the handle read through went,
     // is opened again, so that the statement reads the file as it is now.
     void followChanges();
     // After a statement that handed out no row failed with `code` (`why` as the user reads it),
-    // or ended (SQLITE_DONE) after the file read as it is changed under it (`seen` when the
-    // statement began): opens a fresh handle and returns, for the statement to run again, where
-    // a change may explain it; otherwise throws the reason.
-    void openAgainAfter(int code, const QString& why, const FileStamp& seen);
-    // The reason a statement failed with (SQLITE_DONE: ended after a change under it) where it ran
-    // again on a fresh handle, or had handed out rows: the file being changed where a change
-    // since `seen` explains it, else `why`, the failure itself.
-    [[noreturn]] void refuse(int code, const QString& why, const FileStamp& seen) const;
+    // or met a change of the file read as it is (SQLITE_DONE; `seen` when the statement began):
+    // opens a fresh handle and returns, for the statement to run again, where a change may
+    // explain it; otherwise throws the reason.
+    void openAgainAfter(int code, const QString& why, const std::optional<ReadBasis>& seen);
+    // The reason a statement failed with (SQLITE_DONE: met a change) where it ran again on a
+    // fresh handle, or had handed out rows: the file being changed where a change since `seen`
+    // explains it, else `why`, the failure itself.
+    [[noreturn]] void refuse(int code, const QString& why,
+                             const std::optional<ReadBasis>& seen) const;
 
     // Prepares exactly one statement, not from the cache. Sets `schema` when running it changes
     // the schema.

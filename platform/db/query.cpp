@@ -7,7 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::db {
 
 using detail::readColumn;
-using detail::sqliteMessage;
 using detail::typeOfDeclared;
 
 struct Query::Impl {
@@ -20,8 +19,8 @@ struct Query::Impl {
     bool onRow = false;
     bool rowsHandedOut = false;
     bool ranAgain = false; // on a fresh handle, after a failure or a change under it
-    // The file read as it is, as it was when the handle the statement runs on was opened.
-    FileStamp seen;
+    // What its reads are checked against (Database::Impl::basis).
+    std::optional<ReadBasis> seen;
     // The declared type of each result column, read once per walk.
     QList<ColumnType> types;
     ~Impl() { finish(true); }
@@ -29,7 +28,7 @@ struct Query::Impl {
     void start() {
         stmt = db->prepare(sql, params, schema);
         preparedIn = db->generation;
-        seen = db->stamp;
+        seen = db->basis();
     }
 
     void finish(bool ok) {
@@ -41,30 +40,35 @@ struct Query::Impl {
             db->schemaChanged();
     }
 
+    // A row is handed out, and the end told, only where the file read as it is did not change
+    // since the statement's handle was opened.
     bool step() {
         const int rc = sqlite3_step(stmt);
-        onRow = rc == SQLITE_ROW;
-        if (onRow) {
-            rowsHandedOut = true;
+        const bool read = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        onRow = false;
+        if (read && db->changedSince(seen, sqlite3_db_handle(stmt), rc == SQLITE_DONE))
+            return readAgain(SQLITE_DONE);
+        if (rc == SQLITE_ROW) {
+            onRow = rowsHandedOut = true;
             return true;
         }
-        if (rc == SQLITE_DONE && !db->changedSince(seen)) {
+        if (rc == SQLITE_DONE) {
             finish(true);
             return false;
         }
         return readAgain(rc);
     }
 
-    // The statement failed a step, or ended after the file read as it is changed under it (see
-    // Database::Impl): throws the reason, or runs the statement again on a fresh handle where a
-    // change may explain it; true when the fresh run stands on a row. Rows already handed out
+    // The statement failed a step (rc), or met a change of the file read as it is (SQLITE_DONE,
+    // see Database::Impl): throws the reason, or runs the statement again on a fresh handle where
+    // a change may explain it; true when the fresh run stands on a row. Rows already handed out
     // are never handed out again: where a failure after them has no evident cause, the fresh
     // handle reads the statement to its end only to tell a change of the file from damage.
     bool readAgain(int rc) {
         sqlite3* h = sqlite3_db_handle(stmt);
         const bool ended = rc == SQLITE_DONE;
         const int code = ended ? SQLITE_DONE : sqlite3_extended_errcode(h);
-        const QString why = ended ? QString() : sqliteMessage(h);
+        const QString why = ended ? QString() : db->messageOf(h);
         finish(ended);
         if (ranAgain || (rowsHandedOut && (ended || db->beingChanged(seen))))
             db->refuse(code, why, seen);
@@ -76,7 +80,7 @@ struct Query::Impl {
         int again;
         while ((again = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
-        if (again != SQLITE_DONE || db->changedSince(seen))
+        if (again != SQLITE_DONE || db->changedSince(seen, sqlite3_db_handle(stmt), true))
             return readAgain(again);
         finish(true);
         db->refuse(SQLITE_DONE, {}, seen);

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,25 +15,35 @@ namespace {
 
 // A program stopped in the middle of a change: what the change overwrote waits in the rollback
 // journal, and must be put back before anyone reads the file. A connection that only reads never
-// writes the file, so it cannot put it back, and SQLite refuses its read as a write.
-QString unfinishedChange(const QString& journal) {
-    return u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が「"_s +
-           journal +
-           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルを書き換える"
-           u"プログラム（このファイルを作ったプログラムなど）で一度開くと取り消され、読めるように"
-           u"なります。"_s;
+// writes the file, so it cannot put it back, and SQLite refuses its read as a write. `journal` is
+// empty where it is not known which file it is; `undoing` is what undoes the change for this very
+// file, where the caller knows (the program that makes it), else the ways that fit any file.
+QString unfinishedChange(const QString& journal, const QString& undoing) {
+    const QString named = journal.isEmpty()
+                              ? u"このファイルと同じフォルダーの、このファイルの名前の後ろに"
+                                u"「-journal」が付いたファイル"_s
+                              : u"「"_s + journal + u"」"_s;
+    return u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が"_s +
+           named + u"に残っていて、取り消されるまでこのファイルは読めません。"_s +
+           (!undoing.isEmpty()
+                ? undoing
+                : u"このファイルとそのフォルダーに書き込めるユーザーが、このファイルを書き換える"
+                  u"プログラム（このファイルを作ったプログラムなど）で一度開くと取り消され、"
+                  u"読めるようになります。作り直せるファイルなら、このファイルと"_s +
+                      (journal.isEmpty() ? u"その「-journal」のファイル"_s : named) +
+                      u"を削除してから作り直しても読めるようになります。"_s);
 }
 
 // The rollback journal that a change left unfinished waits in, among the connection's files:
-// the first one that is there.
-QString journalLeft(sqlite3* h) {
+// the first one that is there, and whether it is the main file's.
+std::pair<QString, bool> journalLeft(sqlite3* h) {
     for (int i = 0; const char* name = sqlite3_db_name(h, i); ++i) {
         const char* file = sqlite3_db_filename(h, name);
         if (file == nullptr || *file == '\0')
             continue;
         const QString journal = rollbackJournalOf(QString::fromUtf8(file));
         if (QFileInfo::exists(journal))
-            return journal;
+            return {journal, i == 0};
     }
     return {};
 }
@@ -44,7 +55,7 @@ QString reasonOf(int code) {
     if (code == SQLITE_IOERR_CORRUPTFS)
         return u"データベースが壊れています。"_s;
     if (code == SQLITE_READONLY_ROLLBACK)
-        return unfinishedChange(u"（このファイルの名前）"_s + QStringView(RollbackJournalSuffix));
+        return unfinishedChange({}, {});
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
         return u"データベースが壊れています。"_s;
@@ -68,11 +79,12 @@ QString reasonOf(int code) {
     }
 }
 
-QString sqliteMessage(sqlite3* h) {
+QString sqliteMessage(sqlite3* h, const QString& undoing) {
     const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
     if (code == SQLITE_READONLY_ROLLBACK) {
-        const QString journal = journalLeft(h);
-        return journal.isEmpty() ? reasonOf(code) : unfinishedChange(journal);
+        // The caller's way of undoing it is its main file's; an attached file's is told generally.
+        const auto [journal, ofTheMainFile] = journalLeft(h);
+        return unfinishedChange(journal, ofTheMainFile ? undoing : QString());
     }
     const QString own = h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
     return reasonOf(code) + u"（" + own + u"）";

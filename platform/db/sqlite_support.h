@@ -20,9 +20,10 @@ QString reasonOf(int code);
 // The connection's last error as the user reads it: the reason of its result code, then SQLite's
 // own text in parentheses for support ("out of memory" without a connection). Taken right where
 // the error occurs, before a reset or another call replaces the connection's error. A change left
-// unfinished is told with the journal it waits in, and without SQLite's text, which calls the
-// read a write to a read-only file.
-QString sqliteMessage(sqlite3* h);
+// unfinished is told with the journal it waits in and what undoes it (`undoing` where it is the
+// main file's and the caller said, see Database::openReadOnly), without SQLite's text, which
+// calls the read a write to a read-only file.
+QString sqliteMessage(sqlite3* h, const QString& undoing = {});
 // Throws Error with the connection's last error, after `context: ` when one is given.
 [[noreturn]] void fail(sqlite3* h, const QString& context = {});
 // Why a read of the file at path failed that another program's change of the file explains (a

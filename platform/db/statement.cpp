@@ -7,13 +7,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::db {
 
 using detail::readColumn;
-using detail::sqliteMessage;
 using detail::typeOfDeclared;
 
 struct Statement::Impl {
     std::shared_ptr<Database::Impl> db;
     sqlite3_stmt* stmt = nullptr;
     bool schema = false; // running it changes the schema
+    // What its reads are checked against (Database::Impl::basis).
+    std::optional<ReadBasis> seen;
     ~Impl() {
         if (stmt)
             sqlite3_finalize(stmt);
@@ -26,15 +27,27 @@ struct Statement::Impl {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         db->bind(stmt, params);
-        const int rc = sqlite3_step(stmt);
+        const int rc = step();
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE) {
-            const QString text = sqliteMessage(h);
+            const QString text = db->messageOf(h);
             sqlite3_reset(stmt);
             throw Error(text);
         }
         return false;
+    }
+    // One step. A row or the end read from a file read as it is that changed since the statement
+    // was prepared is refused as having met the change: the statement's handle read the file
+    // before it, and only its caller may run it again.
+    int step() {
+        const int rc = sqlite3_step(stmt);
+        if ((rc == SQLITE_ROW || rc == SQLITE_DONE) &&
+            db->changedSince(seen, sqlite3_db_handle(stmt), rc == SQLITE_DONE)) {
+            sqlite3_reset(stmt);
+            throw Error(detail::changedWhileRead(db->path));
+        }
+        return rc;
     }
 };
 
@@ -43,7 +56,9 @@ Statement Database::prepare(const QString& sql) {
         throw Error(u"データベースが開かれていません。"_s);
     auto impl = std::make_unique<Statement::Impl>();
     impl->db = d;
+    d->followChanges();
     impl->stmt = d->prepareNew(sql, impl->schema);
+    impl->seen = d->basis();
     return Statement(std::move(impl));
 }
 
@@ -55,10 +70,10 @@ Statement::~Statement() = default;
 int Statement::execute(const Params& params) {
     if (d->start(params)) {
         int rc;
-        while ((rc = sqlite3_step(d->stmt)) == SQLITE_ROW) {
+        while ((rc = d->step()) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            const QString text = sqliteMessage(sqlite3_db_handle(d->stmt));
+            const QString text = d->db->messageOf(sqlite3_db_handle(d->stmt));
             sqlite3_reset(d->stmt);
             throw Error(text);
         }

@@ -1,9 +1,15 @@
 #include "lookups/yubin/postal_dictionary.h"
 #include "platform/db/error.h"
+#include "platform/db/sqlite_logs.h"
 #include "tests/support/delivered_databases.h"
+#include "tools/delivered_databases.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace zemko;
 using namespace zemko::lookups;
@@ -331,4 +337,105 @@ TEST(PostalDictionaryLimit, RefusedQueriesSayWhy) {
     // The type-ahead's failure goes to the caller.
     EXPECT_TRUE(dictionary.Get都道府県名(u"ﾄ"_s).failure()->detail.contains(u"都道府県"_s));
     EXPECT_TRUE(dictionary.Get町名(u"ﾄ"_s).failure()->detail.contains(u"町名"_s));
+}
+
+namespace {
+
+// Leaves the dictionary at path as a program stopped in the middle of a change leaves it: 2000
+// rows, every town name changed, the change spilled into the file from a cache of two pages and
+// what it overwrote in the journal beside it. Made on a copy whose change is rolled back, so that
+// no program of the test has to be stopped.
+void leaveAnUnfinishedChange(const QString& path) {
+    const QString copy = path + u".copy"_s;
+    ASSERT_TRUE(QFile::copy(path, copy));
+    sqlite3* h = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h,
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2000) INSERT INTO 郵便番号 (番号, 町名漢字) "
+                           "SELECT printf('%07d', i), printf('%.200c', 'a') FROM n;"
+                           "PRAGMA cache_size = 2; BEGIN; UPDATE 郵便番号 SET 町名漢字 = 'x';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString journal = db::rollbackJournalOf(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(copy, path));
+    ASSERT_TRUE(QFile::copy(db::rollbackJournalOf(copy), journal));
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_GT(QFileInfo(journal).size(), 0);
+}
+
+QString failureOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+// A change another program left unfinished in the dictionary waits in its journal, and the lookup,
+// which only reads, may not undo it: opening the dictionary says so, and what undoes it for the
+// dictionary, which the user did not make: the maker run on the data folder, which recovers a
+// dictionary it may write, or, for one it may not, the dictionary and its journal removed and
+// made again. Done as it says, the dictionary reads again, without the unfinished change.
+TEST(UnfinishedChangeOfTheDictionary, SaysWhatUndoesItAndSoItIs) {
+    const struct {
+        const char* name;
+        bool writeProtected;
+        qsizetype rowsAfter; // the made-again dictionary has no rows: no ken_all.zip is given
+    } cases[] = {
+        {"a dictionary that may be written: the maker recovers it", false, 2000},
+        {"a write-protected dictionary: removed and made again", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const test::DatabasePaths paths = test::makeDatabases(dir);
+        leaveAnUnfinishedChange(paths.yubin);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (c.writeProtected) {
+            ASSERT_TRUE(QFile::setPermissions(paths.yubin, QFile::ReadOwner | QFile::ReadGroup |
+                                                               QFile::ReadOther));
+        }
+        const QString journal = db::rollbackJournalOf(QFileInfo(paths.yubin).canonicalFilePath());
+        const QString folder = QFileInfo(paths.yubin).absolutePath();
+
+        EXPECT_EQ(
+            failureOf([&] { openDictionary(paths.yubin); }).toStdString(),
+            QString(
+                paths.yubin +
+                u": ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの"
+                u"変更が「"_s +
+                journal +
+                u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルは郵便"
+                u"番号辞書です。辞書とそのフォルダーに書き込めるユーザーが zemko-makedb にデータ"
+                u"フォルダー（"_s +
+                folder +
+                u"）を指定して実行すると、途中までの変更が取り消され、読めるようになります。"
+                u"辞書が書き込み禁止のときは、このファイルと「"_s +
+                journal +
+                u"」を削除してから、zemko-makedb にデータフォルダーと日本郵便の ken_all.zip "
+                u"を指定して実行すると、辞書が作り直されます。"_s)
+                .toStdString());
+
+        if (c.writeProtected) {
+            ASSERT_TRUE(QFile::remove(paths.yubin));
+            ASSERT_TRUE(QFile::remove(journal));
+        }
+        (void)tools::makeDeliveredDatabases(folder, {});
+        db::Database dictionary = openDictionary(paths.yubin);
+        EXPECT_EQ(dictionary.scalar(u"SELECT count(*) FROM 郵便番号"_s).toInt(), c.rowsAfter);
+        EXPECT_EQ(
+            dictionary.scalar(u"SELECT count(*) FROM 郵便番号 WHERE 町名漢字 = 'x'"_s).toInt(), 0)
+            << "the unfinished change is still there";
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
 }

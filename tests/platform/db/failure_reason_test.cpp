@@ -115,6 +115,14 @@ TEST(FailureReason, ExtendedCodesFallUnderTheirPrimaryReason) {
         {SQLITE_READONLY_DIRECTORY, u"書き込みできません（読み取り専用です）。"_s},
         {SQLITE_CANTOPEN_ISDIR, u"データベースファイルを開けません。"_s},
         {SQLITE_NOTADB, u"データベースのファイルではありません。"_s},
+        // With no journal to name: the notice says where it is without a name of its own.
+        {SQLITE_READONLY_ROLLBACK,
+         u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が"
+         u"このファイルと同じフォルダーの、このファイルの名前の後ろに「-journal」が付いたファイル"
+         u"に残っていて、取り消されるまでこのファイルは読めません。このファイルとそのフォルダーに"
+         u"書き込めるユーザーが、このファイルを書き換えるプログラム（このファイルを作ったプログラム"
+         u"など）で一度開くと取り消され、読めるようになります。作り直せるファイルなら、このファイル"
+         u"とその「-journal」のファイルを削除してから作り直しても読めるようになります。"_s},
         {SQLITE_CONSTRAINT_UNIQUE, u"データベースの処理に失敗しました。"_s},
         {SQLITE_NOMEM, u"データベースの処理に失敗しました。"_s},
     };

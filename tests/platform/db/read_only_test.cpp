@@ -10,6 +10,7 @@
 // the tests run as root.
 #include "platform/db/database.h"
 #include "platform/db/sqlite_logs.h"
+#include "tests/platform/db/child_talk.h"
 #include "tests/support/file_locks.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/print_qstring.h"
@@ -38,6 +39,10 @@
 using namespace zemko;
 using namespace zemko::db;
 using namespace Qt::Literals::StringLiterals;
+using test::changedWhileRead;
+using test::say;
+using test::startOrdinaryUser;
+using test::toldToGoOn;
 
 namespace {
 
@@ -353,24 +358,15 @@ void changeAndBeKilled(const QString& path) {
     ASSERT_NE(stateOf(path).digest, before.digest) << "the change did not reach the file";
 }
 
+// The notice of such a change of a file whose caller gave no way of its own to undo it.
 QString unfinishedChange(const QString& journal) {
     return u"ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの変更が「"_s +
            journal +
-           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルを書き換える"
-           u"プログラム（このファイルを作ったプログラムなど）で一度開くと取り消され、読めるように"
-           u"なります。"_s;
-}
-
-// What a child says, one line to a thing, for the test that started it.
-void say(const QString& what) {
-    std::printf("%s\n", what.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-// Whether the test that started this child told it to go on (a line on its input).
-bool toldToGoOn() {
-    char line[16];
-    return std::fgets(line, sizeof line, stdin) != nullptr;
+           u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルとそのフォルダー"
+           u"に書き込めるユーザーが、このファイルを書き換えるプログラム（このファイルを作った"
+           u"プログラムなど）で一度開くと取り消され、読めるようになります。作り直せるファイルなら、"
+           u"このファイルと「"_s +
+           journal + u"」を削除してから作り直しても読めるようになります。"_s;
 }
 
 // A folder of another user in the test's folder, which this user may read and not write, holding
@@ -387,31 +383,6 @@ QString fileInAFolderTheUserCannotWrite(const test::TempDir& dir) {
         ::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
         return {};
     return path;
-}
-
-// This test program as the ordinary user, running the child test `filter` on the file at path,
-// started; what it said once it said `ready`, or until it ended.
-QString startOrdinaryUser(QProcess& child, const QString& filter, const char* variable,
-                          const QString& path, const QString& ready) {
-    QProcessEnvironment env = child.processEnvironment().isEmpty()
-                                  ? QProcessEnvironment::systemEnvironment()
-                                  : child.processEnvironment();
-    env.insert(QString::fromLatin1(variable), path);
-    child.setProcessEnvironment(env);
-    child.setProgram(test::thisProgramForOrdinaryUser());
-    child.setArguments({u"--gtest_filter="_s + filter});
-    test::runAsOrdinaryUser(child);
-    child.start();
-    QString said;
-    while (!said.contains(ready + u'\n') && child.waitForReadyRead(30000))
-        said += QString::fromUtf8(child.readAllStandardOutput());
-    return said;
-}
-
-QString changedWhileRead(const QString& path) {
-    return path +
-           u": このファイルを読んでいる間に、ほかのプログラムがこのファイルを書き換えていました。"
-           u"もう一度検索してください。"_s;
 }
 
 QString failureOf(const std::function<void()>& read) {

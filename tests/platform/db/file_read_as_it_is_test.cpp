@@ -1,0 +1,335 @@
+// Another user's file in write-ahead-log mode, with no log beside it, in a folder this user cannot
+// write, is read as it is (SQLite's immutable read, which takes no lock): nothing stops its owner
+// from rewriting it while the ordinary user reads. Every read still gives rows of one state of
+// the file, or says that the file was rewritten while it was read; never some rows from before a
+// change beside rows from after it.
+//
+// The ordinary user and the owner are this test program run again as children: the reader as
+// user nobody when the tests run as root, the owner as the test's own user (root), through
+// SQLite's C interface alone, as another program would. strace slows the owner's writes, or the
+// reader's reads, to widen the moments in which the two meet. What the proof rests on, that a
+// stamp of the file taken once it settled changes with any later write, is tried on its own.
+#include "platform/db/database.h"
+#include "platform/db/file_read_as_it_is.h"
+#include "tests/platform/db/child_talk.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/temp_dir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace zemko;
+using namespace Qt::Literals::StringLiterals;
+using test::say;
+
+namespace {
+
+constexpr char ScanningReaderVariable[] = "ZEMKO_SCANNING_READER_DB";
+// Set: the reader opens the file afresh for each scan, after a pause of this many milliseconds with
+// no connection, in which the owner's close may write its log into the file and remove it (a
+// reader with SQLite's locks holds that off), so that the next open reads the file as it is.
+constexpr char ReadersPauseVariable[] = "ZEMKO_SCANNING_READER_PAUSE_MS";
+constexpr char RewritingOwnerVariable[] = "ZEMKO_REWRITING_OWNER_DB";
+// The owner's pause between two rounds, in milliseconds.
+constexpr char OwnersPauseVariable[] = "ZEMKO_REWRITING_OWNER_PAUSE_MS";
+
+// Rows of one commit: each round of the owner adds one to every v. A scan reads about 450 pages,
+// more than a write of the owner's can cover in one go.
+constexpr int RowCount = 2000;
+constexpr int PadLength = 900;
+// How long the reader scans, in each case.
+constexpr int ScanningMs = 3000;
+constexpr char Strace[] = "/usr/bin/strace";
+
+// What one run of the reader found, by the lines it said.
+struct Tally {
+    int oneState = 0;             // every row of the scan had the same v
+    int mixed = 0;                // rows of two commits or more
+    int short_ = 0;               // fewer or more rows than the file holds
+    int refused = 0;              // said that the file was being rewritten
+    std::map<QString, int> other; // any other failure, by its text
+};
+
+// A database in write-ahead-log mode, with no log beside it, of RowCount rows whose v is 0.
+void makeDatabase(const QString& path) {
+    db::Database made = db::Database::create(path);
+    made.executeScript(
+        u"CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER, pad TEXT);"
+        u"WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n WHERE id < "_s +
+        QString::number(RowCount) + u") INSERT INTO t SELECT id, 0, printf('%.*c', "_s +
+        QString::number(PadLength) + u", 'p') FROM n;"_s);
+}
+
+// A program and its arguments that run `program` with each call `call` slowed by `delayUs`
+// microseconds; the program alone where nothing is slowed.
+QStringList slowed(const QString& program, const char* call, int delayUs) {
+    if (!call)
+        return {program};
+    return {QString::fromLatin1(Strace),
+            u"-f"_s,
+            u"-qq"_s,
+            u"-o"_s,
+            u"/dev/null"_s,
+            u"-e"_s,
+            u"trace="_s + QString::fromLatin1(call),
+            u"-e"_s,
+            u"inject="_s + QString::fromLatin1(call) + u":delay_enter="_s +
+                QString::number(delayUs),
+            program};
+}
+
+} // namespace
+
+// The ordinary user of the test below: opens the file, says so, and once told to go on scans the
+// table again and again for ScanningMs, through that connection or through one opened afresh for
+// each scan; then says how many scans gave what. Skipped when run on its own.
+TEST(ScanningReader, ScansAgainAndAgainAndCounts) {
+    const QString path = qEnvironmentVariable(ScanningReaderVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the ordinary user of FileReadAsItIs";
+    const bool afresh = qEnvironmentVariableIsSet(ReadersPauseVariable);
+    const int pauseMs = qEnvironmentVariableIntValue(ReadersPauseVariable);
+    std::optional<db::Database> reader;
+    try {
+        reader = db::Database::openReadOnly(path);
+    } catch (const db::Error& e) {
+        say(u"other 1 "_s + e.message());
+        say(u"done"_s);
+        return;
+    }
+    say(u"opened"_s);
+    if (!test::toldToGoOn())
+        return;
+    Tally tally;
+    QElapsedTimer scanning;
+    scanning.start();
+    while (scanning.elapsed() < ScanningMs) {
+        try {
+            if (afresh) {
+                reader.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                reader = db::Database::openReadOnly(path);
+            }
+            db::Query q = reader->query(u"SELECT v FROM t ORDER BY id"_s);
+            int rows = 0;
+            std::int64_t lowest = 0;
+            std::int64_t highest = 0;
+            while (q.next()) {
+                const std::int64_t v = q.value(0).toInt();
+                lowest = rows == 0 ? v : std::min(lowest, v);
+                highest = rows == 0 ? v : std::max(highest, v);
+                ++rows;
+            }
+            if (rows != RowCount)
+                ++tally.short_;
+            else if (lowest != highest)
+                ++tally.mixed;
+            else
+                ++tally.oneState;
+        } catch (const db::Error& e) {
+            if (e.message() == test::changedWhileRead(path))
+                ++tally.refused;
+            else
+                ++tally.other[e.message()];
+        }
+    }
+    say(u"one "_s + QString::number(tally.oneState));
+    say(u"mixed "_s + QString::number(tally.mixed));
+    say(u"short "_s + QString::number(tally.short_));
+    say(u"refused "_s + QString::number(tally.refused));
+    for (const auto& [text, times] : tally.other)
+        say(u"other "_s + QString::number(times) + u' ' + text);
+    say(u"done"_s);
+}
+
+// The owner of the test below: adds one to every v and closes the file, which writes its log into
+// the file and removes the log, again and again until its input closes, pausing between two rounds
+// where told to; then says how many rounds it made. Skipped when run on its own.
+TEST(RewritingOwner, RewritesEveryRowAndClosesAgainAndAgain) {
+    const QByteArray path = qgetenv(RewritingOwnerVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the owner of FileReadAsItIs";
+    const int pauseMs = qEnvironmentVariableIntValue(OwnersPauseVariable);
+    std::atomic<bool> stop = false;
+    std::thread listening([&] {
+        while (test::toldToGoOn()) {
+        }
+        stop = true;
+    });
+    say(u"writing"_s);
+    int rounds = 0;
+    int failed = 0;
+    while (!stop) {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_busy_timeout(h, 5000) == SQLITE_OK &&
+            sqlite3_exec(h, "UPDATE t SET v = v + 1", nullptr, nullptr, nullptr) == SQLITE_OK)
+            ++rounds;
+        else
+            ++failed;
+        sqlite3_close(h);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    listening.join();
+    say(u"rounds "_s + QString::number(rounds) + u" failed "_s + QString::number(failed));
+}
+
+// The repro of a read that handed out rows of two commits: the ordinary user scans the 2000 rows
+// again and again while their owner rewrites them in a loop: at full speed, with the owner's
+// writes slowed (so that its writing of the log into the file spans many of the reader's scans),
+// and with the reader's reads slowed (so that a scan spans many of the owner's writes); through
+// one connection, which reads with the owner's locks once the owner's log is there for good, and
+// through a connection opened afresh for each scan, which reads the file as it is whenever the
+// owner is between two rounds. Every scan gives the rows of one commit, or says that the file was
+// being rewritten; the reader must also succeed, and the owner must have rewritten the file while
+// it read.
+TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (!test::passesPermissionBits())
+        GTEST_SKIP() << "needs root, to own a file that an ordinary user reads and cannot write "
+                        "beside";
+    // The pauses of a reader with a connection for each scan are longer than the owner's close,
+    // and with slowed reads longer than its rounds, so that the owner closes while the reader has
+    // no connection that holds its log beside the file, and reads as it is follow.
+    const struct {
+        const char* name;
+        int readersPauseMs;    // before each scan's connection; -1: one connection for them all
+        int ownersPauseMs;     // between two of the owner's rounds, with no log beside the file
+        const char* ownerCall; // the owner's call slowed, or none
+        const char* readerCall;
+        int delayUs;
+    } cases[] = {
+        {"one connection, both at full speed", -1, 0, nullptr, nullptr, 0},
+        {"one connection, the owner's writes slowed", -1, 0, "pwrite64", nullptr, 300},
+        {"one connection, the reader's reads slowed", -1, 0, nullptr, "pread64", 100},
+        {"a connection for each scan, both at full speed", 25, 20, nullptr, nullptr, 0},
+        {"a connection for each scan, the owner's writes slowed", 25, 20, "pwrite64", nullptr, 300},
+        {"a connection for each scan, the reader's reads slowed", 300, 1200, nullptr, "pread64",
+         100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.ownerCall || c.readerCall) && !QFileInfo(QString::fromLatin1(Strace)).isExecutable())
+            GTEST_SKIP() << Strace << " is not installed";
+        test::TempDir dir;
+        const QString folder = dir.file(u"owner"_s);
+        const QString path = folder + u"/t.db"_s;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeDatabase(path);
+        ASSERT_FALSE(QFileInfo::exists(path + u"-wal"_s));
+        // The ordinary user passes through the test's folder and reads the owner's, which only
+        // the owner may write.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+
+        QProcess reader;
+        if (c.readersPauseMs >= 0) {
+            QProcessEnvironment readerEnv = QProcessEnvironment::systemEnvironment();
+            readerEnv.insert(QString::fromLatin1(ReadersPauseVariable),
+                             QString::number(c.readersPauseMs));
+            reader.setProcessEnvironment(readerEnv);
+        }
+        const QStringList readerCommand =
+            slowed(test::thisProgramForOrdinaryUser(), c.readerCall, c.delayUs);
+        QString said =
+            test::startOrdinaryUser(reader, u"ScanningReader.*"_s, ScanningReaderVariable, path,
+                                    u"opened"_s, readerCommand);
+        ASSERT_TRUE(said.contains(u"opened\n"_s))
+            << said.toStdString() << test::howTheChildEnded(reader).toStdString();
+
+        QProcess owner;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(RewritingOwnerVariable), path);
+        env.insert(QString::fromLatin1(OwnersPauseVariable), QString::number(c.ownersPauseMs));
+        owner.setProcessEnvironment(env);
+        const QStringList ownerCommand =
+            slowed(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath(), c.ownerCall, c.delayUs);
+        owner.setProgram(ownerCommand.first());
+        owner.setArguments(ownerCommand.mid(1) << u"--gtest_filter=RewritingOwner.*"_s);
+        owner.start();
+        QString ownerSaid;
+        while (!ownerSaid.contains(u"writing\n"_s) && owner.waitForReadyRead(30000))
+            ownerSaid += QString::fromUtf8(owner.readAllStandardOutput());
+        ASSERT_TRUE(ownerSaid.contains(u"writing\n"_s))
+            << test::howTheChildEnded(owner).toStdString();
+
+        reader.write("go\n");
+        const bool readerEnded = reader.waitForFinished(ScanningMs + 60000);
+        owner.closeWriteChannel();
+        const bool ownerEnded = owner.waitForFinished(60000);
+        ASSERT_TRUE(readerEnded && reader.exitStatus() == QProcess::NormalExit &&
+                    reader.exitCode() == 0)
+            << test::howTheChildEnded(reader).toStdString();
+        ASSERT_TRUE(ownerEnded && owner.exitStatus() == QProcess::NormalExit &&
+                    owner.exitCode() == 0)
+            << test::howTheChildEnded(owner).toStdString();
+        said += QString::fromUtf8(reader.readAllStandardOutput());
+        ownerSaid += QString::fromUtf8(owner.readAllStandardOutput());
+
+        Tally tally;
+        for (const QString& line : said.split(u'\n')) {
+            const QString count = line.section(u' ', 1, 1);
+            if (line.startsWith(u"one "_s))
+                tally.oneState = count.toInt();
+            else if (line.startsWith(u"mixed "_s))
+                tally.mixed = count.toInt();
+            else if (line.startsWith(u"short "_s))
+                tally.short_ = count.toInt();
+            else if (line.startsWith(u"refused "_s))
+                tally.refused = count.toInt();
+            else if (line.startsWith(u"other "_s))
+                tally.other[line.section(u' ', 2)] = count.toInt();
+        }
+        const QString rounds = ownerSaid.section(u"rounds "_s, 1).section(u' ', 0, 0);
+        const QString failed = ownerSaid.section(u" failed "_s, 1).section(u'\n', 0, 0);
+        std::printf("%s: %d scans of one state, %d mixed, %d short, %d refused as rewritten; "
+                    "the owner's rounds %s, failed %s\n",
+                    c.name, tally.oneState, tally.mixed, tally.short_, tally.refused,
+                    rounds.toUtf8().constData(), failed.toUtf8().constData());
+        ASSERT_TRUE(said.contains(u"done\n"_s)) << said.toStdString();
+        EXPECT_EQ(tally.mixed, 0) << "scans of rows of two commits or more";
+        EXPECT_EQ(tally.short_, 0) << "scans of a wrong number of rows";
+        for (const auto& [text, times] : tally.other)
+            ADD_FAILURE() << times << " times: " << text.toStdString();
+        EXPECT_GT(tally.oneState, 0) << "no scan succeeded";
+        EXPECT_GE(rounds.toInt(), 2) << "the owner did not rewrite the file while it was read";
+    }
+}
+
+// A stamp of the file that its following hands out changes with every later write of the file,
+// even one right after it: in the same tick of the clock the kernel stamps files with, which
+// leaves a file's times as they were where the kernel stamps with the coarse clock alone (Debian
+// 12's), or on a file system that keeps times to the second. Each round writes the file, takes
+// its settled stamp and writes it again, with the same size; at most 100 rounds or two seconds.
+TEST(FileReadAsItIs, SettledStampChangesWithTheNextWrite) {
+    test::TempDir dir;
+    const QString path = dir.file(u"t.db"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const db::FileReadAsItIs followed(QFileInfo(path).canonicalFilePath());
+    const auto write = [&](char byte) {
+        return file.seek(0) && file.write(QByteArray(4096, byte)) == 4096 && file.flush();
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int round = 0; round < 100 && elapsed.elapsed() < 2000; ++round) {
+        ASSERT_TRUE(write('a'));
+        const std::optional<db::FileStamp> settled = followed.settledStamp(QDeadlineTimer(5000));
+        ASSERT_TRUE(settled.has_value()) << "round " << round;
+        ASSERT_TRUE(write('b'));
+        EXPECT_NE(db::stampOf(path), *settled) << "round " << round << ": a write left the stamp";
+    }
+}
