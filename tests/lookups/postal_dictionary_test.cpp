@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/sqlite_logs.h"
 #include "tests/support/delivered_databases.h"
+#include "tests/support/failure_of.h"
 #include "tools/delivered_databases.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 
 using namespace zemko;
 using namespace zemko::lookups;
+using zemko::test::failureOf;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -367,15 +369,6 @@ void leaveAnUnfinishedChange(const QString& path) {
     sqlite3_close(h);
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_GT(QFileInfo(journal).size(), 0);
-}
-
-QString failureOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const db::Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace

@@ -423,8 +423,9 @@ TEST_F(DataFolderLockTest, ALockFileThatNobodyHoldsIsTakenOverWhateverItSays) {
         QObject::connect(&look, &QTimer::timeout, [&] {
             holderWhileRunning = lockHolder();
             whileRunning = QFile::permissions(lockPath());
-            if (QWidget* menu = mainMenu())
-                menu->findChild<QToolButton*>(u"cmd閉じる"_s)->click();
+            QWidget* menu = mainMenu();
+            if (auto* close = menu ? menu->findChild<QToolButton*>(u"cmd閉じる"_s) : nullptr)
+                close->click();
             else
                 QCoreApplication::exit(2);
         });

@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 #include "platform/db/sqlite_support.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/temp_dir.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 using namespace zemko;
 using namespace zemko::db;
+using zemko::test::failureOf;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -25,15 +27,6 @@ QString makeFilledDatabase(const test::TempDir& dir) {
         db.execute(u"INSERT INTO t VALUES (?, ?)"_s, {i, QString(100, u'あ')});
     db.close();
     return path;
-}
-
-QString failureOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const db::Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace

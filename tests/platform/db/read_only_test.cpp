@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/sqlite_logs.h"
 #include "tests/platform/db/child_talk.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/file_locks.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/print_qstring.h"
@@ -38,6 +39,7 @@
 
 using namespace zemko;
 using namespace zemko::db;
+using zemko::test::failureOf;
 using namespace Qt::Literals::StringLiterals;
 using test::changedWhileRead;
 using test::say;
@@ -383,15 +385,6 @@ QString fileInAFolderTheUserCannotWrite(const test::TempDir& dir) {
         ::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
         return {};
     return path;
-}
-
-QString failureOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const db::Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace
