@@ -206,18 +206,17 @@ Database Database::openReadOnly(const QString& path, const QString& undoing) {
     // SQLite keeps a database's logs beside the real file, whatever links lead to it.
     const QString file = QFileInfo(path).canonicalFilePath();
     const QString folder = QFileInfo(file).absolutePath();
-    // A head that cannot be read says no: SQLite's own open then meets the reason and reports it.
-    const zemko::Outcome<bool> writeAheadLog = keepsWriteAheadLog(path);
-    if (canMakeFilesIn(folder) || !writeAheadLog.ok() || !*writeAheadLog)
+    if (canMakeFilesIn(folder))
         return Database(openHandle(path, SQLITE_OPEN_READONLY, false, undoing));
-    // SQLite reads a file in write-ahead-log mode through its log and the log's shared-memory
-    // index, and makes them where they are missing, which it cannot do here. With no log beside
-    // the file, no program has it open and nothing of it is in a log: the file alone is the whole
-    // database, read as it is. A log another program has open or left, with its index, is read
-    // where it is, with SQLite's locks. A program that opens the file while it is read as it is
-    // (another user's, who may write there) takes no notice of the connection, which takes no
-    // lock: the connection follows the file itself (file_read_as_it_is.h, Database::Impl), so that
-    // a read gives one state of the file or says that the file was being changed.
+    // A file in rollback-journal mode is read so too, as its owner may take it into write-ahead
+    // logging at any time. SQLite reads a file in write-ahead-log mode through its log and the
+    // log's shared-memory index, and makes them where they are missing, which it cannot do here.
+    // With no log beside the file, no program has it open and nothing of it is in a log: the file
+    // alone is the whole database, read as it is. A log another program has open or left, with its
+    // index, is read where it is, with SQLite's locks. A program that opens the file while it is
+    // read as it is (another user's, who may write there) takes no notice of the connection, which
+    // takes no lock: the connection follows the file itself (file_read_as_it_is.h, Database::Impl),
+    // so that a read gives one state of the file or says that the file was being changed.
     return Database(openHandle(path, SQLITE_OPEN_READONLY, true, undoing));
 }
 

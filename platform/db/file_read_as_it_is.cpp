@@ -59,8 +59,12 @@ using namespace Qt::Literals::StringLiterals;
 // default): a stamp counts there at once where it is more than a minute old by our clock (the
 // clocks of one network are set within seconds of each other), else once it stayed the same for
 // a second. That narrows the gap of the cache and cannot close it.
-// A program that writes the file with no log (a copy over it) is seen by the stamp as well, all
-// but a write already under way when the stamp was taken, which no look from outside can see.
+// A program that writes the file with no log (a copy over it, a rewrite in place) is seen by the
+// stamp only where it wrote after the stamp was taken. Its writes before the stamp (a rewrite in
+// place that stopped for a moment halfway, a copy that truncated the file and has not yet written
+// it again) leave a file of no state or of two, which no look from outside can tell from a file
+// at rest: such a read can fail, or mix, and only a program that writes through SQLite is
+// followed.
 // A read that cannot be proved so in SettlingMs is refused as having met a change.
 
 namespace zemko::db {
@@ -149,6 +153,7 @@ bool fromTheOwnersLog(int code) {
     case SQLITE_READONLY_CANTINIT:
     case SQLITE_READONLY_RECOVERY:
     case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_DIRECTORY: // the file taken into write-ahead logging meanwhile
     case SQLITE_BUSY_RECOVERY:
     case SQLITE_PROTOCOL:
         return true;
@@ -338,10 +343,12 @@ void Database::Impl::followChanges() {
     if (!asItIs || !mayOpenAgain())
         return;
     // A handle with SQLite's locks keeps the owner's log where it is; one that went or was made
-    // anew all the same is no longer the log the handle reads through.
-    const bool stale = immutable
-                           ? !asItIs->unchangedSince(stamp, true)
-                           : ownersLog.inode != 0 && !asItIs->writeAheadLog().sameFileAs(ownersLog);
+    // anew all the same is no longer the log the handle reads through. One opened beside a
+    // rollback journal reads on only while a log is beside the file: the owner may have taken the
+    // file back into write-ahead logging, whose log SQLite cannot make here.
+    const bool stale = immutable              ? !asItIs->unchangedSince(stamp, true)
+                       : ownersLog.inode != 0 ? !asItIs->writeAheadLog().sameFileAs(ownersLog)
+                                              : !asItIs->logBeside();
     if (stale)
         openAgain();
 }

@@ -44,6 +44,8 @@ constexpr char ReadersPauseVariable[] = "ZEMKO_SCANNING_READER_PAUSE_MS";
 constexpr char RewritingOwnerVariable[] = "ZEMKO_REWRITING_OWNER_DB";
 // The owner's pause between two rounds, in milliseconds.
 constexpr char OwnersPauseVariable[] = "ZEMKO_REWRITING_OWNER_PAUSE_MS";
+// Set: the owner takes the file out of write-ahead logging for each round, and back.
+constexpr char OwnersSwitchVariable[] = "ZEMKO_REWRITING_OWNER_SWITCHES";
 
 // Rows of one commit: each round of the owner adds one to every v. A scan reads about 450 pages,
 // more than a write of the owner's can cover in one go.
@@ -162,6 +164,10 @@ TEST(RewritingOwner, RewritesEveryRowAndClosesAgainAndAgain) {
     if (path.isEmpty())
         GTEST_SKIP() << "run only as the owner of FileReadAsItIs";
     const int pauseMs = qEnvironmentVariableIntValue(OwnersPauseVariable);
+    const char* round = qEnvironmentVariableIsSet(OwnersSwitchVariable)
+                            ? "PRAGMA journal_mode = DELETE; UPDATE t SET v = v + 1; "
+                              "PRAGMA journal_mode = WAL"
+                            : "UPDATE t SET v = v + 1";
     std::atomic<bool> stop = false;
     std::thread listening([&] {
         while (test::toldToGoOn()) {
@@ -175,7 +181,7 @@ TEST(RewritingOwner, RewritesEveryRowAndClosesAgainAndAgain) {
         sqlite3* h = nullptr;
         if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
             sqlite3_busy_timeout(h, 5000) == SQLITE_OK &&
-            sqlite3_exec(h, "UPDATE t SET v = v + 1", nullptr, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_exec(h, round, nullptr, nullptr, nullptr) == SQLITE_OK)
             ++rounds;
         else
             ++failed;
@@ -211,6 +217,7 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         const char* ownerCall; // the owner's call slowed, or none
         const char* readerCall;
         int delayUs;
+        bool switches = false; // the owner takes the file out of write-ahead logging and back
     } cases[] = {
         {"one connection, both at full speed", -1, 0, nullptr, nullptr, 0},
         {"one connection, the owner's writes slowed", -1, 0, "pwrite64", nullptr, 300},
@@ -219,6 +226,11 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         {"a connection for each scan, the owner's writes slowed", 25, 20, "pwrite64", nullptr, 300},
         {"a connection for each scan, the reader's reads slowed", 300, 1200, nullptr, "pread64",
          100},
+        // Read with SQLite's locks beside the rollback journal, then as it is, then through the
+        // log again: never "read-only" for a log that SQLite cannot make in the folder.
+        {"one connection, the owner switching its journal", -1, 20, nullptr, nullptr, 0, true},
+        {"a connection for each scan, the owner switching its journal", 25, 20, nullptr, nullptr, 0,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +266,8 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(RewritingOwnerVariable), path);
         env.insert(QString::fromLatin1(OwnersPauseVariable), QString::number(c.ownersPauseMs));
+        if (c.switches)
+            env.insert(QString::fromLatin1(OwnersSwitchVariable), u"1"_s);
         owner.setProcessEnvironment(env);
         const QStringList ownerCommand =
             slowed(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath(), c.ownerCall, c.delayUs);
