@@ -31,11 +31,11 @@ constexpr qint64 TryForMs = 10000;
 // makes its file readable a moment after it made it.
 constexpr qint64 UnreadableForMs = 1000;
 
-// Never through a link: a link put in the lock's place by another user would have the note
-// written into, and made readable, whatever file it leads to.
 // What a file that takes another user's lock file's place is named until it has its place.
 constexpr char LeftoverInfix[] = ".new-";
 
+// Never through a link: a link put in the lock's place by another user would have the note
+// written into, and made readable, whatever file it leads to.
 constexpr int OpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
 
 std::optional<struct stat> statusOf(int fd) {
@@ -67,6 +67,18 @@ bool stillNames(const QByteArray& path, int fd) {
 bool writeWhole(int fd, const QByteArray& data) {
     return ::pwrite(fd, data.constData(), size_t(data.size()), 0) == data.size() &&
            ::ftruncate(fd, data.size()) == 0;
+}
+
+// Readies a file of our own that nobody else can reach yet as a held lock file: readable by every
+// user whatever the umask, locked (nobody else holds it) and noted. False where a step failed.
+bool readyAsHeld(int fd) {
+    return ::fchmod(fd, NoteMode) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+           writeWhole(fd, LockNote::ofThisProcess().text());
+}
+
+// The file open at fd by a name of its own, for calls that take a name.
+QByteArray nameOf(int fd) {
+    return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
 // Lets the other copies that make and remove the file go on, more patiently the longer it lasts.
@@ -124,9 +136,8 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
             return failed(readOnlyText());
         }
         if (clock.elapsed() > TryForMs) {
-            // Others made and removed the file each time, or held it where this computer cannot
-            // see them (a copy on another computer, on a file system that passes the lock on):
-            // they run. The file's owner is the best guess of whose.
+            // Others made and removed the file each time this copy tried: they run. The file's
+            // owner is the best guess of whose.
             if (const std::optional<struct stat> file = statusOf(path))
                 m_holderUser = file->st_uid;
             return Hold::HeldByAnother;
@@ -231,13 +242,11 @@ std::optional<DataFolderLock::Try> DataFolderLock::makeLocked(int& error) {
         ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, NoteMode);
     if (fd < 0)
         return std::nullopt;
-    // A file system that keeps no permissions (vfat) refuses, and lets every user open the file.
-    ::fchmod(fd, NoteMode);
-    // A file nobody else can reach yet: nobody holds it.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    writeWhole(fd, LockNote::ofThisProcess().text()); // see writeNote
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(m_path).constData(),
+    // A step that fails keeps nobody out: a file system that keeps no permissions (vfat) lets
+    // every user open the file, a file nobody else can reach is held, and the note only names the
+    // holder (see writeNote).
+    readyAsHeld(fd);
+    if (::linkat(AT_FDCWD, nameOf(fd).constData(), AT_FDCWD, QFile::encodeName(m_path).constData(),
                  AT_SYMLINK_FOLLOW) != 0) {
         error = errno;
         ::close(fd);
@@ -255,9 +264,8 @@ std::optional<DataFolderLock::Try> DataFolderLock::makeLocked(int& error) {
 void DataFolderLock::writeNote(bool writable) {
     // The note only names the holder for the notices, which the system's lock table names too: a
     // note that cannot be written (a full disk) keeps nobody from holding the folder.
-    const QByteArray note = LockNote::ofThisProcess().text();
     if (writable) {
-        writeWhole(m_fd, note);
+        writeWhole(m_fd, LockNote::ofThisProcess().text());
         return;
     }
     // Another user's file: a file of our own, locked and written before it has the name, takes its
@@ -269,9 +277,7 @@ void DataFolderLock::writeNote(bool writable) {
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return;
-    if (::fchmod(fd, NoteMode) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        writeWhole(fd, note) &&
-        ::rename(name.constData(), QFile::encodeName(m_path).constData()) == 0) {
+    if (readyAsHeld(fd) && ::rename(name.constData(), QFile::encodeName(m_path).constData()) == 0) {
         ::close(m_fd);
         m_fd = fd;
         return;
@@ -313,8 +319,7 @@ bool DataFolderLock::letMeRead() const {
     struct stat st {};
     bool made = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        made = ::chmod(self.constData(), (st.st_mode & 07777) | 0644) == 0;
+        made = ::chmod(nameOf(fd).constData(), (st.st_mode & 07777) | 0644) == 0;
     }
     ::close(fd);
     return made;
