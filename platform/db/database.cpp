@@ -208,15 +208,16 @@ Database Database::openReadOnly(const QString& path, const QString& undoing) {
     const QString folder = QFileInfo(file).absolutePath();
     if (canMakeFilesIn(folder))
         return Database(openHandle(path, SQLITE_OPEN_READONLY, false, undoing));
-    // A file in rollback-journal mode is read so too, as its owner may take it into write-ahead
-    // logging at any time. SQLite reads a file in write-ahead-log mode through its log and the
-    // log's shared-memory index, and makes them where they are missing, which it cannot do here.
-    // With no log beside the file, no program has it open and nothing of it is in a log: the file
-    // alone is the whole database, read as it is. A log another program has open or left, with its
-    // index, is read where it is, with SQLite's locks. A program that opens the file while it is
-    // read as it is (another user's, who may write there) takes no notice of the connection, which
-    // takes no lock: the connection follows the file itself (file_read_as_it_is.h, Database::Impl),
-    // so that a read gives one state of the file or says that the file was being changed.
+    // SQLite reads a file in write-ahead-log mode through its log and the log's shared-memory
+    // index, and makes them where they are missing, which it cannot do here. The connection
+    // therefore follows the file (following_changes.cpp): with SQLite's locks wherever they can
+    // order the read (the owner's log and its index beside the file, or a file in rollback-journal
+    // mode), and as it is where no log is beside a file in write-ahead-log mode, which is then the
+    // whole database; it chooses again whenever the owner changes how it keeps the file. A
+    // program that opens the file while it is read as it is (another user's, who may write there)
+    // takes no notice of the connection, which takes no lock: the connection follows the file
+    // itself (file_read_as_it_is.h), so that a read gives one state of the file or says that the
+    // file was being changed.
     return Database(openHandle(path, SQLITE_OPEN_READONLY, true, undoing));
 }
 

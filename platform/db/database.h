@@ -37,18 +37,20 @@ public:
     // write-ahead-log mode has no log, makes an empty one and its index and leaves them. In a
     // folder this user cannot write, such a file with no log is read as it is, with nothing made,
     // one with its owner's log and the log's index beside it is read through them with SQLite's
-    // locks, and one whose log is there without its index is refused with an Error naming the file
-    // and the folder (file_read_as_it_is.h). What another program writes into a file read so, the
-    // connection reads from its next statement on. Every read gives rows of one state of the file:
-    // a statement that such a change meets reads the file again, afresh, or is refused as having
-    // met the change (once it handed out rows, or where the file keeps changing), never as damage
-    // of the file, and never with rows from before the change beside rows from after it.
-    // Where the file allows it, it is opened for writing underneath, so that a read-write
-    // connection of the process opened later shares its locks (open_file_locks.h), but nothing is
-    // written and no write lock is taken through this connection's descriptor.
-    // A change that another program left unfinished in the file (its rollback journal beside it)
-    // must be undone before the file can be read, which this connection may not do: the read is
-    // refused with that reason and the ways of undoing it that fit any file.
+    // locks, as is a file in rollback-journal mode, and one whose log is there without its index
+    // is refused with an Error naming the file and the folder, or the program that holds the file
+    // alone (following_changes.cpp). What another program writes into a file read so, the
+    // connection reads from its next statement on, and a prepared statement from its next run.
+    // Every read gives rows of one state of the file: a statement that such a change meets reads
+    // the file again, afresh, or is refused as having met the change (once it handed out rows, or
+    // where the file keeps changing), never as damage of the file, and never with rows from before
+    // the change beside rows from after it. Where the file allows it, it is opened for writing
+    // underneath, so that a read-write connection of the process opened later shares its locks
+    // (open_file_locks.h), but nothing is written and no write lock is taken through this
+    // connection's descriptor. A change that another program left unfinished in the file (its
+    // rollback journal beside it) must be undone before the file can be read, which this connection
+    // may not do: the read is refused with that reason and the ways of undoing it that fit any
+    // file.
     static Database openReadOnly(const QString& path);
     // The same, for a file whose maker the caller knows (a file of the program's own, made by its
     // tool): a change left unfinished in it is told with `undoing`, what undoes it for this file.

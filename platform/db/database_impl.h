@@ -34,23 +34,26 @@ struct Database::Impl {
     // What undoes a change another program left unfinished in the file, as the caller words it
     // (openReadOnly); empty for the ways that fit any file.
     QString undoing;
-    // The file is followed as it is read (openReadOnly, file_read_as_it_is.h): another user's file
-    // in write-ahead-log mode in a folder this user cannot write. With no log beside the file, the
-    // handle is SQLite's immutable read (`immutable`), which takes no lock, keeps the pages it read
-    // for the handle's life and never learns that another program changed the file; with its
-    // owner's log and the log's index beside it, an ordinary read-only handle, which reads with
-    // SQLite's locks. A read on the immutable handle counts only where the file provably did not
-    // change from before the handle was opened until after the read (`stamp`): a statement begun
-    // after the file changed, or once a log came beside it, runs on a fresh handle; a row is handed
-    // out only while the file is unchanged; a statement that a change meets runs once more on a
-    // fresh handle where it has handed out no row, and is otherwise refused as having met the
-    // change (changedWhileRead), never taken for damage of the file, which only a failure on a
-    // fresh handle of a file that no program changes is.
+    // The file is followed as it is read (openReadOnly, following_changes.cpp): another user's
+    // file in a folder this user cannot write. Where SQLite's locks can order the read (a log
+    // beside the file, or a file in rollback-journal mode), the handle is an ordinary read-only
+    // one; a file in write-ahead-log mode with no log beside it is read with SQLite's immutable
+    // read (`immutable`), which takes no lock, keeps the pages it read for the handle's life and
+    // never learns that another program changed the file. A read on the immutable handle counts
+    // only where the file provably did not change from before the handle was opened until after
+    // the read (`stamp`): a statement begun after the file changed, or once a log came beside it,
+    // runs on a fresh handle; a row is handed out only while the file is unchanged; a statement
+    // that a change meets runs once more on a fresh handle where it has handed out no row, and is
+    // otherwise refused as having met the change (changedWhileRead), never taken for damage of the
+    // file, which only a failure on a fresh handle of a file that no program changes is.
     std::optional<FileReadAsItIs> asItIs;
     bool immutable = false;
     // The file as it was when the immutable handle was opened (settledStamp).
     FileStamp stamp;
-    // The owner's write-ahead log that the handle with SQLite's locks reads through.
+    // The file the handle reads (its identity), which a rename may take the path from.
+    FileStamp handleFile;
+    // The owner's write-ahead log that the handle with SQLite's locks reads through; zero where
+    // there was none.
     FileStamp ownersLog;
     // Set by the authorizer once a statement made something that the file does not hold and a
     // fresh handle would lack: a temporary table, an attached file.
@@ -148,11 +151,13 @@ struct Database::Impl {
     // the path.
     sqlite3* connect();
 
-    // The following of a file read as it is (file_read_as_it_is.cpp).
-    // A handle to the file followed: with SQLite's locks where a log is beside it, else the
-    // immutable read once the file has a settled stamp, checked again after the first read.
-    // Throws the reason; one that only a change of the file explains as changedWhileRead.
+    // The following of a file read as it is (following_changes.cpp).
+    // A handle to the file followed, chosen as following_changes.cpp says. Throws the reason;
+    // one that only a change of the file explains as changedWhileRead.
     sqlite3* connectAsItIs();
+    // A handle with SQLite's locks to the file followed, or null where the caller is to look again
+    // (the log coming or going, the file replaced meanwhile); throws the reason once `late`.
+    sqlite3* connectWithLocks(bool late);
     // What the reads of a statement on the present handle are checked against where the handle is
     // SQLite's immutable read; nothing where SQLite's locks order them.
     std::optional<ReadBasis> basis() const;
@@ -160,11 +165,13 @@ struct Database::Impl {
     // `h`, updated as it is checked): what the statement read may mix the file before and after
     // the change. At the `end` of a statement, a log beside the file counts as a change too.
     bool changedSince(std::optional<ReadBasis>& seen, sqlite3* h, bool end) const;
-    // Whether another program changes the file read as it is: it changed since `seen`, or a log
-    // is beside it.
+    // Whether the path of the file followed names another file than the handle reads.
+    bool replaced() const;
+    // Whether another program changes the file read as it is: it changed since `seen`, a log is
+    // beside it, or another file took its name.
     bool beingChanged(const std::optional<ReadBasis>& seen) const;
     // Whether a failure of a read (an extended result code) may come from a change of the file
-    // read as it is.
+    // followed.
     bool mayComeFromAChange(int code) const;
     // Whether a fresh handle could take this one's place: no transaction is open and nothing lives
     // in the connection beyond the file.
@@ -173,9 +180,13 @@ struct Database::Impl {
     // kept are dropped; one still in use runs on to its end on the old handle, which closes
     // after it.
     void openAgain();
-    // At the start of a statement: a file read as it is that changed since its immutable handle
-    // was opened, or beside which a log came, or whose owner's log the handle read through went,
-    // is opened again, so that the statement reads the file as it is now.
+    // Whether the present handle still reads the file followed as it is now: an immutable handle
+    // of an unchanged file with no log beside it; a handle with SQLite's locks of the file the
+    // path names, through the log that is beside it now, or, with none, of a file in
+    // rollback-journal mode.
+    bool waysOfReadingFit() const;
+    // At the start of a statement: a file followed whose present handle no longer fits
+    // (waysOfReadingFit) is opened again, so that the statement reads the file as it is now.
     void followChanges();
     // After a statement that handed out no row failed with `code` (`why` as the user reads it),
     // or met a change of the file read as it is (SQLITE_DONE; `seen` when the statement began):

@@ -176,6 +176,42 @@ zemko::Outcome<QByteArray> readFileHead(const QString& path, qint64 size) {
     return *head;
 }
 
+std::optional<qint64> writeLockHolder(const QString& path, qint64 start, qint64 length) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat file {};
+    if (::stat(name.constData(), &file) != 0 || !S_ISREG(file.st_mode))
+        return std::nullopt;
+    const std::optional<QList<int>> open = descriptorsOn(file);
+    if (!open)
+        return std::nullopt;
+    // The database layer's locks are of its one open file description of the file: tested
+    // through that description, they are its own and no conflict.
+    const bool ours = !open->isEmpty();
+    const int fd = ours ? open->first()
+                        : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct flock test {};
+    test.l_type = F_RDLCK; // what a write lock alone conflicts with
+    test.l_whence = SEEK_SET;
+    test.l_start = start;
+    test.l_len = length;
+    int rc = ::fcntl(fd, F_OFD_GETLK, &test);
+    if (rc != 0 && errno == EINVAL) { // a kernel without locks of open file descriptions
+        test = {};
+        test.l_type = F_RDLCK;
+        test.l_whence = SEEK_SET;
+        test.l_start = start;
+        test.l_len = length;
+        rc = ::fcntl(fd, F_GETLK, &test);
+    }
+    if (!ours)
+        ::close(fd);
+    if (rc != 0 || test.l_type == F_UNLCK)
+        return std::nullopt;
+    return test.l_pid > 0 ? qint64(test.l_pid) : 0;
+}
+
 bool isOpenInThisProcess(const QString& path) {
     struct stat file {};
     if (::stat(QFile::encodeName(path).constData(), &file) != 0)

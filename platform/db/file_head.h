@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace zemko::db {
 
@@ -22,6 +23,15 @@ zemko::Outcome<QByteArray> readFileHead(const QString& path, qint64 size);
 // database, its log, the data folder's lock. Such a file is never to be written over, as a print
 // to a file could. False when the file does not exist or the process's files cannot be listed.
 bool isOpenInThisProcess(const QString& path);
+
+// Another program's write lock (a POSIX record lock or a lock of an open file description) on the
+// bytes [start, start + length) of the file at path, found with the system's test of a lock, which
+// takes no lock and changes nothing: the holder's process number where the system names one (a
+// POSIX lock), 0 where it names none (a lock of an open file description). nullopt where nobody
+// else holds such a lock, or where the file cannot be looked at. The locks this process's database
+// connections hold are not another program's and are not found. Looks through a descriptor the
+// process has on the file where it has one, as readFileHead does.
+std::optional<qint64> writeLockHolder(const QString& path, qint64 start, qint64 length);
 
 // Whether two paths name one file, as a write through either would reach it. Where the file is
 // there: the same device and inode, whatever leads to it (a link to the file, a link to a folder

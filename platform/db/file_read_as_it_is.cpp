@@ -1,13 +1,12 @@
 #include "file_read_as_it_is.h"
 
-#include "database_impl.h"
 #include "sqlite_logs.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <thread>
@@ -16,41 +15,50 @@ using namespace Qt::Literals::StringLiterals;
 
 // Why a read as it is gives one state of the file, or says that the file was being changed.
 //
+// A file is read as it is only where SQLite's own locks cannot order the read: the file is in
+// write-ahead-log mode (its header says so) and no log is beside it, so that SQLite would have to
+// make the log and its index in a folder this user cannot write. A file in rollback-journal mode
+// is read with SQLite's locks, which need nothing in the folder, whatever journal its owner keeps
+// (none at all with journal_mode MEMORY or OFF).
+//
 // SQLite's immutable read takes no lock and keeps every page it read for the handle's life: it
 // never learns that another program wrote the file. What a handle read is of one state of the
 // file where no byte of the file was written from before the handle was opened until after its
-// last read. The file's owner writes the file through SQLite: in write-ahead-log mode only while
+// last read. The owner of a file in write-ahead-log mode writes the file through SQLite only while
 // it writes its log into the file (a checkpoint), and the log is beside the file from before the
-// checkpoint's first write until after its last; a program that took the file out of
-// write-ahead logging writes it only while its rollback journal is beside it.
+// checkpoint's first write until after its last; or, once the log is gone, as it takes the file
+// out of write-ahead logging, which writes the two bytes of the header that tell the mode, and no
+// row. A file whose header no longer says write-ahead logging is read with SQLite's locks again.
 //
-// Every write (write(2), a truncation, a write through a mapping) sets the file's modification
-// and change times as it begins, before its bytes land; a file put in the file's place has
-// another identity. Those times come from the kernel's coarse clock, which moves once a tick
-// (1 to 10 ms), cut to the step the file system keeps (a nanosecond on ext4, xfs, btrfs and tmpfs,
-// a second on ext3, two seconds on FAT): two writes in one tick give the same times, so a stamp
-// (identity, size, times) taken before a read and again after it says nothing of a write in the
-// tick of the file's own last write. Hence:
+// Every write (write(2), a truncation) sets the file's modification and change times as it
+// begins, before its bytes land; SQLite never writes a database through a mapping, only maps it to
+// read. A file put in the file's place has another identity. Those times come from the kernel's
+// coarse clock, which moves once a tick (1 to 10 ms), cut to the step the file system keeps (a
+// nanosecond on ext4, xfs, btrfs and tmpfs, a second on ext3, two seconds on FAT): two writes in
+// one tick give the same times, so a stamp (identity, size, times) taken before a read and again
+// after it says nothing of a write in the tick of the file's own last write. Hence:
 //  1. The clock the kernel stamps with (CLOCK_REALTIME_COARSE) is read first, then the stamp.
 //     Where the stamp's later time lies a whole step before that reading, every write from then on
-//     is stamped later, and so changes the stamp. Otherwise the file was written in the present
-//     tick: the stamp is taken again once the tick has passed. Newer kernels stamp a file whose
-//     times were looked at with the fine clock, never earlier than the coarse one: the rule holds.
+//     is stamped later, and so changes the stamp (stampSettledBy). Otherwise the file was written
+//     in the present tick: the stamp is taken again once the tick has passed. Newer kernels stamp
+//     a file whose times were looked at with the fine clock, never earlier than the coarse one:
+//     the rule holds.
 //  2. After the stamp, no log may be beside the file: a write that began before the stamp may
-//     still be landing, with its times already set, and such a write is a checkpoint's or a
-//     journalled write's, whose log is beside the file until it has landed. The handle is then
-//     opened and its first read (the schema) done, and the stamp, taken again, must be the same,
-//     with still no log beside the file.
+//     still be landing, with its times already set, and such a write is a checkpoint's, whose log
+//     is beside the file until it has landed. The handle is then opened and its first read (the
+//     schema) done, and the stamp, taken again, must be the same, with still no log beside the
+//     file and the header still saying write-ahead logging.
 //  3. A row is handed out only while the stamp is the same: it is taken again at a statement's
 //     first row and after every step that read a page of the file (SQLite counts the pages it
 //     reads from the file rather than from its cache; a row made of pages read before the last
 //     look needs no new one, and the handle never maps the file, so a page stays as it was read).
 //     At a statement's end, no log may be beside the file either: a program that opened the file
 //     meanwhile may be about to write it, and the next statement reads with SQLite's locks,
-//     through that program's log and its index.
+//     through that program's log and its index. A statement prepared once and run many times
+//     takes the stamp afresh at each run, on a fresh handle where the file changed since.
 // The step is learnt from the stamp: a file system that keeps times to a coarser step leaves both
 // times whole multiples of it, so the coarsest power of ten that divides both times' nanoseconds
-// (two seconds where both are whole seconds) is never finer than the true step.
+// (two seconds where both are whole seconds) is never finer than the true step (timeStepOf).
 // Where the rule of the clock fails (the file is stamped by the server of a network file system
 // with its own clock, or our clock was set back after the write), a stamp counts once it stayed
 // the same, with no log beside the file, for longer than its step and a tick: the writer's clock
@@ -65,18 +73,11 @@ using namespace Qt::Literals::StringLiterals;
 // it again) leave a file of no state or of two, which no look from outside can tell from a file
 // at rest: such a read can fail, or mix, and only a program that writes through SQLite is
 // followed.
-// A read that cannot be proved so in SettlingMs is refused as having met a change.
 
 namespace zemko::db {
 
-using detail::changedWhileRead;
-
 namespace {
 
-// How long a connection waits for the file to settle (its last write a step behind the clock,
-// the files of its owner's log in place) before it refuses as having met a change; more than
-// FAT's two-second step.
-constexpr int SettlingMs = 2500;
 // How long a stamp stays the same, beyond its step, before it counts without the rule of the
 // clock: more than a tick of the coarse clock here, a second on a network file system.
 constexpr std::int64_t NsPerSecond = 1'000'000'000;
@@ -85,7 +86,14 @@ constexpr std::int64_t SettledElsewhereNs = NsPerSecond;
 // How old a stamp of a network file system must be to count at once.
 constexpr std::int64_t OldElsewhereNs = 60 * NsPerSecond;
 
+// A time in nanoseconds since 1970; times beyond what 64 bits hold (after 2262, as `touch -d` can
+// set) are held at the farthest, which still compares as later than any clock reading.
 std::int64_t nanoseconds(const timespec& t) {
+    constexpr std::int64_t Highest = std::numeric_limits<std::int64_t>::max() / NsPerSecond - 1;
+    if (t.tv_sec > Highest)
+        return std::numeric_limits<std::int64_t>::max();
+    if (t.tv_sec < -Highest)
+        return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(t.tv_sec) * NsPerSecond + t.tv_nsec;
 }
 
@@ -93,18 +101,6 @@ std::int64_t clockNs(clockid_t clock) {
     timespec now{};
     ::clock_gettime(clock, &now);
     return nanoseconds(now);
-}
-
-// The coarsest step of time the file system can be keeping the file's times to (see above).
-std::int64_t stepOf(const FileStamp& s) {
-    const std::int64_t modified = s.modifiedNs % NsPerSecond;
-    const std::int64_t changed = s.changedNs % NsPerSecond;
-    if (modified == 0 && changed == 0)
-        return 2 * NsPerSecond;
-    std::int64_t step = 1;
-    while (modified % (step * 10) == 0 && changed % (step * 10) == 0)
-        step *= 10;
-    return step;
 }
 
 // File systems whose server stamps the files with its own clock.
@@ -134,39 +130,36 @@ bool stampedByAServer(const QString& file) {
     }
 }
 
-// The file read as it is, taking no lock and making nothing beside it (SQLite's immutable read).
-QByteArray immutableName(const QString& file) {
-    return "file:" + QUrl::toPercentEncoding(file, "/") + "?immutable=1";
-}
-
 // The program that writes the file writes its log into the file, and removes the log, when it
 // closes the file; or the user may be let write the folder.
 constexpr char16_t FolderOwnersRemedy[] =
     u"このフォルダーに書き込めるユーザー（所有者か管理者）に、このファイルを一度開いて閉じて"
     u"もらうか、このユーザーが書き込めるようにしてもらってから、もう一度お試しください。";
 
-// Failures of a read with SQLite's locks that the owner's log and its index coming and going
-// explain: the log gone as it was opened, the index being made or removed, a recovery under way.
-bool fromTheOwnersLog(int code) {
-    switch (code) {
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY_CANTINIT:
-    case SQLITE_READONLY_RECOVERY:
-    case SQLITE_READONLY_CANTLOCK:
-    case SQLITE_READONLY_DIRECTORY: // the file taken into write-ahead logging meanwhile
-    case SQLITE_BUSY_RECOVERY:
-    case SQLITE_PROTOCOL:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 } // namespace
+
+std::int64_t timeStepOf(const FileStamp& s) {
+    const std::int64_t modified = s.modifiedNs % NsPerSecond;
+    const std::int64_t changed = s.changedNs % NsPerSecond;
+    if (modified == 0 && changed == 0)
+        return 2 * NsPerSecond;
+    std::int64_t step = 1;
+    while (modified % (step * 10) == 0 && changed % (step * 10) == 0)
+        step *= 10;
+    return step;
+}
+
+bool stampSettledBy(const FileStamp& stamp, std::int64_t coarseClockNs, bool stampedHere) {
+    const std::int64_t latest = std::max(stamp.modifiedNs, stamp.changedNs);
+    if (latest > coarseClockNs)
+        return false; // stamped ahead of our clock: no rule of the clock holds
+    const std::int64_t step = timeStepOf(stamp);
+    return coarseClockNs - latest >= (stampedHere ? step : std::max(step, OldElsewhereNs));
+}
 
 FileStamp stampOf(const QString& path) {
     struct stat st {};
@@ -205,10 +198,9 @@ std::optional<FileStamp> FileReadAsItIs::settledStamp(const QDeadlineTimer& dead
         const FileStamp stamp = stampOf(m_file);
         if (logBeside())
             return std::nullopt;
-        const std::int64_t step = stepOf(stamp);
-        const std::int64_t age = clock - std::max(stamp.modifiedNs, stamp.changedNs);
-        if (age >= (m_stampedHere ? step : std::max(step, OldElsewhereNs)))
+        if (stampSettledBy(stamp, clock, m_stampedHere))
             return stamp;
+        const std::int64_t step = timeStepOf(stamp);
         const std::int64_t seenNs = clockNs(CLOCK_MONOTONIC);
         if (first == stamp &&
             seenNs - firstSeenNs >= step + (m_stampedHere ? SettledHereNs : SettledElsewhereNs))
@@ -230,143 +222,6 @@ bool FileReadAsItIs::unchangedSince(const FileStamp& seen, bool noLog) const {
 QString folderNeededForReading(const QString& path, const QString& folder) {
     return path + u": このファイルを読むには、ファイルのあるフォルダー（"_s + folder +
            u"）に書き込める必要がありますが、このユーザーは書き込めません。"_s + FolderOwnersRemedy;
-}
-
-sqlite3* Database::Impl::connectAsItIs() {
-    const QDeadlineTimer settling(SettlingMs);
-    for (;;) {
-        const bool late = settling.hasExpired();
-        if (asItIs->logBeside()) {
-            // The owner has the file open, or left its log: read with SQLite's locks, through the
-            // log and its index, as SQLite's own read-only connection reads. Such a handle holds a
-            // lock on the file for its life, so that the owner leaves its log where it is.
-            const FileStamp log = asItIs->writeAheadLog();
-            Opened opened = openAndRead(asItIs->file().toUtf8(), flags);
-            if (opened.handle) {
-                immutable = false;
-                ownersLog = log;
-                return opened.handle.release();
-            }
-            // The owner makes its log before the log's index and removes the index first; the
-            // log may have gone with the owner as it was opened. A rollback journal has no index.
-            const bool logGone = !asItIs->logBeside();
-            const bool withoutIndex =
-                log.inode != 0 && !QFileInfo::exists(asItIs->sharedMemoryIndex());
-            if (!late && (logGone || withoutIndex || fromTheOwnersLog(opened.code))) {
-                pause();
-                continue;
-            }
-            if (logGone)
-                throw Error(changedWhileRead(path));
-            if (withoutIndex)
-                throw Error(folderNeededForReading(path, asItIs->folder()));
-            throw Error(opened.why);
-        }
-        if (late)
-            throw Error(changedWhileRead(path)); // the file kept changing
-        const std::optional<FileStamp> settled = asItIs->settledStamp(settling);
-        if (!settled)
-            continue; // a log came beside the file, or the file kept changing
-        Opened opened = openAndRead(immutableName(asItIs->file()), flags | SQLITE_OPEN_URI);
-        // A page read through a mapping of the file would be read afresh at each use: never.
-        if (opened.handle && sqlite3_exec(opened.handle.get(), "PRAGMA mmap_size = 0", nullptr,
-                                          nullptr, nullptr) != SQLITE_OK)
-            throw Error(path + u": "_s + messageOf(opened.handle.get()));
-        if (asItIs->unchangedSince(*settled, true)) {
-            // A failure of a file that no program changed is the file's own.
-            if (!opened.handle)
-                throw Error(opened.why);
-            immutable = true;
-            stamp = *settled;
-            ownersLog = {};
-            return opened.handle.release();
-        }
-    }
-}
-
-std::optional<ReadBasis> Database::Impl::basis() const {
-    if (asItIs && immutable)
-        return ReadBasis{stamp};
-    return std::nullopt;
-}
-
-bool Database::Impl::changedSince(std::optional<ReadBasis>& seen, sqlite3* h, bool end) const {
-    if (!asItIs || !seen)
-        return false;
-    // The pages the handle read from the file, not from its cache (the handle never maps the
-    // file, so that a page it read stays as it was read).
-    int reads = 0;
-    int highest = 0;
-    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &reads, &highest, 0);
-    if (!end && reads == seen->checkedReads)
-        return false;
-    if (!asItIs->unchangedSince(seen->stamp, end))
-        return true;
-    seen->checkedReads = reads;
-    return false;
-}
-
-bool Database::Impl::beingChanged(const std::optional<ReadBasis>& seen) const {
-    return asItIs && ((seen && stampOf(asItIs->file()) != seen->stamp) || asItIs->logBeside());
-}
-
-bool Database::Impl::mayComeFromAChange(int code) const {
-    if (!asItIs)
-        return false;
-    if (fromTheOwnersLog(code))
-        return true;
-    switch (code & 0xff) {
-    case SQLITE_CORRUPT: // pages of the file from before the change beside pages after it
-    case SQLITE_NOTADB:  // the same of the file's first page
-    case SQLITE_IOERR:   // the file shorter than it was
-    case SQLITE_SCHEMA:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Database::Impl::mayOpenAgain() const {
-    return handle && savepointDepth == 0 && sqlite3_get_autocommit(handle) != 0 &&
-           !holdsMoreThanTheFile;
-}
-
-void Database::Impl::openAgain() {
-    sqlite3* fresh = connect();
-    dropStatements();
-    columnTypes.clear();
-    sqlite3_close_v2(handle);
-    handle = fresh;
-}
-
-void Database::Impl::followChanges() {
-    if (!asItIs || !mayOpenAgain())
-        return;
-    // A handle with SQLite's locks keeps the owner's log where it is; one that went or was made
-    // anew all the same is no longer the log the handle reads through. One opened beside a
-    // rollback journal reads on only while a log is beside the file: the owner may have taken the
-    // file back into write-ahead logging, whose log SQLite cannot make here.
-    const bool stale = immutable              ? !asItIs->unchangedSince(stamp, true)
-                       : ownersLog.inode != 0 ? !asItIs->writeAheadLog().sameFileAs(ownersLog)
-                                              : !asItIs->logBeside();
-    if (stale)
-        openAgain();
-}
-
-void Database::Impl::openAgainAfter(int code, const QString& why,
-                                    const std::optional<ReadBasis>& seen) {
-    if (code != SQLITE_DONE && !mayComeFromAChange(code))
-        throw Error(why);
-    if (!mayOpenAgain())
-        refuse(code, why, seen);
-    openAgain();
-}
-
-void Database::Impl::refuse(int code, const QString& why,
-                            const std::optional<ReadBasis>& seen) const {
-    if (code == SQLITE_DONE || (mayComeFromAChange(code) && beingChanged(seen)))
-        throw Error(changedWhileRead(path));
-    throw Error(why);
 }
 
 } // namespace zemko::db

@@ -1,12 +1,13 @@
 #pragma once
 
-// The following of a file that a connection reads as it is (Database::openReadOnly): another
-// user's file in write-ahead-log mode in a folder this user cannot write, where SQLite can make
-// neither the log nor its index. With no log beside the file, it is read with SQLite's immutable
-// read, which takes no lock and never learns of a change; what proves that such a read gave one
-// state of the file is here (see file_read_as_it_is.cpp). With its owner's log and the log's
-// index beside it, it is read with SQLite's own locks, which order the read with the owner's
-// writes. Not for callers outside platform/db.
+// A file that a connection follows as it reads it (Database::openReadOnly): another user's file in
+// a folder this user cannot write, where SQLite can make neither a write-ahead log nor its index.
+// Where SQLite's own locks can order the read (a file in rollback-journal mode, or one with its
+// owner's log and the log's index beside it), they do. A file in write-ahead-log mode with no log
+// beside it is read with SQLite's immutable read, which takes no lock and never learns of a
+// change; what proves that such a read gave one state of the file is here (see
+// file_read_as_it_is.cpp). How a connection chooses and follows the file is in
+// following_changes.cpp. Not for callers outside platform/db.
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -33,6 +34,16 @@ struct FileStamp {
 
 FileStamp stampOf(const QString& path);
 
+// The coarsest step of time to which the file system can be keeping the stamp's times: the
+// coarsest power of ten that divides both times' nanoseconds, two seconds where both are whole
+// seconds.
+std::int64_t timeStepOf(const FileStamp& stamp);
+// Whether a stamp taken right after the coarse clock that the kernel stamps files with read
+// `coarseClockNs` changes with every later write of the file: its later time lies a whole step
+// before that reading, or, on a file system whose server stamps the files (`stampedHere` false),
+// more than a minute before, since the client may show times as they were a while ago.
+bool stampSettledBy(const FileStamp& stamp, std::int64_t coarseClockNs, bool stampedHere);
+
 // What the reads of one statement on SQLite's immutable read are checked against: the file's stamp
 // when the handle was opened, and how many pages the handle had read from the file when the
 // statement last found the file unchanged, so that rows made of pages read before that need no
@@ -51,13 +62,17 @@ public:
     const QString& file() const { return m_file; }
     QString folder() const;
 
-    // Whether the log of a program that writes the file is beside it: the write-ahead log, or the
-    // rollback journal of a program that took the file out of write-ahead logging. While one is
-    // there, the file may be being written, and a read as it is proves nothing.
+    // Whether the log of a program that writes the file is beside it: the write-ahead log, or a
+    // rollback journal. While one is there, the file may be being written, and a read as it is
+    // proves nothing.
     bool logBeside() const;
     // The write-ahead log beside the file, as it is now (zero where there is none).
     FileStamp writeAheadLog() const;
     QString sharedMemoryIndex() const;
+    // Another program that holds the file alone (SQLite's exclusive lock, as its exclusive locking
+    // mode keeps it): its process number, 0 where the system names none; nullopt where none does.
+    // Takes no lock and changes nothing.
+    std::optional<qint64> heldAloneBy() const;
 
     // A stamp of the file that every later write of it changes, taken with no log beside the file:
     // at once where the file was last written before the present tick of the clock it is stamped

@@ -4,6 +4,8 @@
 #include "sqlite_logs.h"
 
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <utility>
 
@@ -48,6 +50,26 @@ std::pair<QString, bool> journalLeft(sqlite3* h) {
     return {};
 }
 
+// The system's error (errno) behind the connection's last I/O failure, 0 where none is known.
+// SQLite records it for the connection where the failing call's error survives until the
+// statement ends; a write into the write-ahead log loses it there, and only the log's file keeps
+// it, as the main file keeps its own.
+int systemErrorOf(sqlite3* h) {
+    if (const int error = sqlite3_system_errno(h); error != 0)
+        return error;
+    int error = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods &&
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK &&
+        error != 0)
+        return error;
+    error = 0;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK)
+        return error;
+    return 0;
+}
+
 } // namespace
 
 QString reasonOf(int code) {
@@ -79,6 +101,24 @@ QString reasonOf(int code) {
     }
 }
 
+QString reasonOfSystemError(int error) {
+    switch (error) {
+    case ENOSPC:
+        return u"ディスクがいっぱいです。不要なファイルを削除して空きを作ってから、もう一度お試し"
+               u"ください。"_s;
+    case EDQUOT:
+        return u"このユーザーがこのディスクに使える容量の上限（クォータ）に達しました。不要な"
+               u"ファイルを削除するか、管理者に上限を上げてもらってから、もう一度お試しください。"_s;
+    case EIO:
+        return u"ディスクの読み書きでエラーが起きました（入出力エラー）。ディスクかその接続に"
+               u"問題があります。ディスクを確かめてから、もう一度お試しください。"_s;
+    case EROFS:
+        return u"このディスクは読み取り専用でつながれていて、書き込めません。"_s;
+    default:
+        return {};
+    }
+}
+
 QString sqliteMessage(sqlite3* h, const QString& undoing) {
     const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
     if (code == SQLITE_READONLY_ROLLBACK) {
@@ -86,13 +126,19 @@ QString sqliteMessage(sqlite3* h, const QString& undoing) {
         const auto [journal, ofTheMainFile] = journalLeft(h);
         return unfinishedChange(journal, ofTheMainFile ? undoing : QString());
     }
-    const QString own = h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
-    return reasonOf(code) + u"（" + own + u"）";
-}
-
-[[noreturn]] void fail(sqlite3* h, const QString& context) {
-    const QString text = sqliteMessage(h);
-    throw Error(context.isEmpty() ? text : context + u": " + text);
+    QString own = h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"out of memory"_s;
+    QString reason = reasonOf(code);
+    // SQLite's code says which operation failed, the system's error why: a quota or a failing
+    // disk come out of a write or a sync as "disk I/O error".
+    const int primary = code & 0xff;
+    const int error =
+        h && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) ? systemErrorOf(h) : 0;
+    if (error != 0 && code != SQLITE_IOERR_CORRUPTFS) {
+        if (const QString system = reasonOfSystemError(error); !system.isEmpty())
+            reason = system;
+        own += u": "_s + QString::fromLocal8Bit(std::strerror(error));
+    }
+    return reason + u"（" + own + u"）";
 }
 
 QString changedWhileRead(const QString& path) {

@@ -23,9 +23,13 @@ QString reasonOf(int code);
 // unfinished is told with the journal it waits in and what undoes it (`undoing` where it is the
 // main file's and the caller said, see Database::openReadOnly), without SQLite's text, which
 // calls the read a write to a read-only file.
+// Where the system said why (a full disk, a quota, an I/O error of the disk), that reason and its
+// remedy take the place of the general one, and the system's own text follows SQLite's.
 QString sqliteMessage(sqlite3* h, const QString& undoing = {});
-// Throws Error with the connection's last error, after `context: ` when one is given.
-[[noreturn]] void fail(sqlite3* h, const QString& context = {});
+// The reason and remedy of a system error (errno) that a write of a database meets, in the user's
+// words: a full disk, a quota used up, an I/O error of the disk, a disk mounted read-only; empty
+// for any other error.
+QString reasonOfSystemError(int error);
 // Why a read of the file at path failed that another program's change of the file explains (a
 // file read as it is, see Database::openReadOnly), where reading it afresh did not help.
 QString changedWhileRead(const QString& path);

@@ -11,6 +11,7 @@ using detail::typeOfDeclared;
 
 struct Statement::Impl {
     std::shared_ptr<Database::Impl> db;
+    QString sql;
     sqlite3_stmt* stmt = nullptr;
     bool schema = false; // running it changes the schema
     // What its reads are checked against (Database::Impl::basis).
@@ -19,10 +20,18 @@ struct Statement::Impl {
         if (stmt)
             sqlite3_finalize(stmt);
     }
-    // Binds afresh and steps to the first row; true when there is one.
+    // Binds afresh and steps to the first row; true when there is one. Each run reads a file
+    // followed as it is now: on a fresh handle where the file changed since the last run (the
+    // statement is prepared again on it), and checked against the file as it is at this run.
     bool start(const Params& params) {
         db->live();
-        // The statement's own handle: that of a file read as it is may have been replaced since.
+        db->followChanges();
+        if (sqlite3_db_handle(stmt) != db->handle) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+            stmt = db->prepareNew(sql, schema);
+        }
+        seen = db->basis();
         sqlite3* h = sqlite3_db_handle(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -37,9 +46,9 @@ struct Statement::Impl {
         }
         return false;
     }
-    // One step. A row or the end read from a file read as it is that changed since the statement
-    // was prepared is refused as having met the change: the statement's handle read the file
-    // before it, and only its caller may run it again.
+    // One step. A row or the end read from a file read as it is that changed since this run began
+    // is refused as having met the change: the statement's handle read the file before it, and
+    // only its caller may run it again.
     int step() {
         const int rc = sqlite3_step(stmt);
         if ((rc == SQLITE_ROW || rc == SQLITE_DONE) &&
@@ -56,9 +65,9 @@ Statement Database::prepare(const QString& sql) {
         throw Error(u"データベースが開かれていません。"_s);
     auto impl = std::make_unique<Statement::Impl>();
     impl->db = d;
+    impl->sql = sql;
     d->followChanges();
     impl->stmt = d->prepareNew(sql, impl->schema);
-    impl->seen = d->basis();
     return Statement(std::move(impl));
 }
 

@@ -10,7 +10,8 @@ namespace zemko::db {
 class Database;
 
 // A statement prepared once and run with new parameters each time. Values are bound as they are
-// (see Database::toColumnType).
+// (see Database::toColumnType). Each run of a statement on a file that another program writes
+// (Database::openReadOnly) reads the file as it is at that run, as a new query would.
 class Statement {
 public:
     Statement(Statement&&) noexcept;

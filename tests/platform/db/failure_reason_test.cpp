@@ -92,7 +92,52 @@ TEST(FailureReason, OpeningKeepsThePathInFront) {
     test::TempDir dir;
     const QString path = dir.file(u"no-such-folder/t.db"_s);
     EXPECT_EQ(failureOf([&] { Database::create(path); }),
-              path + u": データベースファイルを開けません。（unable to open database file）");
+              path + u": データベースファイルを開けません。（unable to open database file: "
+                     u"No such file or directory）");
+}
+
+namespace {
+
+int injectedError = 0;
+ssize_t failingWrite(int, const void*, size_t, off_t) {
+    errno = injectedError;
+    return -1;
+}
+
+} // namespace
+
+// A write the system refuses says the system's reason and its remedy, not a bare "disk I/O
+// error": a quota used up and a failing disk come out of SQLite as the same code.
+TEST(FailureReason, AWriteTheSystemRefusesSaysTheSystemsReason) {
+    const struct {
+        int error;
+        QString reason;
+        QString systemText;
+    } cases[] = {
+        {EDQUOT, detail::reasonOfSystemError(EDQUOT), u"Disk quota exceeded"_s},
+        {EIO, detail::reasonOfSystemError(EIO), u"Input/output error"_s},
+        {ENOSPC, u"ディスクがいっぱいです。"_s, u"database or disk is full"_s},
+        {EPERM, u"ディスクの読み書きに失敗しました。"_s, u"Operation not permitted"_s},
+    };
+    sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+    ASSERT_NE(files, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        test::TempDir dir;
+        Database db = Database::create(dir.file(u"t.db"_s));
+        db.executeScript(u"CREATE TABLE t (data TEXT);"_s);
+        sqlite3_syscall_ptr write = files->xGetSystemCall(files, "pwrite64");
+        ASSERT_NE(write, nullptr);
+        injectedError = c.error;
+        ASSERT_EQ(files->xSetSystemCall(files, "pwrite64",
+                                        reinterpret_cast<sqlite3_syscall_ptr>(&failingWrite)),
+                  SQLITE_OK);
+        const QString message =
+            failureOf([&] { db.execute(u"INSERT INTO t VALUES (?)"_s, {QString(100, u'x')}); });
+        files->xSetSystemCall(files, "pwrite64", write);
+        EXPECT_TRUE(message.startsWith(c.reason + u"（")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.systemText)) << message.toStdString();
+    }
 }
 
 // The extended result code decides only where it tells more than the primary one.

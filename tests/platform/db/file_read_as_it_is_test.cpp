@@ -23,12 +23,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace zemko;
 using namespace Qt::Literals::StringLiterals;
@@ -44,8 +48,12 @@ constexpr char ReadersPauseVariable[] = "ZEMKO_SCANNING_READER_PAUSE_MS";
 constexpr char RewritingOwnerVariable[] = "ZEMKO_REWRITING_OWNER_DB";
 // The owner's pause between two rounds, in milliseconds.
 constexpr char OwnersPauseVariable[] = "ZEMKO_REWRITING_OWNER_PAUSE_MS";
-// Set: the owner takes the file out of write-ahead logging for each round, and back.
-constexpr char OwnersSwitchVariable[] = "ZEMKO_REWRITING_OWNER_SWITCHES";
+// How the owner writes, where it does not simply open the file, update it and close it, with the
+// file in write-ahead-log mode: "switches" takes the file out of write-ahead logging for each
+// round, and back; "MEMORY" and "OFF" keep one connection to a file in rollback-journal mode with
+// that journal mode (no journal file beside the file); "replaces" puts a copy made with VACUUM
+// INTO in the file's place with a rename, then updates the copy in rollback-journal mode.
+constexpr char OwnersWayVariable[] = "ZEMKO_REWRITING_OWNER_WAY";
 
 // Rows of one commit: each round of the owner adds one to every v. A scan reads about 450 pages,
 // more than a write of the owner's can cover in one go.
@@ -61,6 +69,7 @@ struct Tally {
     int mixed = 0;                // rows of two commits or more
     int short_ = 0;               // fewer or more rows than the file holds
     int refused = 0;              // said that the file was being rewritten
+    int waited = 0;               // waited longer than the busy timeout for the owner's write
     std::map<QString, int> other; // any other failure, by its text
 };
 
@@ -143,6 +152,8 @@ TEST(ScanningReader, ScansAgainAndAgainAndCounts) {
         } catch (const db::Error& e) {
             if (e.message() == test::changedWhileRead(path))
                 ++tally.refused;
+            else if (e.message().startsWith(u"ほかのプログラムが使用中です。"_s))
+                ++tally.waited;
             else
                 ++tally.other[e.message()];
         }
@@ -151,6 +162,7 @@ TEST(ScanningReader, ScansAgainAndAgainAndCounts) {
     say(u"mixed "_s + QString::number(tally.mixed));
     say(u"short "_s + QString::number(tally.short_));
     say(u"refused "_s + QString::number(tally.refused));
+    say(u"waited "_s + QString::number(tally.waited));
     for (const auto& [text, times] : tally.other)
         say(u"other "_s + QString::number(times) + u' ' + text);
     say(u"done"_s);
@@ -164,30 +176,64 @@ TEST(RewritingOwner, RewritesEveryRowAndClosesAgainAndAgain) {
     if (path.isEmpty())
         GTEST_SKIP() << "run only as the owner of FileReadAsItIs";
     const int pauseMs = qEnvironmentVariableIntValue(OwnersPauseVariable);
-    const char* round = qEnvironmentVariableIsSet(OwnersSwitchVariable)
-                            ? "PRAGMA journal_mode = DELETE; UPDATE t SET v = v + 1; "
-                              "PRAGMA journal_mode = WAL"
-                            : "UPDATE t SET v = v + 1";
+    const QByteArray way = qgetenv(OwnersWayVariable);
+    const QByteArray copy = path + ".copy";
     std::atomic<bool> stop = false;
     std::thread listening([&] {
         while (test::toldToGoOn()) {
         }
         stop = true;
     });
+    const auto open = [&](sqlite3** h) {
+        return sqlite3_open_v2(path.constData(), h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+               sqlite3_busy_timeout(*h, 5000) == SQLITE_OK;
+    };
+    const auto run = [](sqlite3* h, const QByteArray& sql) {
+        return sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    // One round: true where it changed the file.
+    std::function<bool()> round;
+    sqlite3* kept = nullptr;
+    if (way == "MEMORY" || way == "OFF") {
+        if (!open(&kept) || !run(kept, "PRAGMA journal_mode = " + way)) {
+            say(u"cannot open "_s + QString::fromUtf8(sqlite3_errmsg(kept)));
+            return;
+        }
+        round = [&] {
+            return run(kept, "UPDATE t SET v = v + 1");
+        };
+    } else {
+        const QByteArray sql =
+            way == "switches"   ? "PRAGMA journal_mode = DELETE; UPDATE t SET v = v + 1; "
+                                  "PRAGMA journal_mode = WAL"
+            : way == "replaces" ? "PRAGMA journal_mode = DELETE; UPDATE t SET v = v + 1"
+                                : "UPDATE t SET v = v + 1";
+        round = [&, sql] {
+            sqlite3* h = nullptr;
+            bool done = true;
+            if (way == "replaces") {
+                ::unlink(copy.constData());
+                done = open(&h) && run(h, "VACUUM INTO '" + copy + "'");
+                sqlite3_close(h);
+                h = nullptr;
+                done = done && ::rename(copy.constData(), path.constData()) == 0;
+            }
+            done = done && open(&h) && run(h, sql);
+            sqlite3_close(h);
+            return done;
+        };
+    }
     say(u"writing"_s);
     int rounds = 0;
     int failed = 0;
     while (!stop) {
-        sqlite3* h = nullptr;
-        if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_busy_timeout(h, 5000) == SQLITE_OK &&
-            sqlite3_exec(h, round, nullptr, nullptr, nullptr) == SQLITE_OK)
+        if (round())
             ++rounds;
         else
             ++failed;
-        sqlite3_close(h);
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
+    sqlite3_close(kept);
     listening.join();
     say(u"rounds "_s + QString::number(rounds) + u" failed "_s + QString::number(failed));
 }
@@ -217,7 +263,7 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         const char* ownerCall; // the owner's call slowed, or none
         const char* readerCall;
         int delayUs;
-        bool switches = false; // the owner takes the file out of write-ahead logging and back
+        const char* way = nullptr; // how the owner writes (OwnersWayVariable), or plainly
     } cases[] = {
         {"one connection, both at full speed", -1, 0, nullptr, nullptr, 0},
         {"one connection, the owner's writes slowed", -1, 0, "pwrite64", nullptr, 300},
@@ -228,9 +274,25 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
          100},
         // Read with SQLite's locks beside the rollback journal, then as it is, then through the
         // log again: never "read-only" for a log that SQLite cannot make in the folder.
-        {"one connection, the owner switching its journal", -1, 20, nullptr, nullptr, 0, true},
+        {"one connection, the owner switching its journal", -1, 20, nullptr, nullptr, 0,
+         "switches"},
         {"a connection for each scan, the owner switching its journal", 25, 20, nullptr, nullptr, 0,
-         true},
+         "switches"},
+        // A file in rollback-journal mode whose owner keeps no journal file: read with SQLite's
+        // locks on the file itself, never as it is.
+        {"one connection, the owner's journal in memory", -1, 0, nullptr, nullptr, 0, "MEMORY"},
+        {"a connection for each scan, the owner's journal in memory", 25, 0, nullptr, nullptr, 0,
+         "MEMORY"},
+        {"one connection, the owner's journal in memory, its writes slowed", -1, 0, "pwrite64",
+         nullptr, 300, "MEMORY"},
+        {"one connection, the owner with no journal", -1, 0, nullptr, nullptr, 0, "OFF"},
+        {"a connection for each scan, the owner with no journal", 25, 0, nullptr, nullptr, 0,
+         "OFF"},
+        // The file the path names is replaced under the connection, and the new one written with
+        // a journal beside it, which is no change left unfinished of the file the handle reads.
+        {"one connection, the file replaced by a rename", -1, 5, nullptr, nullptr, 0, "replaces"},
+        {"one connection, the file replaced by a rename, the reader's reads slowed", -1, 5, nullptr,
+         "pread64", 100, "replaces"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +303,10 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         const QString path = folder + u"/t.db"_s;
         ASSERT_TRUE(QDir().mkpath(folder));
         makeDatabase(path);
+        const QByteArray way = c.way ? QByteArray(c.way) : QByteArray();
+        const bool rollbackMode = way == "MEMORY" || way == "OFF" || way == "replaces";
+        if (rollbackMode)
+            db::Database::open(path).executeScript(u"PRAGMA journal_mode = DELETE"_s);
         ASSERT_FALSE(QFileInfo::exists(path + u"-wal"_s));
         // The ordinary user passes through the test's folder and reads the owner's, which only
         // the owner may write.
@@ -266,8 +332,8 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(RewritingOwnerVariable), path);
         env.insert(QString::fromLatin1(OwnersPauseVariable), QString::number(c.ownersPauseMs));
-        if (c.switches)
-            env.insert(QString::fromLatin1(OwnersSwitchVariable), u"1"_s);
+        if (c.way)
+            env.insert(QString::fromLatin1(OwnersWayVariable), QString::fromLatin1(c.way));
         owner.setProcessEnvironment(env);
         const QStringList ownerCommand =
             slowed(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath(), c.ownerCall, c.delayUs);
@@ -304,18 +370,27 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
                 tally.short_ = count.toInt();
             else if (line.startsWith(u"refused "_s))
                 tally.refused = count.toInt();
+            else if (line.startsWith(u"waited "_s))
+                tally.waited = count.toInt();
             else if (line.startsWith(u"other "_s))
                 tally.other[line.section(u' ', 2)] = count.toInt();
         }
         const QString rounds = ownerSaid.section(u"rounds "_s, 1).section(u' ', 0, 0);
         const QString failed = ownerSaid.section(u" failed "_s, 1).section(u'\n', 0, 0);
-        std::printf("%s: %d scans of one state, %d mixed, %d short, %d refused as rewritten; "
-                    "the owner's rounds %s, failed %s\n",
-                    c.name, tally.oneState, tally.mixed, tally.short_, tally.refused,
+        std::printf("%s: %d scans of one state, %d mixed, %d short, %d refused as rewritten, "
+                    "%d waited too long; the owner's rounds %s, failed %s\n",
+                    c.name, tally.oneState, tally.mixed, tally.short_, tally.refused, tally.waited,
                     rounds.toUtf8().constData(), failed.toUtf8().constData());
         ASSERT_TRUE(said.contains(u"done\n"_s)) << said.toStdString();
         EXPECT_EQ(tally.mixed, 0) << "scans of rows of two commits or more";
         EXPECT_EQ(tally.short_, 0) << "scans of a wrong number of rows";
+        // In rollback-journal mode a reader waits for the writer's lock, as SQLite's locks make
+        // every reader wait; an owner that writes without a pause can keep it waiting beyond the
+        // busy timeout, which is told as the file being in use. Through a write-ahead log nobody
+        // waits.
+        if (!rollbackMode) {
+            EXPECT_EQ(tally.waited, 0) << "reads that waited for the owner";
+        }
         for (const auto& [text, times] : tally.other)
             ADD_FAILURE() << times << " times: " << text.toStdString();
         EXPECT_GT(tally.oneState, 0) << "no scan succeeded";
@@ -323,27 +398,70 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
     }
 }
 
-// A stamp of the file that its following hands out changes with every later write of the file,
-// even one right after it: in the same tick of the clock the kernel stamps files with, which
-// leaves a file's times as they were where the kernel stamps with the coarse clock alone (Debian
-// 12's), or on a file system that keeps times to the second. Each round writes the file, takes
-// its settled stamp and writes it again, with the same size; at most 100 rounds or two seconds.
-TEST(FileReadAsItIs, SettledStampChangesWithTheNextWrite) {
+// The rule that a settled stamp rests on: a stamp counts at once only where its later time lies a
+// whole step of the file system's times before the coarse clock that the kernel stamps with, and,
+// on a file system whose server stamps the files, more than a minute before. The step is learnt
+// from the times themselves. A table of stamps and clock readings, since this kernel may stamp
+// finely once times were read (from 6.13), and no file system here keeps whole seconds.
+TEST(FileReadAsItIs, AStampSettlesOnlyOnceTheClockPassedItsStep) {
+    constexpr std::int64_t Second = 1'000'000'000;
+    constexpr std::int64_t T = 1'800'000'000 * Second; // a whole second
+    const auto stamp = [](std::int64_t modified, std::int64_t changed) {
+        db::FileStamp s;
+        s.modifiedNs = modified;
+        s.changedNs = changed;
+        return s;
+    };
+    const struct {
+        const char* name;
+        db::FileStamp stamp;
+        std::int64_t step;
+        std::int64_t clock;
+        bool here;
+        bool settled;
+    } cases[] = {
+        {"nanosecond times, written in the present tick", stamp(T + 123'456'789, T + 123'456'789),
+         1, T + 123'456'789, true, false},
+        {"nanosecond times, the tick passed", stamp(T + 123'456'789, T + 123'456'789), 1,
+         T + 127'456'789, true, true},
+        {"the change time later than the modification", stamp(T + 100'000'001, T + 200'000'001), 1,
+         T + 150'000'000, true, false},
+        {"millisecond times, within the millisecond", stamp(T + 5'000'000, T + 7'000'000),
+         1'000'000, T + 7'500'000, true, false},
+        {"millisecond times, a millisecond later", stamp(T + 5'000'000, T + 7'000'000), 1'000'000,
+         T + 8'000'000, true, true},
+        {"whole seconds (ext3, FAT), a second later", stamp(T, T), 2 * Second, T + Second, true,
+         false},
+        {"whole seconds, almost two seconds later", stamp(T, T), 2 * Second, T + 2 * Second - 1,
+         true, false},
+        {"whole seconds, two seconds later", stamp(T, T), 2 * Second, T + 2 * Second, true, true},
+        {"stamped ahead of our clock", stamp(T + 3 * Second + 1, T + 3 * Second + 1), 1, T, true,
+         false},
+        {"a server's stamp, ten seconds old", stamp(T + 1, T + 1), 1, T + 10 * Second, false,
+         false},
+        {"a server's stamp, over a minute old", stamp(T + 1, T + 1), 1, T + 61 * Second, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(db::timeStepOf(c.stamp), c.step);
+        EXPECT_EQ(db::stampSettledBy(c.stamp, c.clock, c.here), c.settled);
+    }
+}
+
+// Times beyond 2262, which 64 bits of nanoseconds cannot hold (touch -d can set them), read as
+// the farthest time: never settled by the clock, and no overflow on the way.
+TEST(FileReadAsItIs, AFileStampedFarInTheFutureNeverSettlesByTheClock) {
     test::TempDir dir;
     const QString path = dir.file(u"t.db"_s);
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const db::FileReadAsItIs followed(QFileInfo(path).canonicalFilePath());
-    const auto write = [&](char byte) {
-        return file.seek(0) && file.write(QByteArray(4096, byte)) == 4096 && file.flush();
-    };
-    QElapsedTimer elapsed;
-    elapsed.start();
-    for (int round = 0; round < 100 && elapsed.elapsed() < 2000; ++round) {
-        ASSERT_TRUE(write('a'));
-        const std::optional<db::FileStamp> settled = followed.settledStamp(QDeadlineTimer(5000));
-        ASSERT_TRUE(settled.has_value()) << "round " << round;
-        ASSERT_TRUE(write('b'));
-        EXPECT_NE(db::stampOf(path), *settled) << "round " << round << ": a write left the stamp";
-    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    const timespec farAway[2] = {{300'000'000'000, 0}, {300'000'000'000, 0}}; // year 11476
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), farAway, 0), 0);
+    const db::FileStamp stamp = db::stampOf(path);
+    EXPECT_EQ(stamp.modifiedNs, std::numeric_limits<std::int64_t>::max());
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    EXPECT_FALSE(db::stampSettledBy(stamp, std::int64_t(now.tv_sec) * 1'000'000'000, true));
 }

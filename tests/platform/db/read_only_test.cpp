@@ -25,7 +25,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -312,6 +314,144 @@ TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
         EXPECT_EQ(nowOf(before), before);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+}
+
+// Another program holds the file alone (SQLite's exclusive locking mode): in write-ahead-log mode
+// its log is beside the file without an index, which it keeps in its own memory; in
+// rollback-journal mode it keeps its exclusive lock. The ordinary user is told so within a few
+// seconds, naming the program, never that the folder must be writable.
+TEST(ReadOnlyConnection, SaysThatAnotherProgramHoldsTheFileAlone) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const struct {
+        const char* journalMode;
+        int withinMs;
+    } cases[] = {{"WAL", 4000}, {"DELETE", 8000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.journalMode);
+        test::TempDir dir;
+        const QString folder = dir.file(u"other"_s);
+        const QString path = folder + u"/t.db"_s;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeDatabase(path);
+        Database::open(path).executeScript(u"PRAGMA journal_mode = "_s +
+                                           QString::fromLatin1(c.journalMode));
+        sqlite3* owner = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &owner,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        const auto closeOwner = qScopeGuard([&] { sqlite3_close(owner); });
+        ASSERT_EQ(sqlite3_exec(owner, "PRAGMA locking_mode = EXCLUSIVE; INSERT INTO t VALUES (2);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_FALSE(QFileInfo::exists(path + u"-shm"_s));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+        std::unique_ptr<QProcess> reader(
+            startSelf(u"OrdinaryUserReader.*"_s, ReaderVariable, path));
+        reader->setProgram(test::thisProgramForOrdinaryUser());
+        test::runAsOrdinaryUser(*reader);
+        QElapsedTimer waited;
+        waited.start();
+        reader->start();
+        ASSERT_TRUE(reader->waitForFinished(30000) &&
+                    reader->exitStatus() == QProcess::NormalExit && reader->exitCode() == 0)
+            << test::howTheChildEnded(*reader).toStdString();
+        EXPECT_LT(waited.elapsed(), c.withinMs);
+        const QString said = QString::fromUtf8(reader->readAllStandardOutput())
+                                 .split(u'\n')
+                                 .filter(QRegularExpression(u"^(read|refused) "_s))
+                                 .value(0);
+        EXPECT_TRUE(said.startsWith(u"refused "_s + path + u": ほかのプログラム"_s) &&
+                    said.endsWith(u"がこのファイルをほかのプログラムには読ませずに使っているため、"
+                                  u"読めません。そのプログラムがこのファイルを閉じるか終了して"
+                                  u"から、もう一度お試しください。"_s))
+            << said.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+}
+
+namespace {
+
+constexpr char PreparedReaderVariable[] = "ZEMKO_PREPARED_READER_DB";
+
+} // namespace
+
+// The ordinary user of the next test: prepares one statement, runs it, says what it gave, and once
+// told to go on runs it again 20 times over two seconds, saying each result; skipped when run on
+// its own.
+TEST(PreparedReader, RunsOneStatementAgainAndSays) {
+    const QString path = qEnvironmentVariable(PreparedReaderVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run only as the ordinary user of ReadOnlyConnection";
+    const auto run = [](Statement& statement) -> QString {
+        try {
+            return u"gave "_s + statement.scalar().toString();
+        } catch (const db::Error& e) {
+            return u"refused "_s + e.message();
+        }
+    };
+    try {
+        Database reader = Database::openReadOnly(path);
+        Statement highest = reader.prepare(u"SELECT max(id) FROM t"_s);
+        say(u"first "_s + run(highest));
+        if (!toldToGoOn())
+            return;
+        for (int i = 0; i < 20; ++i) {
+            say(run(highest));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    } catch (const db::Error& e) {
+        say(u"first refused "_s + e.message());
+    }
+    say(u"done"_s);
+}
+
+// A statement prepared once follows the file as queries do: after the owner changed the file and
+// closed it, each run gives the new state (or says that the file was changed), never the state of
+// the first run, whatever the file's journal mode.
+TEST(ReadOnlyConnection, APreparedStatementReadsTheFileAsItIsAtEachRun) {
+    if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    for (const char* journalMode : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(journalMode);
+        test::TempDir dir;
+        const QString folder = dir.file(u"other"_s);
+        const QString path = folder + u"/t.db"_s;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeDatabase(path);
+        Database::open(path).executeScript(u"PRAGMA journal_mode = "_s +
+                                           QString::fromLatin1(journalMode));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QProcess reader;
+        QString said = startOrdinaryUser(reader, u"PreparedReader.*"_s, PreparedReaderVariable,
+                                         path, u"first gave 1"_s);
+        ASSERT_TRUE(said.contains(u"first gave 1\n"_s))
+            << said.toStdString() << test::howTheChildEnded(reader).toStdString();
+
+        sqlite3* owner = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &owner,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(owner, "UPDATE t SET id = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(owner);
+        ASSERT_TRUE(test::filesBesideDatabase(path).isEmpty());
+
+        reader.write("go\n");
+        ASSERT_TRUE(reader.waitForFinished(30000) && reader.exitStatus() == QProcess::NormalExit &&
+                    reader.exitCode() == 0)
+            << test::howTheChildEnded(reader).toStdString();
+        said += QString::fromUtf8(reader.readAllStandardOutput());
+        const QStringList runs =
+            said.split(u'\n').filter(QRegularExpression(u"^(gave|refused) "_s));
+        EXPECT_EQ(runs.size(), 20) << said.toStdString();
+        EXPECT_TRUE(runs.contains(u"gave 7"_s)) << said.toStdString();
+        for (const QString& run : runs)
+            EXPECT_TRUE(run == u"gave 7"_s || run == u"refused "_s + changedWhileRead(path))
+                << run.toStdString();
     }
 }
 
