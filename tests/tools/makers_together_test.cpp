@@ -50,15 +50,18 @@ QString integrity(const QString& path) {
 struct FileSystem {
     int pauseUs = 0;           // between making a file by name and locking it
     bool noReplaceMove = true; // whether renameat2 can refuse a name that is taken
+    bool links = true;         // whether the file system makes links (vfat makes none)
     QString refusedName;       // a name that is never made, linked or renamed to
     int refusedErrno = 0;
 };
 
-// Locks every file it makes by name `pauseUs` late; with a move that refuses a taken name or not.
-FileSystem lockingLate(int pauseUs, bool noReplaceMove) {
+// Locks every file it makes by name `pauseUs` late; with a move that refuses a taken name or not,
+// and with links or without.
+FileSystem lockingLate(int pauseUs, bool noReplaceMove, bool links = true) {
     FileSystem fs;
     fs.pauseUs = pauseUs;
     fs.noReplaceMove = noReplaceMove;
+    fs.links = links;
     return fs;
 }
 
@@ -81,6 +84,8 @@ public:
             env.insert(u"ZEMKO_TEST_MAKING_PAUSE_US"_s, QString::number(fs.pauseUs));
         if (!fs.noReplaceMove)
             env.insert(u"ZEMKO_TEST_NO_RENAME_NOREPLACE"_s, u"1"_s);
+        if (!fs.links)
+            env.insert(u"ZEMKO_TEST_NO_LINKS"_s, u"1"_s);
         if (!fs.refusedName.isEmpty()) {
             env.insert(u"ZEMKO_TEST_REFUSED_NAME"_s, fs.refusedName);
             env.insert(u"ZEMKO_TEST_REFUSED_ERRNO"_s, QString::number(fs.refusedErrno));
@@ -141,15 +146,20 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
         int startEveryMs;
         bool firstKilled;
         bool noReplaceMove;
+        bool links;
         int rounds;
     } cases[] = {
         {"the first locks 2 s late, the second starts 0.7 s after it", 2, 2000000, 0, 700, false,
-         true, 1},
+         true, true, 1},
         {"eight makers, every lock late, the first killed while it waits", 8, 60000000, 150000, 40,
-         true, true, 3},
+         true, true, true, 3},
         {"eight makers where the move cannot refuse a taken name", 8, 60000000, 150000, 40, true,
-         false, 3},
-        {"eight makers, every lock late, all live", 8, 400000, 150000, 40, false, false, 2},
+         false, true, 3},
+        {"eight makers, every lock late, all live", 8, 400000, 150000, 40, false, false, true, 2},
+        // A maker places its files only while it holds the folder's lock alone: one that waits
+        // to lock its first file keeps the others from placing theirs, so all of them live.
+        {"eight makers where the file system makes no links (vfat), all live", 8, 400000, 150000,
+         40, false, false, false, 3},
     };
     for (const auto& c : cases) {
         for (int round = 0; round < c.rounds; ++round) {
@@ -167,8 +177,9 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
                     ::usleep(10000);
                 if (i > 0)
                     ::usleep(static_cast<useconds_t>(c.startEveryMs) * 1000);
-                makers.push_back(std::make_unique<Maker>(
-                    data, lockingLate(i == 0 ? c.firstPauseUs : c.pauseUs, c.noReplaceMove)));
+                makers.push_back(
+                    std::make_unique<Maker>(data, lockingLate(i == 0 ? c.firstPauseUs : c.pauseUs,
+                                                              c.noReplaceMove, c.links)));
             }
             for (size_t i = c.firstKilled ? 1 : 0; i < makers.size(); ++i) {
                 SCOPED_TRACE(testing::Message() << "maker " << i + 1);
@@ -194,7 +205,7 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
 }
 
 // Where the file system cannot refuse a taken name in the move itself (renameat2 refuses
-// RENAME_NOREPLACE with EINVAL, as on NFS and CIFS) the maker moves its file with QFile::rename;
+// RENAME_NOREPLACE with EINVAL, as on NFS and CIFS) the maker gives its file the name with a link;
 // when that fails for a reason of its own, the build says that reason, and leaves nothing behind.
 TEST(MakersTogether, AMoveThatFailsSaysWhyItFailed) {
     const int errors[] = {EDQUOT, EIO};
