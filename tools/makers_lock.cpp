@@ -93,7 +93,7 @@ QString MakersLock::holderOf(dev_t device, ino_t inode) {
 }
 
 MakersLock::MakersLock(const QString& folder, const Say& say)
-    : m_path(QDir(folder).filePath(QString::fromUtf16(FileName))) {
+    : m_path(QDir(folder).filePath(QString::fromUtf16(FileName))), m_say(say) {
     bool toldOfTheWait = false;
     for (int changes = 0; changes < MaxChanges; ++changes) {
         if (tryOnce(say, toldOfTheWait) != Try::Changed)
@@ -185,6 +185,8 @@ MakersLock::Try MakersLock::tryOnce(const Say& say, bool& toldOfTheWait) {
                    u"してください。"_s);
         return Try::Failed;
     }
+    if (opened.st_nlink == 0)
+        return Try::Changed; // removed since it was opened: the name names another file, or none
     if (opened.st_nlink != 1) {
         // Locked, it would be a lock of each of its names' folders at once; and a name of it that
         // a maker removes leaves the lock on a file the others do not open.
@@ -257,7 +259,15 @@ zemko::Outcome<> MakersLock::holdAlone() {
         return zemko::Outcome<>::failed({{}, m_failure});
     if (m_alone)
         return {};
-    if (const int error = lockAs(m_fd, LOCK_EX); error != 0) {
+    int error = lockAs(m_fd, LOCK_EX | LOCK_NB);
+    if (error == EWOULDBLOCK) {
+        if (m_say)
+            m_say(u"waiting for the other builds at work on this folder to let go of "_s + m_path +
+                  u": where the file system makes no links, a build gives a database its name only "
+                  u"while it holds that lock alone."_s);
+        error = lockAs(m_fd, LOCK_EX);
+    }
+    if (error != 0) {
         fail(m_path + u": このフォルダーで作成中のファイルを守るロックを一人で取れません ("_s +
                  systemError(error) + u")。"_s,
              error);

@@ -81,6 +81,7 @@ private:
     void fail(const QString& why, int error = 0);
 
     QString m_path;
+    Say m_say;
     int m_fd = -1;
     bool m_alone = false;
     int m_aloneError = 0; // why the lock is not held alone, when it is not

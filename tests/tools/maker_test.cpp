@@ -433,7 +433,12 @@ TEST(MakerProcess, MakesTheDatabasesOfTheFolderItIsTold) {
             ::usleep(static_cast<useconds_t>(startUs.toInt()));
     }
     try {
-        const tools::MakeReport report = tools::makeDeliveredDatabases(data, QString());
+        // What the maker says at once (that it waits) comes out at once.
+        const auto say = [](const QString& text) {
+            std::printf("note: %s\n", text.toLocal8Bit().constData());
+            std::fflush(stdout);
+        };
+        const tools::MakeReport report = tools::makeDeliveredDatabases(data, QString(), say);
         for (const QString& note : report.notes)
             std::printf("note: %s\n", note.toLocal8Bit().constData());
         for (const QString& failure : report.failures)
