@@ -586,4 +586,19 @@ TEST(MakerEnvironment, EveryFailedWriteOrSyncFailsTheBuildWithItsCause) {
     }
 }
 
+// The postal lookup's notice sends the user to the maker and to Japan Post's file beside the
+// program: the build puts both there, the file as the build used it.
+TEST(MakerEnvironment, TheMakerAndJapanPostsFileLieBesideTheProgram) {
+    const QString folder = QStringLiteral(ZEMKO_PROGRAM_FOLDER);
+    EXPECT_EQ(QFileInfo(QStringLiteral(ZEMKO_MAKEDB)).absolutePath(),
+              QFileInfo(folder).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(u"zemko-makedb"_s)).isExecutable());
+    const QString zip = QDir(folder).filePath(u"ken_all.zip"_s);
+    ASSERT_TRUE(QFileInfo(zip).isFile()) << zip.toStdString();
+    TempDir built;
+    const tools::MakeReport report = tools::makeDeliveredDatabases(built.path(), zip);
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u'\n').toStdString();
+    EXPECT_GT(report.postalRows, 100000);
+}
+
 } // namespace zemko::test
