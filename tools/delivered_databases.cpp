@@ -103,7 +103,7 @@ QString temporaryPathFor(const QString& finalPath) {
 // byte, which SQLite never locks (its locks lie a gigabyte in), so it is never in SQLite's way;
 // SQLite's connection has a description of its own, whose closes leave this lock, and whose locks
 // this one's close leaves.
-// The hold makes the file, empty, for SQLite to set up (Database::createInEmptyFile). Where the
+// The hold makes the file, empty, for SQLite to set up (setUpWithoutSync). Where the
 // folder's file system makes files without a name (O_TMPFILE), the file is made and held so, and
 // only then given its name; where it does not (NFS, CIFS, vfat, overlayfs before Linux 6.6), the
 // file has its name a moment before it is held, a moment in which only the folder's lock tells
