@@ -62,6 +62,15 @@ bool present(const QString& file) {
     return info.exists() || info.isSymLink();
 }
 
+// Removes the file at path (a link itself, never where it leads); one gone meanwhile is gone.
+// Throws Error with the system's reason where it stays.
+void removeOne(const QString& file) {
+    if (::unlink(QFile::encodeName(file).constData()) == 0 || errno == ENOENT)
+        return;
+    throw Error(file + u": 古いファイルを削除できません ("_s + systemError(errno) +
+                u")。その所有者か管理者に削除してもらってから、もう一度実行してください。"_s);
+}
+
 } // namespace
 
 QStringList leftoversOf(const QString& path) {
@@ -112,15 +121,13 @@ void recoverLeftovers(const QString& path) {
     // writer got as far as the file back before it reads, and leaves one whose writer was cut
     // off before that (its header still blank) for the next writer to overwrite.
     const QString journal = db::rollbackJournalOf(path);
-    if (present(journal) && !heldByAConnection(path) && !QFile::remove(journal) && present(journal))
-        throw Error(journal + u": 古いファイルを削除できません。");
+    if (present(journal) && !heldByAConnection(path))
+        removeOne(journal);
 }
 
 void removeLeftovers(const QString& path) {
-    for (const QString& file : leftoversOf(path)) {
-        if (!QFile::remove(file) && present(file))
-            throw Error(file + u": 古いファイルを削除できません。");
-    }
+    for (const QString& file : leftoversOf(path))
+        removeOne(file);
 }
 
 } // namespace zemko::tools

@@ -7,6 +7,7 @@
 #include "tools/folder_refusal.h"
 #include "tools/ken_all.h"
 #include "tools/makers_lock.h"
+#include "tools/write_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <pwd.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +46,47 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// What the person running the build is to do about the system's error, where it is one that no
+// retry helps: a full disk, a quota reached, a disk that fails. Empty for any other error.
+QString remedyFor(int error) {
+    switch (error) {
+    case ENOSPC:
+        return u"ディスクに空きがありません。空きを作ってから、もう一度実行してください。"_s;
+    case EDQUOT:
+        return u"このユーザーが使えるディスクの量（クォータ）の上限に達しました。ファイルを減らす"
+               u"か、管理者に上限を上げてもらってから、もう一度実行してください。"_s;
+    case EIO:
+        return u"ディスクの読み書きに失敗しました（入出力エラー）。ディスクとその接続を確かめて"
+               u"から、もう一度実行してください。"_s;
+    default:
+        return {};
+    }
+}
+
+// The system's error behind SQLite's last failure on h ("disk I/O error" says nothing of a full
+// disk), with what to do; empty where SQLite's failure had none.
+QString systemCauseOf(sqlite3* h) {
+    // The maker's own note of the write that failed (noteWriteErrors); else what SQLite noted of
+    // an I/O failure, on the connection or on the file; it notes nothing for a full disk, which
+    // alone it calls "full".
+    int error = lastWriteError();
+    if (error == 0 && h != nullptr)
+        error = sqlite3_system_errno(h);
+    if (int last = 0; error == 0 && h != nullptr &&
+                      sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK)
+        error = last;
+    if (error == 0 && h != nullptr && sqlite3_errcode(h) == SQLITE_FULL)
+        error = ENOSPC;
+    if (error == 0)
+        return {};
+    return u"原因: "_s + systemError(error) + u"。"_s + remedyFor(error);
+}
+
+// The system's error `error` as the build says it: the error, and what to do where it is known.
+QString systemFailure(int error) {
+    return u" ("_s + systemError(error) + u")。"_s + remedyFor(error);
+}
+
 // What a file is named while it is made: the final name and this.
 const QString MakingInfix = u".making-"_s;
 
@@ -58,7 +103,7 @@ QString temporaryPathFor(const QString& finalPath) {
 // byte, which SQLite never locks (its locks lie a gigabyte in), so it is never in SQLite's way;
 // SQLite's connection has a description of its own, whose closes leave this lock, and whose locks
 // this one's close leaves.
-// The hold makes the file, empty, for SQLite to set up (Database::createInEmptyFile). Where the
+// The hold makes the file, empty, for SQLite to set up (setUpWithoutSync). Where the
 // folder's file system makes files without a name (O_TMPFILE), the file is made and held so, and
 // only then given its name; where it does not (NFS, CIFS, vfat, overlayfs before Linux 6.6), the
 // file has its name a moment before it is held, a moment in which only the folder's lock tells
@@ -104,6 +149,20 @@ public:
     HeldWhileMade& operator=(const HeldWhileMade&) = delete;
     ~HeldWhileMade() { ::close(m_fd); }
 
+    // Writes what SQLite wrote into the file onto the disk. SQLite makes it without a sync of its
+    // own (the file is nobody's until it has its final name, and a killed build's is removed), and
+    // SQLite leaves the errors of some syncs of its own unsaid (those of the folder): this one is
+    // the file's, before it takes its name, and its failure is the build's. The descriptor was
+    // opened before SQLite wrote anything, so the kernel reports to it any write that failed since.
+    zemko::Outcome<> sync() const {
+        while (::fdatasync(m_fd) != 0) {
+            if (errno != EINTR)
+                return zemko::Outcome<>::failed(
+                    {{}, u"ディスクに書き込めません"_s + systemFailure(errno)});
+        }
+        return {};
+    }
+
 private:
     // As SQLite makes a database file.
     static constexpr mode_t NewFileMode = 0644;
@@ -116,7 +175,7 @@ private:
         m_fd = -1;
         if (refusedByFolder(error))
             return folderRefusal(QFileInfo(path).absolutePath(), error);
-        return Error(path + u": " + what + u" (" + systemError(error) + u")。");
+        return Error(path + u": " + what + systemFailure(error));
     }
 
     int m_fd = -1;
@@ -145,54 +204,153 @@ enum class Made {
     NameTaken, // a new file's name was given to another file meanwhile (another build's)
 };
 
-// Gives a new file its final name unless another file has it: false then. Throws Error naming the
-// file when it cannot be moved at all.
-bool moveUnlessTaken(const QString& made, const QString& finalPath) {
+// Whether anything has the name, a link leading nowhere too. A status that cannot be read counts as
+// taken: nothing is put where it cannot be seen what stands.
+bool nameTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+
+// Writes the folder's names onto the disk, so that a name given stays given. Its failure is the
+// build's: the file has its name, but a crash may yet take it.
+zemko::Outcome<> syncFolderOf(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return zemko::Outcome<>::failed(
+            {{},
+             u"フォルダーを開けないため、置いた名前をディスクに書き込めません"_s +
+                 systemFailure(errno)});
+    int rc;
+    while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+    }
+    const int error = errno;
+    ::close(fd);
+    // A file system that keeps no folder of its own to sync (some network ones) says EINVAL: its
+    // names are written by the server.
+    if (rc != 0 && error != EINVAL)
+        return zemko::Outcome<>::failed(
+            {{}, u"置いた名前をディスクに書き込めません"_s + systemFailure(error)});
+    return {};
+}
+
+// Gives a new file its final name unless another file has it: false then. Nothing here can
+// replace a file that has the name, however long any step takes: a file placed there by another
+// build a moment ago may be in use already. Throws Error naming the file when it cannot be moved.
+//  - renameat2(RENAME_NOREPLACE) refuses a taken name in the move itself;
+//  - where the file system cannot (NFS, CIFS, older overlayfs: EINVAL), link(2) gives
+//    the file its final name, refusing a taken one, and the temporary name goes;
+//  - where it makes no links either (vfat: EPERM), the file is renamed only while this build holds
+//    the makers' lock alone, after it saw the name free: every build places its files so, under
+//    that lock, on such a folder, and nothing else gives a database its name.
+bool moveUnlessTaken(MakersLock& lock, const QString& made, const QString& finalPath,
+                     QStringList& notes) {
     const QByteArray from = QFile::encodeName(made);
     const QByteArray to = QFile::encodeName(finalPath);
+    const auto cannotPlace = [&](int error) {
+        return Error(finalPath + u": ファイルを置けません"_s + systemFailure(error));
+    };
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
-    const int error = errno;
-    if (error == EEXIST)
+    if (errno == EEXIST)
         return false;
-    if (error != EINVAL && error != ENOSYS)
-        throw Error(finalPath + u": ファイルを置けません (" + systemError(error) + u")。");
-    // A file system (or kernel) that cannot refuse a name that is taken in the move itself: Qt
-    // looks first. When its move fails, the reason is its own, not renameat2's refusal.
-    QFile file(made);
-    if (file.rename(finalPath))
+    if (errno != EINVAL && errno != ENOSYS)
+        throw cannotPlace(errno);
+    if (::link(from.constData(), to.constData()) == 0) {
+        // The database has its name; the temporary one is only a second name of it, which the
+        // next build alone on the folder removes.
+        if (::unlink(from.constData()) != 0)
+            notes << made + u": 一時的な名前を削除できません ("_s + systemError(errno) +
+                         u")。この名前は置いたデータベースのもう一つの名前で、次のビルドが削除"
+                         u"します。"_s;
         return true;
-    if (QFileInfo::exists(finalPath))
+    }
+    if (errno == EEXIST)
         return false;
-    throw Error(finalPath + u": ファイルを置けません (" + file.errorString() + u")。");
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        throw cannotPlace(errno);
+    if (const zemko::Outcome<> alone = lock.holdAlone(); !alone)
+        throw Error(finalPath + u": ファイルを置けません。"_s + alone.failure()->detail);
+    const auto shared = qScopeGuard([&] { lock.share(); });
+    if (nameTaken(finalPath))
+        return false;
+    if (::rename(from.constData(), to.constData()) != 0)
+        throw cannotPlace(errno);
+    return true;
+}
+
+// Sets up the empty file at path as a database in write-ahead-log mode, as Database::create makes
+// one, with no sync of SQLite's own, here and in what the maker writes after (each connection of
+// the maker turns SQLite's syncs off): the file is synced once, whole, by the maker before it takes
+// its name (HeldWhileMade::sync), and a killed build's is removed. SQLite says nothing of a failed
+// sync of the folder that it makes after it first makes a journal or log, which would let a disk
+// that fails pass for one that works.
+void setUpWithoutSync(const QString& path) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK || sqlite3_exec(raw,
+                                        "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;"
+                                        "PRAGMA user_version = 0;",
+                                        nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(path + u": 新しいデータベースを作れません ("_s +
+                    QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory") + u")。"_s +
+                    systemCauseOf(raw));
 }
 
 // Makes the file under a temporary name, filled by `fill`, and moves it into place only when it is
-// complete, so an interrupted build leaves no half-made database that a later build would keep
-// (what a killed build left is removed by the next: removeWhatKilledMakersLeft). A new file's move
-// never replaces a file that appeared meanwhile (another build's, made at the same time): the made
-// file is dropped and that one stays. A replacing move swaps the files in one step, so a reader
-// finds the old file or the new one, never none, and the new one has the old one's permission
-// bits. readyToPlace, when given, has the last word just before the move: false drops the made
-// file. An error names the file it concerns. Nothing is made without the folder's lock.
+// complete and on the disk, so an interrupted build leaves no half-made database that a later
+// build would keep (what a killed build left is removed by the next: removeWhatKilledMakersLeft).
+// A new file's move never replaces a file that appeared meanwhile (another build's, made at the
+// same time): the made file is dropped and that one stays. A replacing move swaps the files in one
+// step, so a reader finds the old file or the new one, never none, and the new one has the old
+// one's permission bits. readyToPlace, when given, has the last word just before the move: false
+// drops the made file. An error names the file it concerns, and the system's cause where SQLite
+// met one (a full disk). Nothing is made without the folder's lock. Notes that do not stop the
+// build go to `notes`.
 template <typename Fill>
-Made makeAtomically(const MakersLock& lock, const QString& finalPath, Fill fill,
+Made makeAtomically(MakersLock& lock, const QString& finalPath, QStringList& notes, Fill fill,
                     Placing placing = Placing::New,
                     const std::function<bool()>& readyToPlace = {}) {
     lock.requireHeld();
+    noteWriteErrors();
+    forgetWriteErrors();
     const QString temporary = temporaryPathFor(finalPath);
     const HeldWhileMade held(temporary);
     try {
-        Database db = Database::createInEmptyFile(temporary);
-        fill(db);
+        setUpWithoutSync(temporary);
+        Database db;
+        try {
+            db = Database::open(temporary);
+            db.executeScript(u"PRAGMA synchronous = OFF;"_s);
+            fill(db);
+            // The log goes into the file here, where a failure can still be asked for its cause:
+            // the close that would do it says nothing, and leaves the log beside the file.
+            if (sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                          nullptr) != SQLITE_OK)
+                throw Error(temporary + u": データベースをログから書き上げられません ("_s +
+                            QString::fromUtf8(sqlite3_errmsg(db.handle())) + u")。"_s);
+        } catch (const Error& e) {
+            const QString cause = systemCauseOf(db.handle());
+            if (cause.isEmpty())
+                throw;
+            throw Error(e.message() + cause);
+        }
         db.close();
+        // What the close wrote (the log's last pages, when the checkpoint left any) failed too.
+        if (lastWriteError() != 0)
+            throw Error(temporary + u": データベースを閉じられませんでした。"_s +
+                        systemCauseOf(nullptr));
         for (const QString& log : db::sqliteLogsOf(temporary)) {
             if (QFileInfo::exists(log))
                 throw Error(temporary + u": データベースを閉じられませんでした。");
         }
+        if (const zemko::Outcome<> synced = held.sync(); !synced)
+            throw Error(synced.failure()->detail);
         if (placing == Placing::Replacing)
             takePermissionsOf(finalPath, temporary);
-        if (placing == Placing::New && QFileInfo::exists(finalPath)) {
+        if (placing == Placing::New && nameTaken(finalPath)) {
             removeDatabaseFiles(temporary);
             return Made::NameTaken;
         }
@@ -216,16 +374,19 @@ Made makeAtomically(const MakersLock& lock, const QString& finalPath, Fill fill,
     }
     auto dropped = qScopeGuard([&] { removeDatabaseFiles(temporary); });
     if (placing == Placing::Replacing) {
+        // The one move that replaces: an outdated dictionary, which holds nothing of the user's,
+        // by the one made to take its place.
         if (std::rename(QFile::encodeName(temporary).constData(),
                         QFile::encodeName(finalPath).constData()) != 0) {
             const int error = errno;
-            throw Error(finalPath + u": ファイルを置き換えられません (" + systemError(error) +
-                        u")。");
+            throw Error(finalPath + u": ファイルを置き換えられません" + systemFailure(error));
         }
-    } else if (!moveUnlessTaken(temporary, finalPath)) {
+    } else if (!moveUnlessTaken(lock, temporary, finalPath, notes)) {
         return Made::NameTaken;
     }
     dropped.dismiss();
+    if (const zemko::Outcome<> synced = syncFolderOf(finalPath); !synced)
+        throw Error(finalPath + u": 置きましたが、"_s + synced.failure()->detail);
     return Made::Placed;
 }
 
@@ -236,6 +397,9 @@ struct ExistingDictionary {
     bool writeAheadLog = false; // made in write-ahead-log mode, as older builds made it
     QString why;                // why it is left as it is, when it is not current
     QStringList recovered;      // what a connection that is gone had left beside it, now recovered
+    // Why the dictionary there cannot be read and this build cannot make it readable (a change
+    // left unfinished that this user may not undo), with what to do; the build fails with it.
+    QString failure;
 };
 
 const QString InUse = u"in use; examined again by the next build"_s;
@@ -255,6 +419,43 @@ bool mayWriteInto(const QString& path) {
     return info.isWritable() &&
            (info.permissions() &
             (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) != 0;
+}
+
+// Whether the rollback journal beside the database at path holds a change left unfinished, as
+// SQLite would undo it before any read: a journal of some length whose header a writer completed
+// (its first bytes are SQLite's mark; a blank header is left by a writer cut off before it
+// changed the file). One that cannot be read counts: nobody can tell that it holds nothing.
+bool holdsAnUnfinishedChange(const QString& path) {
+    static constexpr unsigned char Mark[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    // Not blocking, never through a link: a pipe under the name would wait for a writer for ever,
+    // and anything but a regular file of its own is no journal (requireRegularLeftovers names it).
+    const int fd = ::open(QFile::encodeName(db::rollbackJournalOf(path)).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT && errno != ELOOP;
+    struct stat st {};
+    unsigned char header[sizeof Mark] = {};
+    const bool hot = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                     ::pread(fd, header, sizeof header, 0) == sizeof header &&
+                     std::memcmp(header, Mark, sizeof Mark) == 0;
+    ::close(fd);
+    return hot;
+}
+
+// What the person running the build is told of a dictionary whose unfinished change this user
+// may not undo: why, and the two ways that make it readable.
+QString unfinishedChangeNotUndone(const QString& path) {
+    const QString journal = db::rollbackJournalOf(path);
+    return path + u": 変更の途中で止まったプログラムの変更が「"_s + journal +
+           u"」に残っていて、取り消されるまで郵便番号辞書は読めません。このユーザーは辞書かそ"
+           u"のジャーナルに書き込めない（書き込み禁止）ため、取り消せません。辞書とそのフォル"
+           u"ダーに書き込めるユーザーが zemko-makedb にデータフォルダー（"_s +
+           QFileInfo(path).absolutePath() +
+           u"）を指定して実行すると取り消されます。辞書が書き込み禁止のときは、このファイルと"
+           u"「"_s +
+           journal +
+           u"」を削除してから、zemko-makedb にデータフォルダーと日本郵便の ken_all.zip を指定し"
+           u"て実行すると、辞書が作り直されます。"_s;
 }
 
 // The stamp of a write-protected file beside which a connection that is gone left its log or
@@ -314,11 +515,19 @@ ExistingDictionary examineDictionary(const QString& path) {
             }
             existing.recovered = leftovers;
             stamp = readDictionaryStamp(path);
+        } else if (holdsAnUnfinishedChange(path)) {
+            // A copy would be recovered, but the file itself stays unreadable for every reader.
+            existing.failure = unfinishedChangeNotUndone(path);
+            return existing;
         } else {
             stamp = readStampOfRecoveredCopy(path);
         }
     } catch (const Error& e) {
-        existing.why = e.message();
+        // A recovery that failed leaves the change unfinished: the dictionary cannot be read.
+        if (!leftoversOf(path).isEmpty() && holdsAnUnfinishedChange(path))
+            existing.failure = e.message();
+        else
+            existing.why = e.message();
         return existing;
     }
     if (!stamp.hasPostalTable) {
@@ -329,6 +538,12 @@ ExistingDictionary examineDictionary(const QString& path) {
     existing.writeAheadLog = stamp.writeAheadLog;
     existing.outdated = existing.stamp != KenAllCleaningVersion || existing.writeAheadLog;
     return existing;
+}
+
+QString ownerName(uid_t uid) {
+    if (const passwd* user = ::getpwuid(uid))
+        return QString::fromLocal8Bit(user->pw_name);
+    return QString::number(uid);
 }
 
 // What a maker that was killed while it made a file left in the data folder for good: the file
@@ -381,10 +596,25 @@ void removeWhatKilledMakersLeft(const QString& finalPath, const MakersLock& lock
         // A file gone meanwhile was a live build's, which gave it its final name.
         QStringList removed;
         for (const QString& file : files) {
-            if (QFile::remove(file))
+            if (::unlink(QFile::encodeName(file).constData()) == 0) {
                 removed << file;
-            else if (QFileInfo::exists(file))
-                throw Error(file + u": 古いファイルを削除できません。");
+            } else if (errno != ENOENT) {
+                // Another user's, in a folder that lets each user remove only their own (the
+                // sticky bit): it takes nobody's name, and the build goes on without it.
+                const int error = errno;
+                struct stat st {};
+                const QString owner = ::lstat(QFile::encodeName(file).constData(), &st) == 0
+                                          ? ownerName(st.st_uid)
+                                          : QString();
+                report.notes << file +
+                                    u": 中断されたビルドが残したファイルですが、削除できませ"
+                                    u"ん ("_s +
+                                    systemError(error) + u")。"_s +
+                                    (owner.isEmpty() ? QString()
+                                                     : u"その所有者（"_s + owner + u"）か"_s) +
+                                    u"管理者に削除してもらってください。このビルドは、ほかの名前"
+                                    u"で作ります。"_s;
+            }
         }
         if (!removed.isEmpty())
             report.notes << u"Removed what an interrupted build left: "_s + removed.join(u", "_s) +
@@ -454,56 +684,101 @@ int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
     return static_cast<int>(records.size());
 }
 
-MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip) {
-    MakeReport report;
-    QDir dir(dataDir);
-    if (!dir.mkpath(u"."_s))
-        throw Error(dataDir + u": フォルダーを作れません。");
-    MakersLock lock(dir.path());
-    for (const char16_t* name : {MainDatabaseName, WorkDatabaseName, DictionaryDatabaseName})
-        removeWhatKilledMakersLeft(dir.filePath(QString::fromUtf16(name)), lock, report);
-    lock.share();
+namespace {
 
+// Why the name holds no database the program can open, with what to do; empty where it holds a
+// file (or a link to one: a database kept elsewhere, which the program opens through the link).
+QString noDatabaseAt(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return path + u": データベースがありません。"_s;
+        return path + u": 状態を読めません"_s + systemFailure(errno);
+    }
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISLNK(st.st_mode)) {
+        const QString target = QFile::symLinkTarget(path);
+        struct stat led {};
+        if (::stat(name.constData(), &led) == 0) {
+            if (S_ISREG(led.st_mode))
+                return {};
+            return path + u": リンクの行き先（"_s + target +
+                   u"）がデータベースのファイルではありません。データベースはありません。この"
+                   u"リンクを削除してから、もう一度実行してください。"_s;
+        }
+        if (errno != ENOENT)
+            return path + u": リンクの行き先（"_s + target + u"）を調べられません"_s +
+                   systemFailure(errno) +
+                   u"このユーザーが行き先を読めるようにするか、このリンクを削除してから、もう一度"
+                   u"実行してください。"_s;
+        return path + u": 行き先のないリンクです（行き先: "_s + target +
+               u"）。データベースはありません。このリンクを削除するか、行き先にデータベースを"
+               u"戻してから、もう一度実行してください。"_s;
+    }
+    if (S_ISDIR(st.st_mode))
+        return path + u": データベースの名前ですが、フォルダーです。データベースはありません。この"
+                      u"フォルダーを別の名前に変えるか削除してから、もう一度実行してください。"_s;
+    return db::notARegularFile(path, st.st_mode) +
+           u"データベースはありません。取り除いてから、もう一度実行してください。"_s;
+}
+
+// The build on the folder, with the lock taken; what stops a database alone goes into
+// report.failures, what stops the whole build is thrown.
+void makeInto(const QDir& dir, const QString& kenAllZip, MakersLock& lock, MakeReport& report) {
+    // Whether the name is taken: a file (a database, left untouched), or something that is none,
+    // which the build cannot make a database of and says why.
     auto existing = [&](const QString& path) {
-        if (!QFileInfo::exists(path))
+        if (!nameTaken(path))
             return false;
+        if (const QString why = noDatabaseAt(path); !why.isEmpty()) {
+            report.failures << why;
+            return true;
+        }
         report.skipped << path;
         report.notes << path + u" exists; left untouched.";
         return true;
     };
     // Another build at work on the same folder gave the name to its file first: that one stays,
-    // as a file that was there would.
+    // as a file that was there would. Whatever else took the name is said as it is.
     auto takenMeanwhile = [&](const QString& path) {
+        if (const QString why = noDatabaseAt(path); !why.isEmpty()) {
+            report.failures << why;
+            return;
+        }
         report.skipped << path;
         report.notes << path + u" appeared while this build made it (another build's, made at the "
                                u"same time); left untouched.";
     };
 
-    const QString mainPath = dir.filePath(QString::fromUtf16(MainDatabaseName));
-    if (!existing(mainPath)) {
-        if (makeAtomically(lock, mainPath, fillMainDatabase) == Made::NameTaken) {
-            takenMeanwhile(mainPath);
+    for (const auto& [name, fill] : {std::pair{MainDatabaseName, &fillMainDatabase},
+                                     std::pair{WorkDatabaseName, &fillWorkDatabase}}) {
+        const QString path = dir.filePath(QString::fromUtf16(name));
+        if (existing(path))
+            continue;
+        if (makeAtomically(lock, path, report.notes, fill) == Made::NameTaken) {
+            takenMeanwhile(path);
         } else {
-            report.made << mainPath;
-            report.notes << mainPath + u" made.";
-        }
-    }
-    const QString workPath = dir.filePath(QString::fromUtf16(WorkDatabaseName));
-    if (!existing(workPath)) {
-        if (makeAtomically(lock, workPath, fillWorkDatabase) == Made::NameTaken) {
-            takenMeanwhile(workPath);
-        } else {
-            report.made << workPath;
-            report.notes << workPath + u" made.";
+            report.made << path;
+            report.notes << path + u" made.";
         }
     }
     const QString yubinPath = dir.filePath(QString::fromUtf16(DictionaryDatabaseName));
     ExistingDictionary existingDictionary;
-    if (QFileInfo::exists(yubinPath)) {
+    if (nameTaken(yubinPath)) {
+        if (const QString why = noDatabaseAt(yubinPath); !why.isEmpty()) {
+            report.failures << why;
+            return;
+        }
         existingDictionary = examineDictionary(yubinPath);
         if (!existingDictionary.recovered.isEmpty())
             report.notes << yubinPath + u" had the " + fileNames(existingDictionary.recovered) +
                                 u" of a connection that is gone; recovered.";
+        if (!existingDictionary.failure.isEmpty()) {
+            report.failures << existingDictionary.failure;
+            return;
+        }
         if (!existingDictionary.outdated) {
             report.skipped << yubinPath;
             report.notes << yubinPath + u" exists; left untouched" +
@@ -511,7 +786,7 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
                                      ? QString()
                                      : u" (" + existingDictionary.why + u')') +
                                 u'.';
-            return report;
+            return;
         }
     }
     // A build that names a source it cannot read stops here: an empty dictionary would only show
@@ -535,11 +810,11 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
         return true;
     };
     const Made made = makeAtomically(
-        lock, yubinPath, [&](Database& db) { fillDictionary(db, records); },
+        lock, yubinPath, report.notes, [&](Database& db) { fillDictionary(db, records); },
         existingDictionary.outdated ? Placing::Replacing : Placing::New, readyToPlace);
     if (made == Made::NameTaken) {
         takenMeanwhile(yubinPath);
-        return report;
+        return;
     }
     if (made == Made::Dropped) {
         if (existingDictionary.outdated) {
@@ -551,7 +826,7 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
             report.notes << yubinPath + u" not made (the " + fileNames(leftoversOf(yubinPath)) +
                                 u" of an earlier file is in use; made by the next build).";
         }
-        return report;
+        return;
     }
     report.made << yubinPath;
     report.postalRows = static_cast<int>(records.size());
@@ -570,6 +845,31 @@ MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZ
     else
         report.notes << yubinPath + u" made with " + QString::number(report.postalRows) +
                             u" postal-code rows from " + kenAllZip + u".";
+    return;
+}
+
+} // namespace
+
+MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip,
+                                  const MakersLock::Say& say) {
+    MakeReport report;
+    QDir dir(dataDir);
+    if (!dir.mkpath(u"."_s))
+        throw Error(dataDir + u": フォルダーを作れません。");
+    MakersLock lock(dir.path(), say);
+    for (const char16_t* name : {MainDatabaseName, WorkDatabaseName, DictionaryDatabaseName})
+        removeWhatKilledMakersLeft(dir.filePath(QString::fromUtf16(name)), lock, report);
+    lock.share();
+    makeInto(dir, kenAllZip, lock, report);
+    // Whatever happened on the way, a build ends well only where each database is there.
+    for (const char16_t* name : {MainDatabaseName, WorkDatabaseName, DictionaryDatabaseName}) {
+        const QString path = dir.filePath(QString::fromUtf16(name));
+        const QString why = noDatabaseAt(path);
+        if (!why.isEmpty() && !std::ranges::any_of(report.failures, [&](const QString& failure) {
+                return failure.startsWith(path + u": "_s);
+            }))
+            report.failures << why;
+    }
     return report;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/makers_lock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,10 @@ struct MakeReport {
     QStringList made;    // paths of the databases created
     QStringList skipped; // paths that already existed and were left untouched
     QStringList notes;   // lines for the person running the build
-    int postalRows = 0;  // rows written into the dictionary's 郵便番号
+    // Why a database is not there after the build, or cannot be read and the build could not make
+    // it readable, each with what to do: the build has failed when this is not empty.
+    QStringList failures;
+    int postalRows = 0; // rows written into the dictionary's 郵便番号
 };
 
 // Makes ZemkoData2K.db, ZemkoWork2K.db and yubin2000.db in dataDir (created when missing) from
@@ -43,8 +48,14 @@ struct MakeReport {
 // zemko-makedb.lock, which stays in the folder). Of two makers at work on one folder at once, the
 // one that moves its file into place first keeps it; the other drops its own, and its report says
 // the file was left untouched.
+// Something that is no database at a database's name (a link leading nowhere, a folder) is left
+// as it is and named in the report's failures, as is a dictionary holding a change left
+// unfinished that this user may not undo; the build makes what it can beside them. A build ends
+// with each database there, or with a failure saying why it is not.
+// A maker that has to wait for the folder's lock is told so by `say`, at once, with the holder.
 // Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
-MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip);
+MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip,
+                                  const MakersLock::Say& say = {});
 
 // The single makers. Each creates a new file (refusing a path that exists) and throws
 // zemko::db::Error on failure.

@@ -22,10 +22,19 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     try {
+        // Said at once, not with the notes at the end: the build may wait a long time.
+        const auto say = [&out](const QString& text) {
+            out << "zemko-makedb: " << text << Qt::endl;
+        };
         const zemko::tools::MakeReport report =
-            zemko::tools::makeDeliveredDatabases(args.at(1), args.value(2));
+            zemko::tools::makeDeliveredDatabases(args.at(1), args.value(2), say);
         for (const QString& note : report.notes)
             out << "zemko-makedb: " << note << '\n';
+        out.flush();
+        for (const QString& failure : report.failures)
+            err << "zemko-makedb: " << failure << '\n';
+        if (!report.failures.isEmpty())
+            return 1;
         if (!report.made.isEmpty())
             out << "zemko-makedb: done in " << timer.elapsed() << " ms\n";
     } catch (const zemko::db::Error& e) {

@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/sqlite_logs.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <utility>
@@ -84,20 +85,25 @@ bool nextInRun(const Value& name, QString& last) {
 
 } // namespace
 
-db::Database openDictionary(const QString& path) {
-    // The maker recovers a dictionary that a connection that is gone left with its journal, where
-    // it may write the file; it makes one that is not there, from Japan Post's file.
+QString undoingOfTheDictionary(const QString& path) {
+    // The maker and Japan Post's file lie beside the program (the build puts them there), whose
+    // data folder this is; named by the program as it runs, whatever link started it.
+    const QString program =
+        QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath() + u'/';
     const QString folder = QFileInfo(path).absolutePath();
     const QString journal = db::rollbackJournalOf(QFileInfo(path).canonicalFilePath());
-    return db::Database::openReadOnly(
-        path, u"このファイルは郵便番号辞書です。辞書とそのフォルダーに書き込めるユーザーが "
-              u"zemko-makedb にデータフォルダー（"_s +
-                  folder +
-                  u"）を指定して実行すると、途中までの変更が取り消され、読めるようになります。"
-                  u"辞書が書き込み禁止のときは、このファイルと「"_s +
-                  journal +
-                  u"」を削除してから、zemko-makedb にデータフォルダーと日本郵便の ken_all.zip "
-                  u"を指定して実行すると、辞書が作り直されます。"_s);
+    const QString maker = program + u"zemko-makedb "_s + folder;
+    return u"このファイルは郵便番号辞書です。辞書とそのフォルダーに書き込めるユーザーが「"_s +
+           maker +
+           u"」を実行すると、途中までの変更が取り消され、読めるようになります。辞書が書き込み禁止"
+           u"のときは、このファイルと「"_s +
+           journal + u"」を削除してから「"_s + maker + u' ' + program +
+           u"ken_all.zip」を実行すると、日本郵便の郵便番号データ（ken_all.zip）から辞書が作り直"
+           u"されます。"_s;
+}
+
+db::Database openDictionary(const QString& path) {
+    return db::Database::openReadOnly(path, undoingOfTheDictionary(path));
 }
 
 PostalDictionary::PostalDictionary(db::Database main, db::Database yubin)

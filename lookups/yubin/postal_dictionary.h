@@ -10,10 +10,15 @@
 namespace zemko::lookups {
 
 // Opens the postal-code dictionary at path, read-only (db::Database::openReadOnly). A change that
-// another program left unfinished in it is told with what undoes it for the dictionary: the
-// maker of the delivered databases, zemko-makedb, run on the data folder, recovers it, and makes
-// it again once it is removed. Throws db::Error with the reason.
+// another program left unfinished in it is told with what undoes it for the dictionary
+// (undoingOfTheDictionary). Throws db::Error with the reason.
 db::Database openDictionary(const QString& path);
+
+// What undoes a change left unfinished in the dictionary at path, as its notice says: the maker of
+// the delivered databases, zemko-makedb, which lies beside the program, run on the data folder,
+// recovers it; and makes it again, from the ken_all.zip beside it, once the dictionary and its
+// journal are removed. Each named with its folder.
+QString undoingOfTheDictionary(const QString& path);
 
 // The grid columns of the postal lookup, in the order the listings fill them.
 enum class PostalColumn { 番号, 県かな, 市町村かな, 町名かな, 県漢字, 市町村漢字, 町名漢字 };

@@ -401,23 +401,21 @@ TEST(UnfinishedChangeOfTheDictionary, SaysWhatUndoesItAndSoItIs) {
         const QString journal = db::rollbackJournalOf(QFileInfo(paths.yubin).canonicalFilePath());
         const QString folder = QFileInfo(paths.yubin).absolutePath();
 
-        EXPECT_EQ(
-            failureOf([&] { openDictionary(paths.yubin); }).toStdString(),
-            QString(
-                paths.yubin +
-                u": ほかのプログラムがこのファイルを変更している途中で止まりました。途中までの"
-                u"変更が「"_s +
-                journal +
-                u"」に残っていて、取り消されるまでこのファイルは読めません。このファイルは郵便"
-                u"番号辞書です。辞書とそのフォルダーに書き込めるユーザーが zemko-makedb にデータ"
-                u"フォルダー（"_s +
-                folder +
-                u"）を指定して実行すると、途中までの変更が取り消され、読めるようになります。"
-                u"辞書が書き込み禁止のときは、このファイルと「"_s +
-                journal +
-                u"」を削除してから、zemko-makedb にデータフォルダーと日本郵便の ken_all.zip "
-                u"を指定して実行すると、辞書が作り直されます。"_s)
-                .toStdString());
+        // The database layer's own words, with the journal, and then the dictionary's remedy.
+        const QString failure = failureOf([&] { openDictionary(paths.yubin); });
+        EXPECT_TRUE(failure.startsWith(paths.yubin + u": "_s)) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(u"「"_s + journal + u"」に残っていて"_s))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.endsWith(undoingOfTheDictionary(paths.yubin))) << failure.toStdString();
+        // The remedy names the maker and Japan Post's file with the folder where they lie.
+        const QString program = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
+        EXPECT_TRUE(undoingOfTheDictionary(paths.yubin)
+                        .contains(u"「"_s + program + u"/zemko-makedb "_s + folder + u"」"_s))
+            << failure.toStdString();
+        EXPECT_TRUE(undoingOfTheDictionary(paths.yubin)
+                        .contains(u"「"_s + program + u"/zemko-makedb "_s + folder + u' ' +
+                                  program + u"/ken_all.zip」"_s))
+            << failure.toStdString();
 
         if (c.writeProtected) {
             ASSERT_TRUE(QFile::remove(paths.yubin));

@@ -433,8 +433,16 @@ TEST(MakerProcess, MakesTheDatabasesOfTheFolderItIsTold) {
             ::usleep(static_cast<useconds_t>(startUs.toInt()));
     }
     try {
-        for (const QString& note : tools::makeDeliveredDatabases(data, QString()).notes)
+        // What the maker says at once (that it waits) comes out at once.
+        const auto say = [](const QString& text) {
+            std::printf("note: %s\n", text.toLocal8Bit().constData());
+            std::fflush(stdout);
+        };
+        const tools::MakeReport report = tools::makeDeliveredDatabases(data, QString(), say);
+        for (const QString& note : report.notes)
             std::printf("note: %s\n", note.toLocal8Bit().constData());
+        for (const QString& failure : report.failures)
+            std::printf("error: %s\n", failure.toLocal8Bit().constData());
     } catch (const db::Error& e) {
         std::printf("error: %s\n", e.message().toLocal8Bit().constData());
     }

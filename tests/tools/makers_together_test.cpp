@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -50,15 +51,19 @@ QString integrity(const QString& path) {
 struct FileSystem {
     int pauseUs = 0;           // between making a file by name and locking it
     bool noReplaceMove = true; // whether renameat2 can refuse a name that is taken
+    bool links = true;         // whether the file system makes links (vfat makes none)
     QString refusedName;       // a name that is never made, linked or renamed to
     int refusedErrno = 0;
+    QStringList strace; // the maker runs under strace with these options (-e inject=...)
 };
 
-// Locks every file it makes by name `pauseUs` late; with a move that refuses a taken name or not.
-FileSystem lockingLate(int pauseUs, bool noReplaceMove) {
+// Locks every file it makes by name `pauseUs` late; with a move that refuses a taken name or not,
+// and with links or without.
+FileSystem lockingLate(int pauseUs, bool noReplaceMove, bool links = true) {
     FileSystem fs;
     fs.pauseUs = pauseUs;
     fs.noReplaceMove = noReplaceMove;
+    fs.links = links;
     return fs;
 }
 
@@ -81,13 +86,20 @@ public:
             env.insert(u"ZEMKO_TEST_MAKING_PAUSE_US"_s, QString::number(fs.pauseUs));
         if (!fs.noReplaceMove)
             env.insert(u"ZEMKO_TEST_NO_RENAME_NOREPLACE"_s, u"1"_s);
+        if (!fs.links)
+            env.insert(u"ZEMKO_TEST_NO_LINKS"_s, u"1"_s);
         if (!fs.refusedName.isEmpty()) {
             env.insert(u"ZEMKO_TEST_REFUSED_NAME"_s, fs.refusedName);
             env.insert(u"ZEMKO_TEST_REFUSED_ERRNO"_s, QString::number(fs.refusedErrno));
         }
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(ZEMKO_MAKEDB), {folder});
+        if (fs.strace.isEmpty())
+            m_process.start(QStringLiteral(ZEMKO_MAKEDB), {folder});
+        else
+            m_process.start(QStandardPaths::findExecutable(u"strace"_s),
+                            QStringList{u"-f"_s, u"-o"_s, u"/dev/null"_s} + fs.strace +
+                                QStringList{QStringLiteral(ZEMKO_MAKEDB), folder});
     }
     Maker(const Maker&) = delete;
     Maker& operator=(const Maker&) = delete;
@@ -141,15 +153,20 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
         int startEveryMs;
         bool firstKilled;
         bool noReplaceMove;
+        bool links;
         int rounds;
     } cases[] = {
         {"the first locks 2 s late, the second starts 0.7 s after it", 2, 2000000, 0, 700, false,
-         true, 1},
+         true, true, 1},
         {"eight makers, every lock late, the first killed while it waits", 8, 60000000, 150000, 40,
-         true, true, 3},
+         true, true, true, 3},
         {"eight makers where the move cannot refuse a taken name", 8, 60000000, 150000, 40, true,
-         false, 3},
-        {"eight makers, every lock late, all live", 8, 400000, 150000, 40, false, false, 2},
+         false, true, 3},
+        {"eight makers, every lock late, all live", 8, 400000, 150000, 40, false, false, true, 2},
+        // A maker places its files only while it holds the folder's lock alone: one that waits
+        // to lock its first file keeps the others from placing theirs, so all of them live.
+        {"eight makers where the file system makes no links (vfat), all live", 8, 400000, 150000,
+         40, false, false, false, 3},
     };
     for (const auto& c : cases) {
         for (int round = 0; round < c.rounds; ++round) {
@@ -167,8 +184,9 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
                     ::usleep(10000);
                 if (i > 0)
                     ::usleep(static_cast<useconds_t>(c.startEveryMs) * 1000);
-                makers.push_back(std::make_unique<Maker>(
-                    data, lockingLate(i == 0 ? c.firstPauseUs : c.pauseUs, c.noReplaceMove)));
+                makers.push_back(
+                    std::make_unique<Maker>(data, lockingLate(i == 0 ? c.firstPauseUs : c.pauseUs,
+                                                              c.noReplaceMove, c.links)));
             }
             for (size_t i = c.firstKilled ? 1 : 0; i < makers.size(); ++i) {
                 SCOPED_TRACE(testing::Message() << "maker " << i + 1);
@@ -194,7 +212,7 @@ TEST(MakersTogether, NoneRemovesALiveMakersFileWhereFilesHaveNoUnnamedStart) {
 }
 
 // Where the file system cannot refuse a taken name in the move itself (renameat2 refuses
-// RENAME_NOREPLACE with EINVAL, as on NFS and CIFS) the maker moves its file with QFile::rename;
+// RENAME_NOREPLACE with EINVAL, as on NFS and CIFS) the maker gives its file the name with a link;
 // when that fails for a reason of its own, the build says that reason, and leaves nothing behind.
 TEST(MakersTogether, AMoveThatFailsSaysWhyItFailed) {
     const int errors[] = {EDQUOT, EIO};
@@ -248,6 +266,61 @@ TEST(MakersTogether, WhatAKilledMakerLeftWaitsWhileAnotherMakerIsAtWork) {
         alone.notes.join(u'\n').contains(u"Removed what an interrupted build left: " + left))
         << alone.notes.join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(lockPath)); // never removed
+}
+
+// A maker whose last step, the one that gives its main database its name, is held up three
+// seconds (strace), while another maker places its own files and the user writes a row into the
+// main database: the held-up maker's step then finds the name taken and drops its file, and the
+// row stays. Where the file system cannot refuse a taken name in a move (NFS, CIFS: the link is
+// held up), and where it makes no links either (vfat: the rename is held up, while the held-up
+// maker holds the folder's lock alone, which the other waits for, saying so).
+TEST(MakersTogether, NoMoveReplacesADatabasePlacedMeanwhile) {
+    if (QStandardPaths::findExecutable(u"strace"_s).isEmpty())
+        FAIL() << "strace is missing (scripts/apt-packages.txt installs it)";
+    const struct {
+        const char* name;
+        bool links;
+        const char16_t* heldUp;
+    } cases[] = {
+        {"the move cannot refuse a taken name; the link is held up", true,
+         u"inject=link,linkat:delay_enter=3000000"},
+        {"no links either; the rename is held up", false,
+         u"inject=rename,renameat,renameat2:delay_enter=3000000"},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << c.name << ", round " << round + 1);
+            TempDir dir;
+            const QString data = dir.file(u"data"_s);
+            ASSERT_TRUE(QDir().mkdir(data));
+            const QString mainPath = QDir(data).filePath(name(tools::MainDatabaseName));
+            FileSystem heldUp = lockingLate(0, false, c.links);
+            heldUp.strace = {u"-e"_s, QString::fromUtf16(c.heldUp)};
+            Maker first(data, heldUp);
+            // Its main database made and about to take its name: the file under its temporary
+            // name is there, and filling it takes a few milliseconds.
+            for (int waited = 0; waited < 20000 && temporaryFiles(data).isEmpty(); waited += 5)
+                ::usleep(5000);
+            ASSERT_FALSE(temporaryFiles(data).isEmpty()) << first.output().toStdString();
+            ::usleep(500000);
+            Maker second(data, lockingLate(0, false, c.links));
+            EXPECT_EQ(second.failure().toStdString(), "");
+            if (!c.links) {
+                EXPECT_TRUE(second.output().contains(u"waiting for "_s))
+                    << second.output().toStdString();
+            }
+            db::Database::open(mainPath).executeScript(
+                u"CREATE TABLE mine (x); INSERT INTO mine VALUES (42);"_s);
+            EXPECT_EQ(first.failure().toStdString(), "");
+            const bool firstPlacedIt = first.output().contains(mainPath + u" made."_s);
+            EXPECT_NE(firstPlacedIt, second.output().contains(mainPath + u" made."_s))
+                << first.output().toStdString() << second.output().toStdString();
+            EXPECT_EQ(db::Database::open(mainPath).scalar(u"SELECT count(*) FROM mine"_s).toInt(),
+                      1);
+            EXPECT_EQ(integrity(mainPath).toStdString(), "ok");
+            EXPECT_EQ(temporaryFiles(data).join(u' ').toStdString(), "");
+        }
+    }
 }
 
 // A build that cannot take the folder's lock (here, a folder stands under its name) makes no file

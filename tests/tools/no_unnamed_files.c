@@ -6,6 +6,8 @@
 //                                maker pauses this many microseconds before it goes on to lock it;
 //   ZEMKO_TEST_NO_RENAME_NOREPLACE  renameat2 with RENAME_NOREPLACE fails with EINVAL, as on a
 //                                file system that cannot refuse a taken name in the move itself;
+//   ZEMKO_TEST_NO_LINKS          link and linkat fail with EPERM, as on vfat, which makes no
+//                                second name of a file;
 //   ZEMKO_TEST_REFUSED_NAME, ZEMKO_TEST_REFUSED_ERRNO  a file whose name starts with the first
 //                                (and is no temporary one) is never made, linked or renamed to:
 //                                the call fails with the second (an errno number).
@@ -170,6 +172,10 @@ int rename(const char* from, const char* to) {
 typedef int (*Link)(const char*, const char*);
 
 int link(const char* from, const char* to) {
+    if (getenv("ZEMKO_TEST_NO_LINKS") != NULL) {
+        errno = EPERM;
+        return -1;
+    }
     const int refused = refusal(to);
     if (refused != 0) {
         errno = refused;
@@ -183,6 +189,10 @@ int link(const char* from, const char* to) {
 typedef int (*LinkAt)(int, const char*, int, const char*, int);
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    if (getenv("ZEMKO_TEST_NO_LINKS") != NULL) {
+        errno = EPERM;
+        return -1;
+    }
     const int refused = refusal(to);
     if (refused != 0) {
         errno = refused;
