@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/sqlite_logs.h"
+#include "platform/db/sqlite_support.h"
 #include "tools/connection_leftovers.h"
 #include "tools/dictionary_stamp.h"
 #include "tools/folder_refusal.h"
@@ -46,23 +47,6 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// What the person running the build is to do about the system's error, where it is one that no
-// retry helps: a full disk, a quota reached, a disk that fails. Empty for any other error.
-QString remedyFor(int error) {
-    switch (error) {
-    case ENOSPC:
-        return u"ディスクに空きがありません。空きを作ってから、もう一度実行してください。"_s;
-    case EDQUOT:
-        return u"このユーザーが使えるディスクの量（クォータ）の上限に達しました。ファイルを減らす"
-               u"か、管理者に上限を上げてもらってから、もう一度実行してください。"_s;
-    case EIO:
-        return u"ディスクの読み書きに失敗しました（入出力エラー）。ディスクとその接続を確かめて"
-               u"から、もう一度実行してください。"_s;
-    default:
-        return {};
-    }
-}
-
 // The system's error behind SQLite's last failure on h ("disk I/O error" says nothing of a full
 // disk), with what to do; empty where SQLite's failure had none.
 QString systemCauseOf(sqlite3* h) {
@@ -71,20 +55,17 @@ QString systemCauseOf(sqlite3* h) {
     // alone it calls "full".
     int error = lastWriteError();
     if (error == 0 && h != nullptr)
-        error = sqlite3_system_errno(h);
-    if (int last = 0; error == 0 && h != nullptr &&
-                      sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK)
-        error = last;
+        error = db::detail::systemErrorOf(h);
     if (error == 0 && h != nullptr && sqlite3_errcode(h) == SQLITE_FULL)
         error = ENOSPC;
     if (error == 0)
         return {};
-    return u"原因: "_s + systemError(error) + u"。"_s + remedyFor(error);
+    return u"原因: "_s + systemError(error) + u"。"_s + db::detail::reasonOfSystemError(error);
 }
 
 // The system's error `error` as the build says it: the error, and what to do where it is known.
 QString systemFailure(int error) {
-    return u" ("_s + systemError(error) + u")。"_s + remedyFor(error);
+    return u" ("_s + systemError(error) + u")。"_s + db::detail::reasonOfSystemError(error);
 }
 
 // What a file is named while it is made: the final name and this.

@@ -231,15 +231,6 @@ Database Database::create(const QString& path) {
     return db;
 }
 
-Database Database::createInEmptyFile(const QString& path) {
-    requireRegularFile(path);
-    if (QFileInfo(path).size() != 0)
-        throw Error(path + u": 空のファイルではないため、新しいデータベースを作りません。");
-    Database db(openHandle(path, SQLITE_OPEN_READWRITE));
-    db.executeScript(u"PRAGMA journal_mode = WAL;"_s); // as create() makes a file
-    return db;
-}
-
 Database Database::openMemory() {
     return Database(
         openHandle(u":memory:"_s, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY));

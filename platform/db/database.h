@@ -58,10 +58,6 @@ public:
     // Creates a new database file in write-ahead-log mode; refuses a path that exists. For the
     // tools that make the delivered databases and for tests.
     static Database create(const QString& path);
-    // Makes the new database of create() in an empty file that the caller has made, and holds, so
-    // that the file is someone's from the moment it has its name, not only once SQLite has set it
-    // up (the maker's files under a temporary name); refuses any other file.
-    static Database createInEmptyFile(const QString& path);
     // A private in-memory database (the Access reader fills one).
     static Database openMemory();
 

@@ -50,26 +50,6 @@ std::pair<QString, bool> journalLeft(sqlite3* h) {
     return {};
 }
 
-// The system's error (errno) behind the connection's last I/O failure, 0 where none is known.
-// SQLite records it for the connection where the failing call's error survives until the
-// statement ends; a write into the write-ahead log loses it there, and only the log's file keeps
-// it, as the main file keeps its own.
-int systemErrorOf(sqlite3* h) {
-    if (const int error = sqlite3_system_errno(h); error != 0)
-        return error;
-    int error = 0;
-    sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
-        log->pMethods &&
-        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK &&
-        error != 0)
-        return error;
-    error = 0;
-    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK)
-        return error;
-    return 0;
-}
-
 } // namespace
 
 QString reasonOf(int code) {
@@ -99,6 +79,25 @@ QString reasonOf(int code) {
     default:
         return u"データベースの処理に失敗しました。"_s;
     }
+}
+
+// SQLite records it for the connection where the failing call's error survives until the
+// statement ends; a write into the write-ahead log loses it there, and only the log's file keeps
+// it, as the main file keeps its own.
+int systemErrorOf(sqlite3* h) {
+    if (const int error = sqlite3_system_errno(h); error != 0)
+        return error;
+    int error = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods &&
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK &&
+        error != 0)
+        return error;
+    error = 0;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK)
+        return error;
+    return 0;
 }
 
 QString reasonOfSystemError(int error) {

@@ -26,6 +26,9 @@ QString reasonOf(int code);
 // Where the system said why (a full disk, a quota, an I/O error of the disk), that reason and its
 // remedy take the place of the general one, and the system's own text follows SQLite's.
 QString sqliteMessage(sqlite3* h, const QString& undoing = {});
+// The system's error (errno) behind the connection's last I/O failure (SQLITE_IOERR,
+// SQLITE_CANTOPEN), 0 where none is known.
+int systemErrorOf(sqlite3* h);
 // The reason and remedy of a system error (errno) that a write of a database meets, in the user's
 // words: a full disk, a quota used up, an I/O error of the disk, a disk mounted read-only; empty
 // for any other error.
