@@ -69,10 +69,9 @@ TEST(DataFolderLockStressChild, TakesAndReleasesTheLockInALoop) {
             continue;
         ++takes;
         logLine(log, "T " + me);
-        struct stat named {};
+        const std::optional<LockTableId> named = lockTableIdOf(QByteArray(folder + "/Zemko.lock"));
         const bool systemLock =
-            ::stat(QByteArray(folder + "/Zemko.lock").constData(), &named) == 0 &&
-            flockHolderOf({named.st_dev, named.st_ino}).value_or(LockHolder{}).pid == ::getpid();
+            named && flockHolderOf(*named).value_or(LockHolder{}).pid == ::getpid();
         if (!systemLock)
             logLine(log, "N " + me);
         QThread::usleep(random.bounded(300));
