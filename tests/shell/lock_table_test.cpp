@@ -2,21 +2,19 @@
 // device that the table lists the file under, never by an inode number alone, and in a table that
 // other programs change while it is read.
 #include "shell/lock_holder.h"
+#include "tests/support/file_locks.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 using namespace zemko::shell;
 using namespace Qt::Literals::StringLiterals;
@@ -88,40 +86,6 @@ TEST(LockTable, ReadsAMountsDeviceFromTheMountTable) {
     EXPECT_EQ(id->devices.first(), st.st_dev);
 }
 
-namespace {
-
-// Takes and releases exclusive flocks on `count` files of `folder` until it is ended, so that the
-// lock table changes all the time and is many pages long.
-pid_t startLockChurn(const QString& folder, int count) {
-    std::vector<int> files;
-    for (int i = 0; i < count; ++i) {
-        const QByteArray name = QFile::encodeName(folder + u"/churn-"_s + QString::number(i));
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            files.push_back(fd);
-    }
-    const pid_t child = ::fork();
-    if (child != 0) {
-        for (const int fd : files)
-            ::close(fd);
-        return child;
-    }
-    // Only system calls from here on: the child of a threaded process.
-    for (;;) {
-        for (const int fd : files)
-            ::flock(fd, LOCK_EX);
-        for (const int fd : files)
-            ::flock(fd, LOCK_UN);
-    }
-}
-
-void endChild(pid_t child) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-}
-
-} // namespace
-
 // The table is read a page at a time, each page as the table is then: a lock released before the
 // holder's line moves that line onto a page already read. The holder is found all the same.
 TEST(LockTable, FindsTheHolderWhileAnotherProgramTakesAndReleasesLocks) {
@@ -130,8 +94,8 @@ TEST(LockTable, FindsTheHolderWhileAnotherProgramTakesAndReleasesLocks) {
     const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     // Locks of other files first, so that the holder's line stands behind them in the table.
-    const pid_t churn = startLockChurn(dir.path(), 150);
-    ASSERT_GT(churn, 0);
+    zemko::test::LockChurn churn(dir.path(), 150);
+    ASSERT_TRUE(churn.running());
     ::usleep(50000);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     const std::optional<LockTableId> id = lockTableIdOf(fd);
@@ -143,7 +107,6 @@ TEST(LockTable, FindsTheHolderWhileAnotherProgramTakesAndReleasesLocks) {
         if (!holder || holder->pid != ::getpid())
             ++missed;
     }
-    endChild(churn);
     ::close(fd);
     EXPECT_EQ(missed, 0) << "of " << Looks << " looks";
 }
