@@ -332,6 +332,65 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
     }
 }
 
+// A backup made with hard links while a copy runs (cp -al data data.bak) gives its lock file a
+// second name. The file is held all the same: each start on the folder, and a start on the backup,
+// says that a copy runs, and nothing says to delete it. Once that copy is killed nobody holds it:
+// then the notice says to delete it, and the start after that goes ahead.
+TEST_F(DataFolderLockTest, ALockFileWithASecondNameIsHeldWhileItsCopyRuns) {
+    startFirstCopy();
+    const QString backup = program.file(u"data.bak"_s);
+    ASSERT_EQ(QProcess::execute(u"cp"_s, {u"-al"_s, dataDir, backup}), 0);
+    struct stat named {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &named), 0);
+    ASSERT_EQ(named.st_nlink, 2u);
+    // One start; a menu that comes up is closed again at once.
+    bool menuShown = false;
+    const auto startOnce = [&] {
+        presenter.reset();
+        DataPath.clear();
+        menuShown = false;
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* menu = mainMenu();
+            menuShown = menu && menu->isVisible();
+            if (auto* close = menu ? menu->findChild<QToolButton*>(u"cmd閉じる"_s) : nullptr)
+                close->click();
+            else
+                QCoreApplication::exit(2);
+        });
+        look.start(0);
+        return RunMainMenu(program.path());
+    };
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_NE(startOnce(), 0);
+        EXPECT_FALSE(menuShown);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_EQ(presenter.last().text, u"Zemkoは既に起動しています。"_s);
+        EXPECT_FALSE(DataDB.isOpen());
+    }
+    DataFolderLock onTheBackup(backup);
+    EXPECT_EQ(onTheBackup.take(), DataFolderLock::Hold::HeldByAnother);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(lockHolder(), first.processId());
+
+    first.kill(); // the file keeps both names, and nobody holds it
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_NE(startOnce(), 0);
+    EXPECT_FALSE(menuShown);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(u"ほかの名前も持つファイル（ハードリンク）"_s))
+        << presenter.last().text.toStdString();
+    EXPECT_TRUE(presenter.last().text.endsWith(
+        u"この「Zemko.lock」を削除してから起動し直してください。"_s));
+
+    ASSERT_TRUE(QFile::remove(lockPath())); // as the notice says
+    EXPECT_EQ(startOnce(), 0);
+    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(presenter.boxes().isEmpty()) << presenter.last().text.toStdString();
+}
+
 // A data folder that cannot be written (a read-only disk or folder) is named as such, with what to
 // do, not as a permission to create that is missing.
 TEST_F(DataFolderLockTest, AReadOnlyDataFolderSaysSoAndWhatToDo) {
