@@ -215,9 +215,17 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         // its other names (a backup made with hard links gives it one, and a copy names its own
         // file for a moment while it makes it). One that nobody holds is not taken: the note
         // would be written into whatever file the other name is.
-        const Try seen = heldByAnother(fd, opened)       ? Try::Busy
-                         : removeLeftoverNamesOf(opened) ? Try::Changed
-                                                         : Try::OtherNames;
+        // The names may change meanwhile: a copy that made its file under a name of its own
+        // removes that name a moment after, and the holder removes the lock's name at its end.
+        Try seen = Try::Changed;
+        if (heldByAnother(fd, opened)) {
+            if (stillNames(path, fd))
+                seen = Try::Busy;
+        } else if (const std::optional<struct stat> now = statusOf(fd);
+                   now && now->st_nlink > 1 && stillNames(path, fd) &&
+                   !removeLeftoverNamesOf(*now)) {
+            seen = Try::OtherNames;
+        }
         ::close(fd);
         return seen;
     }

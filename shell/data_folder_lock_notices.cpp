@@ -1,6 +1,7 @@
 // What the notices of the data folder's lock say: who holds it, and why it cannot be taken.
 #include "shell/data_folder_lock.h"
 #include "shell/user_name.h"
+#include "shell/writable_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +18,7 @@ DataFolderLock::FolderRefusal DataFolderLock::folderRefusal(const QString& after
     // A copy of the folder elsewhere is a way out for a user who can do nothing else, but its data
     // goes its own way from then on: the notice says so, lest orders be looked for in the wrong
     // copy.
-    const QString copy =
-        u"または、Zemkoのフォルダーを、このユーザーが書き込める場所へコピーして、コピーしたほうを"_s
-        u"起動してください。ただし、コピーしたデータは元のデータとは別のものになり、一方で"_s
-        u"入力した内容はもう一方には入りません。"_s;
+    const QString copy = copyTheProgramFolderText();
     const QFileInfo folder(m_folder);
     const int refused = ::access(QFile::encodeName(m_folder).constData(), W_OK) == 0 ? 0 : errno;
     if (refused == EROFS) {
