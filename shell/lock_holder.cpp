@@ -129,9 +129,11 @@ std::optional<qint64> flockHolderIn(const QByteArray& table, const LockTableId& 
         if (fields.size() < 6 || fields.at(1) != "FLOCK" || fields.at(3) != "WRITE" ||
             !names.contains(fields.at(5)))
             continue;
+        // A holder in another process namespace (a container) is listed as process 0: held all
+        // the same, by a process that cannot be looked at from here.
         bool isNumber = false;
         const qint64 pid = fields.at(4).toLongLong(&isNumber);
-        if (isNumber && pid > 0)
+        if (isNumber && pid >= 0)
             return pid;
     }
     return std::nullopt;
@@ -144,7 +146,8 @@ std::optional<LockHolder> flockHolderOf(const LockTableId& file) {
         if (const std::optional<qint64> pid = flockHolderIn(table, file)) {
             LockHolder holder{*pid, std::nullopt};
             struct stat process {};
-            if (::stat(QByteArray("/proc/" + QByteArray::number(*pid)).constData(), &process) == 0)
+            if (*pid > 0 &&
+                ::stat(QByteArray("/proc/" + QByteArray::number(*pid)).constData(), &process) == 0)
                 holder.user = process.st_uid;
             return holder;
         }

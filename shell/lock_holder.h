@@ -52,13 +52,13 @@ std::optional<dev_t> mountDeviceIn(const QByteArray& mountInfo, quint64 mountId)
 // table (/proc/locks), which every user may read, whatever the file's permissions. Reading it takes
 // no lock and changes nothing, so looking never stands between a starting copy and its own lock.
 struct LockHolder {
-    qint64 pid = 0;
+    qint64 pid = 0; // 0: a process of another process namespace (a container)
     // The user the process runs as (the owner of /proc/<pid>); nullopt where it cannot be read.
     std::optional<uint> user;
 };
 
 // The process that holds `file` with flock() (not one that waits for it) in `table`, a text of
-// the system's lock table; nullopt where the table lists none.
+// the system's lock table (0 for one the table does not number); nullopt where it lists none.
 std::optional<qint64> flockHolderIn(const QByteArray& table, const LockTableId& file);
 
 // The holder of `file`'s flock() lock; nullopt when no process of this computer holds it, or the

@@ -22,14 +22,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // What /proc/locks lists while root's copy (4242) holds a file of device fe:00, another program
-// (5151) holds a file of the same inode number on device 00:2d, a process waits for a lock, and
-// another looks at one with a shared lock.
+// (5151) holds a file of the same inode number on device 00:2d, a process waits for a lock,
+// another looks at one with a shared lock, and a process of another namespace holds one.
 const QByteArray Table = "1: FLOCK  ADVISORY  WRITE 5151 00:2d:1234 0 EOF\n"
                          "1: -> FLOCK  ADVISORY  WRITE 6161 00:2d:1234 0 EOF\n"
                          "2: POSIX  ADVISORY  WRITE 7171 fe:00:1234 0 EOF\n"
                          "3: FLOCK  ADVISORY  READ 8181 fe:00:777 0 EOF\n"
                          "4: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF\n"
-                         "5: FLOCK  ADVISORY  WRITE 9191 103:0a:55 0 EOF\n";
+                         "5: FLOCK  ADVISORY  WRITE 9191 103:0a:55 0 EOF\n"
+                         "6: FLOCK  ADVISORY  WRITE 0 fe:00:99 0 EOF\n";
 
 } // namespace
 
@@ -52,6 +53,8 @@ TEST(LockTable, NamesTheHolderOfTheFileByItsDeviceNeverByItsInodeAlone) {
         {"a shared lock, which no holder takes", {makedev(0xfe, 0)}, 777, std::nullopt},
         {"a device with a major number of three digits", {makedev(259, 10)}, 55, 9191},
         {"an inode that is not listed", {makedev(0xfe, 0)}, 12345, std::nullopt},
+        // Held by a process of another namespace (a container), which the table numbers 0.
+        {"a holder the table does not number", {makedev(0xfe, 0)}, 99, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
