@@ -300,7 +300,8 @@ TEST_F(LockEnvironment, WhereReadersCannotLockExclusivelyTheNoticeIsTrue) {
         makeRootsLockFile();
         QProcess holder;
         if (c.held) {
-            holder.start(u"flock"_s, {u"--exclusive"_s, lockPath(), u"sleep"_s, u"60"_s});
+            holder.start(u"flock"_s,
+                         {u"--exclusive"_s, u"--no-fork"_s, lockPath(), u"sleep"_s, u"60"_s});
             ASSERT_TRUE(holder.waitForStarted(10000));
             QElapsedTimer clock;
             clock.start();
