@@ -70,10 +70,19 @@ bool writeWhole(int fd, const QByteArray& data) {
 }
 
 // Readies a file of our own that nobody else can reach yet as a held lock file: readable by every
-// user whatever the umask, locked (nobody else holds it) and noted. False where a step failed.
-bool readyAsHeld(int fd) {
-    return ::fchmod(fd, NoteMode) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-           writeWhole(fd, LockNote::ofThisProcess().text());
+// user whatever the umask, locked (nobody else holds it) and noted. False, with the system's reason
+// in `error`, where it could not be locked: a file that is not locked is never given the lock's
+// name, nor held. The other steps keep nobody out where they fail: a file system that keeps no
+// permissions (vfat) lets every user open the file, and the note only names the holder (see
+// writeNote).
+bool readyAsHeld(int fd, int& error) {
+    ::fchmod(fd, NoteMode);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
+        return false;
+    }
+    writeWhole(fd, LockNote::ofThisProcess());
+    return true;
 }
 
 // The file open at fd by a name of its own, for calls that take a name.
@@ -95,6 +104,10 @@ enum class DataFolderLock::Try {
     Busy,       // another holds the file the path names
     Changed,    // the file went, or another took its place, between two steps: try again
     Unreadable, // another user's file that this user may not open
+    Unlockable, // another user's file that nobody holds, which this file system locks only for
+                // its writers (a network folder refuses an exclusive lock on a file open for
+                // reading)
+    OtherNames, // a file that nobody holds with names besides the lock's (a hard link)
     Failed,     // the system refused (error)
 };
 
@@ -121,16 +134,17 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
         pause(round);
         m_holderUser.reset();
         m_otherHost.clear();
-        // Only a plain file of one name is opened: a pipe in the lock's place would keep the start
-        // waiting for ever, a device would be opened, and the note would be written into the file
-        // that a link, or another name of the same file, leads to. One that goes meanwhile is
-        // tried again.
+        // Only a plain file is opened: a pipe in the lock's place would keep the start waiting for
+        // ever, a device would be opened, and the note would be written into the file that a link
+        // leads to. One that goes meanwhile is tried again.
         if (const QString why = notOurKindOfFile(); !why.isEmpty())
             return failed(notPlainFileText(why));
         // Nothing can be locked in a folder that cannot be written, nor could the program store
         // anything there. But where a copy runs on the folder (another user's, who may write it),
-        // that is what the user is to hear first, as anyone starting a second copy does.
-        if (!folderWritable()) {
+        // that is what the user is to hear first, as anyone starting a second copy does; the
+        // notice then also says that the folder stays closed to this user after that copy ends.
+        m_folderUnwritable = !folderWritable();
+        if (m_folderUnwritable) {
             if (noteHolder(-1))
                 return Hold::HeldByAnother;
             return failed(readOnlyText());
@@ -161,6 +175,10 @@ zemko::Outcome<DataFolderLock::Hold> DataFolderLock::take() {
                 continue;
             return failed(unreadableText());
         }
+        case Try::Unlockable:
+            return failed(unlockableText());
+        case Try::OtherNames:
+            return failed(notPlainFileText(otherNamesText()));
         case Try::Failed:
             return failed(systemErrorText(u"ロックできません"_s, error));
         }
@@ -177,19 +195,8 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         if (fd < 0 && errno == EACCES)
             return Try::Unreadable;
     }
-    if (fd < 0 && errno == ENOENT) {
-        writable = true;
-        if (const std::optional<Try> made = makeLocked(error))
-            return *made;
-        // Where the file system makes no unnamed files, the file is made by its name, and locked
-        // a moment later: another copy may lock it first (and hold the folder), or, under a strict
-        // umask, find it unreadable for that moment (and try again).
-        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | OpenFlags, NoteMode);
-        if (fd < 0 && errno == EEXIST)
-            return Try::Changed;
-        if (fd >= 0)
-            ::fchmod(fd, NoteMode); // see makeLocked
-    }
+    if (fd < 0 && errno == ENOENT)
+        return makeLocked(error);
     if (fd < 0) {
         // Not a plain file in the lock's place (a folder, a socket, a link) put there a moment
         // ago: the check before the next try names it.
@@ -197,24 +204,54 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         return error == EISDIR || error == ENXIO || error == ELOOP ? Try::Changed : Try::Failed;
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
-        ::close(fd); // put in the place of the plain file checked a moment ago: checked again
+    // Not a plain file, put in the place of the plain file checked a moment ago (checked again),
+    // or one that its holder removed since (no name left).
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink == 0) {
+        ::close(fd);
         return Try::Changed;
+    }
+    if (opened.st_nlink > 1) {
+        // A file of more names than the lock's: a copy that holds it holds the folder, whatever
+        // its other names (a backup made with hard links gives it one, and a copy names its own
+        // file for a moment while it makes it). One that nobody holds is not taken: the note
+        // would be written into whatever file the other name is.
+        // The names may change meanwhile: a copy that made its file under a name of its own
+        // removes that name a moment after, and the holder removes the lock's name at its end.
+        Try seen = Try::Changed;
+        if (heldByAnother(fd, opened)) {
+            if (stillNames(path, fd))
+                seen = Try::Busy;
+        } else if (const std::optional<struct stat> now = statusOf(fd);
+                   now && now->st_nlink > 1 && stillNames(path, fd) &&
+                   !removeLeftoverNamesOf(*now)) {
+            seen = Try::OtherNames;
+        }
+        ::close(fd);
+        return seen;
     }
     // A file of our own that others may not read (an older copy's, made under a strict umask).
     if (opened.st_uid == ::geteuid() && (opened.st_mode & 0444) != 0444)
         ::fchmod(fd, (opened.st_mode & 07777) | 0444);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         error = errno;
-        // Held by another: by the copy whose file the path still names, or by one that removed it
-        // a moment ago (then the path names a new file, or none).
-        const bool held = error == EWOULDBLOCK && stillNames(path, fd);
-        if (held && !noteHolder(fd))
-            m_holderUser = opened.st_uid; // the file's owner is the best guess of whose
+        Try seen = Try::Failed;
+        if (error == EWOULDBLOCK) {
+            // Held by another: by the copy whose file the path still names, or by one that
+            // removed it a moment ago (then the path names a new file, or none).
+            seen = stillNames(path, fd) ? Try::Busy : Try::Changed;
+            if (seen == Try::Busy && !noteHolder(fd))
+                m_holderUser = opened.st_uid; // the file's owner is the best guess of whose
+        } else if (error == EINTR) {
+            seen = Try::Changed;
+        } else if (error == EBADF && !writable) {
+            // A file system that locks a file exclusively only for its writers (NFS): whether
+            // another holds it is still seen, as a shared lock that cannot be had.
+            seen = !stillNames(path, fd)       ? Try::Changed
+                   : heldByAnother(fd, opened) ? Try::Busy
+                                               : Try::Unlockable;
+        }
         ::close(fd);
-        if (error != EWOULDBLOCK && error != EINTR)
-            return Try::Failed;
-        return held ? Try::Busy : Try::Changed;
+        return seen;
     }
     if (!stillNames(path, fd)) {
         ::close(fd);
@@ -234,27 +271,66 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
     return Try::Taken;
 }
 
-std::optional<DataFolderLock::Try> DataFolderLock::makeLocked(int& error) {
-    // Made without a name, readable by every user whatever the umask, locked and noted, and only
-    // then given its name, where no file has it: whoever opens it by its name finds it locked,
-    // readable and noted, and a copy killed on the way leaves nothing behind.
-    const int fd =
-        ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, NoteMode);
-    if (fd < 0)
-        return std::nullopt;
-    // A step that fails keeps nobody out: a file system that keeps no permissions (vfat) lets
-    // every user open the file, a file nobody else can reach is held, and the note only names the
-    // holder (see writeNote).
-    readyAsHeld(fd);
-    if (::linkat(AT_FDCWD, nameOf(fd).constData(), AT_FDCWD, QFile::encodeName(m_path).constData(),
-                 AT_SYMLINK_FOLLOW) != 0) {
+DataFolderLock::Try DataFolderLock::makeLocked(int& error) {
+    // Made without a name, or under a name of its own, readable by every user whatever the umask,
+    // locked and noted, and only then given the lock's name, by a call that refuses a taken name:
+    // whoever opens it by that name finds it locked, readable and noted.
+    const QByteArray path = QFile::encodeName(m_path);
+    if (const int fd = ::open(QFile::encodeName(m_folder).constData(),
+                              O_TMPFILE | O_RDWR | O_CLOEXEC, NoteMode);
+        fd >= 0) {
+        // Without a name, a copy killed on the way leaves nothing behind.
+        if (!readyAsHeld(fd, error)) {
+            ::close(fd);
+            return error == EINTR ? Try::Changed : Try::Failed;
+        }
+        if (::linkat(AT_FDCWD, nameOf(fd).constData(), AT_FDCWD, path.constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            m_fd = fd;
+            removeLeftovers();
+            return Try::Taken;
+        }
         error = errno;
         ::close(fd);
         if (error == EEXIST) // another copy's file came first
             return Try::Changed;
-        if (error == ENOENT) // no /proc: made by its name instead
-            return std::nullopt;
+        if (error != ENOENT) // ENOENT: no /proc, made under a name of its own instead
+            return Try::Failed;
+    }
+    // A file system that makes no file without a name (NFS, CIFS, vfat, an older overlayfs): made
+    // under a name of its own beside the lock. A copy killed before it gave the file the lock's
+    // name leaves it there; the next holder removes it (removeLeftovers).
+    QByteArray made = path + LeftoverInfix + "XXXXXX";
+    const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
         return Try::Failed;
+    }
+    const auto dropMade = [&] {
+        ::unlink(made.constData());
+        ::close(fd);
+    };
+    if (!readyAsHeld(fd, error)) {
+        dropMade();
+        return error == EINTR ? Try::Changed : Try::Failed;
+    }
+    int named = ::link(made.constData(), path.constData());
+    if (named != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)) {
+        // No second names on this file system (vfat): a move that refuses a taken name.
+        named =
+            ::renameat2(AT_FDCWD, made.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE);
+    }
+    if (named != 0) {
+        error = errno;
+        dropMade();
+        // EEXIST: another copy's file came first. ENOENT: the holder of the moment removed the
+        // file made here as a killed copy's.
+        return error == EEXIST || error == ENOENT ? Try::Changed : Try::Failed;
+    }
+    ::unlink(made.constData()); // gone already where it was moved
+    if (!stillNames(path, fd)) {
+        ::close(fd);
+        return Try::Changed;
     }
     m_fd = fd;
     removeLeftovers();
@@ -265,7 +341,7 @@ void DataFolderLock::writeNote(bool writable) {
     // The note only names the holder for the notices, which the system's lock table names too: a
     // note that cannot be written (a full disk) keeps nobody from holding the folder.
     if (writable) {
-        writeWhole(m_fd, LockNote::ofThisProcess().text());
+        writeWhole(m_fd, LockNote::ofThisProcess());
         return;
     }
     // Another user's file: a file of our own, locked and written before it has the name, takes its
@@ -277,7 +353,9 @@ void DataFolderLock::writeNote(bool writable) {
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return;
-    if (readyAsHeld(fd) && ::rename(name.constData(), QFile::encodeName(m_path).constData()) == 0) {
+    int error = 0;
+    if (readyAsHeld(fd, error) &&
+        ::rename(name.constData(), QFile::encodeName(m_path).constData()) == 0) {
         ::close(m_fd);
         m_fd = fd;
         return;
@@ -286,15 +364,54 @@ void DataFolderLock::writeNote(bool writable) {
     ::close(fd);
 }
 
-void DataFolderLock::removeLeftovers() const {
-    // Only the holder of the lock makes such a file, while it holds it, and there is one holder at
-    // a time: whatever is left now is a killed holder's. Another user's in a sticky folder stays.
+QStringList DataFolderLock::leftovers() const {
     const QDir folder(m_folder);
-    const QStringList left =
+    const QStringList names =
         folder.entryList({QString::fromUtf16(FileName) + QString::fromLatin1(LeftoverInfix) + u'*'},
                          QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : left)
-        ::unlink(QFile::encodeName(folder.filePath(name)).constData());
+    QStringList paths;
+    for (const QString& name : names)
+        paths << folder.filePath(name);
+    return paths;
+}
+
+void DataFolderLock::removeLeftovers() const {
+    // Such a file is made by the holder while it puts a file of its own in place of another
+    // user's, and by a copy that makes the lock file where the file system makes no file without a
+    // name, until it has given it the lock's name. Whatever is left now is a killed copy's, or one
+    // that a copy is still readying: that copy then finds it gone and tries again, and finds this
+    // holder's file. Another user's in a sticky folder stays.
+    for (const QString& left : leftovers())
+        ::unlink(QFile::encodeName(left).constData());
+}
+
+bool DataFolderLock::removeLeftoverNamesOf(const struct stat& file) const {
+    // A copy killed between giving its file the lock's name and removing the name it made it
+    // under left the lock's file with that second name too. Nobody holds it: the second name goes.
+    bool removed = false;
+    for (const QString& left : leftovers()) {
+        const QByteArray name = QFile::encodeName(left);
+        if (const std::optional<struct stat> st = statusOf(name);
+            st && idOf(*st) == idOf(file) && ::unlink(name.constData()) == 0)
+            removed = true;
+    }
+    return removed;
+}
+
+bool DataFolderLock::heldByAnother(int fd, const struct stat& opened) {
+    if (noteHolder(fd))
+        return true;
+    // Where the lock table shows no holder (a copy on another computer sharing the folder), a
+    // shared lock that cannot be had still shows one: a holder's lock is exclusive. One that can
+    // be had is let go at once.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            return false;
+        m_holderUser = opened.st_uid; // the file's owner is the best guess of whose
+        return true;
+    }
+    ::flock(fd, LOCK_UN);
+    return false;
 }
 
 QString DataFolderLock::notOurKindOfFile() const {
@@ -303,11 +420,7 @@ QString DataFolderLock::notOurKindOfFile() const {
         return {};
     if (S_ISLNK(st.st_mode))
         return linkText();
-    if (const QString why = zemko::db::notARegularFile(m_path, st.st_mode); !why.isEmpty())
-        return why;
-    if (st.st_nlink > 1)
-        return otherNamesText();
-    return {};
+    return zemko::db::notARegularFile(m_path, st.st_mode);
 }
 
 bool DataFolderLock::letMeRead() const {
@@ -330,7 +443,9 @@ bool DataFolderLock::noteHolder(int fd) {
         fd >= 0 ? statusOf(fd) : statusOf(QFile::encodeName(m_path));
     if (!file || !S_ISREG(file->st_mode))
         return false;
-    if (const std::optional<LockHolder> holder = flockHolderOf(idOf(*file))) {
+    const std::optional<LockTableId> id =
+        fd >= 0 ? lockTableIdOf(fd) : lockTableIdOf(QFile::encodeName(m_path));
+    if (const std::optional<LockHolder> holder = id ? flockHolderOf(*id) : std::nullopt) {
         // A copy of this computer: the system says whose, whatever the file says.
         m_holderUser = holder->user.value_or(file->st_uid);
         return true;

@@ -1,6 +1,7 @@
 // What the notices of the data folder's lock say: who holds it, and why it cannot be taken.
 #include "shell/data_folder_lock.h"
 #include "shell/user_name.h"
+#include "shell/writable_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,22 +14,34 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::shell {
 
-QString DataFolderLock::readOnlyText() const {
-    // A folder of another user that this user may not write is no read-only folder: the notice
-    // says whose it is, and who can let this user write it.
+DataFolderLock::FolderRefusal DataFolderLock::folderRefusal(const QString& after) const {
+    // A copy of the folder elsewhere is a way out for a user who can do nothing else, but its data
+    // goes its own way from then on: the notice says so, lest orders be looked for in the wrong
+    // copy.
+    const QString copy = copyTheProgramFolderText();
     const QFileInfo folder(m_folder);
-    if (::access(QFile::encodeName(m_folder).constData(), W_OK) != 0 && errno == EACCES &&
-        folder.exists() && folder.ownerId() != ::geteuid()) {
-        return QDir::toNativeSeparators(m_folder) + u": データフォルダに書き込めません（"_s +
-               ownedByAnotherText(folder.ownerId(), u"フォルダー"_s) +
-               u"）。"_s
-               u"\n\nこのフォルダーの所有者か管理者に、このユーザーが書き込めるようにしてもらう"_s
-               u"か、Zemkoのフォルダーを書き込める場所へ移してから起動し直してください。"_s;
+    const int refused = ::access(QFile::encodeName(m_folder).constData(), W_OK) == 0 ? 0 : errno;
+    if (refused == EROFS) {
+        // Nothing this user can change: the disk itself is read-only.
+        return {u"読み取り専用のディスクにあります"_s,
+                u"管理者に、このディスクを書き込めるようにしてもらって"_s + after +
+                    u"から起動し直してください。"_s + copy};
     }
-    return QDir::toNativeSeparators(m_folder) +
-           u": データフォルダに書き込めません（読み取り専用です）。"_s
-           u"\n\nデータフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める場所へ"
-           u"移してから起動し直してください。"_s;
+    if (folder.exists() && folder.ownerId() != ::geteuid()) {
+        // A folder of another user that this user may not write is no read-only folder: its owner
+        // can let this user write it; this user cannot move it, nor make it writable.
+        return {ownedByAnotherText(folder.ownerId(), u"フォルダー"_s),
+                u"このフォルダーの所有者か管理者に、このユーザーが書き込めるようにしてもらって"_s +
+                    after + u"から起動し直してください。"_s + copy};
+    }
+    return {u"読み取り専用です"_s, u"データフォルダーの読み取り専用を解除して"_s + after +
+                                       u"から起動し直してください。"_s};
+}
+
+QString DataFolderLock::readOnlyText() const {
+    const FolderRefusal refusal = folderRefusal();
+    return QDir::toNativeSeparators(m_folder) + u": データフォルダーに書き込めません（"_s +
+           refusal.why + u"）。\n\n"_s + refusal.remedy;
 }
 
 QString DataFolderLock::notPlainFileText(const QString& reason) const {
@@ -58,10 +71,23 @@ QString DataFolderLock::unreadableText() const {
            u"削除してもらってから起動し直してください。"_s;
 }
 
+QString DataFolderLock::unlockableText() const {
+    // Nobody holds it, but this file system lets only a writer of a file lock it for itself (a
+    // network folder's), and this user may not write another user's file; nor does the program
+    // remove a file it cannot lock, since a copy that can lock it may be taking it at that moment.
+    const uint owner = QFileInfo(m_path).ownerId();
+    return QDir::toNativeSeparators(m_path) +
+           u": このロックファイルを使っているZemkoはありませんが、所有者 "_s + userName(owner) +
+           u" のファイルで、このユーザー（"_s + userName(::geteuid()) +
+           u"）には書き込む権限がなく、このデータフォルダーのあるファイルシステムでは書き込めない"_s
+           u"ファイルをロックできません。\n\nこのロックファイルの所有者か管理者に削除してもらって"_s
+           u"から起動し直してください。"_s;
+}
+
 QString DataFolderLock::systemErrorText(const QString& what, int error) const {
     const QString remedy = error == ENOSPC || error == EDQUOT
                                ? u"ディスクに空きを作ってから起動し直してください。"_s
-                               : u"データフォルダ（"_s + QDir::toNativeSeparators(m_folder) +
+                               : u"データフォルダー（"_s + QDir::toNativeSeparators(m_folder) +
                                      u"）とそのディスクを確かめてから起動し直してください。"_s;
     return QDir::toNativeSeparators(m_path) + u": "_s + what + u"（"_s +
            QString::fromLocal8Bit(std::strerror(error)) + u"）。\n\n"_s + remedy;
@@ -76,8 +102,20 @@ QString DataFolderLock::holderText() const {
 QString DataFolderLock::heldText() const {
     if (!m_otherHost.isEmpty())
         return otherHostText();
+    const QString holder = holderText();
+    // A folder this user may not write stays closed to this user once that copy ends: both are
+    // said at once, so that the user does not wait for the end of a copy only to be refused then.
+    if (m_folderUnwritable) {
+        const FolderRefusal refusal =
+            folderRefusal(holder.isEmpty() ? QString() : u"、そのユーザーがZemkoを終了して"_s);
+        return u"ロックファイル: "_s + QDir::toNativeSeparators(m_path) + holder +
+               u"\n\nまた、データフォルダー（"_s + QDir::toNativeSeparators(m_folder) +
+               u"）に書き込めないため（"_s + refusal.why +
+               u"）、そのZemkoが終了しても、このユーザーでは起動できません。\n\n"_s +
+               refusal.remedy;
+    }
     // Another user's copy on this computer: whose it is, and that it is to end first.
-    if (const QString holder = holderText(); !holder.isEmpty()) {
+    if (!holder.isEmpty()) {
         return u"ロックファイル: "_s + QDir::toNativeSeparators(m_path) + holder +
                u"\n\nそのユーザーがZemkoを終了してから起動し直してください。"_s;
     }

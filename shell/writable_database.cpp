@@ -54,7 +54,10 @@ QString refusalText(const QString& path, const QString& file, Part part, int err
     QString remedy;
     if (error == EROFS) {
         why = u"読み取り専用のディスクにあります"_s;
-        remedy = u"Zemkoのフォルダーを書き込める場所へ移してから起動し直してください。"_s;
+        // Nothing on a read-only disk can be moved away from it: only copied.
+        remedy =
+            u"管理者に、このディスクを書き込めるようにしてもらってから起動し直してください。"_s +
+            copyTheProgramFolderText();
     } else if ((error == EACCES || error == EPERM) && info.ownerId() != ::geteuid()) {
         why = ownedByAnotherText(info.ownerId(), kind);
         remedy = u"この"_s + kind +
@@ -74,6 +77,12 @@ QString refusalText(const QString& path, const QString& file, Part part, int err
 }
 
 } // namespace
+
+QString copyTheProgramFolderText() {
+    return u"または、Zemkoのフォルダーを、このユーザーが書き込める場所へコピーして、コピーしたほうを"_s
+           u"起動してください。ただし、コピーしたデータは元のデータとは別のものになり、一方で"_s
+           u"入力した内容はもう一方には入りません。"_s;
+}
 
 zemko::Outcome<> requireWritableDatabase(const QString& path) {
     // SQLite follows every link of the path and keeps its logs beside the file it comes to.

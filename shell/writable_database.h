@@ -17,4 +17,8 @@ namespace zemko::shell {
 // where no file is passes: opening it says what is missing. Writes nothing.
 zemko::Outcome<> requireWritableDatabase(const QString& path);
 
+// The way out for a user who may not make the data folder writable: a copy of the program's
+// folder where this user may write, said with what it costs (its data goes its own way).
+QString copyTheProgramFolderText();
+
 } // namespace zemko::shell

@@ -69,10 +69,9 @@ TEST(DataFolderLockStressChild, TakesAndReleasesTheLockInALoop) {
             continue;
         ++takes;
         logLine(log, "T " + me);
-        struct stat named {};
+        const std::optional<LockTableId> named = lockTableIdOf(QByteArray(folder + "/Zemko.lock"));
         const bool systemLock =
-            ::stat(QByteArray(folder + "/Zemko.lock").constData(), &named) == 0 &&
-            flockHolderOf({named.st_dev, named.st_ino}).value_or(LockHolder{}).pid == ::getpid();
+            named && flockHolderOf(*named).value_or(LockHolder{}).pid == ::getpid();
         if (!systemLock)
             logLine(log, "N " + me);
         QThread::usleep(random.bounded(300));
@@ -88,8 +87,9 @@ namespace {
 
 struct Round {
     const char* name;
-    bool sticky;  // the folder lets each user remove only files of their own
-    bool widened; // strace holds up the calls between which another copy may act
+    bool sticky;        // the folder lets each user remove only files of their own
+    bool widened;       // strace holds up the calls between which another copy may act
+    bool named = false; // a file system without unnamed files: each copy makes its file by a name
 };
 
 // What the log of a round shows.
@@ -148,6 +148,8 @@ TEST(DataFolderLockStress, NeverTwoHoldersAndNoNotice) {
         {"a folder every user may write", false, false},
         {"a folder every user may write, calls held up", false, true},
         {"a sticky folder, calls held up", true, true},
+        {"no unnamed files, a folder every user may write, calls held up", false, true, true},
+        {"no unnamed files, a sticky folder, calls held up", true, true, true},
     };
     constexpr int CopiesPerUser = 8;
     for (const Round& round : rounds) {
@@ -169,6 +171,12 @@ TEST(DataFolderLockStress, NeverTwoHoldersAndNoNotice) {
             ASSERT_TRUE(made.open(QIODevice::WriteOnly));
         }
         ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0666), 0);
+        // The shim that refuses unnamed files, where every user may load it.
+        const QString shim = top.file(u"lock_faults.so"_s);
+        if (round.named) {
+            ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZEMKO_LOCK_FAULTS), shim));
+            ASSERT_EQ(::chmod(QFile::encodeName(shim).constData(), 0755), 0);
+        }
         // Started by a link of another name, as a desktop launcher starts the program.
         const QString link = top.file(u"run-zemko"_s);
         ASSERT_TRUE(QFile::link(zemko::test::thisProgramForOrdinaryUser(), link));
@@ -180,6 +188,10 @@ TEST(DataFolderLockStress, NeverTwoHoldersAndNoNotice) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QString::fromLatin1(FolderVariable), folder);
             env.insert(QString::fromLatin1(LogVariable), log);
+            if (round.named) {
+                env.insert(u"LD_PRELOAD"_s, shim);
+                env.insert(u"ZEMKO_TEST_NO_TMPFILE"_s, u"1"_s);
+            }
             copy->setProcessEnvironment(env);
             copy->setProcessChannelMode(QProcess::MergedChannels);
             if (ordinary)
@@ -193,10 +205,11 @@ TEST(DataFolderLockStress, NeverTwoHoldersAndNoNotice) {
                 // up, in different copies by different times.
                 const QString delay = QString::number(500 + 400 * (i % 5));
                 command += u"exec \"$1\" -f -qq -o /dev/null --seccomp-bpf "_s
-                           u"-e trace=flock,unlink,rename,openat,newfstatat,fchmod,linkat "_s
+                           u"-e trace=flock,unlink,rename,openat,newfstatat,fchmod,linkat,link "_s
                            u"-e inject=flock:delay_enter="_s +
                            delay + u" -e inject=fchmod:delay_enter="_s + delay +
                            u" -e inject=linkat:delay_enter="_s + delay +
+                           u" -e inject=link:delay_enter="_s + delay +
                            u" -e inject=unlink:delay_enter="_s + delay +
                            u" -e inject=rename:delay_enter="_s + delay +
                            u" -e inject=newfstatat:delay_exit="_s + delay + u" \"$0\" \"$2\""_s;
@@ -217,6 +230,9 @@ TEST(DataFolderLockStress, NeverTwoHoldersAndNoNotice) {
 
         const Seen seen = readLog(log);
         EXPECT_TRUE(seen.faults.isEmpty()) << seen.faults.join(u"\n"_s).toStdString();
+        // Whatever a copy made under a name of its own has the lock's name or is gone.
+        EXPECT_EQ(QDir(folder).entryList({u"Zemko.lock.new-*"_s}, QDir::Files | QDir::Hidden),
+                  QStringList());
         // The round did what it is for: many takes, and copies ending while they held the lock.
         EXPECT_GE(seen.takes, 2 * CopiesPerUser);
         EXPECT_GE(seen.endedHolding, 2);

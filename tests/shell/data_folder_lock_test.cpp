@@ -311,7 +311,7 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
         ASSERT_EQ(presenter.boxes().size(), 1);
         const MessageBox& box = presenter.last();
         EXPECT_EQ(box.title, u"エラー"_s);
-        EXPECT_TRUE(box.text.startsWith(u"データフォルダをロックできませんでした。\n\n"_s +
+        EXPECT_TRUE(box.text.startsWith(u"データフォルダーをロックできませんでした。\n\n"_s +
                                         lockPath() + u": "_s))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
@@ -330,6 +330,65 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNoPlainFileEndsTheStartWithItsReason) 
         QDir().rmdir(lockPath());
         QFile::remove(lockPath());
     }
+}
+
+// A backup made with hard links while a copy runs (cp -al data data.bak) gives its lock file a
+// second name. The file is held all the same: each start on the folder, and a start on the backup,
+// says that a copy runs, and nothing says to delete it. Once that copy is killed nobody holds it:
+// then the notice says to delete it, and the start after that goes ahead.
+TEST_F(DataFolderLockTest, ALockFileWithASecondNameIsHeldWhileItsCopyRuns) {
+    startFirstCopy();
+    const QString backup = program.file(u"data.bak"_s);
+    ASSERT_EQ(QProcess::execute(u"cp"_s, {u"-al"_s, dataDir, backup}), 0);
+    struct stat named {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &named), 0);
+    ASSERT_EQ(named.st_nlink, 2u);
+    // One start; a menu that comes up is closed again at once.
+    bool menuShown = false;
+    const auto startOnce = [&] {
+        presenter.reset();
+        DataPath.clear();
+        menuShown = false;
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* menu = mainMenu();
+            menuShown = menu && menu->isVisible();
+            if (auto* close = menu ? menu->findChild<QToolButton*>(u"cmd閉じる"_s) : nullptr)
+                close->click();
+            else
+                QCoreApplication::exit(2);
+        });
+        look.start(0);
+        return RunMainMenu(program.path());
+    };
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_NE(startOnce(), 0);
+        EXPECT_FALSE(menuShown);
+        ASSERT_EQ(presenter.boxes().size(), 1);
+        EXPECT_EQ(presenter.last().text, u"Zemkoは既に起動しています。"_s);
+        EXPECT_FALSE(DataDB.isOpen());
+    }
+    DataFolderLock onTheBackup(backup);
+    EXPECT_EQ(onTheBackup.take(), DataFolderLock::Hold::HeldByAnother);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(lockHolder(), first.processId());
+
+    first.kill(); // the file keeps both names, and nobody holds it
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_NE(startOnce(), 0);
+    EXPECT_FALSE(menuShown);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(u"ほかの名前も持つファイル（ハードリンク）"_s))
+        << presenter.last().text.toStdString();
+    EXPECT_TRUE(presenter.last().text.endsWith(
+        u"この「Zemko.lock」を削除してから起動し直してください。"_s));
+
+    ASSERT_TRUE(QFile::remove(lockPath())); // as the notice says
+    EXPECT_EQ(startOnce(), 0);
+    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(presenter.boxes().isEmpty()) << presenter.last().text.toStdString();
 }
 
 // A data folder that cannot be written (a read-only disk or folder) is named as such, with what to
@@ -381,12 +440,19 @@ TEST_F(DataFolderLockTest, AReadOnlyDataFolderSaysSoAndWhatToDo) {
 
         EXPECT_NE(status, 0);
         ASSERT_EQ(presenter.boxes().size(), 1);
-        EXPECT_EQ(presenter.last().text,
-                  u"データフォルダをロックできませんでした。\n\n"_s +
-                      QDir::toNativeSeparators(dataDir) +
-                      u": データフォルダに書き込めません（読み取り専用です）。\n\n"_s
-                      u"データフォルダの読み取り専用を解除するか、Zemkoのフォルダーを書き込める"_s
-                      u"場所へ移してから起動し直してください。"_s);
+        // A read-only disk is nothing this user can change; a folder made read-only is.
+        const QString says =
+            readOnly.mounted
+                ? u"読み取り専用のディスクにあります）。\n\n管理者に、このディスクを書き込める"_s
+                  u"ようにしてもらってから起動し直してください。または、Zemkoのフォルダーを、"_s
+                  u"このユーザーが書き込める場所へコピーして、コピーしたほうを起動してください。"_s
+                  u"ただし、コピーしたデータは元のデータとは別のものになり、一方で入力した内容は"_s
+                  u"もう一方には入りません。"_s
+                : u"読み取り専用です）。\n\nデータフォルダーの読み取り専用を解除してから起動し直"_s
+                  u"してください。"_s;
+        EXPECT_EQ(presenter.last().text, u"データフォルダーをロックできませんでした。\n\n"_s +
+                                             QDir::toNativeSeparators(dataDir) +
+                                             u": データフォルダーに書き込めません（"_s + says);
         EXPECT_FALSE(DataDB.isOpen());
     }
 }
@@ -475,14 +541,31 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         u"起動し直してください。"_s;
     const QString user = zemko::shell::userName(zemko::test::OrdinaryUserId);
     // The folder is root's, not read-only: the notice says whose it is.
-    const QString notWritable =
-        u"データフォルダをロックできませんでした。\n\n"_s + QDir::toNativeSeparators(dataDir) +
-        u": データフォルダに書き込めません（所有者 root のフォルダーで、このユーザー（"_s + user +
-        u"）には書き込む権限がありません）。\n\nこのフォルダーの所有者か管理者に、このユーザー"_s
-        u"が書き込めるようにしてもらうか、Zemkoのフォルダーを書き込める場所へ移してから起動し直し"_s
-        u"てください。"_s;
+    // The folder is root's, not read-only: the notice says whose it is, and what this user can do
+    // (ask its owner, or work on a copy of its own), not to move a folder this user cannot move.
+    const QString rootsFolder = u"所有者 root のフォルダーで、このユーザー（"_s + user +
+                                u"）には書き込む権限がありません"_s;
+    const auto askOrCopy = [](const QString& after) -> QString {
+        return u"このフォルダーの所有者か管理者に、このユーザーが書き込めるようにしてもらって"_s +
+               after +
+               u"から起動し直してください。または、Zemkoのフォルダーを、このユーザーが書き込める"_s
+               u"場所へコピーして、コピーしたほうを起動してください。ただし、コピーしたデータは"_s
+               u"元のデータとは別のものになり、一方で入力した内容はもう一方には入りません。"_s;
+    };
+    const QString notWritable = u"データフォルダーをロックできませんでした。\n\n"_s +
+                                QDir::toNativeSeparators(dataDir) +
+                                u": データフォルダーに書き込めません（"_s + rootsFolder +
+                                u"）。\n\n"_s + askOrCopy(QString());
+    // Root's copy runs on a folder this user may not write: that it runs, and that its end alone
+    // does not let this user start.
+    const QString runningNotWritable =
+        u"Zemkoは既に起動しています。\n\n"_s + lockLine + u"\nロックしているユーザー: root"_s +
+        u"\n\nまた、データフォルダー（"_s + QDir::toNativeSeparators(dataDir) +
+        u"）に書き込めないため（"_s + rootsFolder +
+        u"）、そのZemkoが終了しても、このユーザーでは起動できません。\n\n"_s +
+        askOrCopy(u"、そのユーザーがZemkoを終了して"_s);
     const QString unreadable =
-        u"データフォルダをロックできませんでした。\n\n"_s + QDir::toNativeSeparators(lockPath()) +
+        u"データフォルダーをロックできませんでした。\n\n"_s + QDir::toNativeSeparators(lockPath()) +
         u": このロックファイルを使っているZemkoはありませんが、所有者 root のファイルで、このユーザー"_s
         u"（"_s +
         user +
@@ -516,7 +599,7 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         bool lockStays = false; // where the program starts: its lock file stays after its end
     } cases[] = {
         {"a running copy, a folder the user cannot write", Folder::RootsReadable,
-         Holder::RunningCopy, running},
+         Holder::RunningCopy, runningNotWritable},
         {"a running copy, a folder the user may write", Folder::RootsWritable, Holder::RunningCopy,
          running},
         {"a running copy, the user's own folder", Folder::UsersOwn, Holder::RunningCopy, running},
@@ -539,7 +622,7 @@ TEST_F(DataFolderLockTest, AFolderInUseByAnotherUsersCopySaysItRunsAndWhose) {
         {"a lock the user may not read, held, a folder the user may write", Folder::RootsWritable,
          Holder::UnreadableHeld, running},
         {"a lock the user may not read, held, a folder the user cannot write",
-         Folder::RootsReadable, Holder::UnreadableHeld, running},
+         Folder::RootsReadable, Holder::UnreadableHeld, runningNotWritable},
         {"a lock the user may not read, held by nobody, the user's own folder", Folder::UsersOwn,
          Holder::UnreadableFree, unreadable, true},
         {"a lock whose number a later process has, the user's own folder", Folder::UsersOwn,

@@ -4,8 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,6 +35,35 @@ QStringList filesBesideDatabase(const QString& path) {
         if (QFileInfo::exists(log))
             found << QFileInfo(log).fileName();
     return found;
+}
+
+LockChurn::LockChurn(const QString& folder, int count) {
+    std::vector<int> files;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = QFile::encodeName(folder + u"/churn-"_s + QString::number(i));
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            files.push_back(fd);
+    }
+    m_child = ::fork();
+    if (m_child == 0) {
+        // Only system calls from here on: the child of a process that may run threads.
+        for (;;) {
+            for (const int fd : files)
+                ::flock(fd, LOCK_EX);
+            for (const int fd : files)
+                ::flock(fd, LOCK_UN);
+        }
+    }
+    for (const int fd : files)
+        ::close(fd);
+}
+
+LockChurn::~LockChurn() {
+    if (m_child <= 0)
+        return;
+    ::kill(m_child, SIGKILL);
+    ::waitpid(m_child, nullptr, 0);
 }
 
 } // namespace zemko::test
