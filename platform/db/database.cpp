@@ -95,12 +95,22 @@ sqlite3_stmt* Database::Impl::prepareNew(const QString& sql, bool& schema) {
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     preparedSchemaChange = false;
+    // Preparing reads the schema of a file followed afresh where it changed.
+    const FileStamp before = asItIs ? stampOf(asItIs->file()) : FileStamp{};
     const int rc =
         sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail);
     schema = preparedSchemaChange;
     preparedSchemaChange = false;
-    if (rc != SQLITE_OK)
-        throw Error(messageOf(h));
+    if (rc != SQLITE_OK) {
+        // A schema read while another program wrote the file without SQLite's locks (a copy over
+        // it, which empties it first) may lack what the file holds: no fault of the statement.
+        const QString why = messageOf(h);
+        if (asItIs && (replaced() || writtenSince(before)))
+            throw Error(detail::changedWhileRead(path));
+        if (asItIs && before.size == 0)
+            throw Error(notADatabase(path));
+        throw Error(why);
+    }
     if (!stmt)
         throw Error(u"空の SQL 文です。"_s);
     if (tail && QByteArrayView(tail).trimmed().size() > 0 &&
@@ -202,7 +212,13 @@ Database Database::openReadOnly(const QString& path) {
 }
 
 Database Database::openReadOnly(const QString& path, const QString& undoing) {
-    checkDatabaseFile(path);
+    requireRegularFile(path);
+    if (const FileStamp stamp = stampOf(path); stamp.size == 0) {
+        // Another program copying over the file empties it first.
+        if (FileReadAsItIs(QFileInfo(path).canonicalFilePath()).writtenSince(stamp))
+            throw Error(detail::changedWhileRead(path));
+        throw Error(notADatabase(path));
+    }
     // SQLite keeps a database's logs beside the real file, whatever links lead to it.
     const QString file = QFileInfo(path).canonicalFilePath();
     const QString folder = QFileInfo(file).absolutePath();

@@ -219,6 +219,17 @@ bool FileReadAsItIs::unchangedSince(const FileStamp& seen, bool noLog) const {
     return stampOf(m_file) == seen && !(noLog && logBeside());
 }
 
+bool FileReadAsItIs::writtenSince(const FileStamp& before) const {
+    // A copy over the file empties it and writes it again in pieces: a moment after a failure,
+    // it is still being written, or has been.
+    for (int look = 0; look < 10; ++look) {
+        if (stampOf(m_file) != before)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 QString folderNeededForReading(const QString& path, const QString& folder) {
     return path + u": このファイルを読むには、ファイルのあるフォルダー（"_s + folder +
            u"）に書き込める必要がありますが、このユーザーは書き込めません。"_s + FolderOwnersRemedy;

@@ -47,10 +47,18 @@ bool stampSettledBy(const FileStamp& stamp, std::int64_t coarseClockNs, bool sta
 // What the reads of one statement on SQLite's immutable read are checked against: the file's stamp
 // when the handle was opened, and how many pages the handle had read from the file when the
 // statement last found the file unchanged, so that rows made of pages read before that need no
-// new look at the file.
+// new look at the file. The same for a statement under SQLite's locks on a file in rollback-journal
+// mode, against the stamp of the file as its read began.
 struct ReadBasis {
     FileStamp stamp;
     int checkedReads = -1; // not checked yet
+    // The statement reads a file in rollback-journal mode with SQLite's locks, which order it with
+    // every writer that takes them: from its first step to its end, no such writer changes the
+    // file. The stamp only catches one that writes without them (a copy over the file), and is
+    // taken again at the first look, once SQLite holds its lock.
+    bool underLocks = false;
+    // Under SQLite's locks, the file as the statement began, for what a failure is told as.
+    FileStamp started;
 };
 
 // One file read as it is, named by its real path (its logs are beside the real file, whatever
@@ -82,6 +90,10 @@ public:
     // Whether the file is as it was when stamped `seen` by settledStamp: the same stamp, and, with
     // `noLog`, no log beside it.
     bool unchangedSince(const FileStamp& seen, bool noLog) const;
+    // Whether a program wrote the file since it was stamped `before`, or writes it within a few
+    // milliseconds: asked only where a read failed, to tell a file being written without SQLite's
+    // locks (a copy over it) from a damaged one.
+    bool writtenSince(const FileStamp& before) const;
 
 private:
     QString m_file;

@@ -74,6 +74,19 @@ bool fromTheOwnersLog(int code) {
     }
 }
 
+// Failures that a file read while it is written shows: pages of the file from before the change
+// beside pages after it, the same of the file's first page, the file shorter than it was.
+bool mayBeDamage(int code) {
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -91,18 +104,33 @@ QString userOfProcess(qint64 pid) {
     return QString::number(st.st_uid);
 }
 
-// Why the file cannot be read: another program (holder, where the system names it) opened it to
-// use it alone, as SQLite's exclusive locking mode does, and reads of others wait for its end.
-QString heldAlone(const QString& path, qint64 holder) {
+// Another program, named by its process and user where the system names them.
+QString anotherProgram(qint64 holder) {
     QString who = u"ほかのプログラム"_s;
     if (holder > 0) {
         const QString user = userOfProcess(holder);
         who += u"（プロセス番号 "_s + QString::number(holder) +
                (user.isEmpty() ? QString() : u"、ユーザー "_s + user) + u"）"_s;
     }
-    return path + u": "_s + who +
+    return who;
+}
+
+// Why the file cannot be read: another program (holder) opened it to use it alone, as SQLite's
+// exclusive locking mode does, and keeps others from reading it until it closes the file.
+QString heldAlone(const QString& path, qint64 holder) {
+    return path + u": "_s + anotherProgram(holder) +
            u"がこのファイルをほかのプログラムには読ませずに使っているため、読めません。"
            u"そのプログラムがこのファイルを閉じるか終了してから、もう一度お試しください。"_s;
+}
+
+// Why the file could not be read within the busy timeout: another program (holder) holds SQLite's
+// exclusive lock to write it. A long change holds it until it ends; a program in exclusive
+// locking mode until it closes the file.
+QString heldWhileWritten(const QString& path, qint64 holder) {
+    return path + u": "_s + anotherProgram(holder) +
+           u"がこのファイルを書き換えていて、その間はほかのプログラムには読ませないため、"
+           u"読めません。その書き換えが終わるか、そのプログラムがこのファイルを閉じてから、"
+           u"もう一度お試しください。"_s;
 }
 
 } // namespace
@@ -171,6 +199,12 @@ sqlite3* Database::Impl::connectWithLocks(bool late) {
     // As SQLite's own read-only connection reads. A handle through the owner's log holds a lock
     // on the file for its life, so that the owner leaves its log where it is.
     Opened opened = openAndRead(asItIs->file().toUtf8(), flags);
+    // SQLite reads an empty file as an empty database: a file emptied by a copy over it.
+    if (opened.handle && before.size == 0) {
+        opened.handle.reset();
+        opened.code = SQLITE_NOTADB;
+        opened.why = path + u": "_s + detail::reasonOf(SQLITE_NOTADB);
+    }
     if (opened.handle) {
         // The handle is known to be of the file the path names only where the path named the
         // same file before and after it was opened.
@@ -186,16 +220,21 @@ sqlite3* Database::Impl::connectWithLocks(bool late) {
     // The owner makes its log before the log's index and removes the index first; the log may
     // have gone with the owner as it was opened. A rollback journal has no index.
     const bool logGone = log.inode != 0 && !asItIs->writeAheadLog().sameFileAs(log);
-    const bool replaced = !stampOf(asItIs->file()).sameFileAs(before);
-    if (!late && (logGone || replaced || withoutIndex || fromTheOwnersLog(opened.code))) {
+    const FileStamp after = stampOf(asItIs->file());
+    const bool replaced = !after.sameFileAs(before);
+    // A program that writes the file without SQLite's locks (a copy over it) leaves it damaged,
+    // or empty, while it writes: a failure of a file that was written meanwhile is no damage.
+    const bool written = mayBeDamage(opened.code) && writtenSince(before);
+    if (!late &&
+        (logGone || replaced || written || withoutIndex || fromTheOwnersLog(opened.code))) {
         pause();
         return nullptr;
     }
     if ((opened.code & 0xff) == SQLITE_BUSY) {
         if (const std::optional<qint64> holder = asItIs->heldAloneBy())
-            throw Error(heldAlone(path, *holder));
+            throw Error(heldWhileWritten(path, *holder));
     }
-    if (logGone || replaced)
+    if (logGone || replaced || written)
         throw Error(changedWhileRead(path));
     if (withoutIndex)
         throw Error(folderNeededForReading(path, asItIs->folder()));
@@ -203,8 +242,16 @@ sqlite3* Database::Impl::connectWithLocks(bool late) {
 }
 
 std::optional<ReadBasis> Database::Impl::basis() const {
-    if (asItIs && immutable)
-        return ReadBasis{stamp};
+    if (!asItIs)
+        return std::nullopt;
+    if (immutable)
+        return ReadBasis{stamp, -1, false, {}};
+    // Through the owner's write-ahead log, its checkpoints write the file under the read, as
+    // SQLite's locks allow: the file's stamp tells nothing there.
+    if (ownersLog.inode == 0) {
+        const FileStamp now = stampOf(asItIs->file());
+        return ReadBasis{now, -1, true, now};
+    }
     return std::nullopt;
 }
 
@@ -216,9 +263,18 @@ bool Database::Impl::changedSince(std::optional<ReadBasis>& seen, sqlite3* h, bo
     int reads = 0;
     int highest = 0;
     sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &reads, &highest, 0);
+    if (seen->underLocks && seen->checkedReads < 0) {
+        // A writer that takes SQLite's locks may have written between the statement's start and
+        // its lock; from here on none can.
+        seen->stamp = stampOf(asItIs->file());
+        seen->checkedReads = reads;
+        return false;
+    }
     if (!end && reads == seen->checkedReads)
         return false;
-    if (!asItIs->unchangedSince(seen->stamp, end))
+    // Under SQLite's locks a journal beside the file at the end is another program's change
+    // waiting for the read to end.
+    if (!asItIs->unchangedSince(seen->stamp, end && !seen->underLocks))
         return true;
     seen->checkedReads = reads;
     return false;
@@ -229,8 +285,17 @@ bool Database::Impl::replaced() const {
 }
 
 bool Database::Impl::beingChanged(const std::optional<ReadBasis>& seen) const {
-    return asItIs &&
-           ((seen && stampOf(asItIs->file()) != seen->stamp) || asItIs->logBeside() || replaced());
+    if (!asItIs)
+        return false;
+    if (replaced())
+        return true;
+    if (!seen)
+        return asItIs->logBeside();
+    // Under SQLite's locks a log beside the file is another program's waiting change; a write
+    // since the statement began is one that took no lock.
+    if (seen->underLocks)
+        return writtenSince(seen->started);
+    return stampOf(asItIs->file()) != seen->stamp || asItIs->logBeside();
 }
 
 bool Database::Impl::mayComeFromAChange(int code) const {
@@ -242,15 +307,12 @@ bool Database::Impl::mayComeFromAChange(int code) const {
         return true;
     if (fromTheOwnersLog(code))
         return true;
-    switch (code & 0xff) {
-    case SQLITE_CORRUPT: // pages of the file from before the change beside pages after it
-    case SQLITE_NOTADB:  // the same of the file's first page
-    case SQLITE_IOERR:   // the file shorter than it was
-    case SQLITE_SCHEMA:
-        return true;
-    default:
-        return false;
-    }
+    // SQLITE_ERROR: a schema read again under a statement that lacks what it names.
+    return mayBeDamage(code) || (code & 0xff) == SQLITE_SCHEMA || (code & 0xff) == SQLITE_ERROR;
+}
+
+bool Database::Impl::writtenSince(const FileStamp& before) const {
+    return asItIs->writtenSince(before);
 }
 
 bool Database::Impl::mayOpenAgain() const {

@@ -20,43 +20,40 @@ struct Statement::Impl {
         if (stmt)
             sqlite3_finalize(stmt);
     }
-    // Binds afresh and steps to the first row; true when there is one. Each run reads a file
-    // followed as it is now: on a fresh handle where the file changed since the last run (the
-    // statement is prepared again on it), and checked against the file as it is at this run.
-    bool start(const Params& params) {
+    // Runs the statement afresh with params: to its first row, or with `toEnd` to its end; true
+    // where it stands on a row. Each run reads a file followed as it is now
+    // (following_changes.cpp): on a fresh handle where the file changed since the last run, the
+    // statement prepared again on it, and checked against the file as it is at this run. Nothing is
+    // handed out before the run is checked, so a run that a change of the file meets, or whose
+    // failure a change explains, runs once more on a fresh handle, as a query that handed out no
+    // row does.
+    bool run(const Params& params, bool toEnd) {
         db->live();
-        db->followChanges();
-        if (sqlite3_db_handle(stmt) != db->handle) {
-            sqlite3_finalize(stmt);
-            stmt = nullptr;
-            stmt = db->prepareNew(sql, schema);
-        }
-        seen = db->basis();
-        sqlite3* h = sqlite3_db_handle(stmt);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        db->bind(stmt, params);
-        const int rc = step();
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE) {
-            const QString text = db->messageOf(h);
+        for (bool again = false;; again = true) {
+            db->followChanges();
+            if (sqlite3_db_handle(stmt) != db->handle) {
+                sqlite3_finalize(stmt);
+                stmt = nullptr;
+                stmt = db->prepareNew(sql, schema);
+            }
+            seen = db->basis();
+            sqlite3* h = sqlite3_db_handle(stmt);
             sqlite3_reset(stmt);
-            throw Error(text);
-        }
-        return false;
-    }
-    // One step. A row or the end read from a file read as it is that changed since this run began
-    // is refused as having met the change: the statement's handle read the file before it, and
-    // only its caller may run it again.
-    int step() {
-        const int rc = sqlite3_step(stmt);
-        if ((rc == SQLITE_ROW || rc == SQLITE_DONE) &&
-            db->changedSince(seen, sqlite3_db_handle(stmt), rc == SQLITE_DONE)) {
+            sqlite3_clear_bindings(stmt);
+            db->bind(stmt, params);
+            int rc = sqlite3_step(stmt);
+            while (toEnd && rc == SQLITE_ROW)
+                rc = sqlite3_step(stmt);
+            const bool read = rc == SQLITE_ROW || rc == SQLITE_DONE;
+            if (read && !db->changedSince(seen, h, rc == SQLITE_DONE))
+                return rc == SQLITE_ROW;
+            const int code = read ? SQLITE_DONE : sqlite3_extended_errcode(h);
+            const QString why = read ? QString() : db->messageOf(h);
             sqlite3_reset(stmt);
-            throw Error(detail::changedWhileRead(db->path));
+            if (again)
+                db->refuse(code, why, seen);
+            db->openAgainAfter(code, why, seen);
         }
-        return rc;
     }
 };
 
@@ -77,16 +74,7 @@ Statement& Statement::operator=(Statement&&) noexcept = default;
 Statement::~Statement() = default;
 
 int Statement::execute(const Params& params) {
-    if (d->start(params)) {
-        int rc;
-        while ((rc = d->step()) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            const QString text = d->db->messageOf(sqlite3_db_handle(d->stmt));
-            sqlite3_reset(d->stmt);
-            throw Error(text);
-        }
-    }
+    d->run(params, true);
     sqlite3_reset(d->stmt);
     if (d->schema)
         d->db->schemaChanged();
@@ -95,7 +83,7 @@ int Statement::execute(const Params& params) {
 
 Value Statement::scalar(const Params& params) {
     const Value v =
-        d->start(params)
+        d->run(params, false)
             ? readColumn(d->stmt, 0, typeOfDeclared(sqlite3_column_decltype(d->stmt, 0)))
             : Value();
     sqlite3_reset(d->stmt);

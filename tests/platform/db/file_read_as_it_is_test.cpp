@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -52,7 +53,8 @@ constexpr char OwnersPauseVariable[] = "ZEMKO_REWRITING_OWNER_PAUSE_MS";
 // file in write-ahead-log mode: "switches" takes the file out of write-ahead logging for each
 // round, and back; "MEMORY" and "OFF" keep one connection to a file in rollback-journal mode with
 // that journal mode (no journal file beside the file); "replaces" puts a copy made with VACUUM
-// INTO in the file's place with a rename, then updates the copy in rollback-journal mode.
+// INTO in the file's place with a rename, then updates the copy in rollback-journal mode; "copies"
+// copies two states of the file over it in turn, as cp does, taking no lock.
 constexpr char OwnersWayVariable[] = "ZEMKO_REWRITING_OWNER_WAY";
 
 // Rows of one commit: each round of the owner adds one to every v. A scan reads about 450 pages,
@@ -194,7 +196,37 @@ TEST(RewritingOwner, RewritesEveryRowAndClosesAgainAndAgain) {
     // One round: true where it changed the file.
     std::function<bool()> round;
     sqlite3* kept = nullptr;
-    if (way == "MEMORY" || way == "OFF") {
+    QByteArray states[2];
+    if (way == "copies") {
+        // The file as it is and as it is once every v went up by one, copied over the file in
+        // turn in pieces of 64 KiB, with no lock, as cp copies.
+        QFile file(QString::fromUtf8(path));
+        sqlite3* h = nullptr;
+        if (!file.open(QIODevice::ReadOnly) || (states[0] = file.readAll()).isEmpty() ||
+            !open(&h) || !run(h, "UPDATE t SET v = v + 1")) {
+            say(u"cannot make the states"_s);
+            return;
+        }
+        sqlite3_close(h);
+        file.close();
+        if (!file.open(QIODevice::ReadOnly) || (states[1] = file.readAll()).isEmpty()) {
+            say(u"cannot make the states"_s);
+            return;
+        }
+        round = [&, next = 0]() mutable {
+            const QByteArray& bytes = states[next];
+            next = 1 - next;
+            const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC);
+            if (fd < 0)
+                return false;
+            bool done = true;
+            for (qsizetype at = 0; done && at < bytes.size(); at += 65536) {
+                const qsizetype size = std::min<qsizetype>(65536, bytes.size() - at);
+                done = ::write(fd, bytes.constData() + at, size_t(size)) == size;
+            }
+            return ::close(fd) == 0 && done;
+        };
+    } else if (way == "MEMORY" || way == "OFF") {
         if (!open(&kept) || !run(kept, "PRAGMA journal_mode = " + way)) {
             say(u"cannot open "_s + QString::fromUtf8(sqlite3_errmsg(kept)));
             return;
@@ -293,6 +325,12 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         {"one connection, the file replaced by a rename", -1, 5, nullptr, nullptr, 0, "replaces"},
         {"one connection, the file replaced by a rename, the reader's reads slowed", -1, 5, nullptr,
          "pread64", 100, "replaces"},
+        // Another program copies over the file, taking no lock: what is read while it writes is
+        // said to have met a change, never to be damaged, and no scan mixes two states.
+        {"one connection, the file copied over", -1, 60, nullptr, nullptr, 0, "copies"},
+        {"a connection for each scan, the file copied over", 5, 60, nullptr, nullptr, 0, "copies"},
+        {"one connection, the file copied over, the reader's reads slowed", -1, 300, nullptr,
+         "pread64", 100, "copies"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +342,8 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         ASSERT_TRUE(QDir().mkpath(folder));
         makeDatabase(path);
         const QByteArray way = c.way ? QByteArray(c.way) : QByteArray();
-        const bool rollbackMode = way == "MEMORY" || way == "OFF" || way == "replaces";
+        const bool rollbackMode =
+            way == "MEMORY" || way == "OFF" || way == "replaces" || way == "copies";
         if (rollbackMode)
             db::Database::open(path).executeScript(u"PRAGMA journal_mode = DELETE"_s);
         ASSERT_FALSE(QFileInfo::exists(path + u"-wal"_s));

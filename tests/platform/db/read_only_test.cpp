@@ -319,15 +319,24 @@ TEST(ReadOnlyConnection, ReadsAFileInAFolderTheUserCannotWrite) {
 
 // Another program holds the file alone (SQLite's exclusive locking mode): in write-ahead-log mode
 // its log is beside the file without an index, which it keeps in its own memory; in
-// rollback-journal mode it keeps its exclusive lock. The ordinary user is told so within a few
-// seconds, naming the program, never that the folder must be writable.
+// rollback-journal mode it keeps the exclusive lock of its write, which a long change of an
+// ordinary program holds too, until it ends. The ordinary user is told so within a few seconds,
+// naming the program, never that the folder must be writable.
 TEST(ReadOnlyConnection, SaysThatAnotherProgramHoldsTheFileAlone) {
     if (const QString why = test::whyNoOrdinaryUserChild(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     const struct {
         const char* journalMode;
         int withinMs;
-    } cases[] = {{"WAL", 4000}, {"DELETE", 8000}};
+        QString told; // after the program that holds the file
+    } cases[] = {
+        {"WAL", 4000,
+         u"がこのファイルをほかのプログラムには読ませずに使っているため、読めません。そのプログラム"
+         u"がこのファイルを閉じるか終了してから、もう一度お試しください。"_s},
+        {"DELETE", 8000,
+         u"がこのファイルを書き換えていて、その間はほかのプログラムには読ませないため、読めません。"
+         u"その書き換えが終わるか、そのプログラムがこのファイルを閉じてから、もう一度お試しください。"_s},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.journalMode);
         test::TempDir dir;
@@ -365,9 +374,7 @@ TEST(ReadOnlyConnection, SaysThatAnotherProgramHoldsTheFileAlone) {
                                  .filter(QRegularExpression(u"^(read|refused) "_s))
                                  .value(0);
         EXPECT_TRUE(said.startsWith(u"refused "_s + path + u": ほかのプログラム"_s) &&
-                    said.endsWith(u"がこのファイルをほかのプログラムには読ませずに使っているため、"
-                                  u"読めません。そのプログラムがこのファイルを閉じるか終了して"
-                                  u"から、もう一度お試しください。"_s))
+                    said.endsWith(c.told))
             << said.toStdString();
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     }
