@@ -341,37 +341,7 @@ TEST(PostalDictionaryLimit, RefusedQueriesSayWhy) {
     EXPECT_TRUE(dictionary.Get町名(u"ﾄ"_s).failure()->detail.contains(u"町名"_s));
 }
 
-namespace {
-
-// Leaves the dictionary at path as a program stopped in the middle of a change leaves it: 2000
-// rows, every town name changed, the change spilled into the file from a cache of two pages and
-// what it overwrote in the journal beside it. Made on a copy whose change is rolled back, so that
-// no program of the test has to be stopped.
-void leaveAnUnfinishedChange(const QString& path) {
-    const QString copy = path + u".copy"_s;
-    ASSERT_TRUE(QFile::copy(path, copy));
-    sqlite3* h = nullptr;
-    ASSERT_EQ(
-        sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
-        SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(h,
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 2000) INSERT INTO 郵便番号 (番号, 町名漢字) "
-                           "SELECT printf('%07d', i), printf('%.200c', 'a') FROM n;"
-                           "PRAGMA cache_size = 2; BEGIN; UPDATE 郵便番号 SET 町名漢字 = 'x';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    const QString journal = db::rollbackJournalOf(path);
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::copy(copy, path));
-    ASSERT_TRUE(QFile::copy(db::rollbackJournalOf(copy), journal));
-    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    ASSERT_TRUE(QFile::remove(copy));
-    ASSERT_GT(QFileInfo(journal).size(), 0);
-}
-
-} // namespace
+namespace {} // namespace
 
 // A change another program left unfinished in the dictionary waits in its journal, and the lookup,
 // which only reads, may not undo it: opening the dictionary says so, and what undoes it for the
@@ -391,7 +361,7 @@ TEST(UnfinishedChangeOfTheDictionary, SaysWhatUndoesItAndSoItIs) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const test::DatabasePaths paths = test::makeDatabases(dir);
-        leaveAnUnfinishedChange(paths.yubin);
+        test::leaveAnUnfinishedChange(paths.yubin);
         if (::testing::Test::HasFatalFailure())
             return;
         if (c.writeProtected) {

@@ -22,4 +22,10 @@ enum class Dictionary {
 // slots, the prefectures and the schema-upgrade rows. Fails the test when they cannot be made.
 DatabasePaths makeDatabases(const TempDir& dir, Dictionary dictionary = Dictionary::Empty);
 
+// Leaves the dictionary at path as a program stopped in the middle of a change leaves it: 2000
+// rows, every town name changed, the change spilled into the file from a cache of two pages and
+// what it overwrote in the journal beside it. Made on a copy whose change is rolled back, so that
+// no program of the test has to be stopped.
+void leaveAnUnfinishedChange(const QString& path);
+
 } // namespace zemko::test

@@ -5,6 +5,7 @@
 // there, and says the true cause.
 #include "platform/db/database.h"
 #include "platform/db/sqlite_logs.h"
+#include "tests/support/delivered_databases.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 #include "tools/delivered_databases.h"
@@ -136,33 +137,6 @@ bool waitForText(QProcess& process, const QString& text, QString& said, int ms) 
         said += QString::fromLocal8Bit(process.readAll());
     }
     return said.contains(text);
-}
-
-// Leaves the dictionary at path as a program stopped in the middle of a change leaves it: every
-// town name changed in the file, and what the change overwrote in the journal beside it. Made on a
-// copy whose change is rolled back, so that no program of the test has to be stopped.
-void leaveAnUnfinishedChange(const QString& path) {
-    const QString copy = path + u".copy"_s;
-    ASSERT_TRUE(QFile::copy(path, copy));
-    sqlite3* h = nullptr;
-    ASSERT_EQ(
-        sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
-        SQLITE_OK);
-    const auto closed = qScopeGuard([&] { sqlite3_close(h); });
-    ASSERT_EQ(sqlite3_exec(h,
-                           "PRAGMA journal_mode = DELETE;"
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 2000) INSERT INTO 郵便番号 (番号, 町名漢字) "
-                           "SELECT printf('%07d', i), printf('%.200c', 'a') FROM n;"
-                           "PRAGMA cache_size = 2; BEGIN; UPDATE 郵便番号 SET 町名漢字 = 'x';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(h);
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::copy(copy, path));
-    ASSERT_TRUE(QFile::copy(db::rollbackJournalOf(copy), db::rollbackJournalOf(path)));
-    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    ASSERT_TRUE(QFile::remove(copy));
 }
 
 } // namespace

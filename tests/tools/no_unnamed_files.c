@@ -22,12 +22,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
-// The next definition of `symbol` (libc's): ISO C has no cast from dlsym's object pointer to a
-// function pointer, so its bytes are copied.
-static void findNext(const char* symbol, void* function, size_t size) {
-    void* found = dlsym(RTLD_NEXT, symbol);
-    memcpy(function, &found, size);
-}
+#include "../support/interposed_open.h"
 
 static const char* baseName(const char* path) {
     const char* slash = strrchr(path, '/');
@@ -69,12 +64,6 @@ static void pauseAfterMaking(const char* path, int flags, int fd) {
     }
 }
 
-static mode_t modeOf(int flags, va_list args) {
-    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
-}
-
-typedef int (*OpenAt)(int, const char*, int, ...);
-
 static int openAt(const char* symbol, int dirfd, const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
@@ -92,38 +81,6 @@ static int openAt(const char* symbol, int dirfd, const char* path, int flags, mo
     pauseAfterMaking(path, flags, fd);
     errno = error;
     return fd;
-}
-
-int open(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openAt("openat", AT_FDCWD, path, flags, mode); // as glibc opens by a path
-}
-
-int open64(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openAt("openat", AT_FDCWD, path, flags, mode);
-}
-
-int openat(int dirfd, const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openAt("openat", dirfd, path, flags, mode);
-}
-
-int openat64(int dirfd, const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openAt("openat64", dirfd, path, flags, mode);
 }
 
 typedef int (*RenameAt2)(int, const char*, int, const char*, unsigned int);
