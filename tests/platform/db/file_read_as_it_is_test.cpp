@@ -311,14 +311,15 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         {"a connection for each scan, the owner switching its journal", 25, 20, nullptr, nullptr, 0,
          "switches"},
         // A file in rollback-journal mode whose owner keeps no journal file: read with SQLite's
-        // locks on the file itself, never as it is.
-        {"one connection, the owner's journal in memory", -1, 0, nullptr, nullptr, 0, "MEMORY"},
-        {"a connection for each scan, the owner's journal in memory", 25, 0, nullptr, nullptr, 0,
+        // locks on the file itself, never as it is. Readers wait for each of the owner's writes;
+        // a pause of the owner between two lets them in also on a loaded machine.
+        {"one connection, the owner's journal in memory", -1, 2, nullptr, nullptr, 0, "MEMORY"},
+        {"a connection for each scan, the owner's journal in memory", 25, 2, nullptr, nullptr, 0,
          "MEMORY"},
         {"one connection, the owner's journal in memory, its writes slowed", -1, 0, "pwrite64",
          nullptr, 300, "MEMORY"},
-        {"one connection, the owner with no journal", -1, 0, nullptr, nullptr, 0, "OFF"},
-        {"a connection for each scan, the owner with no journal", 25, 0, nullptr, nullptr, 0,
+        {"one connection, the owner with no journal", -1, 2, nullptr, nullptr, 0, "OFF"},
+        {"a connection for each scan, the owner with no journal", 25, 2, nullptr, nullptr, 0,
          "OFF"},
         // The file the path names is replaced under the connection, and the new one written with
         // a journal beside it, which is no change left unfinished of the file the handle reads.
