@@ -439,6 +439,38 @@ QString unfinishedChangeNotUndone(const QString& path) {
            u"て実行すると、辞書が作り直されます。"_s;
 }
 
+// Where the file at path really lies when that is not the folder path names it in: it is a link
+// (to a database kept elsewhere), or the real file lies outside the folder; empty where it is a
+// file of the folder's own. The maker opens no such file for writing: that would write outside
+// the folder it was told to make, into a file the folder only points at.
+QString fileOutsideTheFolder(const QString& path) {
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    if (real.isEmpty()) // gone meanwhile, or a link that leads nowhere: nothing there to write
+        return {};
+    if (info.isSymLink() ||
+        QFileInfo(real).absolutePath() != QFileInfo(info.absolutePath()).canonicalFilePath())
+        return real;
+    return {};
+}
+
+// What the person running the build is told of a dictionary named by a link (or lying outside
+// the folder) whose unfinished change the maker will not undo: undoing it writes where it lies.
+QString unfinishedChangeElsewhere(const QString& path, const QString& real) {
+    const QString journal = db::rollbackJournalOf(real);
+    return path + u": 変更の途中で止まったプログラムの変更が「"_s + journal +
+           u"」に残っていて、取り消されるまで郵便番号辞書は読めません。この辞書はデータフォルダー"
+           u"（"_s +
+           QFileInfo(path).absolutePath() + u"）の外のファイル（"_s + real +
+           u"）で、zemko-makedb はデータフォルダーの外には書き込まないため、取り消しません。"
+           u"このリンクを削除して、そのファイルを「"_s +
+           path + u"」に、「"_s + journal + u"」を「"_s + db::rollbackJournalOf(path) +
+           u"」に移してから、もう一度実行すると取り消されます。または、このリンクを削除してから、ze"
+           u"mko-makedb にデータフォルダーと"
+           u"日本郵便の ken_all.zip を指定して実行すると、辞書がデータフォルダーに作り直されま"
+           u"す。"_s;
+}
+
 // The stamp of a write-protected file beside which a connection that is gone left its log or
 // journal: the file, its log and its journal are copied under a temporary name, the copy is
 // recovered and read, and removed. The file and what is beside it stay as they were; its stamp is
@@ -478,6 +510,27 @@ ExistingDictionary examineDictionary(const QString& path) {
     DictionaryStamp stamp;
     try {
         db::requireRegularFile(path);
+        if (const QString real = fileOutsideTheFolder(path); !real.isEmpty()) {
+            // SQLite follows the link, and recovers with the journal beside the real file: the
+            // maker writes nothing there, it only reads the file as it stands.
+            if (holdsAnUnfinishedChange(real)) {
+                existing.failure = unfinishedChangeElsewhere(path, real);
+                return existing;
+            }
+            if (!leftoversOf(real).isEmpty() && heldByAConnection(real)) {
+                existing.why = InUse;
+                return existing;
+            }
+            stamp = readDictionaryStamp(path);
+            if (!stamp.hasPostalTable) {
+                existing.why = u"no table 郵便番号"_s;
+                return existing;
+            }
+            existing.stamp = stamp.cleaningVersion;
+            existing.writeAheadLog = stamp.writeAheadLog;
+            existing.outdated = existing.stamp != KenAllCleaningVersion || existing.writeAheadLog;
+            return existing;
+        }
         requireRegularLeftovers(path);
         const QStringList leftovers = leftoversOf(path);
         if (leftovers.isEmpty()) {
@@ -667,8 +720,88 @@ int makeDictionaryDatabase(const QString& path, const QString& kenAllZip) {
 
 namespace {
 
+// Why the regular file at path (reached through the link at that name, when `target` names where
+// it leads) is no SQLite database, with what to do; empty where it is one. A file of the user's
+// under a database's name (a text file, a copy cut short, an empty file) would otherwise count as
+// the database made, and the program would meet it only when it runs. It is read only, never
+// locked and never recovered: SQLite's mark in the first bytes, a length that holds every page
+// the header counts, and a schema SQLite reads. What stands beside it (a log, a journal) may hold
+// pages the file itself does not have yet: the length and the schema are then for SQLite to judge
+// when it recovers the file, and only the mark is asked of it.
+QString notADatabaseFile(const QString& path, const QString& target = {}) {
+    const auto why = [&](const QString& cause) {
+        const QString what = target.isEmpty()
+                                 ? QString(path + u": "_s)
+                                 : QString(path + u": リンクの行き先（"_s + target + u"）は"_s);
+        return QString(
+            what + u"データベースのファイルではありません（"_s + cause +
+            u"）。データベースはありません。ユーザーのファイルかもしれないため、上書きも削除も"
+            u"しません。"_s +
+            (target.isEmpty() ? u"このファイル"_s : u"このリンク"_s) +
+            u"を別の場所に移してから、もう一度実行してください。"_s);
+    };
+    // A file that a connection has open, its log beside it, is that connection's: the maker does
+    // not read it at all (it examines it again in a later build).
+    const QString real = target.isEmpty() ? path : QFileInfo(path).canonicalFilePath();
+    if (!leftoversOf(real).isEmpty() && heldByAConnection(real))
+        return {};
+    static constexpr char Mark[] = "SQLite format 3"; // with its terminating zero: 16 bytes
+    static constexpr qsizetype HeaderSize = 100;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return path + u": 読めません"_s + systemFailure(errno) +
+               u"このユーザーが読めるようにしてから、もう一度実行してください。"_s;
+    unsigned char header[HeaderSize] = {};
+    struct stat st {};
+    ssize_t got = 0;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else {
+        while ((got = ::pread(fd, header, sizeof header, 0)) < 0 && errno == EINTR) {
+        }
+        if (got < 0)
+            error = errno;
+    }
+    ::close(fd);
+    if (error != 0)
+        return path + u": 読めません"_s + systemFailure(error) +
+               u"このユーザーが読めるようにしてから、もう一度実行してください。"_s;
+    if (st.st_size == 0)
+        return why(u"空のファイルです"_s);
+    if (got < HeaderSize || std::memcmp(header, Mark, sizeof Mark) != 0)
+        return why(u"先頭に SQLite のデータベースの印「SQLite format 3」がありません"_s);
+    if (!leftoversOf(real).isEmpty())
+        return {};
+    const auto be32 = [&](int at) {
+        return (quint32(header[at]) << 24) | (quint32(header[at + 1]) << 16) |
+               (quint32(header[at + 2]) << 8) | quint32(header[at + 3]);
+    };
+    const quint32 pageSize =
+        header[16] == 0 && header[17] == 1 ? 65536u : (quint32(header[16]) << 8) | header[17];
+    // The page count in the header is SQLite's only where the change counter beside it matches
+    // (written by SQLite 3.7.0 and later); else SQLite counts the pages from the length.
+    const quint32 pages = be32(28);
+    if (pages != 0 && be32(24) == be32(92) &&
+        static_cast<quint64>(st.st_size) < quint64(pages) * pageSize)
+        return why(u"途中で切れています。ヘッダーでは "_s + QString::number(pages) +
+                   u" ページ（"_s + QString::number(quint64(pages) * pageSize) +
+                   u" バイト）ですが、ファイルは "_s + QString::number(st.st_size) +
+                   u" バイトです"_s);
+    try {
+        (void)readDictionaryStamp(path);
+    } catch (const Error& e) {
+        QString message = e.message();
+        if (message.startsWith(path + u": "_s))
+            message = message.mid(path.size() + 2);
+        return why(u"SQLite がスキーマを読めません: "_s + message);
+    }
+    return {};
+}
+
 // Why the name holds no database the program can open, with what to do; empty where it holds a
-// file (or a link to one: a database kept elsewhere, which the program opens through the link).
+// database (or a link to one: a database kept elsewhere, which the program opens through the
+// link).
 QString noDatabaseAt(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
@@ -678,13 +811,13 @@ QString noDatabaseAt(const QString& path) {
         return path + u": 状態を読めません"_s + systemFailure(errno);
     }
     if (S_ISREG(st.st_mode))
-        return {};
+        return notADatabaseFile(path);
     if (S_ISLNK(st.st_mode)) {
         const QString target = QFile::symLinkTarget(path);
         struct stat led {};
         if (::stat(name.constData(), &led) == 0) {
             if (S_ISREG(led.st_mode))
-                return {};
+                return notADatabaseFile(path, target);
             return path + u": リンクの行き先（"_s + target +
                    u"）がデータベースのファイルではありません。データベースはありません。この"
                    u"リンクを削除してから、もう一度実行してください。"_s;

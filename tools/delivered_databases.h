@@ -48,12 +48,14 @@ struct MakeReport {
 // zemko-makedb.lock, which stays in the folder). Of two makers at work on one folder at once, the
 // one that moves its file into place first keeps it; the other drops its own, and its report says
 // the file was left untouched.
-// Something that is no database at a database's name (a link leading nowhere, a folder) is left
-// as it is and named in the report's failures, as is a dictionary holding a change left
-// unfinished that this user may not undo; the build makes what it can beside them. A build ends
-// with each database there, or with a failure saying why it is not.
-// A maker that has to wait for the folder's lock is told so by `say`, at once, with the holder.
-// Throws zemko::db::Error when a database cannot be made; nothing half-made is left behind.
+// Something that is no database at a database's name (a link leading nowhere, a folder, a file
+// that is no SQLite database, however it got there) is left as it is and named in the report's
+// failures, as is a dictionary holding a change left unfinished that this user may not undo, or
+// that lies where the maker does not write: a dictionary whose name is a link, or whose file lies
+// outside dataDir, is only read, never recovered; the build makes what it can beside them. A build
+// ends with each database there, or with a failure saying why it is not. A maker that has to wait
+// for the folder's lock is told so by `say`, at once, with the holder. Throws zemko::db::Error when
+// a database cannot be made; nothing half-made is left behind.
 MakeReport makeDeliveredDatabases(const QString& dataDir, const QString& kenAllZip,
                                   const MakersLock::Say& say = {});
 

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <list>
 #include <memory>
 #include <optional>
@@ -268,9 +269,100 @@ void cleanKenAllNotes(QList<PostalRecord>& records) {
     }
 }
 
+namespace {
+
+// The CRC-32 of zip files (ISO 3309, reflected, as zlib computes it).
+quint32 zipCrc32(const QByteArray& bytes) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
+
+// What the zip's directory says of its member KEN_ALL.CSV (named in any case): its length and its
+// CRC-32, as `unzip -Z -v` prints them.
+struct ZipMember {
+    qint64 size = -1;
+    quint32 crc = 0;
+    bool hasCrc = false;
+};
+
+ZipMember kenAllMemberOf(const QString& zipPath) {
+    QProcess zipinfo;
+    zipinfo.start(u"unzip"_s, {u"-Z"_s, u"-v"_s, zipPath});
+    if (!zipinfo.waitForStarted())
+        throw Error(zipPath + u": unzip を起動できません (" + zipinfo.errorString() + u")");
+    if (!zipinfo.waitForFinished(ZipTimeoutMs)) {
+        zipinfo.kill();
+        zipinfo.waitForFinished();
+        throw Error(zipPath + u": unzip -Z が終わりません。");
+    }
+    const QString listing = QString::fromLocal8Bit(zipinfo.readAllStandardOutput());
+    if (zipinfo.exitStatus() != QProcess::NormalExit || zipinfo.exitCode() != 0)
+        throw Error(zipPath + u": zip の目録を読めません。" +
+                    QString::fromLocal8Bit(zipinfo.readAllStandardError()).trimmed());
+    ZipMember member;
+    bool inEntry = false;  // within the directory entry of a member
+    bool isKenAll = false; // ... that is KEN_ALL.CSV
+    bool nameNext = false; // the entry's name is the next line with text
+    for (const QString& line : listing.split(u'\n')) {
+        const QString text = line.trimmed();
+        if (text.startsWith(u"Central directory entry #"_s)) {
+            if (isKenAll)
+                break;
+            inEntry = true;
+            nameNext = true;
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        if (nameNext) {
+            if (text.isEmpty() || text.startsWith(u'-'))
+                continue;
+            nameNext = false;
+            isKenAll = text.compare(u"KEN_ALL.CSV"_s, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!isKenAll)
+            continue;
+        const QString value = text.section(u':', 1).trimmed();
+        bool ok = false;
+        if (text.startsWith(u"32-bit CRC value (hex):"_s)) {
+            member.crc = value.toUInt(&ok, 16);
+            member.hasCrc = ok;
+        } else if (text.startsWith(u"uncompressed size:"_s)) {
+            const qint64 size = value.section(u' ', 0, 0).toLongLong(&ok);
+            if (ok)
+                member.size = size;
+        }
+    }
+    if (!isKenAll)
+        throw Error(zipPath + u": zip の中に KEN_ALL.CSV がありません。日本郵便の ken_all.zip を"
+                              u"指定して、もう一度実行してください。");
+    if (member.size < 0 || !member.hasCrc)
+        throw Error(zipPath + u": zip の目録に KEN_ALL.CSV の長さか CRC-32 がありません。日本郵便"
+                              u"の ken_all.zip を取り直してから、もう一度実行してください。");
+    return member;
+}
+
+} // namespace
+
 QByteArray readKenAllCsv(const QString& zipPath) {
     if (!QFileInfo(zipPath).isFile())
         throw Error(zipPath + u": ファイルが見つかりません。");
+    // unzip ends with 0 also where its own write of the member failed (a full disk, a pipe
+    // cut): the bytes read are the member's only where its length and CRC-32 are the directory's.
+    const ZipMember member = kenAllMemberOf(zipPath);
     QProcess unzip;
     // -p writes the member to stdout, -C matches its name in any case.
     unzip.start(u"unzip"_s, {u"-p"_s, u"-C"_s, zipPath, u"KEN_ALL.CSV"_s});
@@ -282,9 +374,22 @@ QByteArray readKenAllCsv(const QString& zipPath) {
         throw Error(zipPath + u": unzip が終わりません。");
     }
     const QByteArray csv = unzip.readAllStandardOutput();
+    const QString said = QString::fromLocal8Bit(unzip.readAllStandardError()).trimmed();
     if (unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0 || csv.isEmpty())
-        throw Error(zipPath + u": KEN_ALL.CSV を取り出せません。" +
-                    QString::fromLocal8Bit(unzip.readAllStandardError()).trimmed());
+        throw Error(zipPath + u": KEN_ALL.CSV を取り出せません。" + said);
+    if (csv.size() != member.size)
+        throw Error(zipPath + u": KEN_ALL.CSV を最後まで取り出せませんでした（"_s +
+                    QString::number(member.size) + u" バイトのうち "_s +
+                    QString::number(csv.size()) +
+                    u" バイト）。unzip が取り出したものを書き込めませ"
+                    u"んでした"_s +
+                    (said.isEmpty() ? QString() : u"（unzip: "_s + said + u"）"_s) +
+                    u"。ディスクの空きとメモリーを確かめてから、もう一度実行してください。"_s);
+    if (const quint32 crc = zipCrc32(csv); crc != member.crc)
+        throw Error(zipPath + u": 取り出した KEN_ALL.CSV の CRC-32 ("_s + QString::number(crc, 16) +
+                    u") が zip の目録の値 ("_s + QString::number(member.crc, 16) +
+                    u") と違います。zip が壊れているか、取り出しが途中で失敗しました。日本郵便の "
+                    u"ken_all.zip を取り直してから、もう一度実行してください。"_s);
     return csv;
 }
 

@@ -560,6 +560,159 @@ TEST(MakerEnvironment, EveryFailedWriteOrSyncFailsTheBuildWithItsCause) {
     }
 }
 
+// A file of the user's at a database's name that is no SQLite database (text, a database cut
+// short, an empty file, SQLite's mark over nothing, a link to a text file) is never counted as
+// made: it stays exactly as it was, the build names it with its cause and what to do, and fails;
+// the others are made beside it.
+TEST(MakerEnvironment, FilesThatAreNoDatabaseAreLeftAndFailTheBuild) {
+    TempDir elsewhere;
+    ASSERT_EQ(tools::makeDeliveredDatabases(elsewhere.path(), QString()).made.size(), 3);
+    QFile made(elsewhere.file(name(tools::MainDatabaseName)));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray database = made.readAll();
+    ASSERT_GT(database.size(), 4096);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool throughALink; // the name is a link to a file of these bytes elsewhere
+        const char16_t* cause;
+    } cases[] = {
+        {"text", "garbage\n", false, u"先頭に SQLite のデータベースの印"},
+        {"a database cut short", database.left(4096), false, u"途中で切れています"},
+        {"an empty file", {}, false, u"空のファイルです"},
+        {"SQLite's mark over nothing", QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0'),
+         false, u"SQLite がスキーマを読めません"},
+        {"a link to a text file", "garbage\n", true, u"先頭に SQLite のデータベースの印"},
+    };
+    for (const auto& c : cases) {
+        for (const char16_t* odd : Databases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << name(odd).toStdString());
+            TempDir dir;
+            const QString path = dir.file(name(odd));
+            const QString file = c.throughALink ? elsewhere.file(u"text-for-"_s + name(odd)) : path;
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+            f.close();
+            if (c.throughALink) {
+                ASSERT_TRUE(QFile::link(file, path));
+            }
+            const QByteArray bytes = digest(file);
+
+            QProcess tool;
+            startTool(tool, dir.path());
+            const MakerRun run = finish(tool);
+            ASSERT_TRUE(run.finished) << run.output.toStdString();
+            EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+            EXPECT_TRUE(run.output.contains(u"zemko-makedb: "_s + path + u": "_s))
+                << run.output.toStdString();
+            EXPECT_TRUE(run.output.contains(u"データベースのファイルではありません（"_s +
+                                            QString::fromUtf16(c.cause)))
+                << run.output.toStdString();
+            EXPECT_TRUE(
+                run.output.contains(u"を別の場所に移してから、もう一度実行してください。"_s))
+                << run.output.toStdString();
+            EXPECT_FALSE(run.output.contains(path + u" exists"_s)) << run.output.toStdString();
+            EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughALink);
+            EXPECT_EQ(digest(file), bytes);
+            for (const char16_t* other : Databases) {
+                if (other != odd) {
+                    EXPECT_EQ(integrity(dir.file(name(other))), u"ok"_s)
+                        << name(other).toStdString();
+                }
+            }
+            EXPECT_EQ(temporaryFiles(dir.path()).join(u' ').toStdString(), "");
+        }
+    }
+}
+
+// A dictionary whose name in the folder is a link, with a change left unfinished beside the file
+// it leads to, is never recovered, even by root, whom no permission stops: SQLite would undo the
+// change where the file lies, writing outside the folder. The build says so with what to do, and
+// fails; the file and its journal stay as they were. A link within the folder is not followed
+// either: the name the program opens is the link.
+TEST(MakerEnvironment, ALinkedDictionaryWithAnUnfinishedChangeIsNotUndone) {
+    for (const bool outside : {true, false}) {
+        SCOPED_TRACE(outside ? "a file outside the folder" : "a file of the folder");
+        TempDir dir;
+        const QString folder = dir.file(u"data"_s);
+        const QString out = dir.file(u"out"_s);
+        ASSERT_TRUE(QDir().mkdir(out));
+        ASSERT_EQ(tools::makeDeliveredDatabases(out, QString()).made.size(), 3);
+        const QString real =
+            outside ? QDir(out).filePath(u"dict.db"_s) : QDir(folder).filePath(u"dict.db"_s);
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(QFile::rename(QDir(out).filePath(name(tools::DictionaryDatabaseName)), real));
+        leaveAnUnfinishedChange(real);
+        if (testing::Test::HasFatalFailure())
+            return;
+        const QString journal = db::rollbackJournalOf(real);
+        const QString yubin = QDir(folder).filePath(name(tools::DictionaryDatabaseName));
+        ASSERT_TRUE(QFile::link(outside ? u"../out/dict.db"_s : u"dict.db"_s, yubin));
+        const QByteArray bytes = digest(real);
+        const QByteArray journalBytes = digest(journal);
+
+        QProcess tool;
+        startTool(tool, folder);
+        const MakerRun run = finish(tool);
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(yubin + u": 変更の途中で止まったプログラムの変更が「"_s +
+                                        QFileInfo(journal).absoluteFilePath() +
+                                        u"」に残っていて"_s))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(u"データフォルダーの外には書き込まないため、取り消しませ"
+                                        u"ん。"_s))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(u"もう一度実行すると取り消されます"_s))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(yubin + u" exists"_s)) << run.output.toStdString();
+        EXPECT_TRUE(QFileInfo(yubin).isSymLink());
+        EXPECT_EQ(digest(real), bytes);
+        EXPECT_EQ(digest(journal), journalBytes);
+        EXPECT_FALSE(QFileInfo::exists(db::rollbackJournalOf(yubin)));
+
+        // Done as it says (the file and its journal in the link's place), the build undoes the
+        // change in the folder and ends well.
+        ASSERT_TRUE(QFile::remove(yubin));
+        ASSERT_TRUE(QFile::rename(real, yubin));
+        ASSERT_TRUE(QFile::rename(journal, db::rollbackJournalOf(yubin)));
+        const tools::MakeReport again = tools::makeDeliveredDatabases(folder, QString());
+        EXPECT_TRUE(again.failures.isEmpty()) << again.failures.join(u'\n').toStdString();
+        EXPECT_EQ(integrity(yubin), u"ok"_s);
+    }
+}
+
+// unzip ends with 0 where its own write of KEN_ALL.CSV fails; such a write failing at any point
+// (strace injects a full disk into the n-th write of unzip and the maker) never gives a
+// dictionary cut short: the build fails, saying how much of the member came, and no dictionary is
+// made.
+TEST(MakerEnvironment, KenAllCutShortByAFailedWriteFailsTheBuild) {
+    if (QStandardPaths::findExecutable(u"strace"_s).isEmpty())
+        FAIL() << "strace is missing (scripts/apt-packages.txt installs it)";
+    const QString zip = QDir(QStringLiteral(ZEMKO_PROGRAM_FOLDER)).filePath(u"ken_all.zip"_s);
+    ASSERT_TRUE(QFileInfo(zip).isFile()) << zip.toStdString();
+    for (const int n : {1, 3, 10, 100, 150}) {
+        SCOPED_TRACE(testing::Message() << "write " << n << " fails with ENOSPC");
+        TempDir dir;
+        const QString folder = dir.file(u"data"_s);
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStandardPaths::findExecutable(u"strace"_s),
+                   {u"-f"_s, u"-o"_s, dir.file(u"strace.log"_s), u"-e"_s, u"trace=write"_s, u"-e"_s,
+                    u"inject=write:error=ENOSPC:when="_s + QString::number(n),
+                    QStringLiteral(ZEMKO_MAKEDB), folder, zip});
+        const MakerRun run = finish(tool, 120000);
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(zip + u": KEN_ALL.CSV を最後まで取り出せませんでした"_s))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(u"もう一度実行してください"_s)) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(u"postal-code rows"_s)) << run.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(name(tools::DictionaryDatabaseName))));
+    }
+}
+
 // The postal lookup's notice sends the user to the maker and to Japan Post's file beside the
 // program: the build puts both there, the file as the build used it.
 TEST(MakerEnvironment, TheMakerAndJapanPostsFileLieBesideTheProgram) {
