@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -299,6 +300,10 @@ struct ZipMember {
 
 ZipMember kenAllMemberOf(const QString& zipPath) {
     QProcess zipinfo;
+    // The listing is read by its English words and numbers.
+    QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    english.insert(u"LC_ALL"_s, u"C"_s);
+    zipinfo.setProcessEnvironment(english);
     zipinfo.start(u"unzip"_s, {u"-Z"_s, u"-v"_s, zipPath});
     if (!zipinfo.waitForStarted())
         throw Error(zipPath + u": unzip を起動できません (" + zipinfo.errorString() + u")");
