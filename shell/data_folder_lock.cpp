@@ -217,6 +217,9 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         // would be written into whatever file the other name is.
         // The names may change meanwhile: a copy that made its file under a name of its own
         // removes that name a moment after, and the holder removes the lock's name at its end.
+        // Another copy may remove the second name a killed copy left, between this copy's look
+        // and its own removal, and take the file: the file is called one of other names only
+        // where, after that, it still has them and still nobody holds it.
         Try seen = Try::Changed;
         if (heldByAnother(fd, opened)) {
             if (stillNames(path, fd))
@@ -224,7 +227,11 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         } else if (const std::optional<struct stat> now = statusOf(fd);
                    now && now->st_nlink > 1 && stillNames(path, fd) &&
                    !removeLeftoverNamesOf(*now)) {
-            seen = Try::OtherNames;
+            const std::optional<struct stat> after = statusOf(fd);
+            if (heldByAnother(fd, opened))
+                seen = stillNames(path, fd) ? Try::Busy : Try::Changed;
+            else if (after && after->st_nlink > 1 && stillNames(path, fd))
+                seen = Try::OtherNames;
         }
         ::close(fd);
         return seen;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace zemko::shell;
 using namespace Qt::Literals::StringLiterals;
@@ -414,4 +415,47 @@ TEST_F(LockEnvironment, WhatAKilledCopyLeftWhileMakingItsFileIsRemoved) {
         }
         EXPECT_FALSE(QFile::exists(lockPath()));
     }
+}
+
+// Copies that start together on what a killed copy left with two names (the lock's and the one it
+// made its file under), root's and the ordinary user's: one of them removes the second name and
+// holds the folder, and every other says that it runs. None calls the file one of other names,
+// whose deletion would run a second copy beside the first.
+TEST_F(LockEnvironment, CopiesTogetherOnAKilledCopysFileOfTwoNamesNeverCallItOneOfOtherNames) {
+    if (const QString why = whyNoTwoUsers(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    int otherNames = 0;
+    int rounds = 0;
+    for (int round = 0; round < 25; ++round) {
+        const QString left = folder + u"/Zemko.lock.new-Ab12Cd"_s;
+        {
+            QFile made(left);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write("4242\nzemko\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(left).constData(), 0666), 0);
+        ASSERT_EQ(
+            ::link(QFile::encodeName(left).constData(), QFile::encodeName(lockPath()).constData()),
+            0);
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (const bool ordinary : {false, false, true})
+            copies.push_back(start({ordinary, false, {}, 1, 700}));
+        int taken = 0;
+        for (auto& copy : copies) {
+            for (const QString& result : resultsOf(*copy)) {
+                if (result == u"taken"_s)
+                    ++taken;
+                else if (result.contains(u"ほかの名前も持つファイル"_s))
+                    ++otherNames;
+                else
+                    EXPECT_TRUE(result.startsWith(u"held"_s)) << result.toStdString();
+            }
+        }
+        EXPECT_EQ(taken, 1) << "round " << round;
+        ++rounds;
+        QFile::remove(lockPath());
+        QFile::remove(left);
+    }
+    EXPECT_EQ(otherNames, 0) << "in " << rounds << " rounds";
 }
