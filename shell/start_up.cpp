@@ -56,6 +56,8 @@ zemko::Outcome<PassedOver> StartUp(const QString& programFolder) {
     for (const QString& path : {DataDBPath, WorkDBPath}) {
         if (const zemko::Outcome<> writable = requireWritableDatabase(path); !writable)
             return zemko::Outcome<PassedOver>::failed(*writable.failure());
+        if (const zemko::Outcome<> alone = requireDatabaseOfOneName(path); !alone)
+            return zemko::Outcome<PassedOver>::failed(*alone.failure());
     }
     if (const zemko::Outcome<> opened = openDatabase(DataDB, DataDBPath); !opened)
         return zemko::Outcome<PassedOver>::failed(*opened.failure());

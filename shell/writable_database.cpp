@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,6 +83,22 @@ QString copyTheProgramFolderText() {
     return u"または、Zemkoのフォルダーを、このユーザーが書き込める場所へコピーして、コピーしたほうを"_s
            u"起動してください。ただし、コピーしたデータは元のデータとは別のものになり、一方で"_s
            u"入力した内容はもう一方には入りません。"_s;
+}
+
+zemko::Outcome<> requireDatabaseOfOneName(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0 || file.st_nlink <= 1)
+        return {};
+    return zemko::Outcome<>::failed(
+        {QString::fromUtf16(DatabaseOpenFailedText),
+         QDir::toNativeSeparators(path) +
+             u": このデータベースのファイルは、ほかの名前も持っています（ハードリンク。"
+             u"ハードリンクで作ったデータフォルダーのコピーなど）。ほかの名前から開いたZemkoが"
+             u"書き込むと、このデータも同じように変わるため、二つのZemkoが同じデータに同時に"
+             u"書き込むおそれがあります。\n\nほかの名前のフォルダーで動いているZemkoをすべて"
+             u"終了してから、ほかの名前のほうを削除して、起動し直してください。データフォルダーの"
+             u"控えは、Zemkoを終了してからファイルをコピーして作ってください（ハードリンクでは"
+             u"なく）。"_s});
 }
 
 zemko::Outcome<> requireWritableDatabase(const QString& path) {

@@ -17,6 +17,12 @@ namespace zemko::shell {
 // where no file is passes: opening it says what is missing. Writes nothing.
 zemko::Outcome<> requireWritableDatabase(const QString& path);
 
+// Fails when the database at path (the file its links lead to) has names besides this one, as a
+// copy of the data folder made with hard links (cp -al) gives it: the data folder's lock keeps a
+// second copy of the program off this folder, not off the other names, and a copy started there
+// would write the same file. A path where no file is passes. Writes nothing.
+zemko::Outcome<> requireDatabaseOfOneName(const QString& path);
+
 // The way out for a user who may not make the data folder writable: a copy of the program's
 // folder where this user may write, said with what it costs (its data goes its own way).
 QString copyTheProgramFolderText();

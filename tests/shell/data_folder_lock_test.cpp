@@ -385,7 +385,17 @@ TEST_F(DataFolderLockTest, ALockFileWithASecondNameIsHeldWhileItsCopyRuns) {
     EXPECT_TRUE(presenter.last().text.endsWith(
         u"この「Zemko.lock」を削除してから起動し直してください。"_s));
 
-    ASSERT_TRUE(QFile::remove(lockPath())); // as the notice says
+    // As the notice says. The folder is then the program's, but its databases are the backup's
+    // too: a copy started there would write them, so neither folder starts while they are shared.
+    ASSERT_TRUE(QFile::remove(lockPath()));
+    EXPECT_NE(startOnce(), 0);
+    EXPECT_FALSE(menuShown);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_TRUE(
+        presenter.last().text.contains(u"このデータベースのファイルは、ほかの名前も持っています"_s))
+        << presenter.last().text.toStdString();
+    // As that notice says: no copy runs on the other names, which are removed.
+    ASSERT_TRUE(QDir(backup).removeRecursively());
     EXPECT_EQ(startOnce(), 0);
     EXPECT_TRUE(menuShown);
     EXPECT_TRUE(presenter.boxes().isEmpty()) << presenter.last().text.toStdString();
