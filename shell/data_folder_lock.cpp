@@ -221,14 +221,14 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         // and its own removal, and take the file: the file is called one of other names only
         // where, after that, it still has them and still nobody holds it.
         Try seen = Try::Changed;
-        if (heldByAnother(fd, opened)) {
+        if (noteHolder(fd)) {
             if (stillNames(path, fd))
                 seen = Try::Busy;
         } else if (const std::optional<struct stat> now = statusOf(fd);
                    now && now->st_nlink > 1 && stillNames(path, fd) &&
                    !removeLeftoverNamesOf(*now)) {
             const std::optional<struct stat> after = statusOf(fd);
-            if (heldByAnother(fd, opened))
+            if (noteHolder(fd))
                 seen = stillNames(path, fd) ? Try::Busy : Try::Changed;
             else if (after && after->st_nlink > 1 && stillNames(path, fd))
                 seen = Try::OtherNames;
@@ -253,9 +253,9 @@ DataFolderLock::Try DataFolderLock::tryOnce(int& error) {
         } else if (error == EBADF && !writable) {
             // A file system that locks a file exclusively only for its writers (NFS): whether
             // another holds it is still seen, as a shared lock that cannot be had.
-            seen = !stillNames(path, fd)       ? Try::Changed
-                   : heldByAnother(fd, opened) ? Try::Busy
-                                               : Try::Unlockable;
+            seen = !stillNames(path, fd) ? Try::Changed
+                   : noteHolder(fd)      ? Try::Busy
+                                         : Try::Unlockable;
         }
         ::close(fd);
         return seen;
@@ -403,22 +403,6 @@ bool DataFolderLock::removeLeftoverNamesOf(const struct stat& file) const {
             removed = true;
     }
     return removed;
-}
-
-bool DataFolderLock::heldByAnother(int fd, const struct stat& opened) {
-    if (noteHolder(fd))
-        return true;
-    // Where the lock table shows no holder (a copy on another computer sharing the folder), a
-    // shared lock that cannot be had still shows one: a holder's lock is exclusive. One that can
-    // be had is let go at once.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK)
-            return false;
-        m_holderUser = opened.st_uid; // the file's owner is the best guess of whose
-        return true;
-    }
-    ::flock(fd, LOCK_UN);
-    return false;
 }
 
 QString DataFolderLock::notOurKindOfFile() const {

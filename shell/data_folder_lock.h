@@ -90,8 +90,6 @@ private:
     void removeLeftovers() const;
     // Removes the names of those files that name `file`; false where none does.
     bool removeLeftoverNamesOf(const struct stat& file) const;
-    // Whether a process holds the file open at fd, noting whose (see noteHolder).
-    bool heldByAnother(int fd, const struct stat& opened);
     // Why the lock's path names something that is not to be opened (a link, a pipe, a device, a
     // folder); empty for a plain file, and where there is none.
     QString notOurKindOfFile() const;
@@ -100,7 +98,9 @@ private:
     bool letMeRead() const;
     // Notes who holds the lock file (open at fd, or at the path where fd is -1), for the notices:
     // a process of this computer that the system's lock table shows, or another computer that the
-    // file's note names. False when neither is seen.
+    // file's note names, which every copy writes before its file has the lock's name. False when
+    // neither is seen. Takes no lock: even a shared lock held for a moment would make a copy that
+    // takes the folder at that moment say that another runs.
     bool noteHolder(int fd);
     void release();
 
