@@ -313,8 +313,11 @@ Made makeAtomically(MakersLock& lock, const QString& finalPath, QStringList& not
                 throw Error(temporary + u": データベースをログから書き上げられません ("_s +
                             QString::fromUtf8(sqlite3_errmsg(db.handle())) + u")。"_s);
         } catch (const Error& e) {
+            // The database layer's own message already names a cause it could learn.
             const QString cause = systemCauseOf(db.handle());
-            if (cause.isEmpty())
+            const QString reasonAndRemedy = cause.mid(cause.indexOf(u'。') + 1);
+            if (cause.isEmpty() ||
+                (!reasonAndRemedy.isEmpty() && e.message().contains(reasonAndRemedy)))
                 throw;
             throw Error(e.message() + cause);
         }
