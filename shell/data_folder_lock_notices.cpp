@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,9 +46,21 @@ QString DataFolderLock::readOnlyText() const {
 }
 
 QString DataFolderLock::notPlainFileText(const QString& reason) const {
-    // Nothing of ours is in it: the way out is to delete it.
-    return reason + u"\n\nこの「"_s + QFileInfo(m_path).fileName() +
-           u"」を削除してから起動し直してください。"_s;
+    // Nothing of ours is in it: the way out is to delete it. In a sticky folder (/tmp-like) only
+    // the name's owner, the folder's owner or an administrator may: another user's name there is
+    // for them to delete.
+    const QString name = u"この「"_s + QFileInfo(m_path).fileName() + u"」"_s;
+    struct stat folder {};
+    struct stat file {};
+    const uid_t me = ::geteuid();
+    if (::stat(QFile::encodeName(m_folder).constData(), &folder) == 0 &&
+        (folder.st_mode & S_ISVTX) != 0 &&
+        ::lstat(QFile::encodeName(m_path).constData(), &file) == 0 && me != 0 &&
+        file.st_uid != me && folder.st_uid != me) {
+        return reason + u"\n\n"_s + name + u"の所有者（"_s + userName(file.st_uid) +
+               u"）か管理者に削除してもらってから起動し直してください。"_s;
+    }
+    return reason + u"\n\n"_s + name + u"を削除してから起動し直してください。"_s;
 }
 
 QString DataFolderLock::linkText() const {

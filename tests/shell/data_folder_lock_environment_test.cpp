@@ -459,3 +459,34 @@ TEST_F(LockEnvironment, CopiesTogetherOnAKilledCopysFileOfTwoNamesNeverCallItOne
     }
     EXPECT_EQ(otherNames, 0) << "in " << rounds << " rounds";
 }
+
+// In a sticky folder, root's copy killed between naming its file and removing the name it made it
+// under left both names: the ordinary user may delete neither, and is told whose they are to
+// delete; root's copy, which may, takes the folder and removes the leftover.
+TEST_F(LockEnvironment, AFileOfTwoNamesTheUserMayNotDeleteIsForItsOwnerToDelete) {
+    if (const QString why = whyNoTwoUsers(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    const QString left = folder + u"/Zemko.lock.new-Ab12Cd"_s;
+    {
+        QFile made(left);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("4242\nzemko\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(left).constData(), 0644), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(left).constData(), QFile::encodeName(lockPath()).constData()), 0);
+
+    std::unique_ptr<QProcess> ordinary = start({true, false, {}, 1, 0});
+    const QStringList said = resultsOf(*ordinary);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(u"ほかの名前も持つファイル（ハードリンク）"_s) &&
+                said[0].endsWith(u"この「Zemko.lock」の所有者（root）か管理者に削除してもらって"
+                                 u"から起動し直してください。"_s))
+        << said[0].toStdString();
+    EXPECT_TRUE(QFile::exists(left));
+
+    std::unique_ptr<QProcess> roots = start({});
+    EXPECT_EQ(resultsOf(*roots), QStringList{u"taken"_s});
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+}
