@@ -511,6 +511,17 @@ DictionaryStamp readStampOfRecoveredCopy(const QString& path) {
 ExistingDictionary examineDictionary(const QString& path) {
     ExistingDictionary existing;
     DictionaryStamp stamp;
+    // What the stamp read of the file tells: a dictionary of which cleaning, outdated or not.
+    const auto stamped = [&existing](const DictionaryStamp& read) {
+        if (!read.hasPostalTable) {
+            existing.why = u"no table 郵便番号"_s;
+            return existing;
+        }
+        existing.stamp = read.cleaningVersion;
+        existing.writeAheadLog = read.writeAheadLog;
+        existing.outdated = existing.stamp != KenAllCleaningVersion || existing.writeAheadLog;
+        return existing;
+    };
     try {
         db::requireRegularFile(path);
         if (const QString real = fileOutsideTheFolder(path); !real.isEmpty()) {
@@ -524,15 +535,7 @@ ExistingDictionary examineDictionary(const QString& path) {
                 existing.why = InUse;
                 return existing;
             }
-            stamp = readDictionaryStamp(path);
-            if (!stamp.hasPostalTable) {
-                existing.why = u"no table 郵便番号"_s;
-                return existing;
-            }
-            existing.stamp = stamp.cleaningVersion;
-            existing.writeAheadLog = stamp.writeAheadLog;
-            existing.outdated = existing.stamp != KenAllCleaningVersion || existing.writeAheadLog;
-            return existing;
+            return stamped(readDictionaryStamp(path));
         }
         requireRegularLeftovers(path);
         const QStringList leftovers = leftoversOf(path);
@@ -567,14 +570,7 @@ ExistingDictionary examineDictionary(const QString& path) {
             existing.why = e.message();
         return existing;
     }
-    if (!stamp.hasPostalTable) {
-        existing.why = u"no table 郵便番号"_s;
-        return existing;
-    }
-    existing.stamp = stamp.cleaningVersion;
-    existing.writeAheadLog = stamp.writeAheadLog;
-    existing.outdated = existing.stamp != KenAllCleaningVersion || existing.writeAheadLog;
-    return existing;
+    return stamped(stamp);
 }
 
 QString ownerName(uid_t uid) {
