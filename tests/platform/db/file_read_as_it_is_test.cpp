@@ -46,6 +46,9 @@ constexpr char ScanningReaderVariable[] = "ZEMKO_SCANNING_READER_DB";
 // no connection, in which the owner's close may write its log into the file and remove it (a
 // reader with SQLite's locks holds that off), so that the next open reads the file as it is.
 constexpr char ReadersPauseVariable[] = "ZEMKO_SCANNING_READER_PAUSE_MS";
+// Set: the reader through one connection pauses this many milliseconds between two scans, holding
+// no lock, as a person's lookups do.
+constexpr char ReadersBreathVariable[] = "ZEMKO_SCANNING_READER_BREATH_MS";
 constexpr char RewritingOwnerVariable[] = "ZEMKO_REWRITING_OWNER_DB";
 // The owner's pause between two rounds, in milliseconds.
 constexpr char OwnersPauseVariable[] = "ZEMKO_REWRITING_OWNER_PAUSE_MS";
@@ -114,6 +117,7 @@ TEST(ScanningReader, ScansAgainAndAgainAndCounts) {
         GTEST_SKIP() << "run only as the ordinary user of FileReadAsItIs";
     const bool afresh = qEnvironmentVariableIsSet(ReadersPauseVariable);
     const int pauseMs = qEnvironmentVariableIntValue(ReadersPauseVariable);
+    const int breathMs = qEnvironmentVariableIntValue(ReadersBreathVariable);
     std::optional<db::Database> reader;
     try {
         reader = db::Database::openReadOnly(path);
@@ -130,6 +134,8 @@ TEST(ScanningReader, ScansAgainAndAgainAndCounts) {
     scanning.start();
     while (scanning.elapsed() < ScanningMs) {
         try {
+            if (!afresh && breathMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(breathMs));
             if (afresh) {
                 reader.reset();
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
@@ -190,8 +196,22 @@ TEST(RewritingOwner, RewritesEveryRowAndClosesAgainAndAgain) {
         return sqlite3_open_v2(path.constData(), h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
                sqlite3_busy_timeout(*h, 5000) == SQLITE_OK;
     };
+    // Each statement in turn. A switch of the journal mode waits for no reader, as a write does:
+    // one that readers keep from the file is tried again, for up to a few seconds.
     const auto run = [](sqlite3* h, const QByteArray& sql) {
-        return sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const QByteArray& statement : sql.split(';')) {
+            if (statement.trimmed().isEmpty())
+                continue;
+            int rc = SQLITE_BUSY;
+            for (int tries = 0; tries < 5000 && (rc & 0xff) == SQLITE_BUSY; ++tries) {
+                if (tries > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                rc = sqlite3_exec(h, statement.constData(), nullptr, nullptr, nullptr);
+            }
+            if (rc != SQLITE_OK)
+                return false;
+        }
+        return true;
     };
     // One round: true where it changed the file.
     std::function<bool()> round;
@@ -296,6 +316,7 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         const char* readerCall;
         int delayUs;
         const char* way = nullptr; // how the owner writes (OwnersWayVariable), or plainly
+        int readersBreathMs = 0;   // between two scans through one connection
     } cases[] = {
         {"one connection, both at full speed", -1, 0, nullptr, nullptr, 0},
         {"one connection, the owner's writes slowed", -1, 0, "pwrite64", nullptr, 300},
@@ -306,8 +327,8 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
          100},
         // Read with SQLite's locks beside the rollback journal, then as it is, then through the
         // log again: never "read-only" for a log that SQLite cannot make in the folder.
-        {"one connection, the owner switching its journal", -1, 20, nullptr, nullptr, 0,
-         "switches"},
+        {"one connection, the owner switching its journal", -1, 20, nullptr, nullptr, 0, "switches",
+         2},
         {"a connection for each scan, the owner switching its journal", 25, 20, nullptr, nullptr, 0,
          "switches"},
         // A file in rollback-journal mode whose owner keeps no journal file: read with SQLite's
@@ -354,12 +375,14 @@ TEST(FileReadAsItIs, GivesRowsOfOneStateOfAFileItsOwnerRewrites) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
 
         QProcess reader;
-        if (c.readersPauseMs >= 0) {
-            QProcessEnvironment readerEnv = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment readerEnv = QProcessEnvironment::systemEnvironment();
+        if (c.readersBreathMs > 0)
+            readerEnv.insert(QString::fromLatin1(ReadersBreathVariable),
+                             QString::number(c.readersBreathMs));
+        if (c.readersPauseMs >= 0)
             readerEnv.insert(QString::fromLatin1(ReadersPauseVariable),
                              QString::number(c.readersPauseMs));
-            reader.setProcessEnvironment(readerEnv);
-        }
+        reader.setProcessEnvironment(readerEnv);
         const QStringList readerCommand =
             slowed(test::thisProgramForOrdinaryUser(), c.readerCall, c.delayUs);
         QString said =
