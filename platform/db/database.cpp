@@ -105,7 +105,7 @@ sqlite3_stmt* Database::Impl::prepareNew(const QString& sql, bool& schema) {
         // A schema read while another program wrote the file without SQLite's locks (a copy over
         // it, which empties it first) may lack what the file holds: no fault of the statement.
         const QString why = messageOf(h);
-        if (asItIs && (replaced() || writtenSince(before)))
+        if (asItIs && (replaced() || asItIs->writtenSince(before)))
             throw Error(detail::changedWhileRead(path));
         if (asItIs && before.size == 0)
             throw Error(notADatabase(path));

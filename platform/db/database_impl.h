@@ -167,9 +167,6 @@ struct Database::Impl {
     bool changedSince(std::optional<ReadBasis>& seen, sqlite3* h, bool end) const;
     // Whether the path of the file followed names another file than the handle reads.
     bool replaced() const;
-    // Whether another program wrote the file followed since it was stamped `before`, or writes it
-    // within a few milliseconds: asked only where a read failed.
-    bool writtenSince(const FileStamp& before) const;
     // Whether another program changes the file read as it is: it changed since `seen`, a log is
     // beside it, or another file took its name.
     bool beingChanged(const std::optional<ReadBasis>& seen) const;

@@ -224,7 +224,7 @@ sqlite3* Database::Impl::connectWithLocks(bool late) {
     const bool replaced = !after.sameFileAs(before);
     // A program that writes the file without SQLite's locks (a copy over it) leaves it damaged,
     // or empty, while it writes: a failure of a file that was written meanwhile is no damage.
-    const bool written = mayBeDamage(opened.code) && writtenSince(before);
+    const bool written = mayBeDamage(opened.code) && asItIs->writtenSince(before);
     if (!late &&
         (logGone || replaced || written || withoutIndex || fromTheOwnersLog(opened.code))) {
         pause();
@@ -294,7 +294,7 @@ bool Database::Impl::beingChanged(const std::optional<ReadBasis>& seen) const {
     // Under SQLite's locks a log beside the file is another program's waiting change; a write
     // since the statement began is one that took no lock.
     if (seen->underLocks)
-        return writtenSince(seen->started);
+        return asItIs->writtenSince(seen->started);
     return stampOf(asItIs->file()) != seen->stamp || asItIs->logBeside();
 }
 
@@ -309,10 +309,6 @@ bool Database::Impl::mayComeFromAChange(int code) const {
         return true;
     // SQLITE_ERROR: a schema read again under a statement that lacks what it names.
     return mayBeDamage(code) || (code & 0xff) == SQLITE_SCHEMA || (code & 0xff) == SQLITE_ERROR;
-}
-
-bool Database::Impl::writtenSince(const FileStamp& before) const {
-    return asItIs->writtenSince(before);
 }
 
 bool Database::Impl::mayOpenAgain() const {

@@ -8,6 +8,7 @@
 #include "tests/support/delivered_databases.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/made_files.h"
 #include "tools/delivered_databases.h"
 #include "tools/makers_lock.h"
 
@@ -36,13 +37,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace zemko::test {
 namespace {
 
-const char16_t* const Databases[] = {tools::MainDatabaseName, tools::WorkDatabaseName,
-                                     tools::DictionaryDatabaseName};
-
-QString name(const char16_t* fileName) {
-    return QString::fromUtf16(fileName);
-}
-
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -52,18 +46,6 @@ QByteArray digest(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-QStringList temporaryFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(u".making-"_s);
-}
-
-QString integrity(const QString& path) {
-    try {
-        return db::Database::open(path).scalar(u"PRAGMA integrity_check"_s).toString();
-    } catch (const db::Error& e) {
-        return e.message();
-    }
 }
 
 void setMode(const QString& path, mode_t mode) {
@@ -203,13 +185,7 @@ TEST(MakerEnvironment, NamesThatHoldNoDatabaseFailTheBuild) {
                 EXPECT_FALSE(QFileInfo(target).exists());
             }
             EXPECT_EQ(QFileInfo(path).isSymLink(), c.kind != Kind::Folder);
-            for (const char16_t* other : Databases) {
-                if (other != odd) {
-                    EXPECT_EQ(integrity(dir.file(name(other))), u"ok"_s)
-                        << name(other).toStdString();
-                }
-            }
-            EXPECT_EQ(temporaryFiles(dir.path()).join(u' ').toStdString(), "");
+            expectTheOthersMade(dir, odd);
         }
     }
 }
@@ -615,13 +591,7 @@ TEST(MakerEnvironment, FilesThatAreNoDatabaseAreLeftAndFailTheBuild) {
             EXPECT_FALSE(run.output.contains(path + u" exists"_s)) << run.output.toStdString();
             EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughALink);
             EXPECT_EQ(digest(file), bytes);
-            for (const char16_t* other : Databases) {
-                if (other != odd) {
-                    EXPECT_EQ(integrity(dir.file(name(other))), u"ok"_s)
-                        << name(other).toStdString();
-                }
-            }
-            EXPECT_EQ(temporaryFiles(dir.path()).join(u' ').toStdString(), "");
+            expectTheOthersMade(dir, odd);
         }
     }
 }

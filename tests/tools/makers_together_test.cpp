@@ -5,6 +5,7 @@
 // CIFS, vfat and older overlayfs do and widens that moment.
 #include "platform/db/database.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/made_files.h"
 #include "tools/delivered_databases.h"
 #include "tools/makers_lock.h"
 
@@ -27,25 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zemko::test {
 namespace {
-
-const char16_t* const Databases[] = {tools::MainDatabaseName, tools::WorkDatabaseName,
-                                     tools::DictionaryDatabaseName};
-
-QString name(const char16_t* fileName) {
-    return QString::fromUtf16(fileName);
-}
-
-QStringList temporaryFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(u".making-"_s);
-}
-
-QString integrity(const QString& path) {
-    try {
-        return db::Database::open(path).scalar(u"PRAGMA integrity_check"_s).toString();
-    } catch (const db::Error& e) {
-        return e.message();
-    }
-}
 
 // The setting of the loaded file system (see no_unnamed_files.c).
 struct FileSystem {
